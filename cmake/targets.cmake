@@ -1,0 +1,71 @@
+include(GoogleTest)
+
+# Two precompiled headers serve every target: one for the program and one for its tests. Sharing one needs equal
+# flags, so every target is given the same Qt modules; what a folder may use of our own code is in src/CMakeLists.txt.
+add_library(nv_common INTERFACE)
+target_include_directories(nv_common INTERFACE ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(nv_common INTERFACE Qt6::Widgets Qt6::PrintSupport Qt6::Network Qt6::Qml Qt6::Sql
+                      Qt6::SerialPort Qt6::Svg)
+
+set(common_headers <algorithm> <functional> <map> <memory> <optional> <variant> <vector>
+    <QDateTime> <QDir> <QHash> <QString> <QStringList> <QWidget>)
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/precompiled.cpp CONTENT "")
+
+add_library(nv_precompiled OBJECT ${CMAKE_BINARY_DIR}/precompiled.cpp)
+target_link_libraries(nv_precompiled PRIVATE nv_common)
+target_precompile_headers(nv_precompiled PRIVATE ${common_headers})
+
+add_library(nv_test_common INTERFACE)
+target_include_directories(nv_test_common INTERFACE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tools)
+# Qt's test module defines each target's own folders, which no shared header can match: include <QtTest/QTest>.
+target_link_libraries(nv_test_common INTERFACE nv_common GTest::gmock GTest::gtest $<LINK_ONLY:Qt6::Test>)
+
+add_library(nv_test_precompiled OBJECT ${CMAKE_BINARY_DIR}/precompiled.cpp)
+target_link_libraries(nv_test_precompiled PRIVATE nv_test_common)
+target_precompile_headers(nv_test_precompiled PRIVATE ${common_headers} <gmock/gmock.h> <gtest/gtest.h>)
+
+# Every .cpp file below FOLDER, except those in a `programs` folder: they are executables of their own.
+function(nv_sources result folder)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+    list(FILTER sources EXCLUDE REGEX "/programs/[^/]*$")
+    set(${result} ${sources} PARENT_SCOPE)
+endfunction()
+
+# nv_library(FOLDER [DEPENDENCY...]) makes the library nv_<last name of FOLDER>.
+function(nv_library folder)
+    cmake_path(GET folder FILENAME name)
+    nv_sources(sources ${folder})
+    add_library(nv_${name} STATIC ${sources} ${CMAKE_BINARY_DIR}/precompiled.cpp)
+    target_link_libraries(nv_${name} PUBLIC nv_common ${ARGN})
+    target_precompile_headers(nv_${name} REUSE_FROM nv_precompiled)
+    # Only a header that needs the meta-object compiler pays for it.
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${folder}/*.h)
+    foreach(header IN LISTS headers)
+        file(STRINGS ${header} marks REGEX "^ *Q_OBJECT")
+        if(marks)
+            qt_wrap_cpp(generated ${header})
+        endif()
+    endforeach()
+    target_sources(nv_${name} PRIVATE ${generated})
+endfunction()
+
+# nv_program(NAME SOURCES file... LIBRARIES library...)
+function(nv_program name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LIBRARIES")
+    add_executable(${name} ${arg_SOURCES})
+    target_link_libraries(${name} PRIVATE nv_common ${arg_LIBRARIES})
+endfunction()
+
+# nv_tests(FOLDER [LIBRARY...]) makes <last name of FOLDER>_tests; its tests carry that name as their label.
+function(nv_tests folder)
+    cmake_path(GET folder FILENAME name)
+    nv_sources(sources ${folder})
+    if(NOT sources)
+        return()
+    endif()
+    add_executable(${name}_tests ${sources})
+    target_link_libraries(${name}_tests PRIVATE nv_test_main ${ARGN})
+    target_precompile_headers(${name}_tests REUSE_FROM nv_test_precompiled)
+    gtest_discover_tests(${name}_tests TEST_PREFIX ${name}. DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         PROPERTIES LABELS ${name})
+endfunction()

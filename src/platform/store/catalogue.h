@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/store/field.h"
+
+#include <QStringList>
+
+#include <memory>
+
+namespace nv {
+
+/// An index.
+struct Tag {
+    QString name;
+    QStringList fields;
+    bool unique = false;
+};
+
+struct TableDefinition {
+    QString name; ///< In lower case, like every name here.
+    std::shared_ptr<const Columns> columns;
+    std::vector<Tag> tags;
+    std::vector<Tag> extraIndexes; ///< Not part of the data dictionary; they only make frequent look-ups quick.
+};
+
+enum class ViewKind {
+    Edit,      ///< `_v`: a whole table, or the lines of one parent row. Writes back.
+    ExtraEdit, ///< `_uv`: the same, for extra pages and batch work.
+    Lookup,    ///< `_sv`: the keys from a start value on, for a pick list.
+    OpenItems, ///< `_tv`: the rows not yet closed.
+};
+
+struct ViewDefinition {
+    QString name;
+    ViewKind kind = ViewKind::Edit;
+    QString table;
+    QStringList fields;  ///< Empty for every field of the table.
+    QString join;        ///< An SQL join clause, for fields of a second table.
+    QString where;       ///< An SQL condition with one ? for each parameter.
+    QStringList orderBy; ///< Stored order breaks ties.
+    QString parentView;  ///< For a line view: the view whose current row gives the parameter,
+    QString parentField; ///< and the field that holds it, in that row and in the lines.
+};
+
+/// One file of the store: `<name>.sqlite`.
+struct DatabaseDefinition {
+    QString name;
+    std::vector<TableDefinition> tables;
+    std::vector<ViewDefinition> views;
+};
+
+/// The databases that one store opens together. Names are found whatever their case.
+struct Catalogue {
+    std::vector<DatabaseDefinition> databases;
+
+    const TableDefinition* findTable(const QString& name) const;
+    const ViewDefinition* findView(const QString& name) const;
+    /// These throw Error for a name that is not there, which makes them the check for names bound for SQL.
+    const TableDefinition& table(const QString& name) const;
+    const ViewDefinition& view(const QString& name) const;
+};
+
+} // namespace nv

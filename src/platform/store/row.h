@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/store/field.h"
+
+#include <memory>
+
+namespace nv {
+
+/// Names one stored row for as long as it exists, and is never given to another. It also gives the stored order.
+using RowId = qint64;
+
+/// The values of one row. It remembers what it held when it was read, so that only changed fields are written back.
+/// Naming a field that it lacks throws Error.
+class Row {
+public:
+    /// A new row, empty in every field.
+    explicit Row(std::shared_ptr<const Columns> columns);
+    /// A row as it was read.
+    Row(std::shared_ptr<const Columns> columns, Values values, RowId id = 0);
+
+    const Columns& columns() const { return *columns_; }
+    bool has(QAnyStringView field) const { return columns_->has(field); }
+
+    const Value& at(int index) const { return values_[index]; }
+    const Value& operator[](QAnyStringView field) const;
+    QString text(QAnyStringView field) const { return (*this)[field].text(); }
+    Decimal number(QAnyStringView field) const { return (*this)[field].number(); }
+    int integer(QAnyStringView field) const { return (*this)[field].integer(); }
+    Date date(QAnyStringView field) const { return (*this)[field].date(); }
+    bool flag(QAnyStringView field) const { return (*this)[field].flag(); }
+    bool isBlank(QAnyStringView field) const { return (*this)[field].isEmpty(); }
+
+    /// Stores the value as Field::fitted gives it.
+    Row& set(QAnyStringView field, const Value& value);
+    Row& setAt(int index, const Value& value);
+    /// Takes the values of the fields that both rows have by name. The row keeps its own identity.
+    Row& assign(const Row& source);
+
+    /// 0 until the row is stored.
+    RowId id() const { return id_; }
+    bool isStored() const { return id_ != 0; }
+    /// Whether it differs from what was read; a new row, from the empty row.
+    bool isChanged() const;
+    bool isChanged(QAnyStringView field) const;
+    bool isChangedAt(int index) const;
+    const Value& original(QAnyStringView field) const;
+    const Value& originalAt(int index) const;
+    /// The values now stand in the store under `id`.
+    void markStored(RowId id);
+    void revert();
+
+private:
+    friend class Cursor;
+
+    std::shared_ptr<const Columns> columns_;
+    Values values_;
+    std::shared_ptr<const Values> original_; ///< Made at the first change.
+    RowId id_ = 0;
+};
+
+} // namespace nv

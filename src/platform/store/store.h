@@ -1,0 +1,95 @@
+#pragma once
+
+#include "platform/store/catalogue.h"
+#include "platform/store/cursor.h"
+#include "platform/values/error.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace nv {
+
+class StoreError : public Error {
+public:
+    using Error::Error;
+};
+
+/// What a write does when another station has changed the row since it was read.
+enum class OnConflict { Overwrite, Fail };
+
+/// One station's connection to the databases of a catalogue.
+///
+/// SQL selects, joins, filters and orders; amounts are added and multiplied in C++, as Decimal. Text and amounts
+/// compare rightly in SQL (`ctmname >= ?`, `amount > payamo`), and `instr(field, ?)` is "contains". A result that
+/// SQL worked out in floating point is refused. Every value reaches SQL as a parameter; every failure throws.
+class Store {
+public:
+    /// Creates the catalogue's database `database`, with every table empty, as the new file `path`.
+    static void create(const DatabaseDefinition& database, const QString& path);
+    static QString fileOf(const DatabaseDefinition& database, const QString& folder);
+
+    /// Opens the catalogue's files in `folder`. They must exist and be sound. The catalogue outlives the store.
+    Store(const Catalogue& catalogue, const QString& folder);
+    ~Store();
+
+    const Catalogue& catalogue() const;
+    const QString& folder() const;
+
+    /// Called, outside any transaction, each time a lock has been refused for some seconds; then the wait goes on.
+    void onLockRefused(std::function<void()> handler);
+
+    /// The result as a work table. A column that is a table's field has that field's type, and NULL reads as its
+    /// empty value. The column `rid`, which `*` includes, is no field: it becomes the row's id.
+    Cursor select(const QString& sql, const Values& parameters = {});
+    /// Hands over the rows one by one without keeping them, until `visit` answers false. `visit` shows no dialog.
+    void scan(const QString& sql, const Values& parameters, const std::function<bool(const Row&)>& visit);
+    std::optional<Row> selectFirst(const QString& sql, const Values& parameters = {});
+    /// The first column of the first row; with no row, that column's empty value.
+    Value selectValue(const QString& sql, const Values& parameters = {});
+    /// Runs one statement and answers how many rows it changed.
+    int execute(const QString& sql, const Values& parameters = {});
+
+    /// The first row, in stored order, whose `field` holds `key`. Table and field are checked against the catalogue.
+    std::optional<Row> find(const QString& table, const QString& field, const Value& key);
+    bool contains(const QString& table, const QString& field, const Value& key);
+    /// The field `wanted` of the row that find() gives, or that field's empty value.
+    Value lookUp(const QString& table, const QString& field, const Value& key, const QString& wanted);
+
+    /// An empty row of the table, to fill and insert.
+    Row newRow(const QString& table) const;
+    /// Stores the fields that `row` and the table share by name, and marks the row as stored.
+    void insert(const QString& table, Row& row);
+    void insert(const QString& table, Row&& row) { insert(table, row); }
+    /// Writes the changed fields by row id and marks the row as stored. A changed row that is gone is a failure.
+    void update(const QString& table, Row& row, OnConflict conflict = OnConflict::Overwrite);
+    void remove(const QString& table, const Row& row);
+
+    bool inTransaction() const;
+
+private:
+    friend class Transaction;
+    struct Connection;
+    std::unique_ptr<Connection> connection_;
+};
+
+/// Holds the write lock from construction to commit(), and rolls back when it ends without one. Nested ones are
+/// savepoints. Whatever is read in order to be changed is read inside it, and no dialog is shown while it lives.
+class Transaction {
+public:
+    explicit Transaction(Store& store);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    Store& store() const { return store_; }
+    void commit();
+    /// Runs `undo` if this transaction, or one around it, is rolled back: for state in memory that mirrors a write.
+    void onRollback(std::function<void()> undo);
+
+private:
+    Store& store_;
+    bool open_ = true;
+};
+
+} // namespace nv

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/store/store.h"
+
+namespace nv {
+
+/// A cursor over a view of the catalogue. Changes stay in memory until write(); its alias is the view's name.
+class View : public Cursor {
+public:
+    /// Empty until the first requery().
+    View(Store& store, const QString& name);
+    View(Store& store, ViewDefinition definition);
+
+    const ViewDefinition& definition() const { return definition_; }
+
+    /// Reads the rows afresh, dropping pending changes; the first row becomes current.
+    void requery(const Values& parameters = {});
+    /// For a line view: reads the lines of `parent`.
+    void follow(const Row& parent);
+
+    bool hasChanges() const;
+    /// Deletes the removed rows, updates the changed fields of the others and inserts the new ones. When the
+    /// transaction is rolled back the changes are pending again. The view outlives the transaction.
+    void write(Transaction& transaction, OnConflict conflict = OnConflict::Overwrite);
+    /// Drops the pending changes, without reading the store.
+    void revert();
+
+protected:
+    Store& store_;
+    ViewDefinition definition_;
+};
+
+/// The record that an entry form shows. It holds one row at a time, or none, and moves through its table in key
+/// order by fetching the neighbour, so it never loads the table and sees what other stations stored. A move drops
+/// pending changes.
+class MasterView : public View {
+public:
+    /// Over the edit view or the table `name`, in the order of `keyField`. It starts with no row.
+    MasterView(Store& store, const QString& name, const QString& keyField);
+
+    const QString& table() const { return definition_.table; }
+    const QString& keyField() const { return keyField_; }
+
+    bool goTop() override;
+    bool goBottom() override;
+    /// Steps from where the row stood in key order, also when it has been deleted meanwhile.
+    bool skip(int rows = 1) override;
+    bool locate(QAnyStringView field, const Value& value) override;
+    /// Reads the current row again; false, and no row, when it is gone.
+    bool reload();
+    /// Replaces the current row by a new, empty one.
+    Row& startNew();
+
+private:
+    QString keyField_;
+};
+
+} // namespace nv
