@@ -1,0 +1,48 @@
+#pragma once
+
+// Sends rows through a layout to the printer, a preview or an export program.
+// The layout language is told in docs/customising.md.
+
+#include "platform/report/document.h"
+#include "platform/store/cursor.h"
+
+#include <map>
+
+namespace nv {
+
+class Station;
+
+/// Site programs see these numbers.
+enum class PrintMode { Printer = 1, Preview = 2, Convert = 3, Export = 6 };
+
+/// What a button of the print bar asks for.
+struct PrintRun {
+    PrintMode mode;
+    int firstPage = 0; ///< A 0 here or in lastPage prints every page.
+    int lastPage = 0;
+    QString exportProgram; ///< "ex_" and the name of the form.
+};
+
+struct Report {
+    QString layout; ///< "rpcashfmt" stands for rpt/rpcashfmt.layout, or else for the shipped layout of that name.
+    Cursor rows;
+    std::map<QString, Value> variables; ///< Layouts and export programs find these whatever their case.
+};
+
+/// The report runner. Gives the page count; 0 after an export or when the user cancelled a long run.
+/// A layout that is missing or broken throws Error, which names its file and line, and nothing is printed.
+int xReport2(Station& station, const PrintRun& run, const Report& report);
+
+/// The text of the layout `name`: the site's own, or else the shipped one. Throws Error when there is neither.
+QString layoutText(Station& station, const QString& name);
+/// Where the site's own copy of the layout `name` is, or would be.
+QString siteLayoutPath(Station& station, const QString& name);
+
+/// Lays the report out into pages, showing progress when that takes long; nothing when the user cancels.
+/// `text`, when given, takes the place of the layout's file. A fault in the layout throws report::LayoutError.
+std::optional<report::Document> layOut(Station& station, const Report& report,
+                                       const std::optional<QString>& text = std::nullopt);
+/// Throws Error when the file cannot be written, and leaves an older file of that name as it was.
+void writePdf(Station& station, const report::Document& document, const QString& path);
+
+} // namespace nv
