@@ -1,0 +1,67 @@
+#include "platform/os/paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace nv::os {
+namespace {
+
+bool hasDriveLetter(const QString& path) {
+    return path.size() >= 2 && path[1] == ':' && path[0].isLetter() && path[0].unicode() < 0x80;
+}
+
+/// The entry of `folder` that is `name` in this or any other case; `name` itself when there is none.
+QString nameOnDisk(const QString& folder, const QString& name) {
+    if (QFileInfo::exists(folder + '/' + name))
+        return name;
+    const auto everything = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    for (const QString& entry : QDir(folder + '/').entryList(everything, QDir::Name))
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return entry;
+    return name;
+}
+
+QString descend(QString folder, const QString& relative) {
+    for (const QString& name : relative.split('/', Qt::SkipEmptyParts))
+        folder += '/' + nameOnDisk(folder, name);
+    return QDir::cleanPath(folder.isEmpty() ? "/" : folder);
+}
+
+/// As on any drive, ".." at its root leads nowhere.
+QString onDrive(const QString& drive, const QString& path) {
+    QString below = QDir::cleanPath('/' + path) + '/';
+    while (below.startsWith("/../"))
+        below.remove(0, 3);
+    return "drives/" + drive + below;
+}
+
+} // namespace
+
+QString realPath(const QString& written, const QString& workingFolder) {
+    const QString trimmed = written.trimmed();
+    QString path = QString(trimmed).replace('\\', '/');
+    if (trimmed.startsWith("\\\\"))
+        path = onDrive("net", path);
+    else if (trimmed.startsWith('\\'))
+        path = onDrive("c", path);
+    else if (hasDriveLetter(path))
+        path = onDrive(path.left(1).toLower(), path.mid(2));
+    return descend(path.startsWith('/') ? QString() : QDir(workingFolder).absolutePath(), path);
+}
+
+std::optional<QString> existingPath(const QString& written, const QString& workingFolder) {
+    const QString path = realPath(written, workingFolder);
+    if (written.trimmed().isEmpty() || !QFileInfo::exists(path))
+        return std::nullopt;
+    return path;
+}
+
+bool isPlainFileName(const QString& name) {
+    const auto isForbidden = [](QChar character) {
+        return character < ' ' || character == '/' || character == '\\' || character == ':';
+    };
+    const QString trimmed = name.trimmed();
+    return !trimmed.isEmpty() && trimmed != "." && trimmed != ".." && std::ranges::none_of(name, isForbidden);
+}
+
+} // namespace nv::os

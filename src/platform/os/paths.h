@@ -1,0 +1,25 @@
+#pragma once
+
+// Settings, users and site programs write paths with drive letters, backslashes and in any case.
+
+#include <QString>
+
+#include <optional>
+
+namespace nv::os {
+
+/// The real path of a file or folder named as `written`, which need not exist yet. Each name on the way that exists in
+/// another case is taken as it is on disk; the others stay as written.
+///
+/// A relative path starts at `workingFolder`. On a system without drive letters, "D:\bak" is `drives/d/bak` in the
+/// working folder, "\msg" lies on drive C, and "\\server\share" is `drives/net/server/share`: an administrator makes
+/// those folders links to wherever the drive is mounted.
+QString realPath(const QString& written, const QString& workingFolder);
+
+/// The same for something that has to exist; nothing when it does not.
+std::optional<QString> existingPath(const QString& written, const QString& workingFolder);
+
+/// Whether `name` names a file within a folder and cannot lead out of it: no separator, drive or "..".
+bool isPlainFileName(const QString& name);
+
+} // namespace nv::os

@@ -1,0 +1,153 @@
+#include "platform/os/replace_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <ranges>
+#include <unistd.h>
+
+namespace nv::os {
+namespace {
+
+[[noreturn]] void failToWrite(const QString& path, const QString& reason) {
+    throw FileError("無法寫入檔案", path, reason);
+}
+
+QString unusedNameBeside(const QString& target) {
+    const QFileInfo info(target);
+    return info.path() + "/~" + QString::number(QRandomGenerator::system()->generate64(), 36) + '-' + info.fileName();
+}
+
+void erase(const QString& path) {
+    if (QFileInfo(path).isDir())
+        QDir(path).removeRecursively();
+    else
+        QFile::remove(path);
+}
+
+bool sync(const QString& path) {
+    const int handle = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (handle < 0)
+        return false;
+    // Some network file systems cannot sync a folder.
+    const bool synced = ::fsync(handle) == 0 || errno == EINVAL;
+    ::close(handle);
+    return synced;
+}
+
+bool syncTree(const QString& path) {
+    if (QFileInfo(path).isDir()) {
+        const auto entries = QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks;
+        for (const QFileInfo& entry : QDir(path).entryInfoList(entries))
+            if (!syncTree(entry.filePath()))
+                return false;
+    }
+    return sync(path);
+}
+
+bool rename(const QString& from, const QString& to) {
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+/// Renames that are taken back unless they are kept.
+class Renames {
+public:
+    ~Renames() {
+        for (const auto& [from, to] : std::views::reverse(done_))
+            rename(to, from);
+    }
+    void make(const QString& from, const QString& to, const QString& target) {
+        if (!rename(from, to))
+            failToWrite(target, qt_error_string(errno));
+        done_.emplace_back(from, to);
+    }
+    void keep() { done_.clear(); }
+
+private:
+    std::vector<std::pair<QString, QString>> done_;
+};
+
+} // namespace
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError("無法開啟檔案", path, file.errorString());
+    const QByteArray content = file.readAll();
+    if (file.error() != QFile::NoError)
+        throw FileError("無法讀取檔案", path, file.errorString());
+    return content;
+}
+
+void replaceFile(const QString& path, QByteArrayView content) {
+    Replacement replacement;
+    QFile file(replacement.aside(path));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
+        file.write(content.data(), content.size()) != content.size() || !file.flush())
+        failToWrite(path, file.errorString());
+    file.close();
+    replacement.commit();
+}
+
+void syncToDisk(QFile& file) {
+    if (!file.flush())
+        failToWrite(file.fileName(), file.errorString());
+    if (::fsync(file.handle()) != 0)
+        failToWrite(file.fileName(), qt_error_string(errno));
+}
+
+Replacement::~Replacement() {
+    for (const Entry& entry : entries_)
+        if (!entry.fresh.isEmpty())
+            erase(entry.fresh);
+}
+
+QString Replacement::aside(const QString& target) {
+    // A link stays a link: what it points to is replaced.
+    const QFileInfo info(QDir::cleanPath(target));
+    const QString real = info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath();
+    if (!QDir().mkpath(QFileInfo(real).path()))
+        failToWrite(target, "無法建立資料夾");
+    return entries_.emplace_back(Entry{real, unusedNameBeside(real)}).fresh;
+}
+
+void Replacement::remove(const QString& target) {
+    entries_.push_back({QDir::cleanPath(target), {}});
+}
+
+void Replacement::commit() {
+    for (const auto& [target, fresh] : entries_) {
+        if (fresh.isEmpty())
+            continue;
+        if (!syncTree(fresh))
+            failToWrite(target, qt_error_string(errno));
+        if (QFileInfo(target).isDir() && !QFileInfo(fresh).isDir())
+            failToWrite(target, qt_error_string(EISDIR));
+        if (QFileInfo(target).isFile() && QFileInfo(fresh).isFile())
+            QFile::setPermissions(fresh, QFile::permissions(target));
+    }
+
+    Renames renames;
+    QStringList superseded;
+    for (const Entry& entry : entries_) {
+        // Nothing can fail after the last file, so it is swapped in one step and is never absent.
+        const bool inOneStep = &entry == &entries_.back() && QFileInfo(entry.fresh).isFile();
+        if (!inOneStep && QFileInfo::exists(entry.target))
+            renames.make(entry.target, superseded.emplace_back(unusedNameBeside(entry.target)), entry.target);
+        if (!entry.fresh.isEmpty())
+            renames.make(entry.fresh, entry.target, entry.target);
+    }
+    renames.keep();
+
+    for (const Entry& entry : entries_)
+        sync(QFileInfo(entry.target).path());
+    entries_.clear();
+    for (const QString& old : superseded)
+        erase(old);
+}
+
+} // namespace nv::os

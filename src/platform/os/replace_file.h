@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/os/file_error.h"
+
+#include <QByteArray>
+
+#include <vector>
+
+class QFile;
+
+namespace nv::os {
+
+/// The whole content of a file. Throws FileError.
+QByteArray readFile(const QString& path);
+/// Gives the file `path` this content, wholly or not at all, making its folder when that is absent. Throws FileError.
+void replaceFile(const QString& path, QByteArrayView content);
+/// Returns once what was written to the open `file` is on the disk. Throws FileError.
+void syncToDisk(QFile& file);
+
+/// Replaces files or folders by new ones that are first written aside. Without commit() nothing changes and what was
+/// written aside is removed.
+///
+///     Replacement replacement;
+///     writeTable(replacement.aside("out/ctm.dbf"));
+///     replacement.commit();
+class Replacement {
+public:
+    Replacement() = default;
+    ~Replacement();
+    Replacement(const Replacement&) = delete;
+    Replacement& operator=(const Replacement&) = delete;
+
+    /// An unused path beside `target`, with the same extension, at which the caller makes the new file or folder.
+    /// The folder that holds both is made when it is absent.
+    QString aside(const QString& target);
+    /// `target`, when it exists, goes away with the commit.
+    void remove(const QString& target);
+    /// Puts everything on the disk, then in its place. When one cannot be swapped in, the earlier ones are put back
+    /// and FileError is thrown. A replaced file keeps its permissions.
+    void commit();
+
+private:
+    struct Entry {
+        QString target;
+        QString fresh; ///< Empty for a removal.
+    };
+    std::vector<Entry> entries_;
+};
+
+} // namespace nv::os

@@ -1,0 +1,120 @@
+#include "platform/os/file_lock.h"
+#include "platform/os/paths.h"
+#include "platform/os/replace_file.h"
+#include "support/printing.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <thread>
+
+namespace nv::os {
+namespace {
+
+using namespace std::chrono_literals;
+
+class Os : public testing::Test {
+protected:
+    QStringList entries() const { return QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(Os, PathsAreFoundInAnyCaseAndOnDrives) {
+    replaceFile(folder.filePath("Prg/Scr_Ctm.js"), "");
+    const std::pair<QString, QString> cases[] = {
+        {"prg\\scr_ctm.JS ", "Prg/Scr_Ctm.js"},
+        {"PRG/New\\File.txt", "Prg/New/File.txt"},
+        {folder.filePath("prg/SCR_CTM.js"), "Prg/Scr_Ctm.js"},
+        {".\\prg\\", "Prg"},
+        {"D:\\Bak\\1", "drives/d/Bak/1"},
+        {"d:", "drives/d"},
+        {"d:\\..\\..\\x", "drives/d/x"},
+        {"\\msg\\20050222", "drives/c/msg/20050222"},
+        {"\\\\server\\share\\f.dbf", "drives/net/server/share/f.dbf"},
+    };
+    for (const auto& [written, real] : cases)
+        EXPECT_EQ(realPath(written, folder.path()), folder.filePath(real));
+
+    EXPECT_TRUE(existingPath("PRG\\scr_ctm.js", folder.path()));
+    EXPECT_FALSE(existingPath("prg\\other.js", folder.path()));
+    EXPECT_FALSE(existingPath(" ", folder.path()));
+}
+
+TEST_F(Os, APlainFileNameCannotLeaveItsFolder) {
+    EXPECT_TRUE(isPlainFileName("客戶..1.dbf"));
+    for (const char* name : {"", "..", "../a", "a\\b", "c:a", "a\nb"})
+        EXPECT_FALSE(isPlainFileName(name)) << name;
+}
+
+TEST_F(Os, SharedLocksKeepOutAnExclusiveOneUntilTheyEnd) {
+    const QString path = folder.filePath("stations.lock");
+    FileLock mine(path);
+    ASSERT_TRUE(mine.acquire(LockMode::Shared));
+    EXPECT_FALSE(mine.isHeldByOthers());
+    {
+        FileLock theirs(path);
+        ASSERT_TRUE(theirs.acquire(LockMode::Shared));
+        EXPECT_TRUE(mine.isHeldByOthers());
+        EXPECT_FALSE(mine.acquire(LockMode::Exclusive));
+        readFile(path);
+        EXPECT_TRUE(theirs.isHeldByOthers()) << "neither a refusal nor closing another handle drops a lock";
+    }
+    EXPECT_TRUE(mine.acquire(LockMode::Exclusive));
+    EXPECT_FALSE(FileLock(path).acquire(LockMode::Shared));
+}
+
+TEST_F(Os, ATimedLockWaitsForItsRangeOnly) {
+    const QString path = folder.filePath("table");
+    FileLock holder(path, {10, 5});
+    ASSERT_TRUE(holder.acquire(LockMode::Exclusive));
+    EXPECT_TRUE(FileLock(path, {15, 5}).acquire(LockMode::Exclusive));
+
+    FileLock waiter(path, {14, 1});
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(waiter.acquire(LockMode::Shared, 50ms));
+    EXPECT_GE(timer.elapsed(), 40);
+
+    const std::jthread releaser([&] { holder.release(); });
+    EXPECT_TRUE(waiter.acquire(LockMode::Shared, 30s));
+}
+
+TEST_F(Os, FilesAndFoldersAreReplacedTogether) {
+    replaceFile(folder.filePath("data/old"), "old");
+    replaceFile(folder.filePath("stale"), "old");
+    replaceFile(folder.filePath("key"), "old");
+    QFile::setPermissions(folder.filePath("key"), QFile::ReadOwner | QFile::WriteOwner);
+
+    Replacement replacement;
+    replaceFile(replacement.aside(folder.filePath("data")) + "/new", "new");
+    replacement.remove(folder.filePath("stale"));
+    replaceFile(replacement.aside(folder.filePath("key")), "new");
+    EXPECT_EQ(readFile(folder.filePath("key")), "old");
+    replacement.commit();
+
+    EXPECT_EQ(entries(), QStringList({"data", "key"}));
+    EXPECT_EQ(QDir(folder.filePath("data")).entryList(QDir::Files), QStringList{"new"});
+    EXPECT_EQ(readFile(folder.filePath("key")), "new");
+    EXPECT_FALSE(QFile::permissions(folder.filePath("key")) & QFile::ReadOther);
+}
+
+TEST_F(Os, AFailedReplacementLeavesEverythingAsItWas) {
+    replaceFile(folder.filePath("a"), "old");
+    {
+        Replacement replacement;
+        replaceFile(replacement.aside(folder.filePath("a")), "new");
+        const QString second = replacement.aside(folder.filePath("sub/b"));
+        replaceFile(second, "new");
+        // Taking the folder away first makes the second swap fail after the first one was made.
+        replacement.remove(folder.filePath("sub"));
+        replaceFile(replacement.aside(folder.filePath("sub/c")), "new");
+        EXPECT_THROW(replacement.commit(), FileError);
+    }
+    EXPECT_EQ(readFile(folder.filePath("a")), "old");
+    EXPECT_EQ(entries(), QStringList({"a", "sub"}));
+    EXPECT_TRUE(QDir(folder.filePath("sub")).isEmpty());
+}
+
+} // namespace
+} // namespace nv::os
