@@ -27,7 +27,8 @@ public:
     explicit Date(QDate date);
 
     /// Reads a date as a clerk types it: any of . / - between the parts, or none between eight (for ROC also seven)
-    /// digits; leading zeros are optional. Blank text gives the empty date, and text that names no day gives nothing.
+    /// digits; leading zeros are optional. Blank text gives the empty date; text that names no day, or a calendar year
+    /// of fewer than four digits, gives nothing.
     static std::optional<Date> parse(QStringView text, DateFormat format);
     /// Reads "2005-02-22" or "20050222"; anything else gives the empty date.
     static Date fromIso(QStringView text);

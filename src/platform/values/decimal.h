@@ -31,8 +31,8 @@ public:
     Decimal abs() const;
 
     bool isZero() const { return units_ == 0; }
-    bool isWhole() const;
-    /// The whole part.
+    bool isWhole() const { return scale_ == 0; }
+    /// The whole part. Throws ValueError when it does not fit.
     qint64 toInteger() const;
     double toDouble() const;
     /// With as few decimals as the value needs: "1500", "0.25".
@@ -54,6 +54,9 @@ public:
 private:
     // Aligned like a pointer, so that a row of values stays small.
     typedef __int128 Units __attribute__((aligned(8)));
+
+    /// Drops trailing zero decimals, so that each value has one form.
+    static Decimal fromUnits(Units units, int scale);
 
     Units units_ = 0; ///< The value times ten to the power of scale_.
     int scale_ = 0;

@@ -1,0 +1,154 @@
+#include "platform/values/date.h"
+
+#include <QRegularExpression>
+
+#include <array>
+
+namespace nv {
+namespace {
+
+constexpr int lastYear = 9999;
+
+/// -1 unless the text is all digits.
+int digitsValue(QStringView digits) {
+    int value = 0;
+    for (const QChar digit : digits) {
+        if (digit < u'0' || digit > u'9')
+            return -1;
+        value = value * 10 + (digit.unicode() - u'0');
+    }
+    return value;
+}
+
+QString zeroFilled(int value, int digits) {
+    return QString("%1").arg(value, digits, 10, QChar('0'));
+}
+
+bool beginsWithYear(DateFormat format) {
+    return format == DateFormat::Roc || format == DateFormat::YearMonthDay;
+}
+
+/// The three numbers of a typed date, in the order typed.
+std::optional<std::array<int, 3>> typedParts(const QString& text, DateFormat format) {
+    // A year before the Republic has a minus sign.
+    static const QRegularExpression separated(R"(^(-?[0-9]{1,4}) *[./-] *([0-9]{1,2}) *[./-] *([0-9]{1,4})$)");
+    static const QRegularExpression yearFirst("^([0-9]{3,4})([0-9]{2})([0-9]{2})$");
+    static const QRegularExpression yearLast("^([0-9]{2})([0-9]{2})([0-9]{4})$");
+    auto match = separated.match(text);
+    if (!match.hasMatch())
+        match = (beginsWithYear(format) ? yearFirst : yearLast).match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return std::array{match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt()};
+}
+
+Date dateOf(const std::array<int, 3>& parts, DateFormat format) {
+    switch (format) {
+    case DateFormat::Roc:
+        return {parts[0] + rocYearOffset, parts[1], parts[2]};
+    case DateFormat::MonthDayYear:
+        return {parts[2], parts[0], parts[1]};
+    case DateFormat::YearMonthDay:
+        return {parts[0], parts[1], parts[2]};
+    case DateFormat::DayMonthYear:
+        return {parts[2], parts[1], parts[0]};
+    }
+    return {};
+}
+
+} // namespace
+
+Date::Date(int year, int month, int day) : Date(QDate(year, month, day)) {}
+
+Date::Date(QDate date) {
+    static const QDate first(1, 1, 1);
+    static const QDate last(lastYear, 12, 31);
+    if (date.isValid() && date >= first && date <= last)
+        julianDay_ = static_cast<int>(date.toJulianDay());
+}
+
+std::optional<Date> Date::parse(QStringView text, DateFormat format) {
+    const bool isBlank = std::ranges::all_of(
+        text, [](QChar character) { return character.isSpace() || QStringView(u"./-").contains(character); });
+    if (isBlank)
+        return Date();
+    const auto parts = typedParts(text.trimmed().toString(), format);
+    const Date date = parts ? dateOf(*parts, format) : Date();
+    // A calendar year typed short would be stored as a day in antiquity.
+    return date.year() >= 1000 ? std::optional(date) : std::nullopt;
+}
+
+Date Date::fromIso(QStringView text) {
+    text = text.trimmed();
+    if (text.size() == 10 && text[4] == u'-' && text[7] == u'-')
+        return {digitsValue(text.first(4)), digitsValue(text.sliced(5, 2)), digitsValue(text.last(2))};
+    if (text.size() == 8)
+        return {digitsValue(text.first(4)), digitsValue(text.sliced(4, 2)), digitsValue(text.last(2))};
+    return {};
+}
+
+int Date::year() const {
+    return toQDate().year();
+}
+
+int Date::month() const {
+    return toQDate().month();
+}
+
+int Date::day() const {
+    return toQDate().day();
+}
+
+int Date::yearIn(DateFormat format) const {
+    return format == DateFormat::Roc && !isEmpty() ? year() - rocYearOffset : year();
+}
+
+Date Date::addDays(int days) const {
+    return Date(toQDate().addDays(days));
+}
+
+Date Date::addMonths(int months) const {
+    return Date(toQDate().addMonths(months));
+}
+
+int Date::daysTo(Date other) const {
+    return static_cast<int>(toQDate().daysTo(other.toQDate()));
+}
+
+QString Date::toString(DateFormat format) const {
+    if (isEmpty())
+        return {};
+    const QString yyyy = zeroFilled(yearIn(format), 4);
+    const QString mm = zeroFilled(month(), 2);
+    const QString dd = zeroFilled(day(), 2);
+    switch (format) {
+    case DateFormat::Roc:
+        return yyyy + '.' + mm + '.' + dd;
+    case DateFormat::MonthDayYear:
+        return mm + '/' + dd + '/' + yyyy;
+    case DateFormat::YearMonthDay:
+        return yyyy + '/' + mm + '/' + dd;
+    case DateFormat::DayMonthYear:
+        return dd + '/' + mm + '/' + yyyy;
+    }
+    return {};
+}
+
+QString Date::toIso() const {
+    if (isEmpty())
+        return {};
+    int year = 0, month = 0, day = 0;
+    toQDate().getDate(&year, &month, &day);
+    // The leading 1 keeps the zeros of an early year.
+    return QString::number(100'000'000 + year * 10'000 + month * 100 + day).remove(0, 1).insert(6, '-').insert(4, '-');
+}
+
+QString Date::toCompact() const {
+    return toIso().remove('-');
+}
+
+QDate Date::toQDate() const {
+    return isEmpty() ? QDate() : QDate::fromJulianDay(julianDay_);
+}
+
+} // namespace nv
