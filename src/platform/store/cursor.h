@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace nv {
 
@@ -63,6 +64,7 @@ public:
     /// A new row with the values of the fields that `source` has by name.
     Row& append(const Row& source);
     Row& insert(int position);
+    /// When the current row is removed, the one after it becomes current.
     void remove(int position);
     void removeIf(const std::function<bool(const Row&)>& condition);
     void clear();
@@ -81,6 +83,8 @@ protected:
     int position_ = 0;
 
 private:
+    Row& place(int position, Row row);
+
     QString alias_;
     mutable std::optional<Row> noRow_;
 };

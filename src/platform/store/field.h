@@ -4,8 +4,7 @@
 
 #include <QAnyStringView>
 
-#include <string>
-#include <unordered_map>
+#include <memory>
 #include <vector>
 
 namespace nv {
@@ -22,11 +21,13 @@ enum class FieldType {
 struct Field {
     QString name; ///< In lower case.
     FieldType type = FieldType::Character;
-    int width = 0;
+    int width = 0; ///< Of C and N. With 0 they hold any text or number as it is.
     int decimals = 0;
 
     /// Reads a definition such as "ctmno C(10)", "amount N(14,2)" or "rem M". Throws Error when it is none.
     static Field parse(const QString& definition);
+    /// The type as a definition writes it: "C(10)", "N(14,2)", "M".
+    QString typeNotation() const;
 
     bool isNumber() const { return type == FieldType::Numeric || type == FieldType::Integer; }
     bool isText() const { return type == FieldType::Character || type == FieldType::Memo; }
@@ -52,11 +53,16 @@ public:
     int indexOf(QAnyStringView name) const;
     bool has(QAnyStringView name) const { return indexOf(name) >= 0; }
     /// Throws Error when there is no such field.
-    const Field& field(QAnyStringView name) const;
+    const Field& field(QAnyStringView name) const { return at(requiredIndex(name)); }
+    int requiredIndex(QAnyStringView name) const;
+
+    /// The values of an empty row, which all new rows share.
+    const std::shared_ptr<const Values>& emptyValues() const { return emptyValues_; }
 
 private:
     std::vector<Field> fields_;
-    std::unordered_map<std::string, int> indexes_;
+    std::vector<int> indexByHash_; ///< Open addressing, so that a name in any encoding is found without a copy.
+    std::shared_ptr<const Values> emptyValues_;
 };
 
 } // namespace nv

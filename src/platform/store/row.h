@@ -9,6 +9,9 @@ namespace nv {
 /// Names one stored row for as long as it exists, and is never given to another. It also gives the stored order.
 using RowId = qint64;
 
+/// Equal, and in the trailing blanks too, which a memo keeps.
+bool isIdentical(const Value& left, const Value& right);
+
 /// The values of one row. It remembers what it held when it was read, so that only changed fields are written back.
 /// Naming a field that it lacks throws Error.
 class Row {
@@ -51,6 +54,10 @@ public:
 
 private:
     friend class Cursor;
+    friend class View;
+
+    /// Takes `columns`, which begin with the row's own; the further fields are empty.
+    void widen(const std::shared_ptr<const Columns>& columns);
 
     std::shared_ptr<const Columns> columns_;
     Values values_;

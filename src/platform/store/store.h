@@ -4,15 +4,26 @@
 #include "platform/store/cursor.h"
 #include "platform/values/error.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 
 namespace nv {
 
+namespace sql {
+class Connection;
+}
+
 class StoreError : public Error {
 public:
     using Error::Error;
+};
+
+/// Another station has changed or deleted the row that was to be written.
+class ConflictError : public StoreError {
+public:
+    using StoreError::StoreError;
 };
 
 /// What a write does when another station has changed the row since it was read.
@@ -21,8 +32,9 @@ enum class OnConflict { Overwrite, Fail };
 /// One station's connection to the databases of a catalogue.
 ///
 /// SQL selects, joins, filters and orders; amounts are added and multiplied in C++, as Decimal. Text and amounts
-/// compare rightly in SQL (`ctmname >= ?`, `amount > payamo`), and `instr(field, ?)` is "contains". A result that
-/// SQL worked out in floating point is refused. Every value reaches SQL as a parameter; every failure throws.
+/// compare rightly in SQL (`ctmname >= ?`, `amount > payamo`), and `instr(field, ?)` is "contains", and `cut(text,
+/// bytes)` cuts at a Big5 width. A result that SQL worked out in floating point is refused. Every value reaches SQL as
+/// a parameter; every failure throws.
 class Store {
 public:
     /// Creates the catalogue's database `database`, with every table empty, as the new file `path`.
@@ -30,6 +42,7 @@ public:
     static QString fileOf(const DatabaseDefinition& database, const QString& folder);
 
     /// Opens the catalogue's files in `folder`. They must exist and be sound. The catalogue outlives the store.
+    /// It is refused while another station has the folder in ExclusiveUse.
     Store(const Catalogue& catalogue, const QString& folder);
     ~Store();
 
@@ -38,6 +51,8 @@ public:
 
     /// Called, outside any transaction, each time a lock has been refused for some seconds; then the wait goes on.
     void onLockRefused(std::function<void()> handler);
+    /// How long a lock is waited for before the handler is called.
+    void setLockPatience(std::chrono::milliseconds patience);
 
     /// The result as a work table. A column that is a table's field has that field's type, and NULL reads as its
     /// empty value. The column `rid`, which `*` includes, is no field: it becomes the row's id.
@@ -58,19 +73,41 @@ public:
 
     /// An empty row of the table, to fill and insert.
     Row newRow(const QString& table) const;
-    /// Stores the fields that `row` and the table share by name, and marks the row as stored.
+    /// Stores the fields that `row` and the table share by name, and marks the row as stored. A rollback does not
+    /// take the mark back: rows that must be saved again after a failure belong in a View.
     void insert(const QString& table, Row& row);
     void insert(const QString& table, Row&& row) { insert(table, row); }
     /// Writes the changed fields by row id and marks the row as stored. A changed row that is gone is a failure.
     void update(const QString& table, Row& row, OnConflict conflict = OnConflict::Overwrite);
-    void remove(const QString& table, const Row& row);
+    /// A row that is already gone is no failure.
+    void remove(const QString& table, const Row& row, OnConflict conflict = OnConflict::Overwrite);
 
     bool inTransaction() const;
 
+    /// Copies every database into `folder`, as they all stood at one moment, while other stations go on working.
+    /// Files of the same names are replaced only when every copy is whole and sound.
+    void snapshot(const QString& folder);
+    /// Builds every index afresh.
+    void reindex();
+    /// Gives back the room of deleted rows. Row ids stay.
+    void pack();
+
+    /// Whether no other station has the folder open.
+    bool isAlone() const;
+    /// Closes the files, runs `work`, which may replace them, and opens them again, also when `work` throws.
+    /// References to the store stay valid. The caller holds an ExclusiveUse.
+    void whileClosed(const std::function<void()>& work);
+
 private:
+    friend class ExclusiveUse;
     friend class Transaction;
-    struct Connection;
-    std::unique_ptr<Connection> connection_;
+    struct State;
+
+    void open();
+    sql::Connection& connection() const;
+    void refuseIfChangedElsewhere(const TableDefinition& table, const Row& row);
+
+    std::unique_ptr<State> state_;
 };
 
 /// Holds the write lock from construction to commit(), and rolls back when it ends without one. Nested ones are
@@ -88,7 +125,11 @@ public:
     void onRollback(std::function<void()> undo);
 
 private:
+    void rollBack() noexcept;
+
     Store& store_;
+    int depth_;             ///< How many transactions are around this one.
+    std::size_t firstUndo_; ///< Where its own undo steps begin among those of the store.
     bool open_ = true;
 };
 

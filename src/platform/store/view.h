@@ -21,13 +21,26 @@ public:
     bool hasChanges() const;
     /// Deletes the removed rows, updates the changed fields of the others and inserts the new ones. When the
     /// transaction is rolled back the changes are pending again. The view outlives the transaction.
+    /// Lookup and open-items views write nothing. Fields from addColumn() are never written and count as no change.
     void write(Transaction& transaction, OnConflict conflict = OnConflict::Overwrite);
     /// Drops the pending changes, without reading the store.
     void revert();
 
 protected:
+    /// Takes freshly read rows in place of the present ones.
+    void load(Cursor rows);
+    /// Called by write() once the store has the changes.
+    virtual void written() {}
+
     Store& store_;
     ViewDefinition definition_;
+
+private:
+    bool isPending(const Row& row) const;
+    void noteStoredOrder();
+
+    const TableDefinition& table_;
+    std::vector<RowId> storedOrder_; ///< The rows as they were last read or written, for revert().
 };
 
 /// The record that an entry form shows. It holds one row at a time, or none, and moves through its table in key
@@ -46,13 +59,27 @@ public:
     /// Steps from where the row stood in key order, also when it has been deleted meanwhile.
     bool skip(int rows = 1) override;
     bool locate(QAnyStringView field, const Value& value) override;
-    /// Reads the current row again; false, and no row, when it is gone.
+    /// Reads the current row again; false, and no row, when it is gone. In place of a new row that was never
+    /// stored, it reads the row that was current before.
     bool reload();
     /// Replaces the current row by a new, empty one.
     Row& startNew();
 
 private:
+    enum class Direction { Forward, Backward };
+    /// A place in key order.
+    struct Place {
+        Value key;
+        RowId id = 0;
+    };
+
+    void written() override { notePlace(); }
+    void notePlace();
+    bool fetch(const QString& condition, const Values& parameters, Direction direction);
+    bool step(Direction direction);
+
     QString keyField_;
+    std::optional<Place> place_; ///< Of the last stored row that was current; nothing past the last row.
 };
 
 } // namespace nv
