@@ -20,7 +20,7 @@ public:
     ScriptError(const QString& file, int line, const QString& reason);
 
     QString file; ///< For an expression, its text.
-    int line;     ///< From 1; 0 for an expression.
+    int line;     ///< From 1; 0 for an expression and for a program that was stopped.
     QString reason;
 };
 
@@ -64,7 +64,7 @@ public:
     /// The names given to define(), in lower case.
     QStringList procedureNames() const;
 
-    /// Runs a program and gives what it returns with `return`. `file` is its name in messages. Throws ScriptError.
+    /// Runs a program and gives the value that it returns. `file` is its name in messages. Throws ScriptError.
     ScriptValue run(const QString& source, const QString& file, ScriptScope& scope);
     /// Runs one command; when that is an expression, gives its value. Throws ScriptError.
     ScriptValue runCommand(const QString& command, ScriptScope& scope);
