@@ -105,6 +105,8 @@ private:
 
     void open();
     sql::Connection& connection() const;
+    int changeRow(const TableDefinition& table, const Row& row, OnConflict conflict, const QString& sql,
+                  const Values& parameters);
     void refuseIfChangedElsewhere(const TableDefinition& table, const Row& row);
 
     std::unique_ptr<State> state_;

@@ -27,6 +27,8 @@ public:
     void revert();
 
 protected:
+    /// The query for the view's fields of the rows that meet `where`.
+    QString selection(const QString& where) const;
     /// Takes freshly read rows in place of the present ones.
     void load(Cursor rows);
     /// Called by write() once the store has the changes.
@@ -40,6 +42,7 @@ private:
     void noteStoredOrder();
 
     const TableDefinition& table_;
+    QString selectList_;
     std::vector<RowId> storedOrder_; ///< The rows as they were last read or written, for revert().
 };
 
@@ -75,6 +78,9 @@ private:
 
     void written() override { notePlace(); }
     void notePlace();
+    /// Goes past the last row, and answers false.
+    bool leaveRows();
+    /// Reads the first row that meets `condition`. When there is none, nothing changes.
     bool fetch(const QString& condition, const Values& parameters, Direction direction);
     bool step(Direction direction);
 

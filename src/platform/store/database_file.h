@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/store/store.h"
+
+namespace nv {
+
+/// One of our database files, of any structure, opened only to be read: a backup, or the data of an older version.
+/// It creates and changes no file. Every failure throws StoreError.
+class DatabaseFile {
+public:
+    /// Throws unless a file with something in it is at `path`. SQLite would take an empty one for a new database.
+    static void requireContent(const QString& path);
+
+    explicit DatabaseFile(const QString& path);
+    ~DatabaseFile();
+
+    /// In the order of their creation.
+    QStringList tables();
+    bool hasTable(const QString& table);
+    int rowCount(const QString& table);
+    /// Hands over the rows in stored order, with the fields that the table has in this file, until `visit` answers
+    /// false.
+    void scan(const QString& table, const std::function<bool(const Row&)>& visit);
+
+    /// Reads every page and index, and throws when something is damaged.
+    void checkIntegrity();
+
+private:
+    QString path_;
+    std::unique_ptr<sql::Connection> connection_;
+};
+
+/// Throws StoreError unless `folder` holds every database of the catalogue, each sound.
+void checkIntegrity(const Catalogue& catalogue, const QString& folder);
+
+} // namespace nv

@@ -1,0 +1,169 @@
+#include "platform/store/sql/connection.h"
+
+#include "platform/store/sql/extensions.h"
+#include "platform/store/sql/statement.h"
+#include "platform/store/sql/text.h"
+#include "platform/store/store.h"
+
+#include <QFileInfo>
+#include <QScopedValueRollback>
+#include <sqlite3.h>
+
+#include <thread>
+
+namespace nv::sql {
+namespace {
+
+constexpr std::size_t cachedStatements = 256;
+constexpr int longestPauseMilliseconds = 10;
+
+int openFlags(Connection::Mode mode) {
+    if (mode == Connection::Mode::ReadOnly)
+        return SQLITE_OPEN_READONLY;
+    return mode == Connection::Mode::Create ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READWRITE;
+}
+
+QString explanation(int code) {
+    if (code == SQLITE_CONSTRAINT_UNIQUE)
+        return "編號重複,資料未存入";
+    switch (code & 0xFF) {
+    case SQLITE_FULL:
+        return "磁碟空間不足,資料未存入";
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return "資料夾或資料檔為唯讀,無法寫入";
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return "資料檔已損壞,請由備份還原";
+    case SQLITE_CANTOPEN:
+        return "無法開啟資料檔,請檢查檔案是否存在及資料夾的權限";
+    case SQLITE_IOERR:
+        return "讀寫資料檔失敗,請檢查磁碟空間及網路連線";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return "資料檔正被其他工作站使用,請稍後再試";
+    default:
+        return "資料庫作業失敗";
+    }
+}
+
+/// Absolute, so that SQLite never takes it for a URI or for one of its special names.
+QString plainPath(const QString& path) {
+    return QFileInfo(path).absoluteFilePath();
+}
+
+} // namespace
+
+Connection::Connection(const QString& path, Mode mode, LockPolicy policy)
+    : lockPolicy(std::move(policy)), handle_(nullptr, sqlite3_close_v2), subject_(path) {
+    sqlite3* opened = nullptr;
+    const int result =
+        sqlite3_open_v2(plainPath(path).toUtf8().constData(), &opened, openFlags(mode) | SQLITE_OPEN_NOMUTEX, nullptr);
+    handle_.reset(opened);
+    if (result != SQLITE_OK)
+        fail();
+    addExtensions(opened);
+    sqlite3_busy_handler(opened, waitForLock, this);
+    // Otherwise the quoted name of a field that is missing would be read as a piece of text.
+    sqlite3_db_config(opened, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    makeDurable("main");
+}
+
+Connection::~Connection() = default;
+
+void Connection::attach(const QString& path, const QString& name) {
+    subject_ = path;
+    execute("ATTACH ? AS " + quoted(name), {plainPath(path)});
+    makeDurable(name);
+    subject_ = QFileInfo(path).path();
+}
+
+void Connection::makeDurable(const QString& name) {
+    execute("PRAGMA " + quoted(name) + ".synchronous = EXTRA");
+}
+
+int Connection::execute(const QString& sql, const Values& parameters) {
+    const auto changesBefore = sqlite3_total_changes64(handle_.get());
+    Statement statement(*this, sql, parameters);
+    while (statement.step()) {
+    }
+    return static_cast<int>(sqlite3_total_changes64(handle_.get()) - changesBefore);
+}
+
+RowId Connection::lastInsertedId() const {
+    return sqlite3_last_insert_rowid(handle_.get());
+}
+
+bool Connection::isInTransaction() const {
+    return sqlite3_get_autocommit(handle_.get()) == 0;
+}
+
+void Connection::copyTo(const QString& name, const QString& path) {
+    Connection copy(path, Mode::Create);
+    sqlite3_backup* backup = sqlite3_backup_init(copy.handle_.get(), "main", handle_.get(), name.toUtf8().constData());
+    if (!backup)
+        copy.fail();
+    const int result = sqlite3_backup_step(backup, -1);
+    if (sqlite3_backup_finish(backup) != SQLITE_OK || result != SQLITE_DONE)
+        copy.fail();
+}
+
+Connection::Cache::node_type Connection::checkOut(const QString& sql) {
+    if (auto cached = cache_.extract(sql))
+        return cached;
+    Prepared prepared = prepare(sql);
+    return cache_.extract(cache_.emplace(sql, std::move(prepared)).first);
+}
+
+void Connection::checkIn(Cache::node_type statement) noexcept {
+    if (cache_.size() >= cachedStatements)
+        cache_.clear();
+    cache_.insert(std::move(statement));
+}
+
+Prepared Connection::prepare(const QString& sql) {
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* statement = nullptr;
+    const char* rest = nullptr;
+    int result = SQLITE_OK;
+    while ((result = sqlite3_prepare_v2(handle_.get(), text.constData(), -1, &statement, &rest)) == SQLITE_BUSY)
+        lockWasRefused();
+    if (result != SQLITE_OK)
+        fail();
+    Prepared prepared{{statement, sqlite3_finalize}};
+    if (!statement || !QByteArray(rest).trimmed().isEmpty())
+        throw StoreError("一次只能執行一個 SQL 指令: " + sql);
+    return prepared;
+}
+
+int Connection::waitForLock(void* connection, int attempts) {
+    auto& self = *static_cast<Connection*>(connection);
+    const auto now = std::chrono::steady_clock::now();
+    if (attempts == 0)
+        self.waitingSince_ = now;
+    // Short pauses: a station that sleeps long loses every turn to one that saves in a loop.
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(attempts + 1, longestPauseMilliseconds)));
+    return now - self.waitingSince_ < self.lockPolicy.patience;
+}
+
+void Connection::lockWasRefused() {
+    // The write lock is ours, so only readers are in the way, and they finish by themselves.
+    if (isInTransaction())
+        return;
+    // The station that we would wait for is waiting for our reading to end.
+    if (readers_ > 0)
+        fail();
+    // The handler's dialog runs the event loop, from which the store may be used again.
+    if (lockPolicy.onRefused && !reportingLock_) {
+        const QScopedValueRollback reporting(reportingLock_, true);
+        lockPolicy.onRefused();
+    }
+}
+
+void Connection::fail() const {
+    throw StoreError(QString("%1 (%2: %3)")
+                         .arg(explanation(sqlite3_extended_errcode(handle_.get())), subject_,
+                              QString::fromUtf8(sqlite3_errmsg(handle_.get()))));
+}
+
+} // namespace nv::sql

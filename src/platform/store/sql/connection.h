@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/store/row.h"
+
+#include <chrono>
+#include <functional>
+#include <unordered_map>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace nv::sql {
+
+/// How a connection waits for the locks of other stations.
+struct LockPolicy {
+    std::chrono::milliseconds patience = std::chrono::seconds(5);
+    std::function<void()> onRefused;
+};
+
+/// A compiled statement, with what is known of its result.
+struct Prepared {
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> handle;
+    std::shared_ptr<const Columns> columns; ///< Made when the result is first read.
+    std::vector<int> sources;               ///< The result column of each field.
+    std::vector<int> expressions;           ///< The fields that have no declared type.
+    int idSource = -1;
+};
+
+/// An open SQLite handle. Every failure is a StoreError.
+class Connection {
+public:
+    enum class Mode { ReadOnly, ReadWrite, Create };
+
+    Connection(const QString& path, Mode mode, LockPolicy policy = {});
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    /// Opens a further file, in the same mode, under the schema name `name`.
+    void attach(const QString& path, const QString& name);
+    /// Runs one statement and answers how many rows it changed.
+    int execute(const QString& sql, const Values& parameters = {});
+    RowId lastInsertedId() const;
+    /// Whether SQLite has a transaction open. After some failures it has rolled back by itself.
+    bool isInTransaction() const;
+    /// Writes the schema `name` as the new file `path`. The caller holds its read lock.
+    void copyTo(const QString& name, const QString& path);
+
+    LockPolicy lockPolicy;
+    int transactionDepth = 0;                     ///< How many Transaction objects are open.
+    std::vector<std::function<void()>> undoSteps; ///< Theirs, oldest first.
+
+private:
+    friend class Statement;
+    using Cache = std::unordered_map<QString, Prepared>;
+
+    /// A statement is out of the cache while it runs, so the same SQL can run within itself.
+    Cache::node_type checkOut(const QString& sql);
+    void checkIn(Cache::node_type statement) noexcept;
+    Prepared prepare(const QString& sql);
+    void makeDurable(const QString& name);
+
+    static int waitForLock(void* connection, int attempts);
+    /// Returns when the refused statement is to be tried again.
+    void lockWasRefused();
+    [[noreturn]] void fail() const;
+
+    std::unique_ptr<sqlite3, int (*)(sqlite3*)> handle_;
+    QString subject_; ///< The file or folder that messages name.
+    Cache cache_;
+    std::chrono::steady_clock::time_point waitingSince_;
+    int readers_ = 0; ///< Statements that are part-way through their rows.
+    bool reportingLock_ = false;
+};
+
+} // namespace nv::sql

@@ -1,0 +1,66 @@
+#include "platform/store/sql/extensions.h"
+
+#include "platform/values/big5.h"
+
+#include <sqlite3.h>
+
+#include <tuple>
+
+namespace nv::sql {
+namespace {
+
+std::string_view textOf(const void* bytes, int size) {
+    return {static_cast<const char*>(bytes), static_cast<std::size_t>(size)};
+}
+
+int compareBig5(void*, int leftSize, const void* left, int rightSize, const void* right) {
+    return big5::compareUtf8(textOf(left, leftSize), textOf(right, rightSize));
+}
+
+/// A number's text without the zeros that say nothing, so that it compares digit by digit.
+struct Digits {
+    bool negative = false;
+    std::string_view whole;
+    std::string_view decimals;
+
+    explicit Digits(std::string_view text) {
+        const bool hasMinus = text.starts_with('-');
+        text.remove_prefix(std::min(text.find_first_not_of("+-0 "), text.size()));
+        const std::size_t point = text.find('.');
+        whole = text.substr(0, point);
+        if (point != std::string_view::npos)
+            decimals = text.substr(point + 1);
+        decimals = decimals.substr(0, decimals.find_last_not_of('0') + 1);
+        negative = hasMinus && !(whole.empty() && decimals.empty());
+    }
+
+    auto magnitude() const { return std::tuple(whole.size(), whole, decimals); }
+};
+
+int compareDecimal(void*, int leftSize, const void* leftText, int rightSize, const void* rightText) {
+    const Digits left(textOf(leftText, leftSize));
+    const Digits right(textOf(rightText, rightSize));
+    if (left.negative != right.negative)
+        return left.negative ? -1 : 1;
+    const auto order = left.negative ? right.magnitude() <=> left.magnitude() : left.magnitude() <=> right.magnitude();
+    return (order > 0) - (order < 0);
+}
+
+void cut(sqlite3_context* context, int, sqlite3_value** arguments) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(arguments[0]));
+    const QString whole = QString::fromUtf8(text, sqlite3_value_bytes(arguments[0]));
+    const QByteArray kept = big5::trimmedRight(big5::cut(whole, sqlite3_value_int(arguments[1]))).toUtf8();
+    sqlite3_result_text(context, kept.constData(), static_cast<int>(kept.size()), SQLITE_TRANSIENT);
+}
+
+} // namespace
+
+void addExtensions(sqlite3* handle) {
+    // Builds the code tables now, since a failure to do so could not be thrown through SQLite.
+    big5::compare(u"甲", u"乙");
+    sqlite3_create_collation(handle, "BIG5", SQLITE_UTF8, nullptr, compareBig5);
+    sqlite3_create_collation(handle, "DECIMAL", SQLITE_UTF8, nullptr, compareDecimal);
+    sqlite3_create_function(handle, "cut", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, cut, nullptr, nullptr);
+}
+
+} // namespace nv::sql

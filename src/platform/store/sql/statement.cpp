@@ -1,0 +1,204 @@
+#include "platform/store/sql/statement.h"
+
+#include "platform/store/sql/text.h"
+#include "platform/store/store.h"
+
+#include <sqlite3.h>
+
+namespace nv::sql {
+namespace {
+
+int bindText(sqlite3_stmt* statement, int position, const QString& text) {
+    if (text.isEmpty())
+        return sqlite3_bind_text(statement, position, "", 0, SQLITE_STATIC);
+    const QByteArray bytes = text.toUtf8();
+    return sqlite3_bind_text64(statement, position, bytes.constData(), bytes.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+bool isSmallInteger(Decimal number) {
+    return number.isWhole() && number.abs() <= std::numeric_limits<qint64>::max();
+}
+
+int bindValue(sqlite3_stmt* statement, int position, const Value& value) {
+    if (value.kind() == Value::Kind::Number || value.kind() == Value::Kind::Logical)
+        if (const Decimal number = value.number(); isSmallInteger(number))
+            return sqlite3_bind_int64(statement, position, number.toInteger());
+    return bindText(statement, position, value.text());
+}
+
+Value fromInteger(qint64 integer, const Field& field) {
+    if (field.isNumber())
+        return integer;
+    return field.type == FieldType::Logical ? Value(integer != 0) : Value(QString::number(integer));
+}
+
+Value fromText(QString text, const Field& field) {
+    if (field.isText())
+        return text;
+    if (field.type == FieldType::Date)
+        return Date::fromIso(text);
+    const auto number = Decimal::parse(text);
+    if (!number)
+        throw StoreError(QString("欄位 %1 的內容「%2」不是數值").arg(field.name, text));
+    return field.type == FieldType::Logical ? Value(!number->isZero()) : Value(*number);
+}
+
+/// What the column declares itself to be; an expression is a memo until a value shows it to be a number.
+std::pair<Field, bool> describeColumn(sqlite3_stmt* statement, int column) {
+    const QString name = QString::fromUtf8(sqlite3_column_name(statement, column)).toLower();
+    const auto declared = declaredField(name, QString::fromUtf8(sqlite3_column_decltype(statement, column)));
+    return {declared.value_or(Field{name, FieldType::Memo}), declared.has_value()};
+}
+
+} // namespace
+
+Statement::Statement(Connection& connection, const QString& sql) : connection_(connection) {
+    // Going on would store the rest of the transaction without its beginning.
+    if (connection.transactionDepth > 0 && !connection.isInTransaction())
+        throw StoreError("先前的錯誤已取消這次存檔,資料未存入");
+    statement_ = connection.checkOut(sql);
+}
+
+Statement::Statement(Connection& connection, const QString& sql, const Values& parameters)
+    : Statement(connection, sql) {
+    if (std::ssize(parameters) != sqlite3_bind_parameter_count(handle()))
+        throw StoreError("SQL 指令的參數個數不符: " + sql);
+    for (int index = 0; index < std::ssize(parameters); ++index)
+        bind(index, parameters[index]);
+}
+
+Statement::~Statement() {
+    setOnRow(false);
+    sqlite3_reset(handle());
+    connection_.checkIn(std::move(statement_));
+}
+
+void Statement::bind(int index, const Value& value) {
+    if (bindValue(handle(), index + 1, value) != SQLITE_OK)
+        connection_.fail();
+}
+
+bool Statement::step() {
+    const bool hasBegun = onRow_;
+    setOnRow(false);
+    int result = SQLITE_OK;
+    while ((result = sqlite3_step(handle())) == SQLITE_BUSY && !hasBegun) {
+        sqlite3_reset(handle());
+        connection_.lockWasRefused();
+    }
+    if (result != SQLITE_ROW && result != SQLITE_DONE)
+        connection_.fail();
+    setOnRow(result == SQLITE_ROW);
+    return onRow_;
+}
+
+void Statement::setOnRow(bool onRow) {
+    connection_.readers_ += onRow - onRow_;
+    onRow_ = onRow;
+}
+
+Row Statement::row() {
+    Values read = values();
+    return Row(columns_, std::move(read), rowId());
+}
+
+RowId Statement::rowId() {
+    describeResult();
+    return prepared().idSource < 0 ? 0 : sqlite3_column_int64(handle(), prepared().idSource);
+}
+
+Value Statement::firstValue() {
+    describeResult();
+    if (prepared().idSource == 0)
+        return onRow_ ? rowId() : 0;
+    if (columns_->count() == 0)
+        return {};
+    if (!onRow_)
+        return columns_->at(0).emptyValue();
+    typeExpressions();
+    return valueAt(0, columns_->at(0));
+}
+
+Cursor Statement::allRows() {
+    std::vector<std::pair<Values, RowId>> read;
+    while (step())
+        read.emplace_back(values(), rowId());
+    describeResult();
+
+    std::vector<Row> rows;
+    rows.reserve(read.size());
+    for (auto& [values, id] : read) {
+        // A NULL that came before the expression's first number was taken for text.
+        for (const int index : prepared().expressions)
+            if (values[index].isEmpty() && columns_->at(index).isNumber())
+                values[index] = 0;
+        rows.emplace_back(columns_, std::move(values), id);
+    }
+    return Cursor(columns_, std::move(rows));
+}
+
+void Statement::describeResult() {
+    if (columns_)
+        return;
+    Prepared& result = prepared();
+    if (!result.columns) {
+        std::vector<Field> fields;
+        for (int column = 0; column < sqlite3_column_count(handle()); ++column) {
+            const auto [field, isDeclared] = describeColumn(handle(), column);
+            if (field.name == "rid") {
+                if (result.idSource < 0)
+                    result.idSource = column;
+                continue;
+            }
+            if (!isDeclared)
+                result.expressions.push_back(static_cast<int>(fields.size()));
+            result.sources.push_back(column);
+            fields.push_back(field);
+        }
+        result.columns = std::make_shared<const Columns>(std::move(fields));
+    }
+    columns_ = result.columns;
+    untyped_ = result.expressions;
+}
+
+/// An expression takes its type from its first value.
+void Statement::typeExpressions() {
+    std::erase_if(untyped_, [this](int index) {
+        const int type = sqlite3_column_type(handle(), prepared().sources[index]);
+        if (type == SQLITE_INTEGER) {
+            std::vector<Field> fields(columns_->begin(), columns_->end());
+            fields[index].type = FieldType::Numeric;
+            columns_ = std::make_shared<const Columns>(std::move(fields));
+        }
+        return type != SQLITE_NULL;
+    });
+}
+
+Values Statement::values() {
+    describeResult();
+    typeExpressions();
+    const std::vector<int>& sources = prepared().sources;
+    Values read;
+    read.reserve(sources.size());
+    for (int index = 0; index < columns_->count(); ++index)
+        read.push_back(valueAt(sources[index], columns_->at(index)));
+    return read;
+}
+
+Value Statement::valueAt(int column, const Field& field) {
+    sqlite3_value* value = sqlite3_column_value(handle(), column);
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_NULL:
+        return field.emptyValue();
+    case SQLITE_INTEGER:
+        return fromInteger(sqlite3_value_int64(value), field);
+    case SQLITE_FLOAT:
+        throw StoreError(QString("%1 是以浮點數算出的,結果不精確").arg(field.name));
+    default:
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        const int size = sqlite3_value_bytes(value);
+        return size == 0 ? field.emptyValue() : fromText(QString::fromUtf8(text, size), field);
+    }
+}
+
+} // namespace nv::sql

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/store/cursor.h"
+#include "platform/store/sql/connection.h"
+
+namespace nv::sql {
+
+/// One run of a statement. Whatever lock it took outside a transaction ends with it.
+class Statement {
+public:
+    /// The parameters are yet to be bound.
+    Statement(Connection& connection, const QString& sql);
+    Statement(Connection& connection, const QString& sql, const Values& parameters);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    /// `index` counts from 0.
+    void bind(int index, const Value& value);
+    /// Goes to the next row of the result; false after the last.
+    bool step();
+
+    Row row();
+    RowId rowId();
+    /// The row's first column, also when that is `rid`. With no row, the column's empty value.
+    Value firstValue();
+    Cursor allRows();
+
+private:
+    Prepared& prepared() { return statement_.mapped(); }
+    sqlite3_stmt* handle() { return prepared().handle.get(); }
+    void describeResult();
+    void typeExpressions();
+    Values values();
+    Value valueAt(int column, const Field& field);
+    void setOnRow(bool onRow);
+
+    Connection& connection_;
+    Connection::Cache::node_type statement_;
+    std::shared_ptr<const Columns> columns_;
+    std::vector<int> untyped_; ///< Expressions that have been NULL in every row so far.
+    bool onRow_ = false;
+};
+
+} // namespace nv::sql

@@ -1,0 +1,34 @@
+#pragma once
+
+// The SQL that is made from catalogue data.
+
+#include "platform/store/catalogue.h"
+
+#include <optional>
+
+namespace nv::sql {
+
+/// A name as SQL takes it, also when it is a keyword.
+QString quoted(const QString& name);
+/// `"ctm"."ctmno"`
+QString qualified(const QString& table, const QString& field);
+/// "?, ?, ?"
+QString placeholders(int count);
+
+/// The field that a column's declared type stands for; nothing for a type that is not one of ours.
+std::optional<Field> declaredField(const QString& name, const QString& declaredType);
+
+/// The statements that make the table and its indexes.
+QStringList creation(const TableDefinition& table);
+/// Takes one parameter for each field, in order.
+QString insertion(const TableDefinition& table);
+
+/// The fields of a view of `table`, without the row id.
+QString selectList(const ViewDefinition& view, const TableDefinition& table);
+QString orderList(const ViewDefinition& view, const TableDefinition& table);
+/// A query for rows of `table`, each with its id. `columns`, `join` and `where` may be empty.
+QString selection(const QString& table, const QString& columns, const QString& join, const QString& where);
+/// The ORDER BY clause in which stored order breaks the ties of `orderBy`, which may be empty.
+QString ordering(const QString& table, const QString& orderBy);
+
+} // namespace nv::sql

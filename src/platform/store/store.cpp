@@ -1,0 +1,212 @@
+#include "platform/store/store.h"
+
+#include "platform/store/database_file.h"
+#include "platform/store/sql/statement.h"
+#include "platform/store/sql/text.h"
+#include "platform/store/store_state.h"
+
+#include <QDir>
+
+namespace nv {
+namespace {
+
+/// The first row, in stored order, whose `field` holds the parameter.
+QString keyedQuery(const TableDefinition& table, const QString& field, const QString& columns) {
+    const QString condition = sql::quoted(table.columns->field(field).name) + " = ?";
+    return "SELECT " + columns + " FROM " + sql::quoted(table.name) + " WHERE " + condition + " ORDER BY rid LIMIT 1";
+}
+
+/// A value of a row's `own` field as the table's field `stored` takes it.
+Value asStored(const Value& value, const Field& own, const Field& stored) {
+    const bool sameType = own.type == stored.type && own.width == stored.width && own.decimals == stored.decimals;
+    return sameType ? value : stored.fitted(value);
+}
+
+} // namespace
+
+void Store::create(const DatabaseDefinition& database, const QString& path) {
+    if (QFileInfo(path).size() > 0)
+        throw StoreError(QString("資料檔 %1 已經存在").arg(path));
+    try {
+        sql::Connection connection(path, sql::Connection::Mode::Create);
+        connection.execute("BEGIN IMMEDIATE");
+        for (const TableDefinition& table : database.tables)
+            for (const QString& statement : sql::creation(table))
+                connection.execute(statement);
+        connection.execute("COMMIT");
+    } catch (const Error&) {
+        QFile::remove(path);
+        throw;
+    }
+}
+
+QString Store::fileOf(const DatabaseDefinition& database, const QString& folder) {
+    return QDir(folder).filePath(database.name + ".sqlite");
+}
+
+Store::Store(const Catalogue& catalogue, const QString& folder)
+    : state_(new State{catalogue, folder, Presence(folder)}) {
+    open();
+}
+
+Store::~Store() = default;
+
+void Store::open() {
+    std::unique_ptr<sql::Connection> opened;
+    for (const DatabaseDefinition& database : catalogue().databases) {
+        const QString path = fileOf(database, folder());
+        DatabaseFile::requireContent(path);
+        if (opened)
+            opened->attach(path, state_->schemaOf(database));
+        else
+            opened = std::make_unique<sql::Connection>(path, sql::Connection::Mode::ReadWrite, state_->lockPolicy);
+    }
+    state_->connection = std::move(opened);
+}
+
+sql::Connection& Store::connection() const {
+    if (!state_->connection)
+        throw StoreError("資料檔目前沒有開啟");
+    return *state_->connection;
+}
+
+const Catalogue& Store::catalogue() const {
+    return state_->catalogue;
+}
+
+const QString& Store::folder() const {
+    return state_->folder;
+}
+
+void Store::onLockRefused(std::function<void()> handler) {
+    state_->lockPolicy.onRefused = std::move(handler);
+    if (state_->connection)
+        connection().lockPolicy = state_->lockPolicy;
+}
+
+void Store::setLockPatience(std::chrono::milliseconds patience) {
+    state_->lockPolicy.patience = patience;
+    if (state_->connection)
+        connection().lockPolicy = state_->lockPolicy;
+}
+
+Cursor Store::select(const QString& sql, const Values& parameters) {
+    return sql::Statement(connection(), sql, parameters).allRows();
+}
+
+void Store::scan(const QString& sql, const Values& parameters, const std::function<bool(const Row&)>& visit) {
+    sql::Statement statement(connection(), sql, parameters);
+    while (statement.step() && visit(statement.row())) {
+    }
+}
+
+std::optional<Row> Store::selectFirst(const QString& sql, const Values& parameters) {
+    sql::Statement statement(connection(), sql, parameters);
+    return statement.step() ? std::optional(statement.row()) : std::nullopt;
+}
+
+Value Store::selectValue(const QString& sql, const Values& parameters) {
+    sql::Statement statement(connection(), sql, parameters);
+    statement.step();
+    return statement.firstValue();
+}
+
+int Store::execute(const QString& sql, const Values& parameters) {
+    return connection().execute(sql, parameters);
+}
+
+std::optional<Row> Store::find(const QString& table, const QString& field, const Value& key) {
+    return selectFirst(keyedQuery(catalogue().table(table), field, "*"), {key});
+}
+
+bool Store::contains(const QString& table, const QString& field, const Value& key) {
+    return selectValue(keyedQuery(catalogue().table(table), field, "rid"), {key}).flag();
+}
+
+Value Store::lookUp(const QString& table, const QString& field, const Value& key, const QString& wanted) {
+    const TableDefinition& definition = catalogue().table(table);
+    return selectValue(keyedQuery(definition, field, sql::quoted(definition.columns->field(wanted).name)), {key});
+}
+
+Row Store::newRow(const QString& table) const {
+    return Row(catalogue().table(table).columns);
+}
+
+void Store::insert(const QString& table, Row& row) {
+    const TableDefinition& definition = catalogue().table(table);
+    QString& insertion = state_->insertions[&definition];
+    if (insertion.isEmpty())
+        insertion = sql::insertion(definition);
+
+    const Columns& fields = *definition.columns;
+    sql::Statement statement(connection(), insertion);
+    for (int index = 0; index < fields.count(); ++index) {
+        const Field& field = fields.at(index);
+        if (&row.columns() == &fields)
+            statement.bind(index, row.at(index));
+        else if (const int own = row.columns().indexOf(field.name); own >= 0)
+            statement.bind(index, asStored(row.at(own), row.columns().at(own), field));
+        else
+            statement.bind(index, field.emptyValue());
+    }
+    statement.step();
+    row.markStored(connection().lastInsertedId());
+}
+
+void Store::update(const QString& table, Row& row, OnConflict conflict) {
+    const TableDefinition& definition = catalogue().table(table);
+    QStringList assignments;
+    Values parameters;
+    for (int own = 0; own < row.columns().count(); ++own) {
+        const Field& field = row.columns().at(own);
+        if (row.isChangedAt(own) && definition.columns->has(field.name)) {
+            assignments << sql::quoted(field.name) + " = ?";
+            parameters.push_back(asStored(row.at(own), field, definition.columns->field(field.name)));
+        }
+    }
+    if (!assignments.isEmpty()) {
+        parameters.push_back(row.id());
+        const QString statement =
+            "UPDATE " + sql::quoted(definition.name) + " SET " + assignments.join(", ") + " WHERE rid = ?";
+        if (changeRow(definition, row, conflict, statement, parameters) == 0)
+            throw ConflictError("這筆資料已被其他工作站刪除,無法存檔");
+    }
+    row.markStored(row.id());
+}
+
+void Store::remove(const QString& table, const Row& row, OnConflict conflict) {
+    const TableDefinition& definition = catalogue().table(table);
+    changeRow(definition, row, conflict, "DELETE FROM " + sql::quoted(definition.name) + " WHERE rid = ?", {row.id()});
+}
+
+int Store::changeRow(const TableDefinition& table, const Row& row, OnConflict conflict, const QString& sql,
+                     const Values& parameters) {
+    if (!row.isStored())
+        throw StoreError(QString("這筆資料不是由 %1 讀出的,無法修改或刪除").arg(table.name));
+    if (conflict == OnConflict::Overwrite)
+        return execute(sql, parameters);
+    Transaction transaction(*this);
+    refuseIfChangedElsewhere(table, row);
+    const int changed = execute(sql, parameters);
+    transaction.commit();
+    return changed;
+}
+
+void Store::refuseIfChangedElsewhere(const TableDefinition& table, const Row& row) {
+    const auto stored = selectFirst("SELECT * FROM " + sql::quoted(table.name) + " WHERE rid = ?", {row.id()});
+    if (!stored)
+        return;
+    for (int own = 0; own < row.columns().count(); ++own) {
+        const Field& field = row.columns().at(own);
+        const int index = stored->columns().indexOf(field.name);
+        if (index >= 0 &&
+            !isIdentical(stored->at(index), asStored(row.originalAt(own), field, stored->columns().at(index))))
+            throw ConflictError("這筆資料已被其他工作站修改,請重新讀取後再存檔");
+    }
+}
+
+bool Store::inTransaction() const {
+    return state_->connection && connection().transactionDepth > 0;
+}
+
+} // namespace nv

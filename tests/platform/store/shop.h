@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/store/view.h"
+#include "support/printing.h"
+
+#include <QTemporaryDir>
+#include <gmock/gmock.h>
+
+namespace nv::test {
+
+inline TableDefinition tableOf(const QString& name, const QStringList& fields, std::vector<Tag> tags = {}) {
+    return {name, std::make_shared<const Columns>(Cursor::of(fields).columns()), std::move(tags)};
+}
+
+/// Bills and their lines in one database, and notes in a second.
+inline const Catalogue& shopCatalogue() {
+    static const Catalogue catalogue{{
+        {"A",
+         {tableOf("bill", {"no C(6)", "name C(10)", "amount N(16,4)", "day D", "paid L", "rem M"}, {{"no", {"no"}}}),
+          tableOf("line", {"no C(20)", "line_no N(4)", "order I"})},
+         {{.name = "line_v", .table = "line", .where = "no = ?", .orderBy = {"line_no"}, .parentField = "no"},
+          {.name = "line_sv",
+           .kind = ViewKind::Lookup,
+           .table = "line",
+           .fields = {"no", "order", "name"},
+           .join = "LEFT JOIN bill USING (no)",
+           .where = "line.no >= ?",
+           .orderBy = {"no"}}}},
+        {"B", {tableOf("note", {"no C(6)"}, {{"no", {"no"}, true}})}, {{.name = "note_v", .table = "note"}}},
+    }};
+    return catalogue;
+}
+
+/// The values of one field, in row order, with commas between them.
+inline QString listed(const RowList& rows, const char* field) {
+    QStringList texts;
+    for (int index = 0; index < rows.count(); ++index)
+        texts << rows.at(index).text(field);
+    return texts.join(',');
+}
+
+inline auto failsSaying(const char* words) {
+    return testing::ThrowsMessage<StoreError>(testing::HasSubstr(words));
+}
+
+/// A new data folder with one station in it.
+class Shop : public testing::Test {
+protected:
+    static QString built(const QString& folder) {
+        for (const DatabaseDefinition& database : shopCatalogue().databases)
+            Store::create(database, Store::fileOf(database, folder));
+        return folder;
+    }
+
+    Store otherStation() { return Store(shopCatalogue(), folder.path()); }
+
+    void addBill(const QString& number, const QString& name = {}, Decimal amount = 0) {
+        store.insert("bill", store.newRow("bill").set("no", number).set("name", name).set("amount", amount));
+    }
+
+    QString stored(const QString& table, const char* field) {
+        return listed(store.select("SELECT * FROM " + table + " ORDER BY rid"), field);
+    }
+
+    QTemporaryDir folder;
+    Store store{shopCatalogue(), built(folder.path())};
+};
+
+} // namespace nv::test

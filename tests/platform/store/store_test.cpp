@@ -1,0 +1,100 @@
+#include "platform/store/shop.h"
+
+namespace nv::test {
+namespace {
+
+using StoreValues = Shop;
+
+TEST_F(StoreValues, TextSortsByBig5InSqlAndInMemoryAlike) {
+    for (const QString name : {"堃", "王府", "大安", "a1", "Z1", "中正"})
+        addBill(name, name);
+    const QString expected = "Z1,a1,大安,中正,王府,堃";
+    EXPECT_EQ(listed(store.select("SELECT name FROM bill ORDER BY name"), "name"), expected);
+    EXPECT_EQ(listed(store.select("SELECT no FROM bill WHERE no >= ? ORDER BY no", {""}), "no"), expected);
+    Cursor rows = store.select("SELECT * FROM bill");
+    rows.sortBy({"name"});
+    EXPECT_EQ(listed(rows, "name"), expected);
+}
+
+TEST_F(StoreValues, EveryKindComesBackAsItWasStored) {
+    Row bill = store.newRow("bill");
+    bill.set("no", " 堃 ").set("name", "許功蓋").set("amount", "-99999999999.999"_dec.dividedBy(10, 4));
+    bill.set("day", Date(2005, 2, 22)).set("paid", true).set("rem", " it's\r\n𠀀  ");
+    store.insert("bill", bill);
+
+    const Row read = otherStation().find("BILL", "No", " 堃  ").value();
+    EXPECT_EQ(read.id(), bill.id());
+    ASSERT_EQ(read.columns().count(), bill.columns().count());
+    for (int index = 0; index < read.columns().count(); ++index) {
+        EXPECT_EQ(read.columns().at(index), bill.columns().at(index));
+        EXPECT_TRUE(isIdentical(read.at(index), bill.at(index))) << index;
+    }
+    EXPECT_FALSE(store.contains("bill", "no", "堃"));
+    // The second byte of each of these three characters is a backslash in Big5.
+    EXPECT_EQ(store.selectValue("SELECT instr(name, ?) FROM bill", {"\\"}), Value(0));
+    EXPECT_EQ(store.selectValue("SELECT cut(name, 5) FROM bill"), Value("許功"));
+}
+
+TEST_F(StoreValues, AmountsCompareExactlyInSql) {
+    for (const auto amount : {"10"_dec, "-0.5"_dec, "9.9999"_dec, "0"_dec, "-12"_dec, "0.05"_dec, "100.1"_dec})
+        addBill("A", "", amount);
+    const auto amounts = [&](const QString& condition, const Values& parameters = {}) {
+        return listed(store.select("SELECT amount FROM bill WHERE " + condition + " ORDER BY amount", parameters),
+                      "amount");
+    };
+    EXPECT_EQ(amounts("amount <> 0"), "-12,-0.5,0.05,9.9999,10,100.1");
+    EXPECT_EQ(amounts("amount > ?", {"9.9999"_dec}), "10,100.1");
+    EXPECT_EQ(amounts("amount BETWEEN ? AND 10.0", {-1}), "-0.5,0,0.05,9.9999,10");
+    EXPECT_EQ(store.selectValue("SELECT max(amount) FROM bill").number(), "100.1"_dec);
+    EXPECT_THAT([&] { store.select("SELECT sum(amount) FROM bill"); }, failsSaying("浮點數"));
+}
+
+TEST_F(StoreValues, ExpressionsAndNullsReadAsPlainValues) {
+    store.execute("INSERT INTO bill (no, day) VALUES ('A', ?), ('B', ?)", {Date(2005, 3, 1), Date(2004, 12, 31)});
+    store.execute("INSERT INTO line (no, line_no) VALUES ('B', 7)");
+    EXPECT_EQ(store.selectValue("SELECT min(day) FROM bill").date(), Date(2004, 12, 31));
+    EXPECT_EQ(store.lookUp("bill", "no", "Z", "amount"), Value(0));
+
+    const Cursor rows = store.select("SELECT line_no, line_no + 1 AS next FROM bill LEFT JOIN line USING (no)");
+    EXPECT_EQ(listed(rows, "line_no"), "0,7");
+    EXPECT_EQ(listed(rows, "next"), "0,8");
+}
+
+TEST_F(StoreValues, ARowOfOtherFieldsIsFittedToTheTable) {
+    Cursor work = Cursor::of({"no C(20)", "amount N(30,6)", "other L"});
+    store.insert("bill", work.append().set("no", "a許功蓋").set("amount", "1.00005"_dec));
+    EXPECT_EQ(stored("bill", "no"), "a許功");
+    EXPECT_EQ(stored("bill", "amount"), "1.0001");
+    EXPECT_THROW(store.insert("bill", work.append().set("amount", "100000000000"_dec)), ValueError);
+}
+
+TEST_F(StoreValues, FaultyCallsAreRefused) {
+    addBill("A");
+    EXPECT_THROW(store.find("bill; DROP TABLE bill", "no", "A"), Error);
+    EXPECT_THROW(store.lookUp("bill", "no", "A", "1 + 1"), Error);
+    EXPECT_THROW(store.select("SELECT \"missing\" FROM bill"), StoreError);
+    EXPECT_THROW(store.execute("DELETE FROM bill WHERE no <> ?"), StoreError);
+    EXPECT_THROW(store.execute("DELETE FROM bill; DELETE FROM line"), StoreError);
+    EXPECT_THROW(store.remove("bill", store.selectFirst("SELECT no FROM bill").value()), StoreError);
+    EXPECT_EQ(stored("bill", "no"), "A");
+}
+
+TEST_F(StoreValues, AQueryCanRunWithinItselfAndLeavesNoLock) {
+    addBill("A");
+    addBill("B");
+    QString pairs;
+    const QString query = "SELECT no FROM bill";
+    store.scan(query, {}, [&](const Row& outer) {
+        pairs += outer.text("no") + store.selectValue(query).text();
+        return true;
+    });
+    EXPECT_EQ(pairs, "AABA");
+
+    Store other = otherStation();
+    other.setLockPatience({});
+    other.onLockRefused([] { throw StoreError("locked"); });
+    EXPECT_EQ(other.execute("DELETE FROM bill"), 2);
+}
+
+} // namespace
+} // namespace nv::test

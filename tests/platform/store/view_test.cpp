@@ -1,0 +1,161 @@
+#include "platform/store/paged_rows.h"
+#include "platform/store/shop.h"
+
+namespace nv::test {
+namespace {
+
+class Views : public Shop {
+protected:
+    void save(std::initializer_list<View*> views, OnConflict conflict = OnConflict::Overwrite) {
+        Transaction transaction(store);
+        for (View* view : views)
+            view->write(transaction, conflict);
+        transaction.commit();
+    }
+
+    MasterView bill{store, "bill", "no"};
+    View lines{store, "line_v"};
+    View notes{store, "note_v"};
+};
+
+TEST_F(Views, MasterAndLinesAreSavedTogetherOrStayPending) {
+    bill.startNew().set("no", "A");
+    lines.append().set("no", "A").set("line_no", 1);
+    notes.append().set("no", "N");
+    notes.append().set("no", "N");
+
+    EXPECT_THAT([&] { save({&bill, &lines, &notes}); }, failsSaying("重複"));
+    EXPECT_EQ(stored("bill", "no") + stored("line", "no") + stored("note", "no"), "");
+
+    notes.current().set("no", "O");
+    save({&bill, &lines, &notes});
+    EXPECT_EQ(stored("bill", "no") + stored("line", "no") + stored("note", "no"), "AAN,O");
+    EXPECT_FALSE(bill.hasChanges() || lines.hasChanges() || notes.hasChanges());
+}
+
+TEST_F(Views, EqualRowsAreToldApartAndAUniqueKeyCanPassOn) {
+    store.execute("INSERT INTO line (no, \"order\") VALUES ('A', 1), ('A', 2), ('B', 3), ('A', 4)");
+    store.execute("INSERT INTO note (no) VALUES ('N')");
+    lines.follow(bill.startNew().set("no", "A"));
+    lines.at(1).set("order", 20);
+    lines.remove(0);
+    notes.requery();
+    notes.insert(0).set("no", "N");
+    notes.remove(1);
+    save({&lines, &notes});
+    EXPECT_EQ(stored("line", "order"), "20,3,4");
+    EXPECT_EQ(stored("note", "no"), "N");
+}
+
+TEST_F(Views, OnlyOverwritingSavesARowChangedElsewhere) {
+    addBill("A", "old");
+    bill.goTop();
+    Store other = otherStation();
+    other.execute("UPDATE bill SET rem = ' '");
+
+    bill.current().set("name", "mine");
+    EXPECT_THROW(save({&bill}, OnConflict::Fail), ConflictError);
+    EXPECT_EQ(stored("bill", "name"), "old");
+    save({&bill});
+    EXPECT_EQ(stored("bill", "name") + stored("bill", "rem"), "mine ");
+
+    bill.reload();
+    bill.current().set("name", "again");
+    save({&bill}, OnConflict::Fail);
+    other.execute("UPDATE bill SET amount = 5");
+    bill.remove(0);
+    EXPECT_THROW(save({&bill}, OnConflict::Fail), ConflictError);
+    EXPECT_EQ(stored("bill", "name"), "again");
+}
+
+TEST_F(Views, ADeletedRowIsNotMistakenForItsSuccessor) {
+    addBill("A");
+    bill.goTop();
+    store.execute("DELETE FROM bill");
+    store.pack();
+    addBill("A", "theirs");
+    bill.current().set("name", "mine");
+    EXPECT_THAT([&] { save({&bill}); }, failsSaying("刪除"));
+    EXPECT_EQ(stored("bill", "name"), "theirs");
+}
+
+TEST_F(Views, RevertBringsBackTheRowsAsRead) {
+    store.execute("INSERT INTO line (no, line_no) VALUES ('A', 3), ('A', 1), ('A', 2)");
+    lines.addColumn("shown C(4)");
+    lines.requery({"A"});
+    lines.setAll("shown", "x");
+    EXPECT_FALSE(lines.hasChanges());
+
+    lines.remove(0);
+    lines.insert(1);
+    lines.renumber("line_no");
+    EXPECT_TRUE(lines.hasChanges());
+    lines.revert();
+    EXPECT_EQ(listed(lines, "line_no"), "1,2,3");
+    EXPECT_FALSE(lines.hasChanges());
+}
+
+TEST_F(Views, ALookupViewJoinsAndNeverWrites) {
+    addBill("B", "王府");
+    store.execute("INSERT INTO line (no) VALUES ('C'), ('B'), ('A')");
+    View lookup(store, "line_sv");
+    lookup.requery({"B"});
+    EXPECT_EQ(listed(lookup, "name"), "王府,");
+    EXPECT_EQ(listed(PagedRows(store, "line_sv", {"B"}), "name"), "王府,");
+    lookup.clear();
+    save({&lookup});
+    EXPECT_EQ(stored("line", "no"), "C,B,A");
+}
+
+TEST_F(Views, AMasterWalksRepeatedKeysBothWays) {
+    EXPECT_FALSE(bill.goTop());
+    for (const QString name : {"B1", "C1", "B2", "A1", "B3"})
+        addBill(name.left(1), name);
+    QString walked;
+    for (bool found = bill.goTop(); found; found = bill.skip())
+        walked += bill.current().text("name");
+    EXPECT_TRUE(bill.eof());
+    while (bill.skip(-1))
+        walked += bill.current().text("name");
+    EXPECT_EQ(walked, "A1B1B2B3C1C1B3B2B1A1");
+    EXPECT_EQ(bill.current().text("name"), "A1");
+}
+
+TEST_F(Views, AMasterStepsOnFromADeletedRow) {
+    for (const QString number : {"A", "C", "E", "G"})
+        addBill(number);
+    ASSERT_TRUE(bill.locate("no", "C"));
+    bill.current().set("no", "Z");
+    otherStation().execute("DELETE FROM bill WHERE no = 'C'");
+    EXPECT_FALSE(bill.reload());
+    bill.skip();
+    EXPECT_EQ(bill.current().text("no"), "E");
+
+    bill.startNew().set("no", "B");
+    save({&bill});
+    bill.remove(0);
+    save({&bill});
+    bill.skip();
+    EXPECT_EQ(bill.current().text("no"), "E");
+}
+
+TEST_F(Views, PagedRowsKeepTheirPlacesWhenOneIsDeleted) {
+    constexpr int total = 1000;
+    Transaction transaction(store);
+    for (int number = 0; number < total; ++number)
+        addBill("A", "", number);
+    transaction.commit();
+
+    const PagedRows rows(store, {.table = "bill", .where = "amount > ?", .parameters = {0}, .orderBy = "amount DESC"});
+    store.execute("DELETE FROM bill WHERE amount = 500");
+    ASSERT_EQ(rows.count(), total - 1);
+    for (int step = 0; step < rows.count(); ++step) {
+        const int index = step * 101 % rows.count();
+        const int amount = total - 1 - index;
+        ASSERT_EQ(rows.at(index).integer("amount"), amount == 500 ? 0 : amount);
+    }
+    EXPECT_TRUE(PagedRows(store, {.table = "note"}).columns().has("no"));
+}
+
+} // namespace
+} // namespace nv::test
