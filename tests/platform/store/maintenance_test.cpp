@@ -1,0 +1,120 @@
+#include "platform/os/replace_file.h"
+#include "platform/store/database_file.h"
+#include "platform/store/presence.h"
+#include "platform/store/shop.h"
+
+namespace nv::test {
+namespace {
+
+class Maintenance : public Shop {
+protected:
+    QStringList backupFiles() const { return QDir(backup.path()).entryList(QDir::Files | QDir::Hidden); }
+
+    QTemporaryDir backup;
+};
+
+TEST_F(Maintenance, ASnapshotIsRestoredUnderARunningStation) {
+    addBill("A");
+    store.execute("INSERT INTO note (no) VALUES ('N')");
+    store.snapshot(backup.path());
+    store.execute("DELETE FROM note");
+    addBill("B");
+    MasterView bill(store, "bill", "no");
+
+    const ExclusiveUse alone(store);
+    store.whileClosed([&] {
+        EXPECT_THROW(bill.goTop(), StoreError);
+        for (const QString& name : backupFiles())
+            os::replaceFile(folder.filePath(name), os::readFile(backup.filePath(name)));
+    });
+    EXPECT_EQ(stored("note", "no"), "N");
+    EXPECT_THROW(store.whileClosed([] { throw ValueError("failed"); }), ValueError);
+    bill.goBottom();
+    EXPECT_EQ(bill.current().text("no"), "A");
+}
+
+TEST_F(Maintenance, DamagedDataNeverReplacesAGoodSnapshot) {
+    addBill("KEY123");
+    store.snapshot(backup.path());
+    const QByteArray good = os::readFile(backup.filePath("A.sqlite"));
+    // The last copy of the key in the file is the index entry.
+    store.whileClosed([&] {
+        os::replaceFile(folder.filePath("A.sqlite"), QByteArray(good).replace(good.lastIndexOf("KEY123"), 3, "BAD"));
+    });
+
+    EXPECT_THAT([&] { store.snapshot(backup.path()); }, failsSaying("損壞"));
+    EXPECT_EQ(os::readFile(backup.filePath("A.sqlite")), good);
+    EXPECT_EQ(backupFiles(), (QStringList{"A.sqlite", "B.sqlite"}));
+    EXPECT_THROW(store.snapshot(folder.path() + "/."), StoreError);
+
+    store.reindex();
+    EXPECT_TRUE(store.contains("bill", "no", "KEY123"));
+    EXPECT_NO_THROW(checkIntegrity(shopCatalogue(), folder.path()));
+}
+
+TEST_F(Maintenance, AMissingOrDamagedFileIsRefusedAndLeftAsItIs) {
+    store.snapshot(backup.path());
+    for (const QString name : {"A.sqlite", "B.sqlite"}) {
+        const QString path = backup.filePath(name);
+        const QByteArray good = os::readFile(path);
+        for (const QByteArray& damaged : {QByteArray(), good.left(good.size() / 2), QByteArray(good.size(), 'x')}) {
+            os::replaceFile(path, damaged);
+            EXPECT_THAT([&] { Store(shopCatalogue(), backup.path()); }, failsSaying("損壞"));
+            EXPECT_THAT([&] { checkIntegrity(shopCatalogue(), backup.path()); }, failsSaying("損壞"));
+            EXPECT_EQ(os::readFile(path), damaged);
+        }
+        QFile::remove(path);
+        EXPECT_THAT([&] { Store(shopCatalogue(), backup.path()); }, failsSaying("找不到"));
+        EXPECT_THAT([&] { checkIntegrity(shopCatalogue(), backup.path()); }, failsSaying("找不到"));
+        EXPECT_FALSE(QFile::exists(path));
+        os::replaceFile(path, good);
+    }
+    EXPECT_THROW(built(backup.path()), StoreError);
+}
+
+TEST_F(Maintenance, PackingShrinksTheFileAndKeepsRowIds) {
+    store.insert("bill", store.newRow("bill").set("rem", QString(500'000, 'x')));
+    addBill("B");
+    const RowId id = store.find("bill", "no", "B")->id();
+    store.execute("DELETE FROM bill WHERE no = ''");
+    store.pack();
+    EXPECT_LT(QFileInfo(folder.filePath("A.sqlite")).size(), 100'000);
+    EXPECT_EQ(store.find("bill", "no", "B")->id(), id);
+}
+
+TEST_F(Maintenance, AnOlderFileIsReadByItsOwnFields) {
+    const Catalogue older{{{"A", {tableOf("bill", {"gone D", "no C(3)"})}}}};
+    const QString path = Store::fileOf(older.databases.front(), backup.path());
+    Store::create(older.databases.front(), path);
+    Store(older, backup.path()).execute("INSERT INTO bill (no, gone) VALUES ('Z', '2005-02-22'), ('A', '')");
+
+    DatabaseFile file(path);
+    EXPECT_EQ(file.tables(), QStringList{"bill"});
+    EXPECT_EQ(file.rowCount("bill"), 2);
+    Values dates;
+    file.scan("bill", [&](const Row& row) {
+        dates.push_back(row["gone"]);
+        store.insert("bill", Row(row));
+        return true;
+    });
+    EXPECT_EQ(dates, (Values{Date(2005, 2, 22), Date()}));
+    EXPECT_EQ(stored("bill", "no"), "Z,A");
+}
+
+TEST_F(Maintenance, ExclusiveUseNeedsTheOthersOutAndKeepsThemOut) {
+    {
+        const Store other = otherStation();
+        EXPECT_FALSE(store.isAlone());
+        EXPECT_THAT([&] { const ExclusiveUse refused(store); }, failsSaying("其他工作站"));
+        EXPECT_FALSE(other.isAlone());
+    }
+    {
+        const ExclusiveUse alone(store);
+        { const ExclusiveUse nested(store); }
+        EXPECT_THAT([&] { otherStation(); }, failsSaying("維護"));
+    }
+    EXPECT_FALSE(otherStation().isAlone());
+}
+
+} // namespace
+} // namespace nv::test
