@@ -24,15 +24,28 @@ Value asStored(const Value& value, const Field& own, const Field& stored) {
 
 } // namespace
 
-void Store::create(const DatabaseDefinition& database, const QString& path) {
+void Store::create(const DatabaseDefinition& database, const QString& path,
+                   const std::function<void(const QString& kind, const QString& name)>& onStep) {
     if (QFileInfo(path).size() > 0)
         throw StoreError(QString("資料檔 %1 已經存在").arg(path));
     try {
         sql::Connection connection(path, sql::Connection::Mode::Create);
         connection.execute("BEGIN IMMEDIATE");
-        for (const TableDefinition& table : database.tables)
+        for (const TableDefinition& table : database.tables) {
+            if (onStep)
+                onStep("table", table.name);
             for (const QString& statement : sql::creation(table))
                 connection.execute(statement);
+        }
+        const Catalogue own{{database}};
+        for (const ViewDefinition& view : database.views) {
+            if (onStep)
+                onStep("view", view.name);
+            const TableDefinition& table = own.table(view.table);
+            const sql::Statement compiled(
+                connection, sql::selection(table.name, sql::selectList(view, table), view.join, view.where) +
+                                sql::ordering(table.name, sql::orderList(view, table)));
+        }
         connection.execute("COMMIT");
     } catch (const Error&) {
         QFile::remove(path);

@@ -37,8 +37,10 @@ enum class OnConflict { Overwrite, Fail };
 /// a parameter; every failure throws.
 class Store {
 public:
-    /// Creates the catalogue's database `database`, with every table empty, as the new file `path`.
-    static void create(const DatabaseDefinition& database, const QString& path);
+    /// Creates the catalogue's database `database`, with every table empty, as the new file `path`, and checks
+    /// each view's query against it. `onStep` is told "table" or "view" and the name before each.
+    static void create(const DatabaseDefinition& database, const QString& path,
+                       const std::function<void(const QString& kind, const QString& name)>& onStep = {});
     static QString fileOf(const DatabaseDefinition& database, const QString& folder);
 
     /// Opens the catalogue's files in `folder`. They must exist and be sound. The catalogue outlives the store.

@@ -71,11 +71,10 @@ Table& Table::showing(Names fields) {
     return *this;
 }
 
-Table& Table::showingThrough(const QString& lastField, Names others) {
+Table& Table::showingThrough(const QString& lastField) {
     QStringList& fields = views_.back().fields;
     for (int index = 0; index <= table_.columns->indexOf(lastField); ++index)
         fields << table_.columns->at(index).name;
-    fields << split(others);
     return *this;
 }
 
@@ -85,7 +84,8 @@ Table& Table::where(const QString& condition) {
     return *this;
 }
 
-Table& Table::joining(const QString& clause) {
+Table& Table::joining(const QString& column, const QString& clause) {
+    views_.back().fields << column;
     views_.back().join = clause;
     return *this;
 }

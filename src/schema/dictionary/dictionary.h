@@ -31,10 +31,11 @@ public:
 
     // These refine the view before them.
     Table& showing(Names fields);
-    /// The table's fields up to `lastField`, and after them `others`.
-    Table& showingThrough(const QString& lastField, Names others = "");
+    /// The table's fields up to `lastField`.
+    Table& showingThrough(const QString& lastField);
     Table& where(const QString& condition);
-    Table& joining(const QString& clause);
+    /// Adds `column`, which `clause` brings in from another table.
+    Table& joining(const QString& column, const QString& clause);
 
 private:
     friend class Dictionary;

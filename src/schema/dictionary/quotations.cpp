@@ -42,9 +42,10 @@ void quotations(Dictionary& dictionary) {
     })
     .tag("quotn", "quotno")
     .view("quot_v", "quotno")
-    .lookup("quot_sv", "quotno").showingThrough("measrate", "ctmname")
-    // A code that two customers share takes the first one's name, and lists the quotation once.
-        .joining("LEFT JOIN (SELECT rid AS customer, ctmname FROM ctm) "
+    .lookup("quot_sv", "quotno").showingThrough("measrate")
+        // A code that two customers share takes the first one's name, and lists the quotation once.
+        .joining("cut(ifnull(ctmname, ''), 50) AS ctmname",
+                 "LEFT JOIN (SELECT rid AS customer, ctmname FROM ctm) "
                  "ON customer = (SELECT min(ctm.rid) FROM ctm WHERE ctm.ctmno = quot.ctmno)");
 
     // The goods quoted.
