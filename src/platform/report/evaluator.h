@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/report/composer.h"
+#include "platform/script/script_host.h"
+
+namespace nv::report {
+
+/// The rows from `begin` up to, and not with, `end`.
+struct Span {
+    int begin = 0;
+    int end = 0;
+
+    int count() const { return end - begin; }
+};
+
+/// Where in the report a band is printed.
+struct Context {
+    int row = 0;   ///< Past the last row, every field is empty.
+    Span band;     ///< What `sum` and `$count` cover.
+    Span document; ///< The rows that share their `each` keys.
+    const Group* group = nullptr;
+    Span pageRows;
+    int page = 1;
+    int pages = 1;
+    int pagesInAll = 1;
+    bool isFiller = false; ///< A blank row that fills up a slip.
+};
+
+/// A value as it is printed.
+struct Shown {
+    QString text;
+    Value value;
+};
+
+/// Gives contents their values. Failures throw LayoutError.
+class Evaluator {
+public:
+    Evaluator(const Layout& layout, const RowList& rows, const Surroundings& surroundings);
+
+    Value valueOf(const Content& content, const Context& context);
+    /// `mask` serves the holes that have none of their own.
+    Shown show(const Content& content, const Mask& mask, const Context& context);
+    bool holds(const Conditions& conditions, const Context& context);
+    /// Whether anything has asked about the page since the last call. That is known only after the pages are broken.
+    bool askedAboutPage() { return std::exchange(askedAboutPage_, false); }
+
+private:
+    class Names;
+
+    Value scripted(const Expression& expression, const Context& context);
+    Value valueOf(const Expression& expression, const Context& context);
+    std::optional<Value> lookUp(const QString& name, const Expression& within, const Context& context);
+    std::optional<Value> builtIn(const QString& name, const Context& context);
+    Value defined(const Content& definition, const Place& place, const Context& context);
+    Decimal sumOf(const Sum& sum, const Context& context);
+    QString criteria(const Context& context);
+    Shown masked(Value value, const Mask& mask) const;
+
+    const Layout& layout_;
+    const RowList& rows_;
+    const Surroundings& surroundings_;
+    QHash<QString, int> fields_;
+    std::map<const Expression*, std::vector<Decimal>> sumsBefore_; ///< For each row, the sum of those before it.
+    std::map<const Expression*, nv::Expression> compiled_;
+    bool askedAboutPage_ = false;
+    int depth_ = 0;
+    int steps_ = 0;
+};
+
+} // namespace nv::report

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/report/lettering.h"
+
+class QPagedPaintDevice;
+class QPageLayout;
+class QPainter;
+
+namespace nv::report {
+
+/// Draws the pages of a document, which must outlive it.
+class PagePainter {
+public:
+    explicit PagePainter(const Document& document);
+
+    /// One unit of the painter is one point, and its origin the corner of the paper.
+    void paint(QPainter& painter, const Page& page);
+
+private:
+    void paintTexts(QPainter& painter, const Page& page);
+    void paintBorders(QPainter& painter, const Page& page) const;
+
+    const Document& document_;
+    std::vector<QFont> fonts_;
+    Ruler ruler_;
+};
+
+/// The document's paper, without margins.
+QPageLayout pageLayoutOf(const Document& document);
+
+/// Told before each page how many are done; false cancels.
+using PageProgress = std::function<bool(int done, int total)>;
+
+/// Draws every page on a printer or PDF file that is set to the document's paper. False when `progress` cancelled.
+/// Throws Error when the device fails.
+bool paintPages(const Document& document, QPainter& painter, QPagedPaintDevice& device, const PageProgress& progress);
+
+/// The document as a PDF file; nothing when `progress` cancelled.
+std::optional<QByteArray> toPdf(const Document& document, const PageProgress& progress = {});
+
+} // namespace nv::report

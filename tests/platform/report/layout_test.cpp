@@ -1,0 +1,240 @@
+#include "laying_out.h"
+#include "platform/os/replace_file.h"
+#include "platform/report/lettering.h"
+#include "support/programs.h"
+
+#include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace nv::report {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+QStringList linesOf(const Document& document) {
+    QStringList lines;
+    for (const Page& page : document.pages)
+        lines += page.lines();
+    return lines;
+}
+
+const Cell& cellShowing(const Document& document, const QString& text) {
+    for (const Page& page : document.pages)
+        for (const Cell& cell : page.cells)
+            if (cell.flowingText() == text)
+                return cell;
+    throw Error("no cell shows " + text);
+}
+
+TEST(Layout, GroupedListHasExactTotalsAndNumberedPages) {
+    const Document document = laidOut(chargesByMember, charges(3, 30));
+    ASSERT_EQ(document.pageCount(), 3);
+    const QStringList lines = linesOf(document);
+    EXPECT_EQ(lines.count("小計 共 30 筆 46,503.00"), 3);
+    EXPECT_EQ(lines.filter("常年會費用").size(), 90);
+    EXPECT_THAT(document.pages[2].lines(), Contains("總計 共 90 筆 139,509.00"));
+    for (int page = 1; page <= 3; ++page)
+        EXPECT_EQ(document.pages[page - 1].lines().back(), QString("列印日期:0114.03.05 第 %1 頁,共 3 頁").arg(page));
+    EXPECT_THAT(document.pages[1].lines().mid(2, 4),
+                ElementsAre("期間未繳明細表", "期間:0114.01.04 起", "預計收款日 摘要 金額", "M2 許功蓋2"))
+        << "a group that goes on repeats its caption";
+}
+
+TEST(Layout, SumsCoverTheirOwnRows) {
+    const Document document = laidOut(R"(rows 3
+let net {amount - 0.1}
+group ctmno
+band group-header
+  row | "head {sum(net)} of {grandsum(net)} p{$page}/{$pages}"
+band detail
+  row | $row | $grouprow | {running(net)} | {grouprunning(net)} | ctmno once
+band page-footer
+  row | "page {pagesum(amount)}"
+  row if {$page < $pages} | "more")",
+                                      charges(2, 2));
+    EXPECT_THAT(linesOf(document),
+                ElementsAre("head 300 of 600 p1/2", "1 1 100 100 M1", "2 2 300 300", "head 300 of 600 p1/2",
+                            "3 1 400 100 M2", "page 400.3", "more", "4 2 600 300", "page 200.1"));
+}
+
+TEST(Layout, EachStartsAfreshAndSlipsAreFilledUp) {
+    const Document document = laidOut(R"(use slip
+each ctmno
+column "摘要" rem
+column "金額" amount money sum
+band top
+  row | "{ctmno}/{nTotpage}")",
+                                      charges(2, 11));
+    ASSERT_EQ(document.pageCount(), 4);
+    EXPECT_THAT(document.pages[3].lines().mid(2),
+                ElementsAre("M2/4", "摘要 金額", "常年會費用 1,100", "合計 6,601", "主管 會計 出納 經手人",
+                            "列印日期:0114.03.05 第 2 頁,共 2 頁"));
+    EXPECT_EQ(document.pages[3].rows().size(), document.pages[2].rows().size() + 1) << "ten rows and the total";
+}
+
+TEST(Layout, GroupsCanStartPagesAndColumnsBeLeftOut) {
+    const Document document = laidOut(R"(group ctmno newpage
+column "代號" ctmno
+column "摘要" rem if wanted
+column "金額" amount 20mm foot {sum(amount) / $count}
+band detail
+  values
+band group-footer
+  totals "平均")",
+                                      charges(2, 2), {{"wanted", " "}});
+    ASSERT_EQ(document.pageCount(), 2);
+    EXPECT_THAT(document.pages[1].lines(), ElementsAre("M2 100.1", "M2 200.1", "平均 150.1"));
+    EXPECT_NEAR(cellShowing(document, "平均").box.width(), 190 * pointsPerMm, 0.01);
+}
+
+TEST(Layout, ValuesAreMaskedAndAlignedByTheirKind) {
+    const std::tuple<const char*, const char*, Align> cases[] = {
+        {"amount", "100.1", Align::Right},
+        {"{amount * 100} money", "10,010", Align::Right},
+        {"{-amount|price} centre", "-100.10", Align::Centre},
+        {R"("[{amount - 100|money nozero}]")", "[]", Align::Left},
+        {"big decimals 2", "99,999,999,999,999.99", Align::Right},
+        {"EXDATE", "0114.01.01", Align::Left},
+        {"exdate longdate", "中華民國 114 年 1 月 1 日", Align::Left},
+        {R"("\{a} \"{"|" + '}'}\" #{0 || ctmno}" # comment)", R"({a} "|}" #M1)", Align::Left},
+        {R"x({"sum(x)"})x", "sum(x)", Align::Left},
+    };
+    for (const auto& [cell, text, align] : cases) {
+        const Document document =
+            laidOut(QString("band detail\nrow | ") + cell, charges(1, 1), {{"big", "99999999999999.99"_dec}});
+        EXPECT_EQ(document.pages[0].cells[0].text, text);
+        EXPECT_EQ(document.styles[0].align, align) << cell;
+    }
+}
+
+TEST(Layout, NothingSpillsOutOfItsCell) {
+    const QString memo = "會員應於期限內繳納（含滯納金）。逾期者，依章程辦理。Late payments are charged.";
+    for (int width = 14; width < 40; ++width) {
+        const Document document = laidOut(
+            QString("band detail\nrow | big money %1mm | memo %1mm | memo clip %1mm | memo shrink %1mm").arg(width),
+            charges(1, 1), {{"big", 123456789012LL}, {"memo", memo}});
+        const auto& cells = document.pages[0].cells;
+        EXPECT_EQ(cells[0].text, "123,456,789,012");
+        EXPECT_EQ(QString(cells[1].text).remove('\n').remove(' '), QString(memo).remove(' '));
+        EXPECT_FALSE(cells[1].text.contains(QRegularExpression("\n[。，）]|（\n|L\n|La\n|Lat\n"))) << width;
+        EXPECT_TRUE(cells[2].text.endsWith("…"));
+        Ruler ruler;
+        for (const Cell& cell : cells) {
+            const Style& style = document.styles[cell.style];
+            EXPECT_LE((cell.text.count('\n') + 1) * lineHeightOf(style), cell.box.height());
+            for (const QString& line : cell.text.split('\n'))
+                EXPECT_LE(ruler.widthOf(line, style), cell.box.width() - 2 * sidePadding + 0.02);
+        }
+    }
+}
+
+TEST(Layout, ALongMemoGoesOnOverPagesAndLosesNoLine) {
+    Cursor rows = charges(1, 1);
+    QStringList memo;
+    for (int line = 0; line < 130; ++line)
+        memo << QString("第%1條").arg(line);
+    rows.at(0).set("rem", memo.join("\r\n"));
+    const Document document = laidOut("use letter\nband top\nrow | rem", rows);
+    EXPECT_EQ(document.pageCount(), 3);
+    EXPECT_EQ(linesOf(document).join('\n').split('\n').filter("條"), memo);
+    for (const Page& page : document.pages)
+        for (const Cell& cell : page.cells)
+            EXPECT_LE(cell.box.bottom(), (297 - 12) * pointsPerMm + 0.01);
+}
+
+TEST(Layout, LabelsGoAcrossOrDownAndNeverGrow) {
+    const QString sheet = "margins 10mm\nlabels 2 2 50mm 20mm gap 5mm 0mm %1\nband detail\nrow | ctmno\nrow | rem";
+    Cursor rows = charges(5, 1);
+    rows.at(0).set("rem", QString("地址").repeated(25));
+    const Document across = laidOut(sheet.arg(""), rows);
+    EXPECT_EQ(across.pageCount(), 2);
+    EXPECT_EQ(cellShowing(across, "M2").box.topLeft(), QPointF(65, 10) * pointsPerMm);
+    EXPECT_LE(cellShowing(across, rows.at(0).text("rem")).box.bottom(), 30 * pointsPerMm);
+    EXPECT_EQ(cellShowing(laidOut(sheet.arg("downwards"), rows), "M2").box.topLeft(), QPointF(10, 30) * pointsPerMm);
+}
+
+TEST(Layout, PicturesAreKeptOnceAndMissingOnesLeftOut) {
+    QTemporaryDir folder;
+    QImage photo(40, 20, QImage::Format_RGB32);
+    photo.fill(Qt::red);
+    photo.save(folder.filePath("a.jpg"));
+    const Document document =
+        laidOut("band detail\nrow | photo picture | \"lost.jpg\" picture\nat 5mm 1mm 9mm 9mm border", charges(1, 2),
+                {{"photo", folder.filePath("a.jpg")}});
+    EXPECT_EQ(document.pictures.size(), 1u);
+    const auto& cells = document.pages[0].cells;
+    EXPECT_EQ(cells[3].picture, 0);
+    EXPECT_EQ(cells[4].picture, -1);
+    EXPECT_EQ(cells[2].box, QRectF(QPointF(5, 26) * pointsPerMm, QSizeF(9, 9) * pointsPerMm));
+}
+
+TEST(Layout, FaultsNameTheirLine) {
+    const std::tuple<const char*, int, const char*> cases[] = {
+        {"use list\n\ncolum \"a\" b", 3, "colum"},
+        {"use lost", 1, "lost.layout"},
+        {"use ../list", 1, "名稱不正確"},
+        {"row | ctmno", 1, "band"},
+        {"band detail\nrow | ctmno\n | rem blod", 3, "blod"},
+        {"band detail\nrow | \"open", 2, "引號"},
+        {"band detail\nrow | \"{amount\"", 2, "}"},
+        {"band detail\nrow | {amount|mony}", 2, "mony"},
+        {"band detail\nrow | ctmnam", 2, "ctmnam"},
+        {"band detail\nrow | {amount +}", 2, "amount +"},
+        {"let a {lost * 2}\nband detail\nrow | {a + 1}", 1, "lost"},
+        {"let a b\nlet b {sum(a)}\nband detail\nrow | a", 0, "互相引用"},
+        {"band detail\ninsert detail", 2, "insert"},
+        {"use list\nband ned\nrow | rem", 3, "ned"},
+        {"column \"a\" rem\nband detail\nrow columns | rem span 2", 3, "column"},
+        {"size 1e9", 1, "範圍"},
+        {"paper A5\nmargins 80mm", 2, "邊界"},
+        {"labels 3 1 100mm 30mm", 1, "標籤"},
+        {"band page-header\nspace 300mm\nband detail\nrow | rem", 1, "頁首"},
+    };
+    for (const auto& [text, line, fault] : cases) {
+        try {
+            laidOut(text, charges(1, 1));
+            ADD_FAILURE() << text;
+        } catch (const LayoutError& error) {
+            EXPECT_EQ(error.place().file, "test.layout");
+            EXPECT_TRUE(line == 0 || error.place().line == line) << text << ": " << error.what();
+            EXPECT_THAT(error.what(), HasSubstr(fault));
+        }
+    }
+}
+
+TEST(Layout, ADamagedTextIsRefusedOrLaidOutButNeverCrashes) {
+    const QString text = findLayout("house", "/nowhere").text.remove(QRegularExpression("let .*|.*\\$contacts.*")) +
+                         findLayout("slip", "/nowhere").text.remove("use house") + "column \"{rem}\" amount 9mm sum";
+    int refused = 0;
+    for (qsizetype at = 0; at < text.size(); at += 5) {
+        try {
+            laidOut(QString(text).replace(at, 1, QStringView(u"\"{}|\\\n0").at(at % 7)), charges(1, 1));
+        } catch (const LayoutError&) {
+            ++refused;
+        }
+    }
+    EXPECT_GT(refused, 0);
+}
+
+TEST(Layout, TheExamplesOfTheGuideRunWithAndWithoutRows) {
+    const QString guide = os::readFile(test::builtProgram("../../docs/customising.md"));
+    Cursor rows = charges(2, 2);
+    rows.addColumn("payamo N(14,2)");
+    const std::map<QString, Value> variables{{"dbexdate", Date(2025, 1, 1)}, {"deexdate", Date()}, {"cckindno", ""}};
+    Cursor none = rows;
+    none.clear();
+    QStringList printed;
+    for (const auto& example : QRegularExpression("```layout\n([^`]*)```").globalMatch(guide)) {
+        printed += linesOf(laidOut(example.captured(1), rows, variables));
+        EXPECT_EQ(laidOut(example.captured(1), none, variables).pageCount(), 1);
+    }
+    EXPECT_THAT(printed,
+                testing::IsSupersetOf({"總計 共 4 筆 600", "0114.01.02 常年會費用 200 200 300", "共 2 筆,應繳 300 元。",
+                                       "會員 M2 許功蓋2 日期 0114.01.02", "許功蓋2 收"}));
+}
+
+} // namespace
+} // namespace nv::report
