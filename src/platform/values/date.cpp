@@ -80,6 +80,8 @@ std::optional<Date> Date::parse(QStringView text, DateFormat format) {
 
 Date Date::fromIso(QStringView text) {
     text = text.trimmed();
+    if (text.size() > 10 && text[10] == u' ')
+        text.truncate(10);
     if (text.size() == 10 && text[4] == u'-' && text[7] == u'-')
         return {digitsValue(text.first(4)), digitsValue(text.sliced(5, 2)), digitsValue(text.last(2))};
     if (text.size() == 8)

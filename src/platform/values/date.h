@@ -30,7 +30,7 @@ public:
     /// digits; leading zeros are optional. Blank text gives the empty date; text that names no day, or a calendar year
     /// of fewer than four digits, gives nothing.
     static std::optional<Date> parse(QStringView text, DateFormat format);
-    /// Reads "2005-02-22" or "20050222"; anything else gives the empty date.
+    /// Reads "2005-02-22", also with a time of day after it, or "20050222"; anything else gives the empty date.
     static Date fromIso(QStringView text);
 
     bool isEmpty() const { return julianDay_ == 0; }

@@ -1,0 +1,229 @@
+#include "platform/dbf/dbf.h"
+
+#include "platform/dbf/dbf_record.h"
+#include "platform/dbf/memo_file.h"
+#include "platform/os/file_lock.h"
+#include "platform/os/replace_file.h"
+
+#include <QtEndian>
+
+namespace nv {
+namespace {
+
+using Access = BinaryFile::Access;
+
+constexpr char endOfFile = 0x1A;
+constexpr int longestHeader = 0xFFFF;
+constexpr std::chrono::seconds lockPatience{10};
+// Programs that share such tables lock their records and headers at positions in this range, beyond the data.
+constexpr os::ByteRange lockRange{0x4000'0000, 0x4000'0000};
+
+/// Runs `work`, and reports a value that is wrong as a failure of the file, at its record when there is one.
+template <typename Work>
+auto reporting(const char* failure, const QString& path, qint64 record, Work work) {
+    try {
+        return work();
+    } catch (const ValueError& error) {
+        throw FileError(failure, path, (record > 0 ? QString("第 %1 筆,").arg(record) : QString()) + error.message());
+    }
+}
+
+constexpr auto damaged = "資料表已損毀";
+constexpr auto unwritable = "無法寫入資料表";
+
+void writeCount(BinaryFile& file, qint64 count) {
+    const QDate today = QDate::currentDate();
+    QByteArray bytes(7, '\0');
+    bytes[0] = static_cast<char>(today.year() - 1900);
+    bytes[1] = static_cast<char>(today.month());
+    bytes[2] = static_cast<char>(today.day());
+    qToLittleEndian<quint32>(count, bytes.data() + DbfHeader::recordCountAt - DbfHeader::changeDateAt);
+    file.write(DbfHeader::changeDateAt, bytes);
+}
+
+} // namespace
+
+/// An existing table and its memo file, open.
+class DbfFile {
+public:
+    DbfFile(const QString& path, Access access) : path(path), file(path, access) {
+        reporting(damaged, path, 0, [&] {
+            header = DbfHeader::parse(file.read(0, longestHeader));
+            if (header.offsetOf(header.recordCount + 1) > file.size())
+                throw ValueError("檔案比檔頭所記的短");
+            if (header.hasMemos())
+                memos = std::make_unique<MemoFile>(memoPath(), access);
+        });
+    }
+
+    DbfRecord record(qint64 number) {
+        return {header, memos.get(), file.read(header.offsetOf(number), header.recordLength)};
+    }
+
+    /// The first row that is not deleted after the record `last`, which becomes its number.
+    std::optional<Row> rowAfter(qint64& last) {
+        std::optional<Row> row;
+        while (!row && last < header.recordCount) {
+            ++last;
+            row = reporting(damaged, path, last, [&] { return rowAt(last); });
+        }
+        return row;
+    }
+
+    Cursor allRows() {
+        std::vector<Row> rows;
+        qint64 last = 0;
+        while (auto row = rowAfter(last))
+            rows.push_back(std::move(*row));
+        return Cursor(header.columns, std::move(rows));
+    }
+
+    void store(qint64 number, const QByteArray& bytes) {
+        if (memos)
+            memos->finish();
+        file.write(header.offsetOf(number), bytes);
+        file.sync();
+    }
+
+    const QString path;
+    BinaryFile file;
+    DbfHeader header;
+    std::unique_ptr<MemoFile> memos;
+
+private:
+    QString memoPath() const {
+        const bool isOlder = header.type == 0x83 || header.type == 0x8B || header.type == 0xCB;
+        return MemoFile::pathBeside(path, isOlder ? "dbt" : "fpt");
+    }
+
+    std::optional<Row> rowAt(qint64 number) {
+        const DbfRecord stored = record(number);
+        if (stored.isDeleted())
+            return std::nullopt;
+        Values values;
+        values.reserve(header.fieldSlots.size());
+        for (int index = 0; index < header.columns->count(); ++index)
+            values.push_back(stored.at(index));
+        return Row(header.columns, std::move(values), number);
+    }
+};
+
+DbfReader::DbfReader(const QString& path) : file_(std::make_unique<DbfFile>(path, Access::Read)) {}
+
+DbfReader::~DbfReader() = default;
+
+const Columns& DbfReader::columns() const {
+    return *file_->header.columns;
+}
+
+qint64 DbfReader::recordCount() const {
+    return file_->header.recordCount;
+}
+
+std::optional<Row> DbfReader::next() {
+    return file_->rowAfter(lastRead_);
+}
+
+Cursor readDbf(const QString& path) {
+    return DbfFile(path, Access::Read).allRows();
+}
+
+void writeDbf(const QString& path, const RowList& rows) {
+    os::Replacement replacement;
+    writeDbf(replacement, path, rows);
+    replacement.commit();
+}
+
+void writeDbf(os::Replacement& replacement, const QString& path, const RowList& rows) {
+    const QByteArray beginning = reporting(unwritable, path, 0, [&] { return DbfHeader::describe(rows.columns()); });
+    const DbfHeader header = DbfHeader::parse(beginning);
+    std::unique_ptr<MemoFile> memos;
+    if (header.hasMemos())
+        memos = std::make_unique<MemoFile>(replacement.aside(MemoFile::pathBeside(path)), Access::Create);
+    BinaryFile file(replacement.aside(path), Access::Create);
+    file.write(0, beginning);
+
+    DbfRecord record = DbfRecord::blank(header, memos.get());
+    for (int number = 1; number <= rows.count(); ++number) {
+        const Row& row = rows.at(number - 1);
+        reporting(unwritable, path, number, [&] {
+            for (int index = 0; index < header.columns->count(); ++index)
+                record.set(index, row.at(index));
+        });
+        file.write(header.offsetOf(number), record.bytes());
+    }
+    file.write(header.offsetOf(rows.count() + 1), QByteArray(1, endOfFile));
+    writeCount(file, rows.count());
+    file.sync();
+    if (memos)
+        memos->finish();
+}
+
+struct DbfTable::Locked {
+    static os::FileLock lockOf(const QString& path) {
+        // A lock would make the file, which is its owner's to make.
+        if (!QFile::exists(path))
+            throw FileError("找不到檔案", path);
+        os::FileLock lock(path, lockRange);
+        if (!lock.acquire(os::LockMode::Exclusive, lockPatience))
+            throw FileError("檔案被鎖定", path);
+        return lock;
+    }
+
+    explicit Locked(const QString& path) : lock(lockOf(path)), table(path, Access::Change) {}
+
+    void change(const Row& row, const std::function<void(DbfRecord&)>& edit) {
+        reporting(unwritable, table.path, row.id(), [&] {
+            if (row.id() < 1 || row.id() > table.header.recordCount)
+                throw ValueError("此資料不在檔內");
+            DbfRecord record = table.record(row.id());
+            edit(record);
+            table.store(row.id(), record.bytes());
+        });
+    }
+
+    os::FileLock lock;
+    DbfFile table;
+};
+
+DbfTable::DbfTable(const QString& path) : locked_(std::make_unique<Locked>(path)) {}
+
+DbfTable::~DbfTable() = default;
+
+const Columns& DbfTable::columns() const {
+    return *locked_->table.header.columns;
+}
+
+Cursor DbfTable::read() {
+    return locked_->table.allRows();
+}
+
+void DbfTable::append(const Row& row) {
+    DbfFile& table = locked_->table;
+    const qint64 number = table.header.recordCount + 1;
+    reporting(unwritable, table.path, number, [&] {
+        DbfRecord record = DbfRecord::blank(table.header, table.memos.get());
+        for (int index = 0; index < columns().count(); ++index)
+            if (const QString& name = columns().at(index).name; row.has(name))
+                record.set(index, row[name]);
+        table.store(number, record.bytes() + endOfFile);
+    });
+    // The count comes last, so that a reader never meets half a record.
+    writeCount(table.file, number);
+    table.file.sync();
+    table.header.recordCount = number;
+}
+
+void DbfTable::rewrite(const Row& row) {
+    locked_->change(row, [&](DbfRecord& record) {
+        for (int index = 0; index < columns().count(); ++index)
+            if (const QString& name = columns().at(index).name; row.isChanged(name))
+                record.set(index, row[name]);
+    });
+}
+
+void DbfTable::remove(const Row& row) {
+    locked_->change(row, [](DbfRecord& record) { record.markDeleted(); });
+}
+
+} // namespace nv
