@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include "platform/store/cursor.h"
 
 namespace nv {
 
@@ -17,5 +17,17 @@ struct LogEntry {
 
 /// Adds a row to the change log `sysnvlog`, when there is one and it is not switched off.
 void insertlog(Station& station, const LogEntry& entry);
+
+/// Makes the change log anew, empty. One that is there is moved into the folder `upd` first.
+void Crtnvlog(Station& station);
+/// For start-up: makes the log when it is absent, or is not of the present layout.
+void prepareChangeLog(Station& station);
+
+/// The rows of the log, oldest first; none when there is no log.
+Cursor changeLogRows(Station& station);
+int changeLogCount(Station& station);
+/// Writes every row to `upd/nvlog<yyyymmdd>_<hh>.csv`, or to the next free name after it, and only then empties the
+/// log. Gives the archive's path. Throws Error, and the log is then as it was.
+QString archiveChangeLog(Station& station);
 
 } // namespace nv

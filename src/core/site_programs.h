@@ -16,8 +16,11 @@ struct ProgramContext {
     std::vector<Cursor*> cursors;           ///< Open under their aliases; the first is the selected one.
 };
 
-/// The path of the program `name` in the folder `prg`, found in any case; nothing when there is none.
+/// The path of the program `name` (the file `<name>.js`) in the folder `prg`, found in any case; nothing when there
+/// is none.
 std::optional<QString> findProgram(Station& station, const QString& name);
+/// The text of a program file, which is UTF-8 or else Big5. Throws Error.
+QString readProgram(const QString& path);
 /// Runs the program in the file `path`. A failure throws Error, whose message names the file and the line.
 void runProgram(Station& station, const QString& path, const ProgramContext& context);
 /// The same for one command or expression, giving its value.

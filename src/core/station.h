@@ -2,10 +2,16 @@
 
 #include "core/ports.h"
 #include "core/rights.h"
+#include "core/run_state.h"
 #include "core/settings.h"
 #include "platform/store/store.h"
 
 namespace nv {
+
+class ProgramRun;
+class ServerConnections;
+
+enum class LockKind { File, Record };
 
 /// One workstation at work in a working folder: its settings, public variables, store connection and ports.
 class Station {
@@ -21,18 +27,52 @@ public:
     QString path(const QString& written) const;
 
     Store& store();
+    /// Chooses the message that is shown while another station keeps this one waiting. At first it speaks of a file.
+    void reportLockWaitsAs(LockKind kind);
     Settings& settings();
+    const Settings& settings() const;
     const Ports& ports() const;
+
+    /// Whether the marker file asks for the maintenance console in place of an ordinary start.
+    bool consoleRequested() const;
+    /// Erases that marker.
+    void clearConsoleRequest();
+
+    // What belongs to this run alone. None of it is ever saved.
+    Login& login();
+    CallerState& caller();
+    ServerConnections& servers();
+    /// The places `_xtop1`, `_xleft1` to `_xtop5`, `_xleft5`, by their number.
+    Anchor& anchor(int number);
+    /// The other public variables of the run, such as `_xalias` and `_xsysrunid`.
+    std::map<QString, Value>& runVariables();
+
+    /// Any public variable by its name, in any case, wherever it is held; nothing when there is none.
+    std::optional<Value> variable(const QString& name);
+    /// A name that is new goes to the settings, and is saved with them.
+    void setVariable(const QString& name, const Value& value);
+
+    /// A fresh name, also left in `_xalias`: an underscore and nine letters and digits, unique across stations.
+    QString temporaryName();
+    /// The real path of a fresh name in the temporary folder, without extension. Nothing is created there.
+    QString temporaryPath();
+
+    /// `extension` is called before each site program or layout runs, to add procedures and globals to it.
+    void extendPrograms(std::function<void(ProgramRun&)> extension);
+    const std::vector<std::function<void(ProgramRun&)>>& programExtensions() const;
 
     /// The working date `_xtoday`.
     Date today() const;
     /// Sets the working date from the clock, as a form does when it opens.
     void refreshToday();
+    void setToday(Date date);
     QDateTime now() const;
     DateFormat dateFormat() const;
 
     /// The logged-in user's rights to a function; all of them when password checking is off or none are recorded.
     Rights rightsTo(Address address) const;
+    /// True when the user lacks the right to open a function.
+    bool isgetright(Address address) const { return !rightsTo(address).allows(Right::Open); }
 
     /// The text for the language that the shared classes speak.
     QString text(const QString& chinese, const QString& english) const;

@@ -1,0 +1,151 @@
+#include "core/change_log.h"
+
+#include "core/station.h"
+#include "platform/os/replace_file.h"
+#include "platform/os/workstation.h"
+
+#include <QFile>
+
+namespace nv {
+namespace {
+
+const QString logName = "sysnvlog";
+
+/// The log is a file of its own in the working folder: logging never waits for a save, and a restore of the data
+/// leaves the record of it.
+const Catalogue& logCatalogue() {
+    static const Catalogue catalogue = [] {
+        std::vector<Field> fields;
+        for (const char* definition :
+             {"datadate D", "sysname C(20)", "tradeno C(20)", "starttime C(15)", "cmdname C(15)", "hostid C(20)",
+              "osuser C(20)", "dbuser C(20)", "okmark C(15)", "rem M", "transnote C(20)"})
+            fields.push_back(Field::parse(definition));
+        const TableDefinition table{logName, std::make_shared<Columns>(fields)};
+        return Catalogue{{DatabaseDefinition{logName, {table}}}};
+    }();
+    return catalogue;
+}
+
+QString logPath(const Station& station) {
+    return Store::fileOf(logCatalogue().databases.front(), station.folder());
+}
+
+bool hasLog(const Station& station) {
+    return QFile::exists(logPath(station));
+}
+
+bool hasPresentLayout(const Station& station) {
+    try {
+        Store(logCatalogue(), station.folder()).select("SELECT rem FROM sysnvlog LIMIT 1");
+        return true;
+    } catch (const Error&) {
+        return false;
+    }
+}
+
+/// A path in `upd`, named after the hour, at which there is no file yet.
+QString freeArchivePath(const Station& station, const QString& stem, const QString& extension) {
+    const QString base = station.path("upd/" + stem + station.now().toString("yyyyMMdd_HH"));
+    QString path = base + extension;
+    for (int number = 2; QFile::exists(path); ++number)
+        path = base + '_' + QString::number(number) + extension;
+    return path;
+}
+
+QString commandName(const Station& station, const QString& control) {
+    struct Button {
+        const char *name, *chinese, *english;
+    };
+    static constexpr Button buttons[] = {{"newbtn", "新增", "New"},     {"seabtn", "查詢", "Inquiry"},
+                                         {"editbtn", "修改", "Modify"}, {"delbtn", "刪除", "Delete"},
+                                         {"savebtn", "存檔", "Save"},   {"abortbtn", "放棄", "Abort"},
+                                         {"prnbtn", "列印", "Print"},   {"showbtn", "調整", "Adjustment"}};
+    for (const Button& button : buttons) {
+        if (control.trimmed().toLower() == button.name)
+            return station.text(button.chinese, button.english);
+    }
+    return control;
+}
+
+void fill(Row& row, Station& station, const LogEntry& entry) {
+    const QDateTime now = station.now();
+    row.set("datadate", Date(now.date())).set("starttime", now.toString("HH:mm:ss"));
+    row.set("sysname", entry.caption).set("tradeno", entry.key).set("cmdname", commandName(station, entry.control));
+    row.set("hostid", os::machineName()).set("osuser", os::userName()).set("dbuser", station.login().user);
+    row.set("okmark", entry.mark).set("rem", entry.remark);
+    row.set("transnote", station.today().toCompact() + '/' + entry.note + station.runVariables()["_xsysrunid"].text());
+}
+
+QString asCsv(const Cursor& rows) {
+    QStringList names;
+    for (const Field& field : rows.columns())
+        names << field.name;
+    QString text = names.join(',') + "\r\n";
+    for (const Row& row : rows) {
+        QStringList cells;
+        for (const QString& name : names)
+            cells << '"' + row.text(name).replace('"', "\"\"") + '"';
+        text += cells.join(',') + "\r\n";
+    }
+    return text;
+}
+
+Cursor rowsOf(Store& log) {
+    return log.select("SELECT * FROM sysnvlog ORDER BY rid");
+}
+
+} // namespace
+
+void insertlog(Station& station, const LogEntry& entry) {
+    if (station.settings().isOn(setting::changeLogSilenced) || !hasLog(station))
+        return;
+    try {
+        Store log(logCatalogue(), station.folder());
+        Row row = log.newRow(logName);
+        fill(row, station, entry);
+        log.insert(logName, row);
+    } catch (const Error& error) {
+        // A log that cannot be written must not keep a window from opening or closing.
+        station.msgbox(station.text("C異動記錄無法寫入:", "CThe change log cannot be written:") + error.message());
+    }
+}
+
+void Crtnvlog(Station& station) {
+    const QString path = logPath(station);
+    os::Replacement replacement;
+    Store::create(logCatalogue().databases.front(), replacement.aside(path));
+    if (hasLog(station) && !QFile::rename(path, freeArchivePath(station, logName, ".sqlite")))
+        throw FileError("無法移開異動記錄檔", path);
+    replacement.commit();
+}
+
+void prepareChangeLog(Station& station) {
+    if (!hasLog(station) || !hasPresentLayout(station))
+        Crtnvlog(station);
+}
+
+Cursor changeLogRows(Station& station) {
+    if (!hasLog(station))
+        return Cursor(logCatalogue().table(logName).columns);
+    Store log(logCatalogue(), station.folder());
+    return rowsOf(log);
+}
+
+int changeLogCount(Station& station) {
+    if (!hasLog(station))
+        return 0;
+    return Store(logCatalogue(), station.folder()).selectValue("SELECT count(*) FROM sysnvlog").integer();
+}
+
+QString archiveChangeLog(Station& station) {
+    Store log(logCatalogue(), station.folder());
+    Transaction transaction(log);
+    const QString path = freeArchivePath(station, "nvlog", ".csv");
+    // The byte-order mark tells spreadsheet programs that the text is UTF-8.
+    os::replaceFile(path, (QChar(QChar::ByteOrderMark) + asCsv(rowsOf(log))).toUtf8());
+    log.execute("DELETE FROM sysnvlog");
+    transaction.commit();
+    return path;
+}
+
+} // namespace nv

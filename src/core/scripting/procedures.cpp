@@ -1,0 +1,18 @@
+#include "core/scripting/program_run.h"
+
+// Declares a family's function and calls it, so that a family needs no header.
+#define NV_FAMILY(define)                                                                                              \
+    void define(ProgramRun&);                                                                                          \
+    define(run)
+
+namespace nv {
+
+void defineSharedProcedures(ProgramRun& run) {
+    NV_FAMILY(defineConversionProcedures);
+    NV_FAMILY(defineLookUpProcedures);
+    NV_FAMILY(defineNumberingProcedures);
+    NV_FAMILY(defineStationProcedures);
+    NV_FAMILY(defineTableProcedures);
+}
+
+} // namespace nv

@@ -1,0 +1,180 @@
+#include "core/change_log.h"
+#include "core/scripting/program_run.h"
+#include "platform/store/view.h"
+
+#include <QDir>
+
+namespace nv {
+namespace {
+
+enum class Access { Shared, Exclusive };
+
+/// The tables that a program opens and makes. A work table lives until it is erased or the program ends.
+class Tables {
+public:
+    explicit Tables(ProgramRun& run) : run_(run), station_(run.station()), areas_(run.areas()) {}
+
+    /// False, after one message, when it cannot be opened. No cursor is selected then, so that the program cannot go
+    /// on with the wrong one.
+    ScriptValue open(const QString& name, Access access) {
+        try {
+            CursorObject* already = areas_.find(name);
+            if (already && access == Access::Exclusive)
+                throw Error(station_.text("檔案使用中", "File in use") + '(' + name + ')');
+            already ? areas_.select(already) : openAnew(name);
+            if (access == Access::Exclusive)
+                areas_.lock(LockKind::File);
+            return areas_.selected();
+        } catch (const Error& error) {
+            areas_.select(nullptr);
+            run_.requireNoLock(error.message());
+            station_.msgbox('W' + error.message());
+            return false;
+        }
+    }
+
+    ScriptValue create(const QString& name, const QStringList& definitions) {
+        if (name.isEmpty() || definitions.isEmpty())
+            throw Error("createdbf 須有檔名及欄位");
+        const auto table = std::make_shared<Cursor>(Cursor::of(definitions));
+        table->setAlias(aliasOf(name));
+        areas_.close(table->alias());
+        CursorObject* before = areas_.selected();
+        CursorObject& made = areas_.open(table);
+        workTables_[stemOf(name)] = table;
+        if (before)
+            areas_.select(before);
+        return &made;
+    }
+
+    /// Erases the work table `name` and every file that is `name` with any extension.
+    void erase(const QString& name) {
+        if (name.isEmpty())
+            return;
+        workTables_.erase(stemOf(name));
+        const QFileInfo stem(station_.path(name));
+        for (const QFileInfo& file : stem.dir().entryInfoList(QDir::Files)) {
+            if (file.fileName().startsWith(stem.fileName() + '.', Qt::CaseInsensitive))
+                QFile::remove(file.filePath());
+        }
+    }
+
+private:
+    QString aliasOf(const QString& name) const { return QFileInfo(station_.path(name)).completeBaseName(); }
+    QString stemOf(const QString& name) const {
+        return QFileInfo(station_.path(name)).dir().filePath(aliasOf(name)).toLower();
+    }
+
+    void openAnew(const QString& name) {
+        const Catalogue& catalogue = station_.store().catalogue();
+        if (const auto work = workTables_.find(stemOf(name)); work != workTables_.end())
+            areas_.open(work->second).cursor().goTop();
+        else if (const TableDefinition* table = catalogue.findTable(name))
+            openView({.name = table->name, .table = table->name});
+        else if (const ViewDefinition* view = catalogue.findView(name))
+            openView(*view);
+        else if (name.compare("sysnvlog", Qt::CaseInsensitive) == 0)
+            openChangeLog();
+        else
+            throw Error(station_.text("檔案不存在", "File does not exist") + '(' + name + ')');
+    }
+
+    /// A view of lines shows those of its parent's current row; any other parameter is blank.
+    void openView(const ViewDefinition& definition) {
+        const auto view = std::make_shared<View>(station_.store(), definition);
+        const CursorObject* parent = areas_.find(definition.parentView);
+        const Values parameters(definition.where.count('?'),
+                                parent ? parent->cursor().current()[definition.parentField] : Value());
+        const auto reread = [view, parameters] { view->requery(parameters); };
+        const auto write = [view, &store = station_.store()] {
+            if (!view->hasChanges())
+                return;
+            Transaction transaction(store);
+            view->write(transaction);
+            transaction.commit();
+        };
+        reread();
+        areas_.open(view, {write, reread});
+    }
+
+    void openChangeLog() {
+        const auto copy = std::make_shared<Cursor>(changeLogRows(station_));
+        copy->setAlias("sysnvlog");
+        areas_.open(copy);
+    }
+
+    ProgramRun& run_;
+    Station& station_;
+    WorkAreas& areas_;
+    std::map<QString, std::shared_ptr<Cursor>> workTables_;
+};
+
+QString callerText(ProgramRun& run, const QString& variable) {
+    return run.host().variable(variable).value_or(Value()).text().trimmed();
+}
+
+QString tableName(ProgramRun& run, Given given) {
+    return given.has(0) ? given.text(0).trimmed() : callerText(run, "cTablename");
+}
+
+/// From the array after the name, or else from the caller's `nFldn` and `cFld1`, `cFld2`, ...
+QStringList columnDefinitions(ProgramRun& run, Given given) {
+    QStringList definitions;
+    for (const Value& definition : given.at(1).values())
+        definitions << definition.text();
+    for (int number = 1; !given.has(1) && number <= callerText(run, "nFldn").toInt(); ++number)
+        definitions << callerText(run, "cFld" + QString::number(number));
+    return definitions;
+}
+
+void defineAreaProcedures(ProgramRun& run) {
+    WorkAreas& areas = run.areas();
+    run.define("select", [&](Given given) {
+        areas.select(&areas.require(given.text(0)));
+        return areas.selected();
+    });
+    run.define("selected", [&](Given) { return areas.selected(); });
+    run.define("used", [&](Given given) { return areas.find(given.text(0)) != nullptr; });
+
+    run.defineCommand("lockfdb", [&](Given) { areas.lock(LockKind::File); });
+    run.defineCommand("lockrdb", [&](Given) { areas.lock(LockKind::Record); });
+    run.defineCommand("unlockdb", [&](Given) { areas.unlock(); });
+    run.defineCommand("appenddb", [&](Given) {
+        areas.lock(LockKind::Record);
+        areas.requireSelected().cursor().append();
+    });
+
+    run.defineCommand("chkline", [&](Given given) {
+        Cursor& lines = areas.require(given.text(0)).cursor();
+        lines.sortBy({given.text(1)});
+        lines.renumber(given.text(1));
+    });
+}
+
+} // namespace
+
+void defineTableProcedures(ProgramRun& run) {
+    defineAreaProcedures(run);
+    const auto tables = std::make_shared<Tables>(run);
+    run.define("openfile", [&, tables](Given given) { return tables->open(tableName(run, given), Access::Shared); });
+    run.define("openonly", [&, tables](Given given) { return tables->open(tableName(run, given), Access::Exclusive); });
+    run.define("createdbf", [&, tables](Given given) {
+        return tables->create(given.text(0).trimmed(), columnDefinitions(run, given));
+    });
+
+    run.define("tempfile", [&](Given given) {
+        return given.text(0) == "F" ? run.station().temporaryPath() : run.station().temporaryName();
+    });
+    run.defineCommand("erasetemp", [&, tables](Given given) {
+        run.areas().close(given.text(0));
+        tables->erase(given.text(0).trimmed());
+    });
+    run.defineCommand("deltemp", [&, tables](Given given) {
+        const QString flag = given.text(1);
+        run.areas().close(flag == "0" || flag == "1" ? given.text(0) : flag);
+        if (flag != "0")
+            tables->erase(given.text(0).trimmed());
+    });
+}
+
+} // namespace nv

@@ -1,0 +1,39 @@
+#include "core/site_programs.h"
+
+#include "core/scripting/program_run.h"
+#include "platform/os/paths.h"
+#include "platform/os/replace_file.h"
+#include "platform/values/big5.h"
+
+#include <QDir>
+#include <QStringDecoder>
+
+namespace nv {
+
+std::optional<QString> findProgram(Station& station, const QString& name) {
+    if (!os::isPlainFileName(name))
+        return std::nullopt;
+    return os::existingPath("prg/" + name.trimmed() + ".js", station.folder());
+}
+
+QString readProgram(const QString& path) {
+    const QByteArray bytes = os::readFile(path);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(bytes);
+    return utf8.hasError() ? big5::decodeLeniently(bytes) : text;
+}
+
+void runProgram(Station& station, const QString& path, const ProgramContext& context) {
+    ProgramRun run(station, context);
+    run.host().run(readProgram(path), QDir(station.folder()).relativeFilePath(path), run.scope());
+    run.areas().closeTables();
+}
+
+Value runCommand(Station& station, const QString& command, const ProgramContext& context) {
+    ProgramRun run(station, context);
+    const ScriptValue result = run.host().runCommand(command, run.scope());
+    run.areas().closeTables();
+    return result.isValue() ? result.value() : Value();
+}
+
+} // namespace nv

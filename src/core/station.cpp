@@ -1,0 +1,190 @@
+#include "core/station.h"
+
+#include "core/change_log.h"
+#include "core/server/server_connection.h"
+#include "core/setting_changes.h"
+#include "core/version.h"
+#include "platform/os/paths.h"
+#include "schema/builders.h"
+#include "schema/schema.h"
+
+#include <QDir>
+#include <QRandomGenerator>
+
+namespace nv {
+namespace {
+
+constexpr char consoleMarker[] = "sysinit.exe";
+
+/// The public variables that belong to a run, and so never reach another station through the settings file.
+std::map<QString, Value> firstRunVariables() {
+    std::map<QString, Value> variables{{"_xverno", programVersion},
+                                       {"_xlibverno", "03.00.0001"},
+                                       {"_xdtglist", "DBUSER"},
+                                       {"_xnowdtgno", "DBUSER"},
+                                       {"_xdtgmark", 0},
+                                       {"_xnowpwd", ""},
+                                       {"_xusername", ""},
+                                       {"_xsethelp", ""}};
+    for (const char* unused :
+         {"_xchoice", "_xcolor1", "_xcolor2", "_xuserright", "_xtitleno", "_xtextfile", "_xbeginno", "_xendno",
+          "_xservername", "_xdbcname", "_xsysname", "_xdirpath", "_xeaddress3"})
+        variables[unused] = false;
+    for (const char string : Settings::numberedStrings)
+        variables[shadowVariableOf(string)] = QString(Settings::stringLength, '0');
+    return variables;
+}
+
+} // namespace
+
+struct Station::State {
+    State(const QString& folder, Ports ports)
+        : folder(QDir(folder).absolutePath()), ports(ports), settings(this->folder) {}
+
+    QString folder;
+    Ports ports;
+    Settings settings;
+    std::optional<Store> store;
+    Date today;
+    Login login;
+    CallerState caller;
+    ServerConnections servers;
+    std::array<Anchor, anchorCount> anchors;
+    std::map<QString, Value> runVariables = firstRunVariables();
+    std::vector<std::function<void(ProgramRun&)>> programExtensions;
+};
+
+Station::Station(const QString& folder, Ports ports) : state_(std::make_unique<State>(folder, ports)) {
+    refreshToday();
+    for (const char* name : {"data", "upd", "bak", "jpg", "prg"})
+        QDir().mkpath(path(name));
+    runVariables()["_xsysrunid"] = temporaryName();
+    runVariables()["_xtfile"] = temporaryPath();
+    if (settings().text(setting::callerIdEdition) != "0")
+        caller().extension = settings().text(setting::extension).trimmed();
+
+    buildAbsentDatabases(path("data"));
+    state_->store.emplace(officeCatalogue(), path("data"));
+    reportLockWaitsAs(LockKind::File);
+    if (settings().isOn(setting::changeLog))
+        prepareChangeLog(*this);
+}
+
+Station::~Station() = default;
+
+const QString& Station::folder() const {
+    return state_->folder;
+}
+
+QString Station::path(const QString& written) const {
+    return os::realPath(written, folder());
+}
+
+Store& Station::store() {
+    return *state_->store;
+}
+
+void Station::reportLockWaitsAs(LockKind kind) {
+    store().onLockRefused([this, kind] {
+        msgbox(kind == LockKind::File
+                   ? text("S目前檔案被鎖定,請重試", "SThe current file is locked, please try again")
+                   : text("S目前記錄被鎖定,請重試", "SThe current record is locked, please try again"));
+    });
+}
+
+Settings& Station::settings() {
+    return state_->settings;
+}
+
+const Settings& Station::settings() const {
+    return state_->settings;
+}
+
+const Ports& Station::ports() const {
+    return state_->ports;
+}
+
+bool Station::consoleRequested() const {
+    return QFile::exists(path(consoleMarker));
+}
+
+void Station::clearConsoleRequest() {
+    QFile::remove(path(consoleMarker));
+}
+
+Login& Station::login() {
+    return state_->login;
+}
+
+CallerState& Station::caller() {
+    return state_->caller;
+}
+
+ServerConnections& Station::servers() {
+    return state_->servers;
+}
+
+Anchor& Station::anchor(int number) {
+    return state_->anchors.at(number - 1);
+}
+
+std::map<QString, Value>& Station::runVariables() {
+    return state_->runVariables;
+}
+
+QString Station::temporaryName() {
+    // Stations share the temporary folder but no clock and no counter, so the name is drawn by chance.
+    constexpr int length = 9;
+    constexpr int base = 36;
+    QString name = "_";
+    for (int index = 0; index < length; ++index)
+        name += QString::number(QRandomGenerator::system()->bounded(base), base);
+    runVariables()["_xalias"] = name;
+    return name;
+}
+
+QString Station::temporaryPath() {
+    const QDir temporary(path(settings().variable("_xtemppath").text()));
+    temporary.mkpath(".");
+    return temporary.filePath(temporaryName());
+}
+
+void Station::extendPrograms(std::function<void(ProgramRun&)> extension) {
+    state_->programExtensions.push_back(std::move(extension));
+}
+
+const std::vector<std::function<void(ProgramRun&)>>& Station::programExtensions() const {
+    return state_->programExtensions;
+}
+
+Date Station::today() const {
+    return state_->today;
+}
+
+void Station::refreshToday() {
+    setToday(Date(now().date()));
+}
+
+void Station::setToday(Date date) {
+    state_->today = date;
+}
+
+QDateTime Station::now() const {
+    return ports().clock.now();
+}
+
+DateFormat Station::dateFormat() const {
+    return dateFormatOf(settings().number(setting::dateFormat));
+}
+
+Rights Station::rightsTo(Address address) const {
+    const auto found = state_->login.rights.find(address);
+    const bool restricted = settings().isOn(setting::passwordChecking) && found != state_->login.rights.end();
+    return restricted ? found->second : Rights();
+}
+
+QString Station::text(const QString& chinese, const QString& english) const {
+    return settings().isOn(setting::english) ? english : chinese;
+}
+
+} // namespace nv

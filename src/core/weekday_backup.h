@@ -1,0 +1,14 @@
+#pragma once
+
+namespace nv {
+
+class Station;
+
+/// The one-click backup: `rpt`, `data`, `prg` and the settings file go to `<drive>:\<folder>\<identifier>\<weekday>`,
+/// Monday being 1. Last week's copy is replaced only by a complete new one. In place of a drive letter, the setting
+/// may name a folder. Every outcome is reported to the user.
+///
+/// False when it stopped before copying. True when the copying has run, well or not: the caller then ends the program.
+[[nodiscard]] bool backup7(Station& station);
+
+} // namespace nv

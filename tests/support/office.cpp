@@ -1,0 +1,73 @@
+#include "support/office.h"
+
+#include "platform/os/replace_file.h"
+
+#include <QTemporaryDir>
+
+namespace nv::test {
+namespace {
+
+/// In memory where the system offers that: every commit waits for the disk, and hundreds of tests commit.
+std::shared_ptr<QTemporaryDir> freshFolder() {
+    auto inMemory = std::make_shared<QTemporaryDir>("/dev/shm/norvane-XXXXXX");
+    return inMemory->isValid() ? inMemory : std::make_shared<QTemporaryDir>();
+}
+
+} // namespace
+
+Office::Office() : temporary_(freshFolder()), folder_(temporary_->path()) {
+    restart();
+}
+
+Office::Office(Office& other) : temporary_(other.temporary_), folder_(other.folder_) {
+    restart();
+}
+
+Office::Office(const QString& folder) : folder_(folder) {
+    restart();
+}
+
+Office::~Office() = default;
+
+void Office::restart() {
+    station_.emplace(folder_, fakes_.ports());
+}
+
+void Office::setClock(const QDateTime& time) {
+    fakes_.clock.time = time;
+    station().refreshToday();
+}
+
+Row Office::add(const QString& table, const Fields& fields) {
+    Row row = store().newRow(table);
+    for (const auto& [field, value] : fields)
+        row.set(field, value);
+    store().insert(table, row);
+    return row;
+}
+
+QStringList Office::column(const QString& table, const QString& field) {
+    QStringList texts;
+    for (const Row& row : store().select("SELECT * FROM " + table + " ORDER BY rid"))
+        texts << row.text(field);
+    return texts;
+}
+
+QString Office::write(const QString& relativePath, const QString& text) {
+    const QString path = QDir(folder_).filePath(relativePath);
+    os::replaceFile(path, text.toUtf8());
+    return path;
+}
+
+QString Office::read(const QString& relativePath) const {
+    return QString::fromUtf8(os::readFile(QDir(folder_).filePath(relativePath)));
+}
+
+QStringList Office::messages() {
+    QStringList texts;
+    for (const Message& message : std::exchange(fakes_.dialogs.shown, {}))
+        texts << message.text;
+    return texts;
+}
+
+} // namespace nv::test

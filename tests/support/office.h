@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/station.h"
+#include "support/fake_ports.h"
+#include "support/printing.h"
+
+class QTemporaryDir;
+
+namespace nv::test {
+
+using Fields = std::vector<std::pair<QString, Value>>;
+
+/// One workstation on fake ports. Its clock stands at 10:30 on Monday 16 June 2025.
+class Office {
+public:
+    /// In a fresh working folder, which goes when the last workstation in it does.
+    Office();
+    /// A second workstation in the working folder of `other`.
+    explicit Office(Office& other);
+    /// In a working folder that the caller owns.
+    explicit Office(const QString& folder);
+    ~Office();
+
+    Station& station() { return *station_; }
+    Store& store() { return station_->store(); }
+    Settings& settings() { return station_->settings(); }
+    const QString& folder() const { return folder_; }
+    FakePorts& fakes() { return fakes_; }
+
+    /// Ends the program and starts it again: settings that were not saved are gone.
+    void restart();
+    /// Sets the clock, and the working date with it.
+    void setClock(const QDateTime& time);
+
+    /// Stores a row: `add("ctm", {{"ctmno", "M00001"}, {"ctmname", "王小明"}})`.
+    Row add(const QString& table, const Fields& fields);
+    /// One field of every row of a table, in stored order.
+    QStringList column(const QString& table, const QString& field);
+    /// Writes a UTF-8 file, making its folder, and gives its full path.
+    QString write(const QString& relativePath, const QString& text);
+    QString read(const QString& relativePath) const;
+
+    /// Queues the answer to the next question. Without one a question is answered No or Cancel.
+    void answer(Answer answer) { fakes_.dialogs.answers.push_back(answer); }
+    /// Queues the answer to the next file or folder dialog. Without one it is cancelled.
+    void willChoose(const QString& path) { fakes_.dialogs.choices.push_back(path); }
+
+    // Each of these takes what was recorded since it was last called.
+    QStringList messages();
+    QStringList waitWindows() { return std::exchange(fakes_.dialogs.waitWindows, {}); }
+    QStringList openedDocuments() { return std::exchange(fakes_.documents.opened, {}); }
+    std::vector<FakeMailClient::Handed> mails() { return std::exchange(fakes_.mail.handed, {}); }
+
+private:
+    std::shared_ptr<QTemporaryDir> temporary_;
+    QString folder_;
+    FakePorts fakes_;
+    std::optional<Station> station_;
+};
+
+} // namespace nv::test
