@@ -1,0 +1,105 @@
+#include "schema/copy_back.h"
+
+#include "platform/dbf/dbf.h"
+#include "platform/os/paths.h"
+#include "platform/store/database_file.h"
+#include "schema/schema.h"
+#include "schema/staged_databases.h"
+
+namespace nv {
+namespace {
+
+/// The tables of one database as a folder holds them: in a database file of ours, or else as DBF files.
+class OldTables {
+public:
+    OldTables(const DatabaseDefinition& database, const QString& folder) : folder_(folder) {
+        if (const auto path = os::existingPath(Store::fileOf(database, "."), folder))
+            database_.emplace(*path);
+    }
+
+    bool has(const QString& table) { return database_ ? database_->hasTable(table) : dbfPath(table).has_value(); }
+
+    /// In stored order.
+    void forEachRow(const QString& table, const std::function<void(const Row&)>& visit) {
+        if (!has(table))
+            return;
+        if (database_) {
+            database_->scan(table, [&](const Row& row) {
+                visit(row);
+                return true;
+            });
+        } else {
+            DbfReader reader(dbfPath(table).value());
+            while (const auto row = reader.next())
+                visit(*row);
+        }
+    }
+
+private:
+    std::optional<QString> dbfPath(const QString& table) const { return os::existingPath(table + ".dbf", folder_); }
+
+    QString folder_;
+    std::optional<DatabaseFile> database_;
+};
+
+void copyTable(OldTables& source, Store& store, const QString& table, const CopyBackHooks& hooks) {
+    int number = 0;
+    source.forEachRow(table, [&](const Row& old) {
+        ++number;
+        try {
+            Row row = store.newRow(table);
+            row.assign(old);
+            if (hooks.adjustRow)
+                hooks.adjustRow(table, row);
+            store.insert(table, row);
+        } catch (const Error& error) {
+            throw Error(QString("%1 的第 %2 筆資料無法轉入: %3").arg(table.toUpper()).arg(number).arg(error.message()));
+        }
+    });
+}
+
+void fill(const QString& stagedFolder, const QString& sourceFolder, const CopyBackHooks& hooks) {
+    int tables = 0;
+    for (const DatabaseDefinition& database : officeCatalogue().databases)
+        tables += std::ssize(database.tables);
+    int done = 0;
+    const auto showProgress = [&] {
+        if (hooks.progress)
+            hooks.progress(done, tables);
+    };
+
+    Store store(officeCatalogue(), stagedFolder);
+    // Nobody else knows these files, so their write lock may be held while the hooks show something.
+    Transaction transaction(store);
+    showProgress();
+    for (const DatabaseDefinition& database : officeCatalogue().databases) {
+        OldTables source(database, sourceFolder);
+        for (const TableDefinition& table : database.tables) {
+            copyTable(source, store, table.name, hooks);
+            ++done;
+            showProgress();
+        }
+    }
+    transaction.commit();
+}
+
+} // namespace
+
+void requireOldTables(const QString& folder) {
+    for (const DatabaseDefinition& database : officeCatalogue().databases) {
+        OldTables source(database, folder);
+        if (std::ranges::any_of(database.tables, [&](const TableDefinition& table) { return source.has(table.name); }))
+            return;
+    }
+    throw Error(QString("資料夾 %1 內沒有可回覆的資料表").arg(folder));
+}
+
+void copyBack(const QString& dataFolder, const QString& sourceFolder, const CopyBackHooks& hooks) {
+    requireOldTables(sourceFolder);
+    StagedDatabases staged(dataFolder);
+    buildInto(staged, hooks.status);
+    fill(staged.folder(), sourceFolder, hooks);
+    staged.commit();
+}
+
+} // namespace nv

@@ -1,0 +1,146 @@
+#include "schema/copy_back.h"
+
+#include "platform/dbf/dbf.h"
+#include "platform/os/replace_file.h"
+#include "schema/data_folder.h"
+#include "support/programs.h"
+
+#include <csignal>
+
+namespace nv {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class CopyBack : public test::DataFolder {
+protected:
+    CopyBack() {
+        addOldRows();
+        QDir().mkdir(source);
+    }
+
+    void writeTable(const QString& file, const QString& field, const Values& values) const {
+        Cursor rows = Cursor::of({field});
+        for (const Value& value : values)
+            rows.append().setAt(0, value);
+        writeDbf(source + '/' + file, rows);
+    }
+
+    /// The message of a copy that must fail and leave the old data.
+    std::string failure(const QString& from) const {
+        const QStringList before = files();
+        std::string message;
+        try {
+            copyBack(data, from);
+        } catch (const Error& error) {
+            message = error.what();
+        }
+        EXPECT_EQ(keys(), oldKeys);
+        EXPECT_EQ(files(), before);
+        return message;
+    }
+
+    const QString source = working.filePath("bak");
+};
+
+TEST_F(CopyBack, AnOlderDatabaseKeepsItsRowsAndTheirOrderByFieldName) {
+    const auto fields = std::make_shared<const Columns>(
+        Cursor::of({"removed C(5)", "payday N(6,2)", "ctmno C(20)", "rem M"}).columns());
+    const Catalogue older{{{"ZV", {{"ctm", fields, {{"ctmn", {"ctmno"}}}, {}}, {"dropped", fields, {}, {}}}, {}}}};
+    Store::create(older.databases[0], source + "/ZV.sqlite");
+    Store(older, source)
+        .execute("INSERT INTO ctm (removed, payday, ctmno, rem) VALUES ('x', 30, 'M2', ' 備註 '), "
+                 "('y', 0, 'M1', ''), ('z', 0, 'M0123456789', '')");
+    writeTable("ctm.dbf", "ctmno C(10)", {"IGNORED"});
+
+    copyBack(data, source);
+    EXPECT_THAT(column("SELECT ctmno FROM ctm ORDER BY rid"), ElementsAre("M2", "M1", "M012345678"));
+    const Row first = open().find("ctm", "ctmno", "M2").value();
+    EXPECT_EQ(first.number("payday"), 30);
+    EXPECT_EQ(first.text("rem"), " 備註 ");
+    EXPECT_TRUE(first.isBlank("ctmname") && first.isBlank("birthdate") && !first.has("removed"));
+    EXPECT_TRUE(column("SELECT tradeno FROM wkmsg").isEmpty());
+}
+
+TEST_F(CopyBack, TheDataFolderCanBeItsOwnSource) {
+    int reports = 0;
+    CopyBackHooks hooks;
+    hooks.progress = [&](int tablesDone, int tables) {
+        EXPECT_EQ(tables, 57);
+        EXPECT_EQ(tablesDone, reports++);
+    };
+    copyBack(data, data, hooks);
+    EXPECT_EQ(keys(), oldKeys);
+    EXPECT_EQ(reports, 58);
+}
+
+TEST_F(CopyBack, DbfFilesOfAnotherProgramAreBroughtIn) {
+    test::python(R"(
+import datetime, dbf, os, sys
+os.chdir(sys.argv[1])
+def write(name, fields, rows):
+    table = dbf.Table(name, fields, codepage='cp950').open(dbf.READ_WRITE)
+    for row in rows:
+        table.append(row)
+    return table
+ctm = write('CTM.DBF', 'CTMNO C(10); CTMNAME C(40); BIRTHDATE D; REM M; OLDFIELD L',
+            [('M2', '許功蓋', datetime.date(1965, 2, 22), '第一行\r\n第二行', True), ('GONE',), ('M1', '王府')])
+dbf.delete(ctm[1])
+ctm.close()
+write('cashi.dbf', 'AMOUNT N(10,4)', [(99999.9999,)]).close()
+write('UserMark.dbf', 'LOGNO C(20); LOGID C(10)', [('amy', 'secret')]).close()
+)",
+                 {source});
+    CopyBackHooks hooks;
+    hooks.adjustRow = [](const QString& table, Row& row) {
+        if (table == "usermark")
+            row.set("logid", "longer than the old field " + row.text("logid").toUpper());
+    };
+
+    copyBack(data, source, hooks);
+    EXPECT_THAT(column("SELECT ctmno || ctmname || birthdate || rem FROM ctm ORDER BY rid"),
+                ElementsAre("M2許功蓋1965-02-22第一行\r\n第二行", "M1王府"));
+    EXPECT_THAT(column("SELECT amount FROM cashi"), ElementsAre("99999.9999"));
+    EXPECT_THAT(column("SELECT logid FROM usermark"), ElementsAre("longer than the old field SECRET"));
+    EXPECT_FALSE(os::readFile(data + "/ZV.sqlite").contains("secret"));
+}
+
+TEST_F(CopyBack, ASourceWithoutTablesIsRefused) {
+    writeTable("other.dbf", "ctmno C(10)", {"M1"});
+    for (const QString& folder : {source, source + "/mistyped"})
+        EXPECT_THAT(failure(folder), HasSubstr("沒有可回覆的資料表"));
+}
+
+TEST_F(CopyBack, ABadRowOrFileLeavesTheOldData) {
+    writeTable("ctm.dbf", "ctmno C(10)", {"NEW"});
+
+    writeTable("wkmsg.dbf", "tradeno C(20)", {"W1", "W2", "W1"});
+    EXPECT_THAT(failure(source), HasSubstr("WKMSG 的第 3 筆"));
+    writeTable("wkmsg.dbf", "wkhour N(16,2)", {123456789012});
+    EXPECT_THAT(failure(source), HasSubstr("123456789012"));
+    os::replaceFile(source + "/wkmsg.dbf", "cut short");
+    EXPECT_THAT(failure(source), HasSubstr("wkmsg.dbf"));
+    os::replaceFile(source + "/CR.sqlite", QByteArray(4096, 'x'));
+    EXPECT_THAT(failure(source), HasSubstr("CR.sqlite"));
+}
+
+TEST_F(CopyBack, AKillMidwayLeavesTheOldData) {
+    const QStringList before = files();
+    writeTable("ctm.dbf", "ctmno C(10)", {"NEW"});
+    CopyBackHooks hooks;
+    hooks.progress = [](int done, int tables) {
+        if (done == tables - 1)
+            std::raise(SIGKILL);
+    };
+    EXPECT_EXIT(copyBack(data, source, hooks), testing::KilledBySignal(SIGKILL), "");
+    buildAbsentDatabases(data);
+    EXPECT_EQ(keys(), oldKeys);
+
+    copyBack(data, source);
+    EXPECT_THAT(keys(), ElementsAre("NEW"));
+    EXPECT_EQ(files(), before);
+}
+
+} // namespace
+} // namespace nv
