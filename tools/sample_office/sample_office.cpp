@@ -21,6 +21,8 @@ void describeOffice(Settings& settings) {
 
 void fillTables(Store& store, const Settings& settings, int customers) {
     using namespace sample;
+    // 256 MB, so that the indexes of a large office are not read again and again while they grow.
+    store.execute("PRAGMA cache_size = -262144");
     Transaction transaction(store);
     Office office(store, settings, customers);
     for (auto add : {addCodeLists, addCustomers, addVisitFiles, addContacts, addOffers, addAccounts, addMessages})
