@@ -3,6 +3,7 @@
 #include "core/station.h"
 #include "platform/os/replace_file.h"
 #include "platform/os/workstation.h"
+#include "platform/text/text_table.h"
 
 #include <QFile>
 
@@ -76,20 +77,6 @@ void fill(Row& row, Station& station, const LogEntry& entry) {
     row.set("transnote", station.today().toCompact() + '/' + entry.note + station.runVariables()["_xsysrunid"].text());
 }
 
-QString asCsv(const Cursor& rows) {
-    QStringList names;
-    for (const Field& field : rows.columns())
-        names << field.name;
-    QString text = names.join(',') + "\r\n";
-    for (const Row& row : rows) {
-        QStringList cells;
-        for (const QString& name : names)
-            cells << '"' + row.text(name).replace('"', "\"\"") + '"';
-        text += cells.join(',') + "\r\n";
-    }
-    return text;
-}
-
 Cursor rowsOf(Store& log) {
     return log.select("SELECT * FROM sysnvlog ORDER BY rid");
 }
@@ -142,7 +129,7 @@ QString archiveChangeLog(Station& station) {
     Transaction transaction(log);
     const QString path = freeArchivePath(station, "nvlog", ".csv");
     // The byte-order mark tells spreadsheet programs that the text is UTF-8.
-    os::replaceFile(path, (QChar(QChar::ByteOrderMark) + asCsv(rowsOf(log))).toUtf8());
+    writeCsv(path, rowsOf(log), CsvUse::Archive);
     log.execute("DELETE FROM sysnvlog");
     transaction.commit();
     return path;

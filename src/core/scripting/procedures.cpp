@@ -8,10 +8,14 @@
 namespace nv {
 
 void defineSharedProcedures(ProgramRun& run) {
+    NV_FAMILY(defineCodePageProcedures);
     NV_FAMILY(defineConversionProcedures);
     NV_FAMILY(defineLookUpProcedures);
     NV_FAMILY(defineNumberingProcedures);
+    NV_FAMILY(defineRepairProcedures);
+    NV_FAMILY(defineServerProcedures);
     NV_FAMILY(defineStationProcedures);
+    NV_FAMILY(defineSystemProcedures);
     NV_FAMILY(defineTableProcedures);
 }
 

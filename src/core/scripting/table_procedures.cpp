@@ -38,13 +38,8 @@ public:
             throw Error("createdbf 須有檔名及欄位");
         const auto table = std::make_shared<Cursor>(Cursor::of(definitions));
         table->setAlias(aliasOf(name));
-        areas_.close(table->alias());
-        CursorObject* before = areas_.selected();
-        CursorObject& made = areas_.open(table);
         workTables_[stemOf(name)] = table;
-        if (before)
-            areas_.select(before);
-        return &made;
+        return &areas_.openKeepingSelection(table);
     }
 
     /// Erases the work table `name` and every file that is `name` with any extension.

@@ -18,6 +18,15 @@ CursorObject& WorkAreas::open(std::shared_ptr<Cursor> cursor, Source source) {
     return *selected_;
 }
 
+CursorObject& WorkAreas::openKeepingSelection(std::shared_ptr<Cursor> cursor) {
+    close(cursor->alias());
+    CursorObject* before = selected_;
+    CursorObject& opened = open(std::move(cursor));
+    if (before)
+        selected_ = before;
+    return opened;
+}
+
 void WorkAreas::close(const QString& alias) {
     if (const Place place = placeOf(alias); place != areas_.end())
         close(place);

@@ -26,6 +26,8 @@ public:
     void lend(Cursor& cursor);
     /// Opens `cursor` in place of any other of its alias, and selects it.
     CursorObject& open(std::shared_ptr<Cursor> cursor, Source source = {});
+    /// The same, but the cursor that was selected stays so, unless there was none or it is the one replaced.
+    CursorObject& openKeepingSelection(std::shared_ptr<Cursor> cursor);
     /// Nothing happens when there is no such alias. Closing the selected cursor leaves none selected.
     void close(const QString& alias);
     /// Closes all but the caller's cursors.

@@ -128,6 +128,15 @@ std::optional<Value> ScriptHost::variable(const QString& name) const {
     return meaning->value.value();
 }
 
+Scriptable* ScriptHost::object(const QString& name) const {
+    const auto meaning = names_->find(name.toLower());
+    return meaning ? meaning->value.object() : nullptr;
+}
+
+ScriptValue ScriptHost::call(const QString& name, const Arguments& arguments) {
+    return names_->procedures.at(name.toLower())(arguments);
+}
+
 bool ScriptHost::setVariable(const QString& name, const Value& value) {
     return names_->assign(name.toLower(), value);
 }

@@ -80,6 +80,10 @@ public:
     std::optional<Value> variable(const QString& name) const;
     /// For one that leaves a result in such a variable. False when there is none to write.
     bool setVariable(const QString& name, const Value& value);
+    /// For one that acts on an object of its caller; null when there is none of the name.
+    Scriptable* object(const QString& name) const;
+    /// For one that builds on another that was given to define().
+    ScriptValue call(const QString& name, const Arguments& arguments);
 
     /// A run that has computed for this long is taken to be endless and is stopped; half a minute unless set. Time
     /// within procedures and objects, such as a message box that waits for its answer, does not count.

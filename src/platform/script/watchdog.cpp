@@ -20,8 +20,7 @@ void Watchdog::enter(State state) {
 
 void Watchdog::watch() {
     constexpr Duration sample{10};
-    while (state_ != State::Ending) {
-        state_.wait(State::Waiting);
+    for (state_.wait(State::Waiting); state_ != State::Ending; state_.wait(State::Waiting)) {
         std::this_thread::sleep_for(sample);
         const std::lock_guard lock(mutex_);
         if (state_ == State::Counting && (timeLeft_ -= sample) <= Duration::zero())

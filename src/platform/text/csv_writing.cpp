@@ -43,10 +43,11 @@ QByteArray toCsv(const RowList& rows, CsvUse use) {
             cells[index] = cellOf(columns.at(index), row.at(index), use);
         text += cells.join(',') + "\r\n";
     }
+    const auto inUtf8 = [&] { return (QChar(QChar::ByteOrderMark) + text).toUtf8(); };
     try {
-        return big5::encode(text);
+        return use == CsvUse::Archive ? inUtf8() : big5::encode(text);
     } catch (const ValueError&) {
-        return (QChar(QChar::ByteOrderMark) + text).toUtf8();
+        return inUtf8();
     }
 }
 

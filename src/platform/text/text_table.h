@@ -10,6 +10,7 @@ namespace nv {
 
 enum class CsvUse {
     Data,
+    Archive,     ///< Always UTF-8, so that a series of files has one encoding.
     Spreadsheet, ///< Text that a spreadsheet would take for a formula gets an apostrophe in front.
 };
 
