@@ -3,7 +3,6 @@
 #include "core/scripting/program_run.h"
 #include "platform/os/paths.h"
 #include "platform/os/replace_file.h"
-#include "platform/values/big5.h"
 
 #include <QDir>
 #include <QStringDecoder>
@@ -20,7 +19,9 @@ QString readProgram(const QString& path) {
     const QByteArray bytes = os::readFile(path);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8(bytes);
-    return utf8.hasError() ? big5::decodeLeniently(bytes) : text;
+    if (utf8.hasError())
+        throw FileError("程式檔須以 UTF-8 編碼存檔", path);
+    return text;
 }
 
 void runProgram(Station& station, const QString& path, const ProgramContext& context) {

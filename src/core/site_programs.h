@@ -19,7 +19,7 @@ struct ProgramContext {
 /// The path of the program `name` (the file `<name>.js`) in the folder `prg`, found in any case; nothing when there
 /// is none.
 std::optional<QString> findProgram(Station& station, const QString& name);
-/// The text of a program file, which is UTF-8 or else Big5. Throws Error.
+/// The text of a program file, which must be UTF-8. Throws Error.
 QString readProgram(const QString& path);
 /// Runs the program in the file `path`. A failure throws Error, whose message names the file and the line.
 void runProgram(Station& station, const QString& path, const ProgramContext& context);

@@ -2,7 +2,6 @@
 
 #include "core/station.h"
 #include "platform/os/replace_file.h"
-#include "platform/store/presence.h"
 
 #include <QDir>
 
@@ -64,22 +63,21 @@ void copyFile(const QString& source, const QString& target) {
         throw FileError("無法複製檔案", source, file.errorString());
 }
 
-/// The files of one folder, without its subfolders and without those whose names begin with one of `exceptions`.
+/// The files of one folder, without its subfolders and without those whose names match one of `exceptions`.
 void copyFiles(const QString& source, const QString& target, const QStringList& exceptions = {}) {
     if (const QFileInfo folder(source); folder.exists() && !folder.isReadable())
         throw FileError("無法讀取目錄", source);
     for (const QFileInfo& file : QDir(source).entryInfoList(QDir::Files)) {
-        const auto excepts = [&](const QString& start) { return file.fileName().startsWith(start); };
-        if (std::ranges::none_of(exceptions, excepts))
+        if (!QDir::match(exceptions, file.fileName()))
             copyFile(file.filePath(), target + '/' + file.fileName());
     }
 }
 
-/// The databases and their journals are live, and are copied by the store alone. The lock file holds no data.
+/// The databases and their journals are live, and are copied by the store alone. Lock files hold no data.
 QStringList databaseFiles(const Store& store) {
-    QStringList names{Presence::fileName};
+    QStringList names{"*.lock"};
     for (const DatabaseDefinition& database : store.catalogue().databases)
-        names << QFileInfo(Store::fileOf(database, store.folder())).fileName();
+        names << QFileInfo(Store::fileOf(database, store.folder())).fileName() + '*';
     return names;
 }
 

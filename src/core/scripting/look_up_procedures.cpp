@@ -102,13 +102,15 @@ Procedure scanning(ProgramRun& run, int keyCount, WhenMissing missing) {
 
 /// The key of a tag over several fields is their texts side by side, each at its full width.
 std::vector<Key> keysOfTag(ProgramRun& run, const TableDefinition& table, const Tag& tag, const Value& key) {
+    constexpr int compactDateWidth = 8;
     std::vector<Key> keys;
     int position = 1;
     for (const QString& name : tag.fields) {
         const Field& field = table.columns->field(name);
-        const Value part = tag.fields.size() == 1 ? key : field.fitted(big5::mid(key.text(), position, field.width));
+        const int width = field.type == FieldType::Date ? compactDateWidth : field.width;
+        const Value part = tag.fields.size() == 1 ? key : field.fitted(big5::mid(key.text(), position, width));
         keys.push_back({{run.host(), name}, part});
-        position += field.width;
+        position += width;
     }
     return keys;
 }

@@ -1,15 +1,23 @@
 #include "core/change_log.h"
+#include "core/scripting/file_table.h"
 #include "core/scripting/program_run.h"
+#include "platform/dbf/dbf.h"
 #include "platform/store/view.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 namespace nv {
 namespace {
 
 enum class Access { Shared, Exclusive };
 
-/// The tables that a program opens and makes. A work table lives until it is erased or the program ends.
+bool isTemporaryName(const QString& alias) {
+    return QRegularExpression("^_[0-9a-z]{9}$").match(alias).hasMatch();
+}
+
+/// The tables that a program opens and makes. One made under a temporary name is a work table, which lives in memory
+/// until it is erased or the program ends; under any other name it is a DBF file.
 class Tables {
 public:
     explicit Tables(ProgramRun& run) : run_(run), station_(run.station()), areas_(run.areas()) {}
@@ -38,8 +46,17 @@ public:
             throw Error("createdbf 須有檔名及欄位");
         const auto table = std::make_shared<Cursor>(Cursor::of(definitions));
         table->setAlias(aliasOf(name));
-        workTables_[stemOf(name)] = table;
-        return &areas_.openKeepingSelection(table);
+        areas_.close(table->alias());
+        if (isTemporaryName(table->alias())) {
+            workTables_[stemOf(name)] = table;
+            return &areas_.openKeepingSelection(table);
+        }
+        writeDbf(fileOf(name), *table);
+        CursorObject* before = areas_.selected();
+        openFile(fileOf(name));
+        if (before)
+            areas_.select(before);
+        return areas_.find(table->alias());
     }
 
     /// Erases the work table `name` and every file that is `name` with any extension.
@@ -60,6 +77,22 @@ private:
         return QFileInfo(station_.path(name)).dir().filePath(aliasOf(name)).toLower();
     }
 
+    QString fileOf(const QString& name) const {
+        return station_.path(QFileInfo(station_.path(name)).suffix().isEmpty() ? name + ".dbf" : name);
+    }
+
+    /// As named, or in one of the folders of `_xsyspath`.
+    std::optional<QString> findFile(const QString& name) const {
+        QStringList candidates{name};
+        for (const QString& folder : station_.settings().variable("_xsyspath").text().split(QRegularExpression("[;,]")))
+            candidates << folder.trimmed() + '/' + name;
+        for (const QString& candidate : candidates) {
+            if (QFileInfo(fileOf(candidate)).isFile())
+                return fileOf(candidate);
+        }
+        return std::nullopt;
+    }
+
     void openAnew(const QString& name) {
         const Catalogue& catalogue = station_.store().catalogue();
         if (const auto work = workTables_.find(stemOf(name)); work != workTables_.end())
@@ -70,6 +103,8 @@ private:
             openView(*view);
         else if (name.compare("sysnvlog", Qt::CaseInsensitive) == 0)
             openChangeLog();
+        else if (const std::optional<QString> file = findFile(name))
+            openFile(*file);
         else
             throw Error(station_.text("檔案不存在", "File does not exist") + '(' + name + ')');
     }
@@ -90,6 +125,13 @@ private:
         };
         reread();
         areas_.open(view, {write, reread});
+    }
+
+    void openFile(const QString& path) {
+        areas_.close(aliasOf(path));
+        const auto table = std::make_shared<FileTable>(path);
+        table->setAlias(aliasOf(path));
+        areas_.open(table, {[table] { table->write(); }, [table] { table->reread(); }});
     }
 
     void openChangeLog() {

@@ -17,7 +17,7 @@ public:
     /// How a cursor is tied to where its rows are kept. Both are absent for one that lives in memory only.
     struct Source {
         std::function<void()> write;
-        std::function<void()> reread; ///< Present for what the store's lock protects.
+        std::function<void()> reread;
     };
 
     explicit WorkAreas(Station& station) : station_(station) {}

@@ -1,0 +1,119 @@
+#include "core/change_log.h"
+#include "platform/os/workstation.h"
+#include "platform/values/big5.h"
+#include "support/office.h"
+#include "support/programs.h"
+
+#include <gmock/gmock.h>
+
+namespace nv {
+namespace {
+
+using testing::ElementsAre;
+
+TEST(Messages, TheFirstLetterChoosesTheWindow) {
+    test::Office office;
+    Station& station = office.station();
+    office.answer(Answer::Yes);
+    EXPECT_EQ(station.msgbox("s 無此資料\r請重試 "), Answer::Ok);
+    EXPECT_TRUE(station.confirms("Y是否繼續"));
+    EXPECT_EQ(station.msgbox("X日期未輸入"), Answer::Cancel);
+    for (const char* noBox : {"", "無此資料", "C整理中", "D請按鍵"})
+        EXPECT_EQ(station.msgbox(noBox), Answer::None);
+    office.settings().turn(setting::english, true);
+    station.msgbox("WStop");
+
+    QStringList titles;
+    for (const Message& message : office.fakes().dialogs.shown)
+        titles << message.title;
+    EXPECT_THAT(titles, ElementsAre("訊息視窗", "選擇視窗", "警示視窗", "Message window"));
+    EXPECT_THAT(office.messages(), ElementsAre("無此資料\n請重試", "是否繼續", "日期未輸入", "Stop"));
+    EXPECT_THAT(office.waitWindows(), ElementsAre("整理中", "請按鍵"));
+}
+
+TEST(Start, ADamagedDatabaseIsReportedAndNotRebuilt) {
+    test::Office office;
+    const QString garbage(5000, 'x');
+    office.write("data/CR.sqlite", garbage);
+    EXPECT_THROW(test::Office second(office), Error);
+    EXPECT_EQ(office.read("data/CR.sqlite"), garbage);
+}
+
+TEST(TemporaryNames, DifferBetweenStationsAtTheSameMoment) {
+    test::Office one;
+    test::Office other(one);
+    QSet<QString> names;
+    for (int count = 0; count < 100; ++count)
+        names << one.station().temporaryName() << other.station().temporaryName();
+    EXPECT_EQ(names.size(), 200);
+    const QString path = one.station().temporaryPath();
+    EXPECT_EQ(path, one.folder() + "/temp/" + one.station().variable("_xalias")->text());
+}
+
+struct ChangeLog : testing::Test {
+    test::Office office;
+
+    void switchOn() {
+        office.settings().turn(setting::changeLog, true);
+        office.settings().save();
+        office.restart();
+    }
+    QStringList archives() { return QDir(office.folder() + "/upd").entryList(QDir::Files); }
+};
+
+TEST_F(ChangeLog, RecordsWhoDidWhatOnlyWhileItIsOn) {
+    insertlog(office.station(), {"before"});
+    EXPECT_FALSE(QFile::exists(office.folder() + "/sysnvlog.sqlite"));
+    switchOn();
+    office.station().login().user = "amy";
+    office.fakes().clock.time = QDateTime({2025, 6, 17}, {0, 5, 9});
+    insertlog(office.station(), {"客戶基本資料建立與維護作業", "M00001", " AbortBtn", "ok", "abc", "備註"});
+    office.settings().turn(setting::changeLog, false);
+    insertlog(office.station(), {"after"});
+
+    const Cursor rows = changeLogRows(office.station());
+    ASSERT_EQ(rows.count(), 1);
+    QStringList fields;
+    for (const Field& field : rows.columns())
+        fields << rows.at(0).text(field.name);
+    const QString run = office.station().variable("_xsysrunid")->text();
+    EXPECT_THAT(fields, ElementsAre("2025-06-17", "客戶基本資料建立與維", "M00001", "00:05:09", "放棄",
+                                    big5::cut(os::machineName(), 20), big5::cut(os::userName(), 20), "amy", "ok",
+                                    "備註", "20250616/abc" + run.chopped(2)));
+}
+
+TEST_F(ChangeLog, OneOfAnOlderLayoutIsMovedAside) {
+    test::python("import sqlite3, sys; d = sqlite3.connect(sys.argv[1]); d.execute('CREATE TABLE sysnvlog(sysname)');"
+                 "d.execute(\"INSERT INTO sysnvlog VALUES('old row')\"); d.commit()",
+                 {office.folder() + "/sysnvlog.sqlite"});
+    switchOn();
+    insertlog(office.station(), {"new"});
+    office.restart();
+    EXPECT_EQ(changeLogCount(office.station()), 1);
+    ASSERT_THAT(archives(), ElementsAre("sysnvlog20250616_10.sqlite"));
+    EXPECT_TRUE(office.read("upd/" + archives().first()).contains("old row"));
+}
+
+TEST_F(ChangeLog, IsEmptiedOnlyIntoANewArchive) {
+    switchOn();
+    insertlog(office.station(), {.caption = "甲,\"乙\"", .remark = "一\n二"});
+    const QString first = archiveChangeLog(office.station());
+    EXPECT_EQ(changeLogCount(office.station()), 0);
+    insertlog(office.station(), {"second"});
+    archiveChangeLog(office.station());
+    EXPECT_THAT(archives(), ElementsAre("nvlog20250616_10.csv", "nvlog20250616_10_2.csv"));
+    EXPECT_EQ(test::python("import csv, sys\n"
+                           "for r in csv.DictReader(open(sys.argv[1], encoding='utf-8-sig', newline='')):"
+                           " print(r['datadate'], r['sysname'], r['rem'])",
+                           {first}),
+              "2025-06-16 甲,\"乙\" 一\n二\n");
+
+    insertlog(office.station(), {"kept"});
+    QDir(office.folder() + "/upd").removeRecursively();
+    office.write("upd", "not a folder");
+    EXPECT_THROW(archiveChangeLog(office.station()), Error);
+    EXPECT_EQ(changeLogCount(office.station()), 1);
+}
+
+} // namespace
+} // namespace nv
