@@ -146,6 +146,7 @@ void ServerConnection::open(const ServerLogin& login) {
 void ServerConnection::close() {
     if (!database_)
         return;
+    commitFailed_ = false;
     if (std::exchange(manualCommit_, false))
         database_->rollback();
     const QString name = database_->connectionName();
@@ -153,9 +154,13 @@ void ServerConnection::close() {
     QSqlDatabase::removeDatabase(name);
 }
 
-QSqlDatabase& ServerConnection::database() const {
-    if (!database_)
+void ServerConnection::requireOpen() const {
+    if (!isOpen())
         throw ServerError("尚未連結資料庫主機");
+}
+
+QSqlDatabase& ServerConnection::database() const {
+    requireOpen();
     return *database_;
 }
 
@@ -178,27 +183,42 @@ int ServerConnection::execute(const QString& sql, const Values& parameters) {
 }
 
 void ServerConnection::setManualCommit(bool manual) {
-    QSqlDatabase& server = database();
-    if (manual != manualCommit_ && !(manual ? server.transaction() : server.commit()))
-        fail(server.lastError());
+    requireOpen();
+    if (manual != manualCommit_)
+        manual ? begin() : commitPending();
     manualCommit_ = manual;
 }
 
 void ServerConnection::commit() {
-    endTransaction(true);
+    requireOpen();
+    if (!manualCommit_)
+        return;
+    commitPending();
+    begin();
 }
 
 void ServerConnection::rollBack() {
-    endTransaction(false);
-}
-
-/// Qt goes back to committing each statement when a transaction ends, so the next one is begun here.
-void ServerConnection::endTransaction(bool keep) {
     QSqlDatabase& server = database();
     if (!manualCommit_)
         return;
-    if (!(keep ? server.commit() : server.rollback()) || !server.transaction())
+    if (!server.rollback())
         fail(server.lastError());
+    commitFailed_ = false;
+    begin();
+}
+
+void ServerConnection::commitPending() {
+    if (commitFailed_)
+        throw ServerError("資料庫主機未能存檔,請重存");
+    commitFailed_ = !database().commit();
+    if (commitFailed_)
+        fail(database().lastError());
+}
+
+/// Qt goes back to committing each statement whenever a transaction ends.
+void ServerConnection::begin() {
+    if (!database().transaction())
+        fail(database().lastError());
 }
 
 ServerTransaction::ServerTransaction(ServerConnection& connection)

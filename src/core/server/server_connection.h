@@ -50,15 +50,20 @@ public:
     /// At first each statement commits itself. Going back to that commits what is pending.
     void setManualCommit(bool manual);
     bool isManualCommit() const { return manualCommit_; }
+    /// Once it has failed it keeps failing until rollBack(): the server may have dropped the work, and would then
+    /// answer a second commit with a success that stored nothing.
     void commit();
     void rollBack();
 
 private:
+    void requireOpen() const;
     QSqlDatabase& database() const;
-    void endTransaction(bool keep);
+    void commitPending();
+    void begin();
 
     std::unique_ptr<QSqlDatabase> database_;
     bool manualCommit_ = false;
+    bool commitFailed_ = false;
 };
 
 /// Makes the statements up to commit() one transaction, and rolls back when it ends without one. On a connection

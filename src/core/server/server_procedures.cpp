@@ -97,12 +97,15 @@ int attempt(const std::function<void()>& work) {
     }
 }
 
-int withRetries(ProgramRun& run, const QString& retrying, const QString& givingUp, const std::function<void()>& work) {
+/// Giving up rolls back, so that the user can save again from the start.
+int withRetries(ProgramRun& run, int handle, const QString& retrying, const QString& givingUp,
+                const std::function<void()>& work) {
     Station& station = run.station();
     const int configured = station.settings().number(setting::serverTransactionTries);
     const int limit = configured > 0 ? configured : usualTransactionTries;
     for (int number = 2; attempt(work) == failed; ++number) {
         if (number > limit) {
+            attempt([&] { station.servers().at(handle).rollBack(); });
             run.requireNoLock(givingUp.mid(1));
             station.msgbox(givingUp);
             return failed;
@@ -116,7 +119,7 @@ int sqlsettrans(ProgramRun& run, int handle, int mode) {
     if (mode != automaticMode && mode != manualMode)
         throw ValueError("交易模式須為 1 (自動) 或 2 (手動)");
     Station& station = run.station();
-    return withRetries(run,
+    return withRetries(run, handle,
                        station.text("通道品質不良,請檢查通道<trans error>.....#",
                                     "Connection quality is poor, check the connection<trans error>.....#"),
                        station.text("W通道連結不成功(Set Trans. Error),請重存",
@@ -126,7 +129,7 @@ int sqlsettrans(ProgramRun& run, int handle, int mode) {
 
 int sqlsetcomi(ProgramRun& run, int handle) {
     Station& station = run.station();
-    return withRetries(run,
+    return withRetries(run, handle,
                        station.text("通道品質不良,請檢查通道<commimt error>...#",
                                     "Connection quality is poor, check the connection<commimt error>...#"),
                        station.text("W存檔通道連結不成功(Set Commit. Error),請重存",

@@ -95,6 +95,22 @@ TEST_F(Server, ATransactionWithoutCommitLeavesNothing) {
     EXPECT_EQ(storedGoods(), 0);
 }
 
+TEST_F(Server, ACommitThatFailedNeverSucceedsLaterButTheSaveCanBeRepeated) {
+    ServerConnection& server = office.station().servers().current();
+    server.execute("PRAGMA foreign_keys = ON");
+    server.execute(
+        "CREATE TABLE kinds (kind INT PRIMARY KEY, parent INT REFERENCES kinds DEFERRABLE INITIALLY DEFERRED)");
+    server.setManualCommit(true);
+    server.execute("INSERT INTO kinds VALUES (1, 2)");
+    EXPECT_THROW(server.commit(), ServerError);
+    // What other servers do by themselves when a commit fails.
+    server.execute("DELETE FROM kinds");
+    EXPECT_EQ(run("sqlsetcomi(_xconnectionid)"), Value(-1));
+
+    EXPECT_EQ(run("sqlrun('INSERT INTO kinds VALUES (1, 1)'); return sqlsetcomi(_xconnectionid)"), Value(1));
+    EXPECT_EQ(other.select("SELECT * FROM kinds").count(), 1);
+}
+
 TEST_F(Server, ParameterStringsAreSavedAndLoaded) {
     EXPECT_EQ(run("[savesqlmark('POS', 'sysmark'), getsqlmark('POS')].join()"), Value("-1,-1"));
     other.execute("CREATE TABLE sysinit (prgname VARCHAR(20) CHECK (prgname <> 'BAD'), sysmark VARCHAR(500), "
