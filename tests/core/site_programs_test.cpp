@@ -204,11 +204,20 @@ TEST_F(SitePrograms, LogMailAndErrorReportTakeTheirArgumentsInOrder) {
 TEST_F(SitePrograms, HigherLayersAddProcedures) {
     office.station().extendPrograms([](ProgramRun& run) {
         run.define("twice", [](Given given) { return given.number(0) * 2; });
-        run.host().setTimeLimit(std::chrono::milliseconds(200));
     });
     expectValues({{"twice(21)", "42"}});
-    EXPECT_TRUE(failureOf("openonly('ctm'); ctm.age = 1; while (true) {}").contains("已停止"));
+}
+
+TEST_F(SitePrograms, AWalkThatForgetsToSkipIsStopped) {
+    office.station().extendPrograms([](ProgramRun& run) { run.host().setTimeLimit(std::chrono::milliseconds(200)); });
+    EXPECT_TRUE(failureOf("openonly('ctm'); while (!eof()) ctm.age = 1;").contains("已停止"));
     EXPECT_THAT(office.column("ctm", "age"), ElementsAre("0", "40"));
+
+    office.station().extendPrograms([](ProgramRun& run) { run.host().setTimeLimit(std::chrono::seconds(30)); });
+    office.answer(Answer::No);
+    office.answer(Answer::Yes);
+    EXPECT_TRUE(failureOf("openfile('ctm'); while (!eof()) msgbox('S' + ctmname);").contains("已停止"));
+    EXPECT_EQ(office.messages().count("許功蓋"), 40);
 }
 
 QString guide() {

@@ -45,13 +45,25 @@ void defineSettingProcedures(ProgramRun& run) {
     run.defineCommand("Init", [&](Given given) { Init(run, static_cast<InitMode>(given.integer(0))); });
 }
 
+/// Waiting for the user does not count as running, so only the user can end an endless loop of messages.
+void offerToStop(Station& station, int messagesShown) {
+    constexpr int messagesBetweenOffers = 20;
+    if (messagesShown % messagesBetweenOffers == 0 &&
+        station.confirms(station.text("Y程式已顯示 %1 個訊息,是否停止執行", "YThe program has shown %1 messages. Stop it?")
+                             .arg(messagesShown)))
+        throw Error("使用者已停止執行");
+}
+
 void defineMessageProcedures(ProgramRun& run) {
     Station& station = run.station();
-    run.define("msgbox", [&](Given given) {
+    run.define("msgbox", [&, shown = 0](Given given) mutable {
         const QString text = given.text(0);
-        if (!text.startsWith('C', Qt::CaseInsensitive))
+        const bool waits = !text.startsWith('C', Qt::CaseInsensitive);
+        if (waits)
             run.requireNoLock(text.mid(1));
         const int answer = static_cast<int>(station.msgbox(text));
+        if (waits)
+            offerToStop(station, ++shown);
         run.host().setVariable("nChoice", answer);
         return answer;
     });
