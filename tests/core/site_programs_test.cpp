@@ -202,15 +202,16 @@ TEST_F(SitePrograms, LogMailAndErrorReportTakeTheirArgumentsInOrder) {
 }
 
 TEST_F(SitePrograms, HigherLayersAddProcedures) {
-    office.station().extendPrograms([](ProgramRun& run) {
-        run.define("twice", [](Given given) { return given.number(0) * 2; });
-    });
+    office.station().extendPrograms(
+        [](ProgramRun& run) { run.define("twice", [](Given given) { return given.number(0) * 2; }); });
     expectValues({{"twice(21)", "42"}});
 }
 
 TEST_F(SitePrograms, AWalkThatForgetsToSkipIsStopped) {
-    office.station().extendPrograms([](ProgramRun& run) { run.host().setTimeLimit(std::chrono::milliseconds(200)); });
-    EXPECT_TRUE(failureOf("openonly('ctm'); while (!eof()) ctm.age = 1;").contains("已停止"));
+    office.station().extendPrograms([](ProgramRun& run) { run.host().setTimeLimit(std::chrono::milliseconds(50)); });
+    // The interruption strikes at another instruction each time.
+    for (int attempt = 0; attempt < 10; ++attempt)
+        EXPECT_TRUE(failureOf("openonly('ctm'); while (!eof()) ctm.age = 1;").contains("已停止"));
     EXPECT_THAT(office.column("ctm", "age"), ElementsAre("0", "40"));
 
     office.station().extendPrograms([](ProgramRun& run) { run.host().setTimeLimit(std::chrono::seconds(30)); });

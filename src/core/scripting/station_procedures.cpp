@@ -49,8 +49,9 @@ void defineSettingProcedures(ProgramRun& run) {
 void offerToStop(Station& station, int messagesShown) {
     constexpr int messagesBetweenOffers = 20;
     if (messagesShown % messagesBetweenOffers == 0 &&
-        station.confirms(station.text("Y程式已顯示 %1 個訊息,是否停止執行", "YThe program has shown %1 messages. Stop it?")
-                             .arg(messagesShown)))
+        station.confirms(
+            station.text("Y程式已顯示 %1 個訊息,是否停止執行", "YThe program has shown %1 messages. Stop it?")
+                .arg(messagesShown)))
         throw Error("使用者已停止執行");
 }
 

@@ -53,8 +53,12 @@ ScriptHost::ScriptHost() : names_(std::make_unique<ScriptNames>()) {}
 ScriptHost::~ScriptHost() = default;
 
 ScriptEngine& ScriptHost::engine() {
-    if (!engine_)
+    if (!engine_) {
+        // In Qt 6.4, machine code that is interrupted within a proxy's handler returns garbage, and the process dies.
+        // The interpreter stops cleanly.
+        qputenv("QV4_FORCE_INTERPRETER", "1");
         engine_ = std::make_unique<ScriptEngine>(*names_);
+    }
     return *engine_;
 }
 
