@@ -3,6 +3,7 @@
 // Ports that show nothing, record what they are asked and answer as they were told to.
 
 #include "core/ports.h"
+#include "support/fake_printer.h"
 
 #include <QStringList>
 
@@ -100,8 +101,9 @@ struct FakePorts {
     FakeClock clock;
     FakeDocumentOpener documents;
     FakeMailClient mail;
+    FakePrinter printer;
 
-    Ports ports() { return {dialogs, clock, documents, mail}; }
+    Ports ports() { return {dialogs, clock, documents, mail, &printer}; }
 };
 
 } // namespace nv::test

@@ -63,6 +63,13 @@ QString Office::read(const QString& relativePath) const {
     return QString::fromUtf8(os::readFile(QDir(folder_).filePath(relativePath)));
 }
 
+Printout Office::printout() {
+    const std::vector<Printout> all = printouts();
+    if (all.size() != 1)
+        throw Error(QString("%1 printouts; messages: %2").arg(all.size()).arg(messages().join(" / ")));
+    return all.front();
+}
+
 QStringList Office::messages() {
     QStringList texts;
     for (const Message& message : std::exchange(fakes_.dialogs.shown, {}))

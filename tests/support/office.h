@@ -49,6 +49,9 @@ public:
     QStringList messages();
     QStringList waitWindows() { return std::exchange(fakes_.dialogs.waitWindows, {}); }
     QStringList openedDocuments() { return std::exchange(fakes_.documents.opened, {}); }
+    std::vector<Printout> printouts() { return std::exchange(fakes_.printer.printouts, {}); }
+    /// The one print job or preview; throws when there were none or several.
+    Printout printout();
     std::vector<FakeMailClient::Handed> mails() { return std::exchange(fakes_.mail.handed, {}); }
 
 private:

@@ -4,6 +4,8 @@
 
 #include <QMarginsF>
 
+#include <optional>
+
 namespace nv {
 
 class Station;
@@ -38,11 +40,16 @@ public:
     /// The preview window `nvpreview`, whose toolbar prints and converts.
     virtual void convert(Station& station, const QString& layout, const report::Document& document) = 0;
 
+    /// The window of `getpageno`, which asks for the first and last of `total` pages. Nothing when it is cancelled.
+    virtual std::optional<report::PageRange> askPages(Station& station, int total) = 0;
     /// The page set-up dialog; false when it is cancelled.
     virtual bool setUpPage() = 0;
     /// The printer-choice dialog; the chosen printer becomes the current one. False when it is cancelled.
     virtual bool choosePrinter() = 0;
     virtual PrinterSetup setup() const = 0;
 };
+
+/// Throws Error when the station has no such port.
+Printer& printerOf(const Station& station);
 
 } // namespace nv

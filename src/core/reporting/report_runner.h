@@ -10,6 +10,7 @@
 
 namespace nv {
 
+class ProgramRun;
 class Station;
 
 /// Site programs see these numbers.
@@ -33,6 +34,9 @@ struct Report {
 /// A layout that is missing or broken throws Error, which names its file and line, and nothing is printed.
 int xReport2(Station& station, const PrintRun& run, const Report& report);
 
+/// The same within a site program, whose variables and open cursors the layout or export program sees.
+int xReport2(ProgramRun& program, const PrintRun& run, const QString& layout, const Cursor& rows);
+
 /// The text of the layout `name`: the site's own, or else the shipped one. Throws Error when there is neither.
 QString layoutText(Station& station, const QString& name);
 /// Where the site's own copy of the layout `name` is, or would be.
@@ -41,6 +45,8 @@ QString siteLayoutPath(Station& station, const QString& name);
 /// Lays the report out into pages, showing progress when that takes long; nothing when the user cancels.
 /// `text`, when given, takes the place of the layout's file. A fault in the layout throws report::LayoutError.
 std::optional<report::Document> layOut(Station& station, const Report& report,
+                                       const std::optional<QString>& text = std::nullopt);
+std::optional<report::Document> layOut(ProgramRun& program, const QString& layout, const Cursor& rows,
                                        const std::optional<QString>& text = std::nullopt);
 /// Throws Error when the file cannot be written, and leaves an older file of that name as it was.
 void writePdf(Station& station, const report::Document& document, const QString& path);

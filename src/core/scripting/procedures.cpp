@@ -12,7 +12,9 @@ void defineSharedProcedures(ProgramRun& run) {
     NV_FAMILY(defineConversionProcedures);
     NV_FAMILY(defineLookUpProcedures);
     NV_FAMILY(defineNumberingProcedures);
+    NV_FAMILY(definePrinterProcedures);
     NV_FAMILY(defineRepairProcedures);
+    NV_FAMILY(defineReportProcedures);
     NV_FAMILY(defineServerProcedures);
     NV_FAMILY(defineStationProcedures);
     NV_FAMILY(defineSystemProcedures);

@@ -55,6 +55,7 @@ public:
     Document run() {
         document_.paper = layout_.paper;
         document_.printer = layout_.printer;
+        document_.dateFormat = surroundings_.dateFormat;
         if (const auto title = layout_.definitions.find("$title"); title != layout_.definitions.end())
             document_.title = evaluator_.show(title->second, {}, contextOf(all_)).text;
         setter_.setWidth(layout_.labels ? layout_.labels->size.width() : room_.width(), contextOf(all_));

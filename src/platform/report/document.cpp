@@ -30,10 +30,17 @@ QStringList Page::lines() const {
     return lines;
 }
 
+double heightOf(const std::vector<const Cell*>& row) {
+    double height = 0;
+    for (const Cell* cell : row)
+        height = std::max(height, cell->box.height());
+    return height;
+}
+
 Document Document::part(PageRange range) const {
     if (range.first == 0 || range.last == 0)
         return *this;
-    Document part{title, paper, printer, styles, pictures, {}};
+    Document part{title, paper, printer, dateFormat, styles, pictures, {}};
     for (int page = std::max(range.first, 1); page <= std::min(range.last, pageCount()); ++page)
         part.pages.push_back(pages[page - 1]);
     return part;

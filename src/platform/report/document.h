@@ -63,6 +63,9 @@ struct Page {
     QStringList lines() const;
 };
 
+/// The height of one of Page::rows().
+double heightOf(const std::vector<const Cell*>& row);
+
 /// Pages counted from 1. A 0 in either place means every page.
 struct PageRange {
     int first = 0;
@@ -79,6 +82,7 @@ struct Document {
     QString title;
     QSizeF paper;
     PrinterWishes printer;
+    DateFormat dateFormat = DateFormat::Roc;
     std::vector<Style> styles;
     std::vector<QByteArray> pictures; ///< Each as a PNG or JPEG file.
     std::vector<Page> pages;

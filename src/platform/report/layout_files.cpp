@@ -12,7 +12,7 @@ namespace {
 
 /// UTF-8, or Big5 as an older editor saves it.
 QString textOf(const QByteArray& bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8(bytes);
     return utf8.hasError() ? big5::decodeLeniently(bytes) : text;
 }

@@ -28,8 +28,12 @@ QByteArray pictureForPrint(const QString& path) {
     return file.data();
 }
 
+bool isPng(const QByteArray& picture) {
+    return picture.startsWith("\x89PNG");
+}
+
 QImage decodedPicture(const QByteArray& picture) {
-    return QImage::fromData(picture, picture.startsWith("\x89PNG") ? "PNG" : "JPEG");
+    return QImage::fromData(picture, isPng(picture) ? "PNG" : "JPEG");
 }
 
 QRectF pictureBox(QSizeF size, const Cell& cell, const Style& style) {

@@ -1,0 +1,80 @@
+#include "platform/report/exports/grid.h"
+
+#include <cmath>
+
+namespace nv::report {
+namespace {
+
+/// The left and right edges of a row's cells, in whole points.
+using Pattern = std::vector<std::pair<double, double>>;
+
+bool showsSomething(const Cell& cell) {
+    return !cell.text.isEmpty() || cell.picture >= 0;
+}
+
+/// Rows of many cells that come often go first.
+std::vector<Pattern> patternsOf(std::span<const Page> pages) {
+    std::map<Pattern, size_t> weights;
+    for (const Page& page : pages) {
+        for (const auto& row : page.rows()) {
+            Pattern pattern;
+            for (const Cell* cell : row)
+                pattern.emplace_back(std::round(cell->box.left()), std::round(cell->box.right()));
+            weights[pattern] += row.size() * row.size();
+        }
+    }
+    std::vector<Pattern> patterns;
+    for (const auto& [pattern, weight] : weights)
+        patterns.push_back(pattern);
+    std::ranges::stable_sort(patterns, std::greater(), [&](const Pattern& pattern) { return weights[pattern]; });
+    return patterns;
+}
+
+} // namespace
+
+Grid::Grid(std::span<const Page> pages, Fit fit) {
+    const std::vector<Pattern> patterns = patternsOf(pages);
+    // A new edge can draw both ends of an earlier cell to itself, so this goes on until all have room.
+    for (size_t known = SIZE_MAX; std::exchange(known, edges_.size()) != edges_.size();) {
+        for (const Pattern& pattern : patterns) {
+            const bool isCramped = edges_.empty() || std::ranges::any_of(pattern, [&](const auto& cell) {
+                                       return nearestEdge(cell.first) == nearestEdge(cell.second);
+                                   });
+            if (fit == Fit::FewestColumns && !isCramped)
+                continue;
+            for (const auto& [left, right] : pattern) {
+                addEdge(left);
+                addEdge(right);
+            }
+        }
+    }
+}
+
+void Grid::addEdge(double x) {
+    const auto place = std::ranges::lower_bound(edges_, x);
+    if (place == edges_.end() || *place != x)
+        edges_.insert(place, x);
+}
+
+int Grid::nearestEdge(double x) const {
+    auto edge = std::ranges::lower_bound(edges_, x);
+    if (edge == edges_.end() || (edge != edges_.begin() && x - edge[-1] < *edge - x))
+        --edge;
+    return static_cast<int>(edge - edges_.begin());
+}
+
+std::vector<Grid::Slot> Grid::slotsOf(const std::vector<const Cell*>& row) const {
+    std::vector<Slot> placed;
+    int free = 0;
+    for (const Cell* cell : row) {
+        const int first = std::max(free, nearestEdge(std::round(cell->box.left())));
+        const int span = nearestEdge(std::round(cell->box.right())) - first;
+        if (span < 1 && !showsSomething(*cell))
+            continue;
+        placed.push_back({cell, first, std::max(1, span)});
+        free = first + placed.back().span;
+    }
+    return placed;
+}
+
+} // namespace nv::report

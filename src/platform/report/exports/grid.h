@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/report/document.h"
+
+#include <span>
+
+namespace nv::report {
+
+/// Lays the cells of pages into the columns of one table.
+class Grid {
+public:
+    enum class Fit {
+        Exact,        ///< Every edge of a cell is the edge of a column.
+        FewestColumns ///< The columns of the commonest row, and only such others as a value needs.
+    };
+
+    struct Slot {
+        const Cell* cell;
+        int column; ///< From 0.
+        int span;
+    };
+
+    Grid(std::span<const Page> pages, Fit fit);
+
+    int columnCount() const { return std::max(0, static_cast<int>(edges_.size()) - 1); }
+    double widthOf(int column) const { return edges_[column + 1] - edges_[column]; }
+    /// Where the cells of a row go. No two overlap; an empty cell that finds no room is left out.
+    std::vector<Slot> slotsOf(const std::vector<const Cell*>& row) const;
+
+private:
+    int nearestEdge(double x) const;
+    void addEdge(double x);
+
+    std::vector<double> edges_;
+};
+
+} // namespace nv::report

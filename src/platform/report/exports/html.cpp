@@ -1,0 +1,98 @@
+#include "platform/report/exports/exports.h"
+#include "platform/report/exports/grid.h"
+#include "platform/report/pictures.h"
+
+#include <QColor>
+#include <QImage>
+
+namespace nv::report {
+namespace {
+
+QString points(double length) {
+    return QString::number(length, 'f', 1) + "pt";
+}
+
+/// A font's name comes from a layout, and must not end its rule.
+QString familyOf(QString font) {
+    font.removeIf(
+        [](QChar character) { return !character.isLetterOrNumber() && character != ' ' && character != '-'; });
+    return (font.isEmpty() ? "" : "'" + font + "',") + "'Microsoft JhengHei','WenQuanYi Micro Hei',sans-serif";
+}
+
+QString ruleOf(const Style& style) {
+    QString rule = "font-family:" + familyOf(style.font) + ";font-size:" + points(style.size) +
+                   ";color:" + QColor(style.colour).name();
+    if (style.bold)
+        rule += ";font-weight:bold";
+    if (style.italic)
+        rule += ";font-style:italic";
+    if (style.underline)
+        rule += ";text-decoration:underline";
+    if (style.fill != 0)
+        rule += ";background:" + QColor(style.fill).name();
+    const Borders& borders = style.borders;
+    for (const auto& [side, thickness] :
+         {std::pair{"left", borders.left}, {"top", borders.top}, {"right", borders.right}, {"bottom", borders.bottom}})
+        if (thickness > 0)
+            rule += QString(";border-%1:%2 solid %3").arg(side, points(thickness), QColor(style.lineColour).name());
+    return rule;
+}
+
+QString contentOf(const Document& document, const Cell& cell) {
+    const QImage image = cell.picture < 0 ? QImage() : decodedPicture(document.pictures[cell.picture]);
+    if (image.isNull())
+        return cell.flowingText().toHtmlEscaped().replace('\n', "<br>");
+    const QByteArray& picture = document.pictures[cell.picture];
+    return QString(R"(<img alt="" style="width:%1" src="data:image/%2;base64,%3">)")
+        .arg(points(pictureBox(image.size(), cell, document.styles[cell.style]).width()),
+             isPng(picture) ? "png" : "jpeg", picture.toBase64());
+}
+
+QString tableOf(const Document& document, const Page& page) {
+    constexpr const char* across[] = {"left", "center", "right"};
+    constexpr const char* down[] = {"top", "middle", "bottom"};
+    const Grid grid({&page, 1}, Grid::Fit::Exact);
+    QString columns;
+    double width = 0;
+    for (int column = 0; column < grid.columnCount(); ++column) {
+        columns += QString(R"(<col width="%1">)").arg(qRound(grid.widthOf(column) * 96 / 72));
+        width += grid.widthOf(column);
+    }
+    QString html = "<table cellspacing=\"0\" style=\"width:" + points(width) + "\">" + columns + '\n';
+    for (const auto& row : page.rows()) {
+        html += "<tr style=\"height:" + points(heightOf(row)) + "\">";
+        int free = 0;
+        for (const auto& [cell, column, span] : grid.slotsOf(row)) {
+            if (column > free)
+                html += QString(R"(<td colspan="%1"></td>)").arg(column - free);
+            const Style& style = document.styles[cell->style];
+            html += QString(R"(<td class="s%1" colspan="%2" align="%3" valign="%4">)")
+                        .arg(cell->style)
+                        .arg(span)
+                        .arg(across[static_cast<int>(style.align)], down[static_cast<int>(style.verticalAlign)]);
+            html += contentOf(document, *cell) + "</td>";
+            free = column + span;
+        }
+        html += "</tr>\n";
+    }
+    return html + "</table>";
+}
+
+} // namespace
+
+QByteArray toHtml(const Document& document) {
+    QString html = "<!DOCTYPE html>\n<html lang=\"zh-Hant\"><head><meta charset=\"utf-8\">\n<title>" +
+                   document.title.toHtmlEscaped() +
+                   "</title>\n<style>\n"
+                   "table{border-collapse:collapse;table-layout:fixed;margin:24pt auto}\n"
+                   "td{padding:0 3pt;line-height:1.35;white-space:pre-wrap;overflow-wrap:anywhere}\n"
+                   "@media print{table{margin:0 auto}table+table{break-before:page}}\n";
+    for (size_t index = 0; index < document.styles.size(); ++index)
+        html += "td.s" + QString::number(index) + '{' + ruleOf(document.styles[index]) + "}\n";
+    html += "</style></head><body>\n";
+    for (const Page& page : document.pages)
+        html += tableOf(document, page) + '\n';
+    return (html + "</body></html>\n").toUtf8();
+}
+
+} // namespace nv::report

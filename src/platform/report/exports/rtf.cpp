@@ -1,0 +1,148 @@
+#include "platform/report/exports/exports.h"
+#include "platform/report/pictures.h"
+
+#include <QImage>
+
+namespace nv::report {
+namespace {
+
+constexpr double bottomMargin = 10;
+
+/// A control word whose number is a length, in twentieths of a point.
+QByteArray twips(const char* word, double points) {
+    return word + QByteArray::number(qRound(points * 20));
+}
+
+QByteArray escaped(const QString& text) {
+    QByteArray rtf;
+    for (const QChar character : text) {
+        if (character == '\n')
+            rtf += "\\line ";
+        else if (character >= ' ' && character <= '~' && !QStringView(u"\\{};").contains(character))
+            rtf += character.toLatin1();
+        else
+            rtf += "\\u" + QByteArray::number(static_cast<qint16>(character.unicode())) + "\\'3f";
+    }
+    return rtf;
+}
+
+/// Every row of a page becomes a row of a table with its own cell edges.
+class RtfWriter {
+public:
+    explicit RtfWriter(const Document& document) : document_(document) {
+        for (const Page& page : document.pages)
+            for (const Cell& cell : page.cells)
+                used_ |= cell.box;
+    }
+
+    QByteArray write() {
+        QByteArray body;
+        for (const Page& page : document_.pages) {
+            body +=
+                &page == &document_.pages.front() ? "\\pard\\plain\\fs2\\par\n" : "\\pard\\plain\\pagebb\\fs2\\par\n";
+            for (const auto& row : page.rows())
+                body += rowOf(row);
+        }
+        return "{\\rtf1\\ansi\\ansicpg950\\uc1\\deff0\\deflangfe1028\n" + tables() + paper() + body +
+               "\\pard\\plain\\fs2\\par}\n";
+    }
+
+private:
+    QByteArray tables() const {
+        QByteArray rtf = "{\\fonttbl";
+        for (int index = 0; index < fonts_.size(); ++index)
+            rtf += "{\\f" + QByteArray::number(index) + "\\fnil\\fcharset136 " + escaped(fonts_[index]) + ";}";
+        rtf += "}\n{\\colortbl;";
+        for (const QRgb colour : colours_)
+            rtf += QString("\\red%1\\green%2\\blue%3;")
+                       .arg(qRed(colour))
+                       .arg(qGreen(colour))
+                       .arg(qBlue(colour))
+                       .toLatin1();
+        return rtf + "}\n";
+    }
+
+    QByteArray paper() const {
+        const QSizeF paper = document_.paper;
+        return twips("\\paperw", paper.width()) + twips("\\paperh", paper.height()) + twips("\\margl", used_.left()) +
+               twips("\\margr", paper.width() - used_.right()) + twips("\\margt", used_.top()) +
+               twips("\\margb", bottomMargin) + (paper.width() > paper.height() ? "\\landscape\n" : "\n");
+    }
+
+    QByteArray colour(const char* word, QRgb colour) {
+        if (!colours_.contains(colour))
+            colours_ << colour;
+        return word + QByteArray::number(colours_.indexOf(colour) + 1);
+    }
+
+    QByteArray font(const QString& name) {
+        if (!name.isEmpty() && !fonts_.contains(name))
+            fonts_ << name;
+        return "\\f" + QByteArray::number(std::max<qsizetype>(0, fonts_.indexOf(name)));
+    }
+
+    QByteArray rowOf(const std::vector<const Cell*>& row) {
+        QByteArray frames = "\\trowd" + twips("\\trgaph", sidePadding - 1) + twips("\\trrh", heightOf(row));
+        QByteArray contents;
+        double edge = used_.left();
+        for (const Cell* cell : row) {
+            if (cell->box.left() > edge + 1) {
+                frames += twips("\\cellx", cell->box.left() - used_.left());
+                contents += "\\pard\\plain\\intbl\\fs2\\cell";
+            }
+            edge = std::max(cell->box.right(), edge + 1);
+            frames += frameOf(document_.styles[cell->style]) + twips("\\cellx", edge - used_.left());
+            contents += contentOf(*cell);
+        }
+        return frames + '\n' + contents + "\\row\n";
+    }
+
+    QByteArray frameOf(const Style& style) {
+        constexpr const char* down[] = {"\\clvertalt", "\\clvertalc", "\\clvertalb"};
+        QByteArray rtf = down[static_cast<int>(style.verticalAlign)];
+        const Borders& borders = style.borders;
+        for (const auto& [side, thickness] : {std::pair{"\\clbrdrt", borders.top},
+                                              {"\\clbrdrl", borders.left},
+                                              {"\\clbrdrb", borders.bottom},
+                                              {"\\clbrdrr", borders.right}})
+            if (thickness > 0)
+                rtf += side + twips("\\brdrs\\brdrw", thickness) + colour("\\brdrcf", style.lineColour);
+        return style.fill == 0 ? rtf : rtf + colour("\\clcbpat", style.fill);
+    }
+
+    QByteArray contentOf(const Cell& cell) {
+        constexpr const char* across[] = {"\\ql", "\\qc", "\\qr"};
+        const Style& style = document_.styles[cell.style];
+        QByteArray rtf = QByteArray("\\pard\\plain\\intbl") + across[static_cast<int>(style.align)];
+        if (cell.text.isEmpty())
+            return rtf + "\\fs2" + pictureOf(cell) + "\\cell\n";
+        rtf += twips("\\slmult0\\sl", -lineHeightOf(style)) + font(style.font) + "\\fs" +
+               QByteArray::number(static_cast<int>(style.size * 2)) + colour("\\cf", style.colour);
+        rtf += QByteArray(style.bold ? "\\b" : "") + (style.italic ? "\\i" : "") + (style.underline ? "\\ul" : "");
+        return rtf + ' ' + escaped(cell.flowingText()) + "\\cell\n";
+    }
+
+    QByteArray pictureOf(const Cell& cell) const {
+        const QImage image = cell.picture < 0 ? QImage() : decodedPicture(document_.pictures[cell.picture]);
+        if (image.isNull())
+            return {};
+        const QByteArray& picture = document_.pictures[cell.picture];
+        const QRectF box = pictureBox(image.size(), cell, document_.styles[cell.style]);
+        return QByteArray(isPng(picture) ? "{\\pict\\pngblip" : "{\\pict\\jpegblip") + "\\picw" +
+               QByteArray::number(image.width()) + "\\pich" + QByteArray::number(image.height()) +
+               twips("\\picwgoal", box.width()) + twips("\\pichgoal", box.height()) + '\n' + picture.toHex() + '}';
+    }
+
+    const Document& document_;
+    QRectF used_;
+    QStringList fonts_{"Microsoft JhengHei"};
+    QList<QRgb> colours_;
+};
+
+} // namespace
+
+QByteArray toRtf(const Document& document) {
+    return RtfWriter(document).write();
+}
+
+} // namespace nv::report

@@ -1,0 +1,17 @@
+#pragma once
+
+// The page model in a file, so that a report can be kept and shown elsewhere. The XML form is the page model element
+// for element; an RPD file is "NVRPD1\n" and then that XML in compressed blocks, each after its length.
+
+#include "platform/report/document.h"
+
+namespace nv::report {
+
+QByteArray toRpd(const Document& document);
+QByteArray toRpdXml(const Document& document);
+
+/// Reads the XML form when the extension is "xml", else an RPD file. The file is not trusted: one that is damaged,
+/// too large or out of range throws Error.
+Document readSavedDocument(const QString& path);
+
+} // namespace nv::report

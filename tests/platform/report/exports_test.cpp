@@ -1,0 +1,128 @@
+#include "laying_out.h"
+#include "platform/os/replace_file.h"
+#include "platform/report/exports/exports.h"
+#include "platform/report/exports/saved_document.h"
+#include "support/programs.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+
+namespace nv::report {
+namespace {
+
+using testing::ElementsAre;
+
+class Exports : public testing::Test {
+protected:
+    Exports() {
+        QImage photo(40, 20, QImage::Format_RGB32);
+        photo.fill(Qt::red);
+        photo.save(folder.filePath("photo.png"));
+        Cursor rows = charges(2, 30);
+        rows.at(0).set("rem", "=1+1");
+        rows.at(1).set("rem", "<b>{\\rtf}&\n堃");
+        document =
+            laidOut(chargesByMember + "band end\nrow | photo picture", rows, {{"photo", folder.filePath("photo.png")}});
+        QFile::remove(folder.filePath("photo.png"));
+    }
+
+    QString written(Format format, const QString& name) {
+        EXPECT_TRUE(exportDocument(document, format, folder.filePath(name)));
+        return folder.filePath(name);
+    }
+
+    QStringList files() const { return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden); }
+
+    QTemporaryDir folder;
+    Document document;
+};
+
+TEST_F(Exports, ThePdfCanBeSearched) {
+    const QStringList pages = test::outputOf("pdftotext", {"-layout", written(Format::Pdf, "a.pdf"), "-"}).split('\f');
+    ASSERT_EQ(pages.size(), document.pageCount() + 1);
+    EXPECT_EQ(pages.join("").count("常年會費用"), 58);
+    EXPECT_EQ(pages[0].count("期間未繳明細表"), 1) << "bold text is there once";
+    EXPECT_TRUE(pages[1].contains("93,006.00"));
+}
+
+TEST_F(Exports, TheWorkbookHoldsNumbersAndDatesAndNoFormula) {
+    EXPECT_EQ(test::python(R"(import sys, openpyxl
+s = openpyxl.load_workbook(sys.argv[1]).active
+rows = [r for r in s.rows if r[0].is_date and r[0].value]
+print(s.max_column, len(rows), round(sum(r[2].value for r in rows), 2), rows[-1][2].number_format)
+print(rows[0][0].value.date(), rows[0][1].value, rows[0][1].data_type))",
+                           {written(Format::Workbook, "a.xlsx")}),
+              "3 60 93006.0 #,##0.00\n2025-01-01 =1+1 s\n");
+}
+
+TEST_F(Exports, StoredTextNeverBecomesMarkup) {
+    const QByteArray html = toHtml(document);
+    EXPECT_TRUE(html.contains("&lt;b&gt;{\\rtf}&amp;<br>堃"));
+    EXPECT_TRUE(html.contains("data:image/png"));
+    document.styles[0].font = "x'}</style><script>";
+    EXPECT_FALSE(toHtml(document).contains("<script>"));
+
+    const QByteArray rtf = toRtf(document);
+    EXPECT_TRUE(rtf.contains(R"(<b>\u123\'3f\u92\'3frtf\u125\'3f&\line \u22531\'3f)"));
+    EXPECT_EQ(rtf.count('{'), rtf.count('}'));
+    EXPECT_EQ(rtf.count("\\pagebb"), document.pageCount() - 1);
+}
+
+TEST_F(Exports, TheTextFileIsAligned) {
+    const QString text = toText(document);
+    EXPECT_EQ(text.count('\f'), document.pageCount() - 1);
+    const QStringList lines = text.split("\r\n").filter("常年會費用");
+    ASSERT_EQ(lines.size(), 58);
+    for (const QString& line : lines)
+        EXPECT_EQ(line.size(), lines[0].size()) << "amounts end in one column";
+}
+
+TEST_F(Exports, PicturesAreWrittenAllOrNone) {
+    EXPECT_FALSE(exportPictures(document, folder.filePath("a"), [](int done, int) { return done < 1; }));
+    EXPECT_THAT(files(), testing::IsEmpty());
+    EXPECT_TRUE(exportPictures(document, folder.filePath("a")));
+    EXPECT_THAT(files(), ElementsAre("a1.JPG", "a2.JPG"));
+    const QImage page(folder.filePath("a2.JPG"));
+    const QPointF photo = std::ranges::find(document.pages[1].cells, 0, &Cell::picture)->box.center();
+    const QColor colour = page.pixelColor((photo * page.width() / document.paper.width()).toPoint());
+    EXPECT_TRUE(colour.red() > 240 && colour.green() < 20);
+}
+
+TEST_F(Exports, AnUnwritableTargetIsReported) {
+    os::replaceFile(folder.filePath("file"), "x");
+    for (const Format format : {Format::Workbook, Format::Pdf})
+        EXPECT_THROW(exportDocument(document, format, folder.filePath("file/a")), FileError);
+    EXPECT_THROW(exportPictures(document, folder.filePath("file/a")), FileError);
+}
+
+TEST_F(Exports, ASavedDocumentComesBackByItsExtension) {
+    for (const QString& path : {written(Format::Rpd, "XML/a.RPD"), written(Format::RpdXml, "a.Xml")}) {
+        const Document read = readSavedDocument(path);
+        EXPECT_EQ(toHtml(read), toHtml(document));
+        EXPECT_EQ(toSheet(read).entries.size(), toSheet(document).entries.size());
+        EXPECT_TRUE(std::ranges::equal(read.pages[1].cells, document.pages[1].cells, {}, &Cell::value, &Cell::value));
+    }
+}
+
+TEST_F(Exports, ADamagedSavedDocumentIsRefused) {
+    const QByteArray xml = toRpdXml(document);
+    const QByteArray rpd = toRpd(document);
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"a.xml", xml.left(xml.size() / 2)},
+        {"a.xml", QByteArray(xml).replace("style=\"1\"", "style=\"999\"")},
+        {"a.xml", QByteArray(xml).replace("picture=\"0\"", "picture=\"1\"")},
+        {"a.xml", QByteArray(xml).replace("size=\"16\"", "size=\"nan\"")},
+        {"a.xml", QByteArray(xml).replace("<report", "<!DOCTYPE report [<!ENTITY a \"b\">]><report")},
+        {"a.rpd", xml},
+        {"a.rpd", ""},
+        {"a.rpd", rpd.chopped(1)},
+        {"a.rpd", QByteArray(rpd).replace(11, 1, "\x7f")},
+    };
+    for (const auto& [name, content] : cases) {
+        os::replaceFile(folder.filePath(name), content);
+        EXPECT_THROW(readSavedDocument(folder.filePath(name)), FileError) << content.left(200).toStdString();
+    }
+}
+
+} // namespace
+} // namespace nv::report
