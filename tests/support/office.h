@@ -4,9 +4,16 @@
 #include "support/fake_ports.h"
 #include "support/printing.h"
 
+#include <gmock/gmock.h>
+
 class QTemporaryDir;
 
 namespace nv::test {
+
+/// A matcher for a text that contains `part`: `EXPECT_THAT(office.messages(), ElementsAre(Says("不成功")))`.
+MATCHER_P(Says, part, "") {
+    return QString(arg).contains(part);
+}
 
 using Fields = std::vector<std::pair<QString, Value>>;
 

@@ -18,6 +18,9 @@ public:
     /// For a line view: reads the lines of `parent`.
     void follow(const Row& parent);
 
+    /// Holds no rows and no pending changes.
+    void forget() { load(Cursor()); }
+
     bool hasChanges() const;
     /// Deletes the removed rows, updates the changed fields of the others and inserts the new ones. When the
     /// transaction is rolled back the changes are pending again. The view outlives the transaction.

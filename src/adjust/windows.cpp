@@ -1,0 +1,7 @@
+#include "adjust/windows.h"
+
+namespace nv {
+
+void registerAdjustmentWindows(Registry&) {}
+
+} // namespace nv

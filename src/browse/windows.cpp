@@ -1,0 +1,7 @@
+#include "browse/windows.h"
+
+namespace nv {
+
+void registerBrowseWindows(Registry&) {}
+
+} // namespace nv

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace nv {
+
+class Registry;
+
+void registerBrowseWindows(Registry& registry);
+
+} // namespace nv

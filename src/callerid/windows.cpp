@@ -1,0 +1,7 @@
+#include "callerid/windows.h"
+
+namespace nv {
+
+void registerCallerIdWindows(Registry&) {}
+
+} // namespace nv

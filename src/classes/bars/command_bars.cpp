@@ -1,0 +1,106 @@
+#include "classes/bars/command_bars.h"
+
+#include "classes/forms/stdforms.h"
+
+namespace nv {
+namespace {
+
+struct ButtonTexts {
+    const char *name, *icon, *caption, *englishCaption, *tip, *englishTip;
+};
+
+scmdbtn& barButton(Strip& bar, const ButtonTexts& texts, Action action) {
+    Station& station = bar.station();
+    return bar.add(bar.form()
+                       .button(texts.name, station.text(texts.caption, texts.englishCaption), std::move(action))
+                       .icon(texts.icon)
+                       .tip(station.text(texts.tip, texts.englishTip))
+                       .flat());
+}
+
+} // namespace
+
+cmdmenu::cmdmenu(stdforms& form, const Commands& commands) : Strip(form, "cmdmenu") {
+    const Condition browsing = [&form] { return !form.isEditing(); };
+    const auto command = [&](const ButtonTexts& texts, const Action& action, Right right) {
+        if (action)
+            barButton(*this, texts, action).needs(right).enabledWhen(browsing);
+    };
+    widget()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+
+    command({"newbtn", "new", "新增\\<A", " New\\<A", "新增", "new data"}, commands.add, Right::New);
+    command({"seabtn", "search", "查詢\\<R", "Read\\<R", "查詢", "Look for data"}, commands.search, Right::Search);
+    command({"editbtn", "edit", "修改\\<E", "Edit\\<E", "修改", "Edit data"}, commands.edit, Right::Edit);
+    command({"delbtn", "delete", "刪除\\<D", " Del\\<D", "刪除", "delete data"}, commands.remove, Right::Delete);
+    addDivider();
+    barButton(*this, {"savebtn", "save", "存檔\\<S", "Save\\<S", "存檔", "Save data"}, commands.save)
+        .whileEditing()
+        .prominent();
+    barButton(*this, {"abortbtn", "undo", "還原\\<U", "Undo\\<U", "放棄", "abort data"}, commands.undo)
+        .whileEditing()
+        .dropsEdit();
+    addDivider();
+    command({"prnbtn", "print", "列印\\<P", "Print\\<P", "列印", "Print"}, commands.print, Right::Print);
+    command(
+        {"showbtn", "adjust", "調整\\<O", "Modi\\<O", "劃面及報表調整功能", "Modify the layout"},
+        [&form] { form.openAdjustmentWindow(); }, Right::Adjust);
+    addStretch();
+    barButton(*this, {"closebtn", "close", "離開\\<C", "Quit\\<C", "離開", "Quit"}, commands.close)
+        .enabledWhen(browsing)
+        .cancels();
+}
+
+bool cmdmenu::hasMethod(const QString& name) {
+    return name == "onoffcmd";
+}
+
+Value cmdmenu::callMethod(const QString&, const Values& arguments) {
+    static const std::pair<const char*, const char*> buttons[] = {
+        {"N1", "newbtn"},   {"S2", "seabtn"}, {"E3", "editbtn"}, {"D4", "delbtn"},  {"I5", "savebtn"},
+        {"A6", "abortbtn"}, {"P7", "prnbtn"}, {"P7", "showbtn"}, {"C8", "closebtn"}};
+    for (const Value& argument : arguments) {
+        const QString code = argument.text();
+        for (const auto& [letters, name] : buttons)
+            if (auto* button = member(name);
+                button && (code == "ALL" || (!code.isEmpty() && QString(letters).contains(code[0]))))
+                button->putProperty("enabled", code.mid(1) != "0");
+    }
+    return true;
+}
+
+fpointer::fpointer(stdforms& form, const std::function<void(Move)>& move, const Action& browse)
+    : Strip(form, "fpointer") {
+    enabledWhen([&form] { return !form.isEditing(); });
+    const auto mover = [&](const ButtonTexts& texts, Move where, State offAt) {
+        barButton(*this, texts, [move, where] { move(where); }).enabledWhen([this, offAt] { return state_ != offAt; });
+    };
+    mover({"topbtn", "first", "首筆\\<I", " Top\\<I", "最前一筆", "Top data"}, Move::First, State::AtFirst);
+    mover({"backbtn", "previous", "上筆\\<J", "Back\\<J", "上筆", "Back data"}, Move::Previous, State::AtFirst);
+    mover({"nextbtn", "next", "下筆\\<K", "Next\\<K", "下筆", "Next data"}, Move::Next, State::AtLast);
+    mover({"endbtn", "last", "尾筆\\<L", " End\\<L", "最後一筆", " End data"}, Move::Last, State::AtLast);
+    if (browse && !form.settings().isOn(setting::browseButtonHidden))
+        barButton(*this, {"browbtn", "browse", "瀏灠\\<M", "Brow\\<M", "瀏灠", "Brower data"}, browse);
+}
+
+fhelp::fhelp(stdforms& form, const QString& topic) : Strip(form, "fhelp"), ptopic_(topic) {
+    const auto tool = [&](const char* name, const char* icon, const char* caption, const char* tip, Action action) {
+        barButton(*this, {name, icon, caption, caption, tip, tip}, std::move(action)).keepsEdit();
+    };
+    tool("cacul", "calculator", "計算\\<X", "計算機", [&form] { form.run("nvcalculator"); });
+    tool("cale", "calendar", "日曆\\<Y", "萬年曆", [&form] { form.run("nvcalendar"); });
+    tool("nvhelp", "help", "說明\\<Z", "操作說明",
+         [this, &form] { form.run("nvhelp", {.arguments = {ptopic_.isEmpty() ? form.name() : ptopic_}}); });
+}
+
+std::optional<Value> fhelp::getProperty(const QString& name) {
+    return name == "ptopic" ? Value(ptopic_) : Strip::getProperty(name);
+}
+
+bool fhelp::putProperty(const QString& name, const Value& value) {
+    if (name != "ptopic")
+        return Strip::putProperty(name, value);
+    ptopic_ = value.text().trimmed();
+    return true;
+}
+
+} // namespace nv

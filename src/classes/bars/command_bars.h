@@ -1,0 +1,53 @@
+#pragma once
+
+#include "classes/controls/plain_controls.h"
+#include "classes/controls/scmdbtn.h"
+
+namespace nv {
+
+/// What the buttons of a command bar do. A button without an action is left out.
+struct Commands {
+    Action add, search, edit, remove, save, undo, print, close;
+};
+
+/// The command bar of the entry forms, and with fewer buttons the group `cmdmenu2` of the code tables. While the
+/// form adds or edits only save and undo are enabled; otherwise all the others are.
+class cmdmenu : public Strip {
+public:
+    cmdmenu(stdforms& form, const Commands& commands);
+
+    bool hasMethod(const QString& name) override;
+    /// `onoffcmd`, for site programs: "N0" switches the new button off, "N1" lets it follow the mode again.
+    Value callMethod(const QString& name, const Values& arguments) override;
+};
+
+/// The navigation bar of the entry forms.
+class fpointer : public Strip {
+public:
+    enum class Move { First, Previous, Next, Last };
+    /// Which of the four moves are offered.
+    enum class State { AtFirst = 1, AtLast = 2, Between = 3 };
+
+    /// Without `browse` it has no browse button.
+    fpointer(stdforms& form, const std::function<void(Move)>& move, const Action& browse);
+
+    void onoffbtn(State state) { state_ = state; }
+
+private:
+    State state_ = State::Between;
+};
+
+/// The help strip: calculator, help and calendar.
+class fhelp : public Strip {
+public:
+    /// Without a topic of its own, help opens at the window's name.
+    explicit fhelp(stdforms& form, const QString& topic = {});
+
+    std::optional<Value> getProperty(const QString& name) override;
+    bool putProperty(const QString& name, const Value& value) override;
+
+private:
+    QString ptopic_;
+};
+
+} // namespace nv

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "classes/controls/control.h"
+#include "platform/store/cursor.h"
+
+#include <map>
+
+namespace nv {
+
+/// A control that shows one value and, while the form adds or edits, takes it: in a row of the form or as a column
+/// of a grid.
+///
+/// It is made from a field. A bare name ("ctmname") binds it to that field of the form's record, or of the grid's
+/// rows. A definition ("tel C(20)") makes it hold a value of its own, as the boxes of a dialog do.
+class Entry : public ControlOf<Entry> {
+public:
+    Entry(stdforms& form, const QString& className, const QString& field, const QString& caption);
+
+    /// Binds it to another cursor's current row.
+    Entry& in(Cursor& cursor);
+    /// Shows what `compute` makes of the row, and takes no input.
+    Entry& computedBy(std::function<Value(const Row&)> compute);
+    Entry& initial(const Value& value);
+    Entry& readOnly();
+    Entry& readOnlyWhen(Condition condition);
+    /// As wide as that many Big5 bytes, in place of the width that its field gives it.
+    Entry& chars(int bytes);
+    /// Shows a number with thousands commas and that many decimals, and rounds what is typed to them.
+    Entry& decimals(int places);
+    /// A double-click appends a phrase from the phrase list.
+    Entry& phrases();
+    /// Takes the working date when it is entered empty.
+    Entry& todayWhenEmpty();
+    /// Holds a file's path, which is refused when it is too long, since a cut path names nothing.
+    Entry& holdsPath();
+    /// Enter and Tab pass over it; the mouse and the arrow keys still reach it.
+    Entry& skipped();
+
+    Entry& onGotFocus(Action action);
+    /// Asked when the focus is about to leave, with the new value in place. False, or a Refusal, keeps the focus.
+    Entry& onValid(Condition condition);
+    /// The clerk has given it another value: typed and accepted, picked, or ticked.
+    Entry& onChange(Action action);
+    /// The focus leaves, whether or not the value changed.
+    Entry& onLeave(Action action);
+    /// In place of the control's own double-click action; like that, only while it takes input.
+    Entry& onDoubleClick(Action action);
+    /// In place of what the key does elsewhere in the form.
+    Entry& onKey(Qt::Key key, Action action);
+
+    const Field& field() const;
+    Value value() const;
+    Value valueIn(const Row& row) const;
+    QString text() const { return value().text(); }
+    Decimal number() const { return value().number(); }
+    int integer() const { return value().integer(); }
+    Date date() const { return value().date(); }
+    bool flag() const { return value().flag(); }
+    bool isBlank() const { return value().isEmpty(); }
+    /// Stores a value without checks or events.
+    void setValue(const Value& value);
+    /// Takes a value as if the clerk had typed it: checked, then stored, with its change event.
+    bool enter(const Value& value);
+
+    /// Whether the clerk may change it now.
+    virtual bool takesInput() const;
+    bool isReadOnly() const;
+    bool isSkipped() const { return skipped_; }
+    /// How wide it wants to be, in Big5 bytes.
+    int bytesWide() const;
+    /// The decimals that it shows; -1 for as many as the number has.
+    int shownDecimals() const { return decimals_; }
+
+    /// Makes it a column of a grid over `rows`. `stored` is told whenever the clerk has changed a cell.
+    virtual void becomeColumn(Cursor& rows, Action stored);
+    bool isColumn() const { return static_cast<bool>(cellStored_); }
+
+    void place() override;
+    void refresh() override;
+    bool When() override;
+    bool Valid() override;
+    void GotFocus(Arrival arrival) override;
+    void dropEdit() override;
+    bool KeyPress(const QKeyEvent& key) override;
+    bool DblClick() override;
+    bool stopsEnter() const override { return !skipped_; }
+
+    std::optional<Value> getProperty(const QString& name) override;
+    bool putProperty(const QString& name, const Value& value) override;
+
+protected:
+    /// What the widget holds. Throws Refusal when that is no value of the field's kind.
+    virtual Value typedValue() const = 0;
+    virtual void show(const Value& value) = 0;
+    /// Locks or opens the widget.
+    virtual void showInputState(bool takesInput);
+    /// Sizes the widget for a row of the form.
+    virtual void fitWidth();
+    /// The control's own test of the value in place.
+    virtual bool check() { return true; }
+    /// The control's own double-click action.
+    virtual bool doubleClicked();
+
+    /// The widget now holds something that is not stored.
+    void markTyped() { typed_ = true; }
+    /// For controls that are chosen from and not typed in: stores the widget's value at once.
+    void storeChoice();
+    bool isPath() const { return holdsPath_; }
+    bool hasOwnWidth() const { return chars_ > 0; }
+
+private:
+    bool accept(const std::optional<Value>& value);
+    void store(const Value& value);
+
+    QString fieldName_;
+    std::optional<Field> ownField_;
+    Value ownValue_;
+    Cursor* cursor_;
+    std::function<Value(const Row&)> compute_;
+    Condition readOnlyWhen_;
+    int chars_ = 0;
+    int decimals_ = -1;
+    bool readOnly_ = false;
+    bool phrases_ = false;
+    bool todayWhenEmpty_ = false;
+    bool holdsPath_ = false;
+    bool skipped_ = false;
+    bool typed_ = false;
+
+    std::vector<Action> gotFocus_;
+    std::vector<Condition> valid_;
+    std::vector<Action> changed_;
+    std::vector<Action> left_;
+    Action doubleClick_;
+    Action cellStored_;
+    std::map<int, Action> keys_;
+};
+
+} // namespace nv

@@ -1,0 +1,184 @@
+#include "classes/controls/getkey.h"
+
+#include "classes/controls/edit_menu.h"
+#include "classes/controls/shown_text.h"
+#include "classes/forms/stdforms.h"
+#include "platform/values/big5.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace nv {
+namespace {
+
+/// An input method left in full-width mode gives "１２．５" for "12.5".
+QString halfWidth(const QString& text) {
+    return text.normalized(QString::NormalizationForm_KC).trimmed();
+}
+
+} // namespace
+
+void limitWidth(QLineEdit* edit, int bytes) {
+    const QString text = edit->text();
+    if (big5::width(text) <= bytes)
+        return;
+    const QString tail = big5::cut(text.mid(edit->cursorPosition()), bytes);
+    const QString head = big5::cut(text.left(edit->cursorPosition()), bytes - big5::width(tail));
+    edit->setText(head + tail);
+    edit->setCursorPosition(static_cast<int>(head.size()));
+}
+
+getkey::getkey(stdforms& form, const QString& field, const QString& caption, const QString& className)
+    : Entry(form, className, field, caption), edit_(new QLineEdit) {
+    setWidget(edit_);
+    makeLabel();
+    edit_->setTextMargins(3, 0, 3, 0);
+    QObject::connect(edit_, &QLineEdit::textEdited, edit_, [this] { textTyped(); });
+}
+
+getkey& getkey::secret() {
+    edit_->setEchoMode(QLineEdit::Password);
+    return *this;
+}
+
+getkey& getkey::calendar() {
+    penablecalendar_ = true;
+    with(form()
+             .iconButton(name() + "_calendar", "calendar", "萬年曆", [this] { chooseDate(); })
+             .keepsEdit()
+             .enabledWhen([this] { return takesInput(); }));
+    return *this;
+}
+
+getkey& getkey::onTyping(std::function<void(const QString&)> handler) {
+    typing_ = std::move(handler);
+    return *this;
+}
+
+void getkey::place() {
+    Entry::place();
+    if (field().isNumber())
+        edit_->setAlignment(Qt::AlignRight);
+}
+
+void getkey::becomeColumn(Cursor& rows, Action stored) {
+    Entry::becomeColumn(rows, std::move(stored));
+    if (field().isNumber())
+        edit_->setAlignment(Qt::AlignRight);
+}
+
+void getkey::textTyped() {
+    markTyped();
+    justEntered_ = false;
+    if (field().type == FieldType::Character && !isPath())
+        limitWidth(edit_, field().width);
+    if (typing_)
+        form().act([this] { typing_(edit_->text()); });
+}
+
+Value getkey::typedValue() const {
+    if (field().type == FieldType::Date) {
+        const DateFormat format = station().dateFormat();
+        if (const auto date = Date::parse(halfWidth(edit_->text()), format))
+            return *date;
+        throw Refusal("W日期不正確,請依此格式輸入:" + station().today().toString(format));
+    }
+    if (!field().isNumber())
+        return edit_->text();
+    const QString digits = halfWidth(edit_->text());
+    const auto number = digits.isEmpty() ? Decimal() : Decimal::parse(digits);
+    if (!number)
+        throw Refusal("W請輸入數字");
+    return shownDecimals() < 0 ? *number : number->rounded(shownDecimals());
+}
+
+void getkey::show(const Value& value) {
+    const QString text = shownText(value, &field(), shownDecimals(), station().dateFormat());
+    if (text == edit_->text())
+        return;
+    edit_->setText(text);
+    if (!edit_->hasFocus())
+        edit_->setCursorPosition(0);
+}
+
+void getkey::showInputState(bool takesInput) {
+    Entry::showInputState(takesInput);
+    edit_->setReadOnly(!takesInput);
+}
+
+void getkey::GotFocus(Arrival arrival) {
+    Entry::GotFocus(arrival);
+    if (arrival == Arrival::Back)
+        return;
+    justEntered_ = !field().isText() && (arrival != Arrival::Mouse || isBlank());
+    if (isBlank())
+        edit_->selectAll();
+    else
+        edit_->end(false);
+}
+
+bool getkey::KeyPress(const QKeyEvent& key) {
+    if (Entry::KeyPress(key))
+        return true;
+    // The first figure typed into a number or a date begins a new one; any other key starts to correct the old.
+    const bool printable = !key.text().isEmpty() && key.text().front().isPrint();
+    if (key.key() != Qt::Key_Shift && std::exchange(justEntered_, false) && printable)
+        edit_->selectAll();
+    return false;
+}
+
+bool getkey::RightClick() {
+    showEditMenu(form());
+    return true;
+}
+
+bool getkey::doubleClicked() {
+    if (Entry::doubleClicked())
+        return true;
+    if (penablecalendar_)
+        chooseDate();
+    else if (penablephoto_)
+        choosePhoto();
+    else if (penableexcel_)
+        openWorkbook();
+    return penablecalendar_ || penablephoto_ || penableexcel_;
+}
+
+void getkey::chooseDate() {
+    const auto chosen = form().run("nvcalendar", {.arguments = {value()}});
+    if (chosen && !chosen->isEmpty())
+        enter(*chosen);
+}
+
+std::optional<QString> getkey::namedOrChosenFile() {
+    const QString named = edit_->text().trimmed();
+    return named.isEmpty() ? station().ports().dialogs.chooseFileToOpen({}) : named;
+}
+
+void getkey::choosePhoto() {
+    if (const auto path = form().run("nvphoto", {.arguments = {namedOrChosenFile().value_or(QString())}}))
+        enter(path->text().trimmed());
+}
+
+void getkey::openWorkbook() {
+    const auto file = namedOrChosenFile();
+    if (!file)
+        return;
+    if (!station().ports().documents.open(station().path(*file)))
+        throw Refusal("W無法開啟檔案:" + *file);
+    enter(*file);
+}
+
+bool getkey::putProperty(const QString& name, const Value& value) {
+    if (name == "penablecalendar")
+        penablecalendar_ = value.flag();
+    else if (name == "penablephoto")
+        penablephoto_ = value.flag();
+    else if (name == "penableexcel")
+        penableexcel_ = value.flag();
+    else
+        return Entry::putProperty(name, value);
+    return true;
+}
+
+} // namespace nv

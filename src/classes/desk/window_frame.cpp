@@ -1,0 +1,159 @@
+#include "classes/desk/window_frame.h"
+
+#include "classes/forms/stdforms.h"
+#include "classes/look/theme.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace nv {
+namespace {
+
+constexpr int shadow = 8;
+constexpr int titleHeight = 30;
+constexpr int cornerSize = 16;
+
+} // namespace
+
+WindowFrame::WindowFrame(stdforms& form, QWidget* workspace) : QWidget(workspace), form_(form) {
+    auto* layout = new QVBoxLayout(this);
+    const int border = isBackdrop() ? 0 : shadow + 1;
+    layout->setContentsMargins(border, isBackdrop() ? 0 : shadow + titleHeight, border, border);
+    layout->addWidget(&form);
+    setMouseTracking(true);
+    form.setCursor(Qt::ArrowCursor);
+    form.installEventFilter(this);
+    workspace->installEventFilter(this);
+    connect(&form, &QObject::destroyed, this, [this] {
+        parentWidget()->removeEventFilter(this);
+        deleteLater();
+    });
+    const int titleWidth = fontMetrics().horizontalAdvance(form.caption()) + 120;
+    resize(sizeHint().expandedTo({titleWidth, 0}));
+    place();
+}
+
+bool WindowFrame::isBackdrop() const {
+    return form_.kind() == WindowKind::Backdrop;
+}
+
+void WindowFrame::setActive(bool active) {
+    active_ = active;
+    update();
+}
+
+QRect WindowFrame::body() const {
+    return isBackdrop() ? rect() : rect().adjusted(shadow, shadow, -shadow, -shadow);
+}
+
+QRect WindowFrame::titleBar() const {
+    return {body().topLeft(), QSize(body().width(), titleHeight)};
+}
+
+QRect WindowFrame::closeBox() const {
+    return form_.hasCloseBox() ? titleBar().adjusted(titleBar().width() - titleHeight, 0, 0, 0) : QRect();
+}
+
+void WindowFrame::place() {
+    const QRect room = parentWidget()->rect();
+    if (isBackdrop() || restored_.isValid()) {
+        setGeometry(isBackdrop() ? room : room.adjusted(-shadow, -shadow, shadow, shadow));
+        return;
+    }
+    resize(size().boundedTo(room.size() + QSize(2 * shadow, 2 * shadow)).expandedTo(minimumSizeHint()));
+    const QPoint centred((room.width() - width()) / 2, (room.height() - height()) * 2 / 5);
+    const QPoint wanted = movedByUser_ ? pos() : form_.wantedPosition().value_or(centred);
+    move(std::max(-shadow, std::min(wanted.x(), room.width() - width() + shadow)),
+         std::max(-shadow, std::min(wanted.y(), room.height() - height() + shadow)));
+}
+
+void WindowFrame::moveWithin(QPoint position) {
+    // Enough of the title always stays in reach to drag the window back.
+    const QSize room = parentWidget()->size();
+    move(std::max(80 - width(), std::min(position.x(), room.width() - 80)),
+         std::max(-shadow, std::min(position.y(), room.height() - titleHeight - shadow)));
+}
+
+bool WindowFrame::eventFilter(QObject* target, QEvent* event) {
+    if (target == parentWidget() && event->type() == QEvent::Resize)
+        place();
+    else if (event->type() == QEvent::WindowTitleChange)
+        update();
+    else if (target != parentWidget() && event->type() == QEvent::LayoutRequest && isVisible())
+        resize(size().expandedTo(minimumSizeHint()));
+    return false;
+}
+
+void WindowFrame::paintEvent(QPaintEvent*) {
+    if (isBackdrop())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, active_ ? 7 : 4));
+    for (int spread = 1; spread < shadow; ++spread)
+        painter.drawRoundedRect(body().adjusted(-spread, 1 - spread, spread, spread + 1), spread + 2, spread + 2);
+    painter.fillRect(body(), active_ ? theme::accent : QColor(0x8a, 0x9e, 0x98));
+
+    QRect title = titleBar().adjusted(10, 0, -10, 0);
+    if (form_.showsIcon()) {
+        theme::icon("norvane_light").paint(&painter, QRect(title.left(), title.top() + 6, 18, 18));
+        title.setLeft(title.left() + 26);
+    }
+    painter.setPen(Qt::white);
+    painter.drawText(title, Qt::AlignVCenter, theme::tidy(form_.caption()));
+    if (form_.hasCloseBox()) {
+        const QRectF cross = QRectF(closeBox()).adjusted(10, 10, -10, -10);
+        painter.setPen(QPen(Qt::white, 1.4));
+        painter.drawLine(cross.topLeft(), cross.bottomRight());
+        painter.drawLine(cross.bottomLeft(), cross.topRight());
+    }
+}
+
+WindowFrame::Drag WindowFrame::dragAt(QPoint point) const {
+    if (isBackdrop() || restored_.isValid())
+        return Drag::None;
+    if (titleBar().contains(point))
+        return Drag::Move;
+    const bool inCorner = point.x() > width() - shadow - cornerSize && point.y() > height() - shadow - cornerSize;
+    return inCorner ? Drag::Size : Drag::None;
+}
+
+void WindowFrame::mousePressEvent(QMouseEvent* event) {
+    if (closeBox().contains(event->pos())) {
+        form_.finish();
+        return;
+    }
+    drag_ = dragAt(event->pos());
+    grip_ = drag_ == Drag::Size ? rect().bottomRight() - event->pos() : event->pos();
+}
+
+void WindowFrame::mouseMoveEvent(QMouseEvent* event) {
+    if (drag_ == Drag::None) {
+        setCursor(dragAt(event->pos()) == Drag::Size ? Qt::SizeFDiagCursor : Qt::ArrowCursor);
+        return;
+    }
+    movedByUser_ = true;
+    if (drag_ == Drag::Move)
+        moveWithin(mapToParent(event->pos()) - grip_);
+    else
+        resize(QRect(QPoint(), event->pos() + grip_).size().expandedTo(minimumSizeHint()));
+}
+
+void WindowFrame::mouseReleaseEvent(QMouseEvent*) {
+    drag_ = Drag::None;
+}
+
+void WindowFrame::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (isBackdrop() || !titleBar().contains(event->pos()))
+        return;
+    if (restored_.isValid()) {
+        setGeometry(std::exchange(restored_, QRect()));
+    } else {
+        restored_ = geometry();
+        place();
+    }
+}
+
+} // namespace nv

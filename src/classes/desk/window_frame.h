@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QWidget>
+
+namespace nv {
+
+class stdforms;
+
+/// The title bar and border around one window of the desk. It is moved by its title and sized by its corner.
+class WindowFrame : public QWidget {
+public:
+    WindowFrame(stdforms& form, QWidget* workspace);
+
+    void setActive(bool active);
+    /// The window with its title and border, without its shadow.
+    QRect body() const;
+
+protected:
+    bool eventFilter(QObject* target, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    enum class Drag { None, Move, Size };
+
+    bool isBackdrop() const;
+    void place();
+    void moveWithin(QPoint position);
+    Drag dragAt(QPoint point) const;
+    QRect titleBar() const;
+    QRect closeBox() const;
+
+    stdforms& form_;
+    bool active_ = false;
+    bool movedByUser_ = false;
+    Drag drag_ = Drag::None;
+    QPoint grip_;
+    QRect restored_; ///< Where it lay before it was made to fill the workspace.
+};
+
+} // namespace nv

@@ -1,0 +1,33 @@
+#include "classes/forms/list_window.h"
+
+#include "platform/store/paged_rows.h"
+
+namespace nv {
+
+ListWindow::ListWindow(const Opening& opening, ListSetup setup) : stdforms(opening, setup.caption) {
+    const RowList* rows = request().rows;
+    if (!setup.view.isEmpty() && !rows) {
+        Values parameters{request().argument(0).text()};
+        for (std::size_t further = 3; further < request().arguments.size(); ++further)
+            parameters.push_back(request().argument(further));
+        parameters.resize(store().catalogue().view(setup.view).where.count('?'));
+        ownRows_ = std::make_unique<PagedRows>(store(), setup.view, parameters);
+        rows = ownRows_.get();
+    }
+    if (!rows)
+        throw Error("沒有可列出的資料:" + name());
+    if (request().arguments.size() >= 3)
+        placeAt(request().argument(1).integer(), request().argument(2).integer());
+
+    showgrid& grid = list(std::move(setup.columns)).setRows(*rows);
+    const Action choose = [this, &grid, result = setup.result] {
+        finish(result ? result(grid.currentRow()) : grid.key());
+    };
+    body().fill(grid.onChoose(choose));
+    if (setup.chooses)
+        footer().lineAtRight(okButton(choose), cancelButton());
+    else
+        footer().lineAtRight(cancelButton("離開"));
+}
+
+} // namespace nv

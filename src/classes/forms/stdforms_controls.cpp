@@ -1,0 +1,130 @@
+// The words in which a window declares its controls.
+
+#include "classes/forms/stdforms.h"
+
+#include "classes/look/theme.h"
+
+namespace nv {
+namespace {
+
+QString definitionOf(const Field& field, const QString& name) {
+    switch (field.type) {
+    case FieldType::Character:
+        return QString("%1 C(%2)").arg(name).arg(field.width);
+    case FieldType::Numeric:
+        return QString("%1 N(%2,%3)").arg(name).arg(field.width).arg(field.decimals);
+    case FieldType::Integer:
+        return name + " I";
+    case FieldType::Date:
+        return name + " D";
+    case FieldType::Logical:
+        return name + " L";
+    default:
+        return name + " M";
+    }
+}
+
+} // namespace
+
+getkey& stdforms::box(const QString& field, const QString& caption) {
+    return make<getkey>(field, caption, caption.isEmpty() ? "stextbox" : "getkey");
+}
+
+getkey& stdforms::date(const QString& field, const QString& caption) {
+    return box(field, caption).calendar();
+}
+
+Entry& stdforms::money(const QString& field, const QString& caption) {
+    return box(field, caption).decimals(settings().number(setting::amountDecimals));
+}
+
+fgetkey& stdforms::code(const QString& field, const QString& caption, const CodeList& list) {
+    return make<fgetkey>(field, caption, list);
+}
+
+Entry& stdforms::lookup(const QString& caption, const CodeList& list, const QString& wanted, const QString& codeField) {
+    const QString source = codeField.isEmpty() ? list.keyField : codeField;
+    const Field& field = store().catalogue().table(list.table).columns->field(wanted);
+    return computed(definitionOf(field, wanted), caption, [this, list, wanted, source, field](const Row& row) {
+        const Value code = row.has(source) ? row[source] : entry(source).value();
+        return code.isEmpty() ? field.emptyValue() : store().lookUp(list.table, list.keyField, code, wanted);
+    });
+}
+
+Entry& stdforms::computed(const QString& definition, const QString& caption, std::function<Value(const Row&)> compute) {
+    return make<getkey>(definition, caption, "stextbox").computedBy(std::move(compute));
+}
+
+Entry& stdforms::lineNumber(const QString& field) {
+    return box(field, "項次").chars(4).skipped();
+}
+
+textget& stdforms::memo(const QString& field, const QString& caption, int lines) {
+    return make<textget>(field, caption, lines);
+}
+
+combo& stdforms::choice(const QString& field, const QString& caption, const QStringList& items) {
+    return make<combo>(field, caption, items);
+}
+
+chkbox& stdforms::tick(const QString& field, const QString& caption) {
+    return make<chkbox>(field, caption);
+}
+
+opkey& stdforms::options(const QString& field, const QString& caption, const QStringList& options) {
+    return make<opkey>(field, caption, options);
+}
+
+spin& stdforms::spinner(const QString& field, const QString& caption, int lowest, int highest) {
+    return make<spin>(field, caption, lowest, highest);
+}
+
+getimage& stdforms::picture(const QString& field, QSize preview) {
+    return make<getimage>(field, preview);
+}
+
+Range& stdforms::range(const QString& caption, const QString& type) {
+    Entry& from = box("xbeginno " + type);
+    return make<Range>("pchoice_x", caption, from, box("xendno " + type));
+}
+
+Range& stdforms::range(const QString& caption, const CodeList& list) {
+    const Field& key = store().catalogue().table(list.table).columns->field(list.keyField);
+    Entry& from = code(definitionOf(key, "xbeginno"), {}, list);
+    return make<Range>("pchoice_w", caption, from, code(definitionOf(key, "xendno"), {}, list))
+        .covering(list.table, list.keyField);
+}
+
+slabel& stdforms::label(const QString& text) {
+    return make<slabel>(text);
+}
+
+scmdbtn& stdforms::button(const QString& name, const QString& caption, Action action) {
+    return make<scmdbtn>(name, caption, std::move(action));
+}
+
+scmdbtn& stdforms::iconButton(const QString& name, const QString& icon, const QString& tip, Action action) {
+    return button(name, {}, std::move(action)).icon(icon).tip(tip);
+}
+
+scmdbtn& stdforms::okButton(Action action) {
+    return button("okbtn", "確定", std::move(action)).icon("ok").prominent();
+}
+
+scmdbtn& stdforms::cancelButton(const QString& caption) {
+    return button("cancelbtn", caption, [this] { finish(); }).icon(caption == "取消" ? "cancel" : "close").cancels();
+}
+
+scmdbtn& stdforms::closeButton(const QString& caption) {
+    return button("closebtn", caption + "\\<C", [this] { finish(); }).icon("close").prominent();
+}
+
+xbrowse& stdforms::grid(Cursor& rows) {
+    return make<xbrowse>(rows);
+}
+
+showgrid& stdforms::list(std::vector<ListColumn> columns) {
+    return make<showgrid>(std::move(columns));
+}
+
+} // namespace nv

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/store/cursor.h"
+
+namespace nv {
+
+/// One column of a list: `{"會員代號", "ctmno"}`.
+struct ListColumn {
+    QString caption;
+    QString field;
+    int chars = 0;                            ///< Its width in Big5 bytes; 0 takes it from the field.
+    int decimals = -1;                        ///< For a number: -1 shows as many as it has.
+    std::function<Value(const Row&)> compute; ///< In place of the field's value.
+    bool tick = false;                        ///< Shown as a check box.
+    bool button = false;                      ///< Shown as a button that bears its text.
+    bool locked = false;                      ///< Shaded, as a column that takes no input among those that do.
+    bool hidden = false;
+};
+
+} // namespace nv

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "classes/controls/entry.h"
+#include "classes/grids/list_column.h"
+
+#include <QColor>
+
+namespace nv {
+
+class scmdbtn;
+class TableView;
+
+/// The grid in which the lines of a document, or the rows of a code table, are typed, with its buttons that insert,
+/// delete and copy a row. It edits its cursor and never saves it.
+///
+/// A column is an ordinary entry control, bound to the cursor's current row and laid over the current cell, so a
+/// cell is checked and stored just as a box is. A row gets its line number as soon as anything is typed in it.
+class xbrowse : public ControlOf<xbrowse> {
+public:
+    xbrowse(stdforms& form, Cursor& rows);
+
+    template <class... Entries>
+    xbrowse& columns(Entries&... entries) {
+        (addColumn(entries), ...);
+        return *this;
+    }
+    void addColumn(Entry& entry);
+    /// A column with the same button in every row. It works in any mode, on the row that it makes current.
+    xbrowse& buttonColumn(const QString& caption, const QString& text, Action action);
+
+    xbrowse& visibleRows(int rows);
+    xbrowse& withoutRowButtons();
+    /// The rows are given: none is added or removed by hand.
+    xbrowse& fixedRows();
+    xbrowse& rowColour(std::function<QColor(const Row&)> colour);
+    /// A cell was changed, or a row inserted, deleted or copied: the moment to work out totals.
+    xbrowse& onChange(Action action);
+    /// Adjusts the copy that the copy button has just made.
+    xbrowse& onCopy(std::function<void(Row&)> adjust);
+
+    Cursor& rows() const { return rows_; }
+    /// By name; throws Error when there is none.
+    Entry& column(const QString& name) const;
+    int indexOf(const QString& name) const;
+    /// Gives the focus to a cell. False when the cell or box that has it keeps it.
+    bool goToCell(int row, int column);
+    /// The column that is being typed in, or null.
+    Entry* editor() const { return editor_; }
+    TableView& view() const { return *view_; }
+
+    void refresh() override;
+    bool When() override { return isVisible() && isEnabled(); }
+    bool Valid() override;
+    void GotFocus(Arrival arrival) override;
+    void dropEdit() override;
+    bool KeyPress(const QKeyEvent& key) override;
+    bool RightClick() override { return true; }
+    bool stopsEnter() const override;
+    Scriptable* member(const QString& name) override;
+
+private:
+    struct Column {
+        Entry* entry;
+        Action button;
+    };
+
+    bool hasFocus() const;
+    bool canGrow() const;
+    bool isStop(int column) const;
+    std::optional<int> nextStop(int from, int step) const;
+    bool moveTo(int row, int column, Arrival arrival);
+    void enterCell(Arrival arrival);
+    bool step(int direction, bool byEnter);
+    bool moveDown();
+    void clickCell(int row, int column);
+    void activateCell();
+    void placeEditor();
+    ListColumn describe(const Column& column) const;
+
+    QString lineField() const;
+    void numberCurrentRow();
+    void rowsChanged(bool renumber);
+    void insertRow();
+    void deleteRow();
+    void copyRow();
+
+    Cursor& rows_;
+    TableView* view_;
+    std::vector<Column> columns_;
+    std::vector<scmdbtn*> buttons_;
+    Entry* editor_ = nullptr;
+    int column_ = 0;
+    bool fixedRows_ = false;
+    std::vector<Action> changed_;
+    std::function<void(Row&)> copied_;
+};
+
+} // namespace nv

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace nv {
+
+class Registry;
+
+void registerClassWindows(Registry& registry);
+
+} // namespace nv

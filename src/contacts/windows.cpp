@@ -1,0 +1,7 @@
+#include "contacts/windows.h"
+
+namespace nv {
+
+void registerContactWindows(Registry&) {}
+
+} // namespace nv

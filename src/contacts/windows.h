@@ -1,0 +1,9 @@
+#pragma once
+
+namespace nv {
+
+class Registry;
+
+void registerContactWindows(Registry& registry);
+
+} // namespace nv

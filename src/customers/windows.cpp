@@ -1,0 +1,7 @@
+#include "customers/windows.h"
+
+namespace nv {
+
+void registerCustomerWindows(Registry&) {}
+
+} // namespace nv

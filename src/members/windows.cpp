@@ -1,0 +1,7 @@
+#include "members/windows.h"
+
+namespace nv {
+
+void registerMemberWindows(Registry&) {}
+
+} // namespace nv

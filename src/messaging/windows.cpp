@@ -1,0 +1,7 @@
+#include "messaging/windows.h"
+
+namespace nv {
+
+void registerMessagingWindows(Registry&) {}
+
+} // namespace nv

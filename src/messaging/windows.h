@@ -1,0 +1,9 @@
+#pragma once
+
+namespace nv {
+
+class Registry;
+
+void registerMessagingWindows(Registry& registry);
+
+} // namespace nv

@@ -1,0 +1,29 @@
+#include "shell/windows.h"
+
+#include "adjust/windows.h"
+#include "browse/windows.h"
+#include "callerid/windows.h"
+#include "cash/windows.h"
+#include "classes/windows.h"
+#include "contacts/windows.h"
+#include "customers/windows.h"
+#include "members/windows.h"
+#include "messaging/windows.h"
+
+namespace nv {
+
+Registry allWindows() {
+    Registry registry;
+    registerClassWindows(registry);
+    registerBrowseWindows(registry);
+    registerAdjustmentWindows(registry);
+    registerCustomerWindows(registry);
+    registerMemberWindows(registry);
+    registerContactWindows(registry);
+    registerCashWindows(registry);
+    registerCallerIdWindows(registry);
+    registerMessagingWindows(registry);
+    return registry;
+}
+
+} // namespace nv

@@ -1,0 +1,143 @@
+#include "classes/forms/list_window.h"
+#include "support/clerk.h"
+
+#include <gmock/gmock.h>
+
+namespace nv::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+/// One of every control.
+class Sampler : public stdforms {
+public:
+    explicit Sampler(const Opening& opening) : stdforms(opening, "範例") {
+        stdpage& pages = body().pages();
+        pages.page("第一頁")
+            .row(box("name C(7)", "名稱").phrases(), code("ctmno C(10)", "代號", {"pickctm", "ctm", "ctmno"}))
+            .row(box("amount N(8,2)", "金額").initial(12), date("day D", "日期"))
+            .row(options("sex N(1)", "性別", {"男", "女"}), tick("closed L", "結案"))
+            .row(choice("kind C(4)", "類別", {"甲類", "乙類"}), spinner("days N(3)", "天數", 0, 999))
+            .row(range("期間 從"));
+        pages.page("第二頁")
+            .row(memo("rem M", "備註"))
+            .fill(picture("photo C(20)"))
+            .fill(grid(rows_).columns(box("text"), tick("mark", "選取")));
+        footer().lineAtRight(okButton([this] { finish(entry("name").value()); }), cancelButton());
+    }
+
+private:
+    Cursor rows_ = Cursor::of({"text C(5)", "mark N(1)"});
+};
+
+class Controls : public testing::Test {
+protected:
+    Controls() {
+        clerk.registry().add<Sampler>("sampler");
+        clerk.registry().add<Sampler>("other");
+        clerk.registry().add<ListWindow>("pickctm",
+                                         ListSetup{"代號", {{"代號", "ctmno"}, {"名稱", "ctmname"}}, "ctm_sv"});
+        for (const char* code : {"A1", "B1", "B2"})
+            office.add("ctm", {{"ctmno", code}});
+    }
+
+    Office office;
+    Clerk clerk{office};
+};
+
+TEST_F(Controls, EnterWalksTheFieldsInReadingOrderAndEndsAtTheMainButton) {
+    auto form = clerk.ask("sampler").type("甲");
+    QStringList visited;
+    while (form.isOpen()) {
+        visited << form.focused();
+        form.key(Qt::Key_Return);
+    }
+    EXPECT_THAT(visited, ElementsAre("name", "ctmno", "amount", "day", "sex", "closed", "kind", "days", "xbeginno",
+                                     "xendno", "okbtn"));
+    EXPECT_EQ(clerk.result(), Value("甲"));
+}
+
+TEST_F(Controls, ChineseFromAnInputMethodArrivesInWholeCharactersWithinTheWidth) {
+    auto form =
+        clerk.open("sampler").type("name", "許功蓋堃").type("AB").typeCell(0, "text", "翠嶺山").key(Qt::Key_Tab);
+
+    EXPECT_EQ(form.value("name"), Value("許功蓋A"));
+    EXPECT_EQ(form.cell(0, "text"), "翠嶺");
+}
+
+TEST_F(Controls, ANumberIsTypedAfreshAndRefusedWhenItIsNoneOrTooWide) {
+    auto form = clerk.open("sampler").key(Qt::Key_Tab).key(Qt::Key_Tab).type("3.456").key(Qt::Key_Tab);
+    EXPECT_EQ(form.value("amount"), Value("3.46"_dec));
+
+    for (const char* bad : {"12x", "1234567"}) {
+        form.type("amount", bad).press("name").click("第二頁");
+        EXPECT_EQ(office.messages().size(), 2) << bad;
+        EXPECT_EQ(form.focused(), "amount");
+        EXPECT_EQ(form.value("amount"), Value("3.46"_dec));
+    }
+    EXPECT_EQ(form.type("amount", "１２５").key(Qt::Key_Tab).value("amount"), Value(125));
+    EXPECT_FALSE(form.type("amount", "x").key(Qt::Key_Escape).isOpen());
+}
+
+TEST_F(Controls, APickListStartsAtTheTypedCodeAndACancelledOneExcusesNoCheck) {
+    auto form = clerk.open("sampler").type("ctmno", "B").key(Qt::Key_F2);
+    EXPECT_THAT(clerk.window("pickctm").column("ctmno"), ElementsAre("B1", "B2"));
+    clerk.window("pickctm").key(Qt::Key_Escape);
+    form.key(Qt::Key_Tab);
+    EXPECT_THAT(office.messages(), ElementsAre("此資料不在檔內"));
+
+    form.doubleClick("ctmno");
+    clerk.window("pickctm").key(Qt::Key_Down).key(Qt::Key_Return);
+    EXPECT_EQ(form.value("ctmno"), Value("B2"));
+    EXPECT_EQ(form.focused(), "ctmno");
+}
+
+TEST_F(Controls, ChoicesAreStoredAtOnceButNothingChangesWhileBrowsing) {
+    auto form = clerk.open("sampler").choose("sex", "女").press("closed").choose("kind", "乙類").type("days", "30");
+    form.type("xbeginno", "114.1.2").rightClick("xendno").clickCell(0, "mark");
+    const auto values = [&] {
+        return Values{form.value("sex"),  form.value("closed"), form.value("kind"),
+                      form.value("days"), form.value("xendno"), form.cell(0, "mark")};
+    };
+    const Values chosen{2, true, "乙類", 30, Date(2025, 1, 2), "1"};
+    EXPECT_EQ(values(), chosen);
+
+    form.form().setMode(EditMode::Browse);
+    form.choose("sex", "男")
+        .press("closed")
+        .choose("kind", "甲類")
+        .clickCell(0, "mark")
+        .doubleClick("ctmno")
+        .doubleClick("name");
+    EXPECT_EQ(values(), chosen);
+    EXPECT_EQ(clerk.desk().windows().size(), 1U);
+}
+
+TEST_F(Controls, APicturePathIsKeptRelativeAndRefusedWhenTooLong) {
+    office.willChoose(office.folder() + "/jpg/a.jpg");
+    office.willChoose(office.folder() + "/jpg/far too long a name.jpg");
+    auto form = clerk.open("sampler").press("photo_browse").press("photo_browse");
+
+    EXPECT_EQ(form.value("photo"), Value("jpg/a.jpg"));
+    EXPECT_EQ(office.messages().size(), 1);
+}
+
+TEST_F(Controls, AModalWindowBlocksThoseBeneathItButNotAFloatingOne) {
+    auto beneath = clerk.open("sampler");
+    auto floating = clerk.open("other");
+    floating.form().setKind(WindowKind::Floating);
+    beneath.press("day_calendar");
+
+    beneath.press("closed");
+    floating.press("closed");
+    EXPECT_EQ(beneath.value("closed"), Value(false));
+    EXPECT_EQ(floating.value("closed"), Value(true));
+
+    clerk.window("nvcalendar").press("okbtn");
+    EXPECT_EQ(beneath.text("day"), "0114.06.16");
+    EXPECT_THAT(office.messages(), IsEmpty());
+}
+
+} // namespace
+} // namespace nv::test

@@ -1,0 +1,162 @@
+// usage: gallery OUT [WINDOW...]
+// Opens every window, or the named ones, over sample data. Writes their pictures to OUT/forms and the reports of the
+// print forms to OUT/reports, and fails when one does not open, does not fit the screen or clips a caption.
+
+#include "classes/desk/window_frame.h"
+#include "classes/forms/entry_form.h"
+#include "classes/forms/print_form.h"
+#include "gallery/scene.h"
+#include "sample_office/sample_office.h"
+#include "shell/windows.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <set>
+
+namespace nv::gallery {
+namespace {
+
+constexpr int sampleCustomers = 60;
+/// A screen of 1280 by 720, less the frame's title and menu.
+constexpr QSize largestWindow(1280, 668);
+
+class Gallery {
+public:
+    explicit Gallery(const QString& out) : out_(out) {
+        QDir().mkpath(out + "/forms");
+        QDir().mkpath(out + "/reports");
+        makeSampleOffice(folder_.path(), sampleCustomers);
+    }
+
+    void show(const QString& name) {
+        const auto [first, last] = Scene::all().equal_range(name);
+        if (first == last)
+            play(
+                name, [&](Clerk& clerk) { clerk.open(name); }, true);
+        for (auto scene = first; scene != last; ++scene)
+            play(name, scene->second, scene == first);
+    }
+
+    void checkEveryLayoutWasPrinted() {
+        for (const QFileInfo& layout : QDir(":/layouts").entryInfoList(QDir::Files))
+            if (!printed_.contains(layout.baseName()))
+                fault(layout.baseName(), "no print form printed this layout");
+    }
+
+    int faults() const { return faults_; }
+
+private:
+    void fault(const QString& name, const QString& what) {
+        ++faults_;
+        std::fprintf(stderr, "%s: %s\n", qPrintable(name), qUtf8Printable(what));
+    }
+
+    void play(const QString& name, const Scene::Steps& steps, bool photographed) {
+        try {
+            test::Office office(folder_.path());
+            Clerk clerk(office);
+            steps(clerk);
+            stdforms& form = clerk.window(name).form();
+            for (const Message& message : office.fakes().dialogs.shown)
+                if (message.icon == Message::Icon::Stop)
+                    fault(name, message.text);
+            if (photographed)
+                photographPages(clerk, form);
+            if (auto* printForm = dynamic_cast<PrintForm*>(&form))
+                printEveryOption(clerk, *printForm);
+        } catch (const std::exception& failure) {
+            fault(name, QString::fromUtf8(failure.what()));
+        }
+    }
+
+    void photographPages(Clerk& clerk, stdforms& form) {
+        photograph(form, form.name());
+        int number = 1;
+        for (stdpage* pages : form.controlsOf<stdpage>()) {
+            for (int page = 1; page < pages->pageCount(); ++page) {
+                clerk.perform([&] { form.act([&] { pages->turnTo(page); }); });
+                photograph(form, form.name() + '-' + QString::number(++number));
+            }
+            clerk.perform([&] { form.act([&] { pages->turnTo(0); }); });
+        }
+        if (test::Window window(clerk, form); window.isUsable("editbtn") && dynamic_cast<EntryForm*>(&form))
+            photograph(window.press("editbtn").form(), form.name() + "-edit");
+    }
+
+    void photograph(stdforms& form, const QString& file) {
+        auto* frame = static_cast<WindowFrame*>(form.parentWidget());
+        const QSize wanted = frame->sizeHint() - (frame->size() - frame->body().size());
+        if (wanted.width() > largestWindow.width() || wanted.height() > largestWindow.height())
+            fault(file, QString("too large: %1 by %2").arg(wanted.width()).arg(wanted.height()));
+        for (const QWidget* widget : form.findChildren<QWidget*>()) {
+            const QString text = widget->property("text").toString();
+            const bool captioned = qobject_cast<const QLabel*>(widget) || qobject_cast<const QAbstractButton*>(widget);
+            if (captioned && widget->isVisible() && !text.isEmpty() &&
+                widget->width() < widget->minimumSizeHint().width())
+                fault(file, "clipped: " + text);
+        }
+        if (!frame->grab(frame->body()).save(out_ + "/forms/" + file + ".png"))
+            fault(file, "the picture cannot be written");
+    }
+
+    /// The criteria as they stand must print; another option may find nothing.
+    void printEveryOption(Clerk& clerk, PrintForm& form) {
+        print(clerk, form);
+        for (opkey* group : form.controlsOf<opkey>()) {
+            const Value chosen = group->value();
+            for (int option = 1; option <= group->optionCount(); ++option) {
+                group->setValue(option);
+                try {
+                    print(clerk, form);
+                } catch (const Refusal&) {
+                }
+            }
+            group->setValue(chosen);
+        }
+    }
+
+    void print(Clerk& clerk, PrintForm& form) {
+        std::optional<std::vector<Report>> reports;
+        clerk.perform([&] { reports = form.reports(); });
+        // A form may first let the clerk tick its rows.
+        if (!reports)
+            clerk.window(clerk.desk().activeWindow()->name()).press("okbtn");
+        if (!reports || reports->empty() || reports->front().rows.isEmpty())
+            throw Refusal("the report is empty");
+        const Report& report = reports->front();
+        if (printed_.insert(report.layout).second)
+            writePdf(form.station(), layOut(form.station(), report).value(),
+                     out_ + "/reports/" + report.layout + ".pdf");
+    }
+
+    QString out_;
+    QTemporaryDir folder_;
+    std::set<QString> printed_;
+    int faults_ = 0;
+};
+
+} // namespace
+} // namespace nv::gallery
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_LOGGING_RULES", "qt.qpa.*=false");
+    const QApplication application(argc, argv);
+    const QStringList arguments = application.arguments().mid(1);
+    if (arguments.isEmpty()) {
+        std::fputs("usage: gallery OUT [WINDOW...]\n", stderr);
+        return 2;
+    }
+    nv::gallery::Gallery gallery(arguments.first());
+    const QStringList names = arguments.size() > 1 ? arguments.mid(1) : nv::allWindows().names();
+    for (const QString& name : names)
+        gallery.show(name);
+    if (arguments.size() == 1)
+        gallery.checkEveryLayoutWasPrinted();
+    std::printf("%d windows, %d faults\n", int(names.size()), gallery.faults());
+    return gallery.faults() == 0 ? 0 : 1;
+}
