@@ -1,0 +1,72 @@
+#include "bench/bench.h"
+
+#include "platform/os/replace_file.h"
+#include "sample_office/sample_office.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <filesystem>
+
+namespace nv::bench {
+namespace {
+
+QString cacheFolder() {
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../sample-offices");
+}
+
+QString copiesFolder() {
+    return cacheFolder() + "/copies-" + QString::number(QCoreApplication::applicationPid());
+}
+
+/// Changes with the tables, their indexes and the amount of sample data, as a small office's databases do.
+QString sampleVersion() {
+    const QTemporaryDir folder;
+    makeSampleOffice(folder.path(), 20);
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const QFileInfo& file : QDir(folder.filePath("data")).entryInfoList({"*.sqlite"}, QDir::Files, QDir::Name))
+        hash.addData(os::readFile(file.filePath()));
+    return hash.result().toHex().left(8);
+}
+
+} // namespace
+
+std::map<QString, Job::Measure>& Job::all() {
+    static std::map<QString, Measure> jobs;
+    return jobs;
+}
+
+double fastest(const std::function<void()>& work, int runs) {
+    qint64 least = std::numeric_limits<qint64>::max();
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        least = std::min(least, timer.nsecsElapsed());
+    }
+    return static_cast<double>(least) / 1e6;
+}
+
+QString sampleOffice(int customers) {
+    static const QString version = sampleVersion();
+    const QString original = QString("%1/%2-%3").arg(cacheFolder()).arg(customers).arg(version);
+    if (!QFileInfo::exists(original)) {
+        for (const QFileInfo& outdated : QDir(cacheFolder()).entryInfoList({QString("%1-*").arg(customers)}))
+            QDir(outdated.filePath()).removeRecursively();
+        os::Replacement replacement;
+        makeSampleOffice(replacement.aside(original), customers);
+        replacement.commit();
+    }
+    QDir().mkpath(copiesFolder());
+    const QString copy = copiesFolder() + '/' + QString::number(QDir(copiesFolder()).count());
+    std::filesystem::copy(original.toStdString(), copy.toStdString(), std::filesystem::copy_options::recursive);
+    return copy;
+}
+
+void removeSampleCopies() {
+    QDir(copiesFolder()).removeRecursively();
+}
+
+} // namespace nv::bench

@@ -1,0 +1,41 @@
+#pragma once
+
+// Benchmarks. Each job times something of ours against a reference that does the same work bare, or on less data.
+// A folder adds one file of jobs here:
+//
+//     const Job nameSearch("ctm-name-search", [] {
+//         test::Office office(sampleOffice(100'000));
+//         return Result{fastest([&] { ... }), fastest([&] { ... })};
+//     });
+
+#include <QString>
+
+#include <functional>
+#include <map>
+
+namespace nv::bench {
+
+/// Milliseconds, unless the job's name gives another unit.
+struct Result {
+    double ours = 0;
+    double reference = 0;
+};
+
+class Job {
+public:
+    using Measure = std::function<Result()>;
+
+    Job(const QString& name, Measure measure) { all().emplace(name, std::move(measure)); }
+    static std::map<QString, Measure>& all();
+};
+
+/// The milliseconds of the quickest of `runs` runs, which is the one least disturbed by other work.
+double fastest(const std::function<void()>& work, int runs = 5);
+
+/// A working folder with the sample office of that many customers. It is the job's own, to change as it likes, and
+/// goes when the job ends. The original is kept beside the program, until the office's tables change.
+QString sampleOffice(int customers);
+/// Removes the folders that sampleOffice() has given.
+void removeSampleCopies();
+
+} // namespace nv::bench
