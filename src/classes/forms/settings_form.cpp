@@ -1,0 +1,56 @@
+#include "classes/forms/settings_form.h"
+
+namespace nv {
+namespace {
+
+QString textField(const QString& name, int width) {
+    return QString("%1 C(%2)").arg(name).arg(width);
+}
+
+} // namespace
+
+opkey& SettingsForm::optionSetting(const QString& name, const QString& caption, const Setting& setting,
+                                   const QStringList& choices) {
+    opkey& group = options(name + " N(2)", caption, choices);
+    const int stored = settings().number(setting);
+    group.initial(stored >= 0 && stored < choices.size() ? stored + 1 : 1);
+    onSave([&group, setting](Settings& changed) { changed.set(setting, QString::number(group.integer() - 1)); });
+    return group;
+}
+
+spin& SettingsForm::numberSetting(const QString& name, const QString& caption, const Setting& setting, int lowest,
+                                  int highest) {
+    spin& number = spinner(QString("%1 N(%2)").arg(name).arg(setting.width), caption, lowest, highest);
+    number.initial(std::clamp(settings().number(setting), lowest, highest));
+    onSave([&number, setting](Settings& changed) {
+        changed.set(setting, QString::number(number.integer()).rightJustified(setting.width, '0'));
+    });
+    return number;
+}
+
+getkey& SettingsForm::textSetting(const QString& name, const QString& caption, const Setting& setting) {
+    getkey& text = box(textField(name, setting.width), caption);
+    text.initial(settings().text(setting));
+    onSave([&text, setting](Settings& changed) { changed.set(setting, text.text().trimmed()); });
+    return text;
+}
+
+getkey& SettingsForm::variableSetting(const QString& variable, const QString& caption, int width) {
+    getkey& text = box(textField(variable, width), caption);
+    text.initial(settings().variable(variable).text());
+    onSave([&text, variable](Settings& changed) { changed.setVariable(variable, text.text().trimmed()); });
+    return text;
+}
+
+void SettingsForm::save(std::string_view onlyStrings) {
+    Settings changed = settings();
+    for (const auto& step : steps_)
+        step(changed);
+    if (onlyStrings.empty())
+        changed.save();
+    else
+        changed.saveOnly(onlyStrings);
+    settings() = std::move(changed);
+}
+
+} // namespace nv
