@@ -1,7 +1,11 @@
 #include "browse/windows.h"
 
+#include "browse/pick_lists.h"
+
 namespace nv {
 
-void registerBrowseWindows(Registry&) {}
+void registerBrowseWindows(Registry& registry) {
+    registerPickLists(registry);
+}
 
 } // namespace nv

@@ -3,6 +3,16 @@
 #include "platform/store/paged_rows.h"
 
 namespace nv {
+namespace {
+
+void lookUpNames(Store& store, ListSetup& setup) {
+    for (const NameLookUp& name : setup.names)
+        std::ranges::find(setup.columns, name.field, &ListColumn::field)->compute = [&store, name](const Row& row) {
+            return store.lookUp(name.list.table, name.list.keyField, row[name.list.keyField], name.field);
+        };
+}
+
+} // namespace
 
 ListWindow::ListWindow(const Opening& opening, ListSetup setup) : stdforms(opening, setup.caption) {
     const RowList* rows = request().rows;
@@ -18,7 +28,10 @@ ListWindow::ListWindow(const Opening& opening, ListSetup setup) : stdforms(openi
         throw Error("沒有可列出的資料:" + name());
     if (request().arguments.size() >= 3)
         placeAt(request().argument(1).integer(), request().argument(2).integer());
+    if (!setup.programName.isEmpty())
+        setProgramName(setup.programName);
 
+    lookUpNames(store(), setup);
     showgrid& grid = list(std::move(setup.columns)).setRows(*rows);
     const Action choose = [this, &grid, result = setup.result] {
         finish(result ? result(grid.currentRow()) : grid.key());

@@ -4,6 +4,12 @@
 
 namespace nv {
 
+/// A field that the rows lack: it is read from the row of `list` whose code they hold in its key field.
+struct NameLookUp {
+    QString field;
+    CodeList list;
+};
+
 struct ListSetup {
     QString caption;
     std::vector<ListColumn> columns;
@@ -14,6 +20,9 @@ struct ListSetup {
     std::function<Value(const Row&)> result;
     /// A list that is only looked at has no OK button.
     bool chooses = true;
+    std::vector<NameLookUp> names;
+    /// The name of its site programs, where that is not its own.
+    QString programName;
 };
 
 /// A pick list or a result list: the clerk chooses a row, and the window hands back its key.
