@@ -3,6 +3,7 @@
 #include <QScopeGuard>
 
 #include <csignal>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -115,6 +116,31 @@ TEST_F(Transactions, SavesStayWholeWheneverTheStationIsKilled) {
         ASSERT_EQ(rowsIn("note"), bills);
         for (const QString& leftOver : superJournals())
             QFile::remove(folder.filePath(leftOver));
+    }
+}
+
+TEST_F(Transactions, AHalfCommittedSaveIsUndoneByAStationThatSeesTheFolderUnderAnotherPath) {
+    static int writesLeft;
+    for (int writes = 1; rowsIn("bill") == 0; ++writes) {
+        writesLeft = writes;
+        awaitKilled(startStation([](Store& station) {
+            const auto dyingWrite = +[](int file, const void* bytes, size_t count, off64_t offset) {
+                return --writesLeft == 0 ? raise(SIGKILL) : pwrite64(file, bytes, count, offset);
+            };
+            sqlite3_vfs* system = sqlite3_vfs_find(nullptr);
+            system->xSetSystemCall(system, "pwrite64", reinterpret_cast<sqlite3_syscall_ptr>(dyingWrite));
+            Transaction save(station);
+            writeBill(save, "A", 2);
+        }));
+
+        const QString mounted = folder.path() + "-mounted-elsewhere";
+        ASSERT_TRUE(QDir().rename(folder.path(), mounted));
+        const auto moveBack = qScopeGuard([&] { QDir().rename(mounted, folder.path()); });
+        Store elsewhere(shopCatalogue(), mounted);
+        const auto rows = [&](const QString& table) { return elsewhere.select("SELECT * FROM " + table).count(); };
+        ASSERT_EQ(rows("line"), 2 * rows("bill")) << "killed at write " << writes;
+        ASSERT_EQ(rows("note"), rows("bill")) << "killed at write " << writes;
+        ASSERT_TRUE(writes > 1 || rows("bill") == 0);
     }
 }
 

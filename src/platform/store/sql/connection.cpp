@@ -1,6 +1,7 @@
 #include "platform/store/sql/connection.h"
 
 #include "platform/store/sql/extensions.h"
+#include "platform/store/sql/folder_vfs.h"
 #include "platform/store/sql/statement.h"
 #include "platform/store/sql/text.h"
 #include "platform/store/store.h"
@@ -55,10 +56,11 @@ QString plainPath(const QString& path) {
 } // namespace
 
 Connection::Connection(const QString& path, Mode mode, LockPolicy policy)
-    : lockPolicy(std::move(policy)), handle_(nullptr, sqlite3_close_v2), subject_(path) {
+    : lockPolicy(std::move(policy)), files_(std::make_unique<FolderVfs>(path)), handle_(nullptr, sqlite3_close_v2),
+      subject_(path) {
     sqlite3* opened = nullptr;
-    const int result =
-        sqlite3_open_v2(plainPath(path).toUtf8().constData(), &opened, openFlags(mode) | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int result = sqlite3_open_v2(plainPath(path).toUtf8().constData(), &opened,
+                                       openFlags(mode) | SQLITE_OPEN_NOMUTEX, files_->name());
     handle_.reset(opened);
     if (result != SQLITE_OK)
         fail();

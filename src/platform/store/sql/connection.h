@@ -11,6 +11,8 @@ struct sqlite3_stmt;
 
 namespace nv::sql {
 
+class FolderVfs;
+
 /// How a connection waits for the locks of other stations.
 struct LockPolicy {
     std::chrono::milliseconds patience = std::chrono::seconds(5);
@@ -65,6 +67,7 @@ private:
     void lockWasRefused();
     [[noreturn]] void fail() const;
 
+    std::unique_ptr<FolderVfs> files_;
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> handle_;
     QString subject_; ///< The file or folder that messages name.
     Cache cache_;
