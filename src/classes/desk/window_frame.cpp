@@ -32,6 +32,10 @@ WindowFrame::WindowFrame(stdforms& form, QWidget* workspace) : QWidget(workspace
     const int titleWidth = fontMetrics().horizontalAdvance(form.caption()) + 120;
     resize(sizeHint().expandedTo({titleWidth, 0}));
     place();
+    if (form.opensMaximised()) {
+        restored_ = geometry();
+        place();
+    }
 }
 
 bool WindowFrame::isBackdrop() const {

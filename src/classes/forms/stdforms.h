@@ -57,6 +57,9 @@ public:
     /// Gives its title a box that cancels it. Most windows are left through their own buttons only.
     void showCloseBox() { closeBox_ = true; }
     bool hasCloseBox() const { return closeBox_; }
+    /// It opens filling the frame; a double-click on its title gives it its own size.
+    void setMaximised() { maximised_ = true; }
+    bool opensMaximised() const { return maximised_; }
     /// 1 to 4 place it at that anchor of the desktop panel; otherwise it is centred.
     void setAnchor(int anchor) { properties_["pxytype"] = anchor; }
     /// Places it that many rows and columns of text from its opener's corner.
@@ -238,6 +241,7 @@ private:
     int busy_ = 0;
     bool declared_ = false;
     bool closeBox_ = false;
+    bool maximised_ = false;
     bool showsIcon_ = true;
     bool closed_ = false;
     std::optional<Value> result_;

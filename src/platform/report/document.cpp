@@ -37,6 +37,14 @@ double heightOf(const std::vector<const Cell*>& row) {
     return height;
 }
 
+QRectF Document::usedArea() const {
+    QRectF used;
+    for (const Page& page : pages)
+        for (const Cell& cell : page.cells)
+            used |= cell.box;
+    return used;
+}
+
 Document Document::part(PageRange range) const {
     if (range.first == 0 || range.last == 0)
         return *this;

@@ -88,6 +88,8 @@ struct Document {
     std::vector<Page> pages;
 
     int pageCount() const { return static_cast<int>(pages.size()); }
+    /// The part of the paper that any page prints on.
+    QRectF usedArea() const;
     /// A copy with only those of the pages in `range` that exist.
     Document part(PageRange range) const;
 };

@@ -4,14 +4,24 @@
 #include "platform/values/error.h"
 
 #include <QBuffer>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
 
 namespace nv::report {
 namespace {
 
 /// How far the baseline lies below the middle of a line, as a share of the size: Chinese characters look centred.
 constexpr double baselineDrop = 0.36;
+constexpr double thickening = 0.04;
+
+/// For a font without a bold face, Qt thickens the letters in a PDF file, but on a screen or picture only small ones.
+bool needsThickening(const QFont& font) {
+    constexpr int smallestNotThickened = 64;
+    return font.bold() && font.pixelSize() >= smallestNotThickened &&
+           !QRawFont::fromFont(font).styleName().contains("Bold");
+}
 
 double topOfText(const Cell& cell, const Style& style, double height) {
     switch (style.verticalAlign) {
@@ -27,8 +37,10 @@ double topOfText(const Cell& cell, const Style& style, double height) {
 } // namespace
 
 PagePainter::PagePainter(const Document& document) : document_(document) {
-    for (const Style& style : document.styles)
+    for (const Style& style : document.styles) {
         fonts_.push_back(fontOf(style));
+        thickened_.push_back(needsThickening(fonts_.back()));
+    }
 }
 
 void PagePainter::paint(QPainter& painter, const Page& page) {
@@ -83,6 +95,7 @@ void PagePainter::paintBorders(QPainter& painter, const Page& page) const {
 
 void PagePainter::paintTexts(QPainter& painter, const Page& page) {
     painter.scale(1.0 / fontMagnification, 1.0 / fontMagnification);
+    const bool isPicture = painter.paintEngine()->type() == QPaintEngine::Raster;
     const Style* current = nullptr;
     for (const Cell& cell : page.cells) {
         if (cell.text.isEmpty())
@@ -105,6 +118,8 @@ void PagePainter::paintTexts(QPainter& painter, const Page& page) {
                 left += style.align == Align::Right ? spare : spare / 2;
             }
             painter.drawText(QPointF(left, baseline) * fontMagnification, line);
+            if (isPicture && thickened_[cell.style])
+                painter.drawText(QPointF(left + thickening * style.size, baseline) * fontMagnification, line);
             baseline += lineHeight;
         }
     }
@@ -120,10 +135,13 @@ QPageLayout pageLayoutOf(const Document& document) {
     return layout;
 }
 
-bool paintPages(const Document& document, QPainter& painter, QPagedPaintDevice& device, const PageProgress& progress) {
+bool paintPages(const Document& document, QPagedPaintDevice& device, const PageProgress& progress,
+                const QTransform& placing) {
+    QPainter painter;
     if (!painter.begin(&device))
         throw Error("無法開始列印,請檢查印表機");
     painter.scale(device.logicalDpiX() / 72.0, device.logicalDpiY() / 72.0);
+    painter.setTransform(placing, true);
     PagePainter pages(document);
     for (int page = 0; page < document.pageCount(); ++page) {
         if (progress && !progress(page, document.pageCount()))
@@ -144,8 +162,7 @@ std::optional<QByteArray> toPdf(const Document& document, const PageProgress& pr
     writer.setTitle(document.title);
     writer.setCreator("Norvane");
     writer.setPageLayout(pageLayoutOf(document));
-    QPainter painter;
-    return paintPages(document, painter, writer, progress) ? std::optional(file.data()) : std::nullopt;
+    return paintPages(document, writer, progress) ? std::optional(file.data()) : std::nullopt;
 }
 
 } // namespace nv::report

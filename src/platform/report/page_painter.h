@@ -2,6 +2,8 @@
 
 #include "platform/report/lettering.h"
 
+#include <QTransform>
+
 class QPagedPaintDevice;
 class QPageLayout;
 class QPainter;
@@ -22,6 +24,7 @@ private:
 
     const Document& document_;
     std::vector<QFont> fonts_;
+    std::vector<bool> thickened_; ///< For each style: whether its bold letters must be drawn twice.
     Ruler ruler_;
 };
 
@@ -31,9 +34,10 @@ QPageLayout pageLayoutOf(const Document& document);
 /// Told before each page how many are done; false cancels.
 using PageProgress = std::function<bool(int done, int total)>;
 
-/// Draws every page on a printer or PDF file that is set to the document's paper. False when `progress` cancelled.
+/// Draws every page on a printer or PDF file, moved and scaled by `placing`. False when `progress` cancelled.
 /// Throws Error when the device fails.
-bool paintPages(const Document& document, QPainter& painter, QPagedPaintDevice& device, const PageProgress& progress);
+bool paintPages(const Document& document, QPagedPaintDevice& device, const PageProgress& progress,
+                const QTransform& placing = {});
 
 /// The document as a PDF file; nothing when `progress` cancelled.
 std::optional<QByteArray> toPdf(const Document& document, const PageProgress& progress = {});

@@ -29,11 +29,7 @@ QByteArray escaped(const QString& text) {
 /// Every row of a page becomes a row of a table with its own cell edges.
 class RtfWriter {
 public:
-    explicit RtfWriter(const Document& document) : document_(document) {
-        for (const Page& page : document.pages)
-            for (const Cell& cell : page.cells)
-                used_ |= cell.box;
-    }
+    explicit RtfWriter(const Document& document) : document_(document), used_(document.usedArea()) {}
 
     QByteArray write() {
         QByteArray body;

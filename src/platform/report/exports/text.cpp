@@ -33,10 +33,8 @@ QStringList linesOf(const Document& document, const std::vector<const Cell*>& ro
 
 QByteArray toText(const Document& document) {
     QStringList pages;
+    const double margin = document.usedArea().left();
     for (const Page& page : document.pages) {
-        double margin = document.paper.width();
-        for (const Cell& cell : page.cells)
-            margin = std::min(margin, cell.box.left());
         QStringList lines;
         for (const auto& row : page.rows())
             lines += linesOf(document, row, margin);
