@@ -32,6 +32,8 @@ TEST_P(MenuPanelsTest, PagingShowsEachRowOnceAndNeverWraps) {
     shop.touch({"飲料", "主餐"});
     turn(shop.form, "goodctn", Turn::Next);
     EXPECT_EQ(captions(shop.form, "goodctn").first(), "32");
+    const ItemKey& chosen = static_cast<MenuPanels*>(shop.form.findChild<QWidget*>("goodctn")->parent())->chosen();
+    EXPECT_EQ((Values{chosen.ptsmenuno, chosen.ptskno, chosen.ptsgno}), (Values{"A", 2, 21}));
 }
 
 TEST_P(MenuPanelsTest, PagingTheMenusLeavesTheChoiceAndAnEmptyMenuShowsNothing) {
@@ -68,15 +70,15 @@ TEST_P(MenuPanelsTest, ItemsInheritTheLookOfTheirCategory) {
         return QString("%1 %2 %3").arg(worn.fore).arg(worn.fontName).arg(worn.fontSize);
     };
     EXPECT_EQ(look("紅茶"), "255 標楷體 18");
-    EXPECT_EQ(look("奶茶"), "77 細明體 13");
-    EXPECT_EQ(look("蛋糕"), "255 宋體 13");
+    EXPECT_EQ(look("奶茶"), "77 細明體 15");
+    EXPECT_EQ(look("蛋糕"), "255 宋體 15");
     EXPECT_EQ(look("主餐"), "0 黑體 9");
     EXPECT_EQ(face("紅茶").look.back, 5);
     EXPECT_EQ(face("奶茶").look.back, 88);
 
     shop.form.look.lcFont_Default_mark = false;
     shop.touch({"飲料"});
-    EXPECT_EQ(look("奶茶"), "0 宋體 13");
+    EXPECT_EQ(look("奶茶"), "0 宋體 15");
 }
 
 TEST(MenuPanels, AFailedPageTurnClearsThePanelAndTheNextTouchWorks) {

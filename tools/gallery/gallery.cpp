@@ -8,6 +8,7 @@
 #include "gallery/scene.h"
 #include "sample_office/sample_office.h"
 #include "shell/windows.h"
+#include "touchpanel_host/sample_windows.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -59,6 +60,7 @@ private:
         try {
             test::Office office(folder_.path());
             Clerk clerk(office);
+            registerTouchPanelWindows(clerk.registry());
             steps(clerk);
             stdforms& form = clerk.window(name).form();
             for (const Message& message : office.fakes().dialogs.shown)
@@ -152,7 +154,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     nv::gallery::Gallery gallery(arguments.first());
-    const QStringList names = arguments.size() > 1 ? arguments.mid(1) : nv::allWindows().names();
+    nv::Registry windows = nv::allWindows();
+    nv::registerTouchPanelWindows(windows);
+    const QStringList names = arguments.size() > 1 ? arguments.mid(1) : windows.names();
     for (const QString& name : names)
         gallery.show(name);
     if (arguments.size() == 1)

@@ -1,5 +1,7 @@
 #include "touchpanel_host/ordering_form.h"
 
+#include "classes/look/house_style.h"
+
 #include <QBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -30,7 +32,7 @@ QTableWidget* makeGrid() {
     grid->setAlternatingRowColors(true);
     grid->setFixedWidth(380);
     grid->verticalHeader()->hide();
-    grid->verticalHeader()->setMinimumSectionSize(38);
+    grid->verticalHeader()->setMinimumSectionSize(48);
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     grid->setColumnWidth(1, 56);
@@ -50,6 +52,7 @@ OptionWindow::OptionWindow(Till& till, const HostLook& look, const OptionRequest
     for (const auto& [caption, result] : {std::pair{"確定", Accepted}, {"取消", Rejected}}) {
         auto* button = sized(new QPushButton(caption), 13);
         button->setMinimumSize(112, 52);
+        button->setProperty(HouseStyle::prominent, result == Accepted);
         connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
         bottom->addWidget(button);
     }
@@ -86,7 +89,7 @@ OrderingForm::OrderingForm(Station& station, const Sources& sources)
         if (onCurrentLineChanged)
             onCurrentLineChanged();
     });
-    resize(1180, 620);
+    resize(1180, 600);
     showOrder();
 }
 

@@ -25,7 +25,7 @@ TableMapForm::TableMapForm(Station& station, const Sources& branches, TableKind 
     layout->setSpacing(16);
     layout->addLayout(bar);
     layout->addWidget(map, 1);
-    resize(900, 560);
+    resize(864, 512);
     runTimer(true);
 }
 

@@ -1,5 +1,7 @@
 #include "touchpanel/tables/table_button.h"
 
+#include "classes/look/theme.h"
+
 #include <QPainter>
 
 namespace nv::touch {
@@ -90,7 +92,7 @@ void TableButton::setOutline(Outline outline) {
 void TableButton::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     const qreal radius = std::min(width(), height()) / 2.0 * std::clamp(face_.curvature, 0, 99) / 99;
-    paintCard(painter, colourOf(face_.look.back), false, radius);
+    paintCard(painter, theme::colourOf(face_.look.back), false, radius);
     paintTexts(painter);
     paintTime(painter);
     painter.setPen(penOf(face_.outline));
@@ -103,8 +105,7 @@ void TableButton::paintTexts(QPainter& painter) const {
     if (!face_.compact)
         lines = {face_.tbinpno, (face_.tbintime + ' ' + face_.tbnowcond).trimmed()};
     lines.removeAll(QString());
-    QFont captionFont = face_.look.font(font());
-    captionFont.setBold(true);
+    const QFont captionFont = face_.look.font(font());
     const int captionHeight = QFontMetrics(captionFont).height();
     const int linesHeight = static_cast<int>(lines.size()) * fontMetrics().height();
     const int top = face_.compact ? 3 : std::max((height() - captionHeight - linesHeight) / 2 - 3, 0);

@@ -25,6 +25,10 @@ Decimal highest(const Cursor& rows, const char* field) {
     return highest;
 }
 
+bool keepsNumberOf(const Row& main, const Row& piece) {
+    return piece.text("tableno").trimmed() == main.text("tableno").trimmed();
+}
+
 /// What every row of a split group holds.
 FieldValues splitMarks(const Row& main, const Row& piece, bool isMain) {
     return {{"sonmark", isMain ? 0 : 1},
@@ -105,41 +109,40 @@ std::vector<Row> TableRowStore::split(int key, const Cursor& pieces) {
     std::vector<Row> written;
     exclusively([&] {
         const Row main = tableToSplit(key);
-        const auto isMain = [&](const Row& piece) {
-            return piece.text("tableno").trimmed() == main.text("tableno").trimmed();
-        };
         if (main.integer("nvmark") == 1)
             throw Refusal("W本桌已由其他工作站拆桌,請重新選擇");
         // Pieces without their main table could never be restored.
-        if (std::ranges::count_if(pieces, isMain) != 1)
+        if (std::ranges::count_if(pieces, [&](const Row& piece) { return keepsNumberOf(main, piece); }) != 1)
             throw Refusal("W拆桌後須有一桌沿用原桌號,請重新拆桌");
-
-        const Cursor tables = source_.rows("tstable", inArea());
-        Decimal lastKey = std::max(source_.firstOrEmpty("tsarea", inArea()).number("imaxno"), highest(tables, "pkno"));
-        Decimal lastLine = highest(tables, "line_no");
         for (const Row& piece : pieces) {
-            if (isMain(piece)) {
-                source_.update("tstable", ofKey(key), splitMarks(main, piece, true));
-            } else {
-                source_.insert("tstable", inArea({{"pkno", lastKey += 1},
-                                                  {"line_no", lastLine += 1},
-                                                  {"tableno", piece.text("tableno").trimmed()}}) +
-                                              valuesOf(main, {"tbtype", "tbcolor", "tbfont", "usetime"}) +
-                                              valuesOf(piece, {"tbpamt", "tbtop", "tbleft", "tbwidth", "tbheight"}) +
-                                              splitMarks(main, piece, false));
-            }
-            written.push_back(source_.firstOrEmpty("tstable", ofKey(isMain(piece) ? key : lastKey)));
+            const bool isMain = keepsNumberOf(main, piece);
+            const Decimal pieceKey = isMain ? key : addPiece(main, piece);
+            source_.update("tstable", ofKey(pieceKey), splitMarks(main, piece, isMain));
+            written.push_back(source_.firstOrEmpty("tstable", ofKey(pieceKey)));
         }
-        if (pieces.count() > 1)
-            source_.update("tsarea", inArea(), {{"imaxno", lastKey}});
     });
     return written;
+}
+
+/// The area's counter may lag behind its tables, so the key is above both.
+Decimal TableRowStore::addPiece(const Row& main, const Row& piece) {
+    const Cursor tables = source_.rows("tstable", inArea());
+    const Decimal counted = source_.firstOrEmpty("tsarea", inArea()).number("imaxno");
+    const Decimal key = std::max(counted, highest(tables, "pkno")) + 1;
+    const FieldValues identity = inArea(
+        {{"pkno", key}, {"line_no", highest(tables, "line_no") + 1}, {"tableno", piece.text("tableno").trimmed()}});
+    source_.insert("tstable", identity + valuesOf(main, {"tbtype", "tbcolor", "tbfont", "usetime"}) +
+                                  valuesOf(piece, {"tbpamt", "tbtop", "tbleft", "tbwidth", "tbheight"}));
+    source_.update("tsarea", inArea(), {{"imaxno", key}});
+    return key;
 }
 
 TableRowStore::Restored TableRowStore::restore(int key) {
     std::vector<int> removedKeys;
     std::optional<Row> main;
     exclusively([&] {
+        // Another station may have restored and then reserved or merged it while the question was open.
+        tableToSplit(key);
         const Cursor group = source_.rows("tstable", inArea({{"mpkno", key}}), {"tableno"});
         for (const Row& table : group | std::views::reverse) {
             if (stateOf(table) == state::dining)
@@ -151,7 +154,7 @@ TableRowStore::Restored TableRowStore::restore(int key) {
             source_.remove("tstable", ofKey(piece));
         clear(key, {"nvmark", "tablebind", "acttop", "actleft", "actheight", "actwidth", "nowcond", "intime",
                     "inpeople", "tamount"});
-        main = tableToSplit(key);
+        main = withKey(key);
     });
     return {*main, removedKeys};
 }

@@ -38,6 +38,8 @@ protected:
 
 private:
     FieldValues ofKey(const Value& key) const { return inArea({{"pkno", key}}); }
+    /// Stores a new table for the piece and gives its key.
+    Decimal addPiece(const Row& main, const Row& piece);
     /// Empties the fields of one table.
     void clear(const Value& key, const QStringList& fields);
 };

@@ -1,5 +1,7 @@
 #include "touchpanel/widgets/caption_button.h"
 
+#include "classes/look/theme.h"
+
 #include <QPainter>
 
 namespace nv::touch {
@@ -13,15 +15,11 @@ void CaptionButton::setFace(Face face) {
 void CaptionButton::paintEvent(QPaintEvent* /*event*/) {
     constexpr int boxSize = 16;
     QPainter painter(this);
-    paintCard(painter, colourOf(face_.look.back), face_.pselect);
+    paintCard(painter, theme::colourOf(face_.look.back), face_.pselect);
     QRect area = rect().adjusted(padding, padding / 2, -padding, -padding / 2);
-    if (face_.checkBox) {
-        paintCheckBox(painter, QRectF(padding + 2, (height() - boxSize) / 2.0, boxSize, boxSize));
-        area.setLeft(area.left() + boxSize + padding);
-    }
 
     QFont captionFont = face_.look.font(font());
-    QColor ink = colourOf(face_.look.fore);
+    QColor ink = theme::colourOf(face_.look.fore);
     if (!face_.gprice.isEmpty() || !face_.gnote.isEmpty()) {
         QFont small = captionFont;
         small.setPointSize(11);
@@ -30,17 +28,23 @@ void CaptionButton::paintEvent(QPaintEvent* /*event*/) {
         painter.setPen(ink);
         painter.drawText(area, Qt::AlignBottom | Qt::AlignLeft, face_.gnote);
         painter.drawText(area, Qt::AlignBottom | Qt::AlignRight, face_.gprice);
-        area.setBottom(area.bottom() - painter.fontMetrics().height());
+        // Where there is room the caption stays in the middle, in line with those of buttons without a price.
+        const int line = painter.fontMetrics().height();
+        area.adjust(0, area.height() > 4 * line ? line : 0, 0, -line);
+    }
+    if (face_.checkBox) {
+        paintCheckBox(painter, QRectF(padding + 1, padding + 1, boxSize, boxSize));
+        area.adjust(boxSize + 3, 0, -boxSize - 3, 0);
     }
     captionFont.setBold(face_.pselect);
     painter.setFont(captionFont);
-    painter.setPen(colourOf(face_.look.fore));
+    painter.setPen(theme::colourOf(face_.look.fore));
     paintFitted(painter, area, face_.gname);
 }
 
 void CaptionButton::paintCheckBox(QPainter& painter, const QRectF& box) const {
-    painter.setPen(face_.pselect ? accent() : QColor(Qt::gray));
-    painter.setBrush(face_.pselect ? accent() : QColor(Qt::white));
+    painter.setPen(face_.pselect ? theme::accent : QColor(Qt::gray));
+    painter.setBrush(face_.pselect ? theme::accent : QColor(Qt::white));
     painter.drawRoundedRect(box, 3, 3);
     if (!face_.pselect)
         return;

@@ -1,5 +1,7 @@
 #include "touchpanel/widgets/card.h"
 
+#include "classes/look/theme.h"
+
 #include <QPainter>
 
 namespace nv::touch {
@@ -13,7 +15,7 @@ Card::Card(QWidget* parent) : QAbstractButton(parent) {
 void Card::paintCard(QPainter& painter, const QColor& fill, bool chosen, qreal radius) const {
     const qreal border = chosen ? 3 : 1;
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(chosen ? accent() : fill.darker(128), border));
+    painter.setPen(QPen(chosen ? theme::accent : fill.darker(128), border));
     painter.setBrush(isDown() ? fill.darker(112) : fill);
     painter.drawRoundedRect(QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2), radius, radius);
 }

@@ -23,7 +23,6 @@ protected:
     void paintCard(QPainter& painter, const QColor& fill, bool chosen, qreal radius = cornerRadius) const;
     /// Wraps `text` in the painter's font, or in a smaller one where that would not fit.
     static void paintFitted(QPainter& painter, const QRect& area, const QString& text, int alignment = Qt::AlignCenter);
-    QColor accent() const { return palette().color(QPalette::Active, QPalette::Highlight); }
 };
 
 } // namespace nv::touch

@@ -1,5 +1,6 @@
 #include "touchpanel/widgets/goods_tile.h"
 
+#include "classes/look/theme.h"
 #include "touchpanel/rules/tile_sale.h"
 
 #include <QPainter>
@@ -27,12 +28,12 @@ void GoodsTile::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     paintCard(painter, palette().color(QPalette::Base), false);
     QFont large = font();
-    large.setPointSize(12);
+    large.setPointSize(14);
     painter.setFont(large);
     const int lineHeight = painter.fontMetrics().height();
     QRect nameArea = rect().adjusted(padding, padding, -padding, -padding / 2);
     if (!price_.isEmpty()) {
-        painter.setPen(accent());
+        painter.setPen(theme::accent);
         painter.drawText(nameArea, Qt::AlignBottom | Qt::AlignRight, price_);
         nameArea.setBottom(nameArea.bottom() - lineHeight);
     }

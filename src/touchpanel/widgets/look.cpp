@@ -10,10 +10,6 @@ QString signedPrice(const Settings& settings, const QString& sign, Decimal price
 
 } // namespace
 
-QColor colourOf(int stored) {
-    return {stored & 0xFF, stored >> 8 & 0xFF, stored >> 16 & 0xFF};
-}
-
 Look Look::plain(const HostLook& host, int back) {
     return {back, 0, host.lcFont_Default_name, host.lnFont_Default_size};
 }

@@ -2,7 +2,6 @@
 
 #include "touchpanel/rules/conventions.h"
 
-#include <QColor>
 #include <QFont>
 
 namespace nv::touch {
@@ -11,14 +10,13 @@ namespace nv::touch {
 constexpr int rgb(int red, int green, int blue) {
     return red | green << 8 | blue << 16;
 }
-QColor colourOf(int stored);
 
 /// The host's look variables.
 struct HostLook {
     bool lcFont_Default_mark = true;                 ///< Buttons take the colours and fonts of their rows.
     QString lcFont_Default_String;                   ///< The font text of a row that has none.
     QString lcFont_Default_name;                     ///< The font of a plain button; empty for the application's,
-    int lnFont_Default_size = 13;                    ///< and its size.
+    int lnFont_Default_size = 15;                    ///< and its size.
     int lnTmbtn_default_color = rgb(214, 232, 225);  ///< Of menu buttons,
     int lnTkbtn_default_color = rgb(226, 236, 246);  ///< category and group buttons,
     int lnTgbtn_default_color = rgb(255, 255, 255);  ///< item buttons

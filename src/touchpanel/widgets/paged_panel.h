@@ -36,8 +36,6 @@ public:
     void refresh();
 
     const std::vector<Row>& shown() const { return shown_; }
-    int page() const { return page_; }
-    int pageCount() const { return pageCount_; }
 
 private:
     /// Stays within the pages counted at the fill.

@@ -1,5 +1,6 @@
 #include "touchpanel/widgets/paging_pair.h"
 
+#include "classes/look/theme.h"
 #include "touchpanel/widgets/look.h"
 
 #include <QHBoxLayout>
@@ -28,7 +29,7 @@ protected:
 
         const QPointF centre(width() / 2.0, middle - 9);
         const qreal tip = direction_ == Turn::Back ? -3 : 3;
-        painter.setPen(QPen(accent(), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setPen(QPen(theme::accent, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.drawPolyline(
             QPolygonF({centre + QPointF(-tip, -6), centre + QPointF(tip, 0), centre + QPointF(-tip, 6)}));
     }
