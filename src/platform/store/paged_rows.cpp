@@ -95,4 +95,9 @@ const Row& PagedRows::at(int index) const {
     return pages_->page(index / pageSize).rows[index % pageSize];
 }
 
+std::optional<int> PagedRows::indexOf(RowId id) const {
+    const auto found = std::ranges::find(pages_->ids, id);
+    return found == pages_->ids.end() ? std::nullopt : std::optional(static_cast<int>(found - pages_->ids.begin()));
+}
+
 } // namespace nv

@@ -26,6 +26,8 @@ public:
     int count() const override;
     /// The reference holds until the next call.
     const Row& at(int index) const override;
+    /// Where the row with that id stands.
+    std::optional<int> indexOf(RowId id) const;
 
 private:
     struct Pages;
