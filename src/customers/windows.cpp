@@ -1,7 +1,11 @@
 #include "customers/windows.h"
 
+#include "customers/forms/code_tables.h"
+
 namespace nv {
 
-void registerCustomerWindows(Registry&) {}
+void registerCustomerWindows(Registry& registry) {
+    registerCodeTables(registry);
+}
 
 } // namespace nv
