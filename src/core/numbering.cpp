@@ -157,4 +157,18 @@ QString takeNumber(Station& station, const Numbering& numbering) {
     return getbotno(station, counterOf(station, numbering), Draw::Take);
 }
 
+QStringList takeNumbers(Station& station, const Numbering& numbering, int count) {
+    const Counter counter = counterOf(station, numbering);
+    Transaction transaction(station.store());
+    Sequence sequence = readSerial(station.store(), counter);
+    QStringList numbers;
+    while (numbers.size() < count) {
+        sequence.last = nextSerial(station, counter, sequence);
+        numbers << sequence.number(sequence.last);
+    }
+    record(station.store(), counter, sequence, sequence.last);
+    transaction.commit();
+    return numbers;
+}
+
 } // namespace nv

@@ -3,7 +3,7 @@
 #include "core/setting_table.h"
 #include "platform/values/date.h"
 
-#include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -45,6 +45,8 @@ inline constexpr Numbering todoItems{todoScheme, todoPrefix, "crseqno", "wkmsgno
 QString previewNumber(Station& station, const Numbering& numbering);
 /// Takes the next number that no stored document has, under the write lock. Throws Refusal when none is left.
 QString takeNumber(Station& station, const Numbering& numbering);
+/// Takes that many numbers at once: all of them, or none.
+QStringList takeNumbers(Station& station, const Numbering& numbering, int count);
 
 /// A field that holds the last number taken, and what goes in front of the numbers drawn from it.
 struct Counter {

@@ -20,15 +20,15 @@ public:
     Entry& byKey(Entry& box, const std::vector<Control*>& others = {});
     /// Otherwise the rows that `hits` gives are offered in the result list `resultWindow`.
     void lists(const QString& resultWindow, std::function<Cursor()> hits);
-    /// Or `answer` finds the key in its own way.
-    void answers(std::function<Value()> answer) { answer_ = std::move(answer); }
+    /// Or `answer` finds the key in its own way; when it gives nothing, the dialog counts as cancelled.
+    void answers(std::function<std::optional<Value>()> answer) { answer_ = std::move(answer); }
     /// Offers rows in a result list; blank when none is chosen.
     Value choose(const QString& resultWindow, Cursor rows);
 
 private:
     Panel& criteria_;
     Entry* key_ = nullptr;
-    std::function<Value()> answer_;
+    std::function<std::optional<Value>()> answer_;
 };
 
 } // namespace nv

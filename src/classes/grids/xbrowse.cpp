@@ -39,7 +39,12 @@ xbrowse::xbrowse(stdforms& form, Cursor& rows)
     view_->setRows(&rows);
     view_->clicked = [this](int row, int column) { this->form().act([&] { clickCell(row, column); }); };
     view_->doubleClicked = [this](int, int) {
-        this->form().act([&] { editor_ ? void(editor_->DblClick()) : activateCell(); });
+        this->form().act([&] {
+            if (editor_)
+                editor_->DblClick();
+            else if (!chooseCell())
+                activateCell();
+        });
     };
     view_->shifted = [this] { placeEditor(); };
 
@@ -111,6 +116,11 @@ xbrowse& xbrowse::onChange(Action action) {
 
 xbrowse& xbrowse::onCopy(std::function<void(Row&)> adjust) {
     copied_ = std::move(adjust);
+    return *this;
+}
+
+xbrowse& xbrowse::onChoose(const QString& column, Action action) {
+    columns_[indexOf(column)].chosen = std::move(action);
     return *this;
 }
 
@@ -272,6 +282,14 @@ void xbrowse::activateCell() {
         column.entry->enter(column.entry->flag() ? 0 : 1);
 }
 
+bool xbrowse::chooseCell() {
+    const Action& chosen = columns_.at(column_).chosen;
+    if (!chosen || rows_.eof())
+        return false;
+    chosen();
+    return true;
+}
+
 bool xbrowse::moveDown() {
     if (!form().focus().settle())
         return true;
@@ -311,7 +329,7 @@ bool xbrowse::KeyPress(const QKeyEvent& key) {
     switch (key.key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        return step(1, true);
+        return chooseCell() || step(1, true);
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
         return !(key.modifiers() & Qt::ControlModifier) && step(key.key() == Qt::Key_Tab ? 1 : -1, false);

@@ -37,6 +37,8 @@ public:
     xbrowse& onChange(Action action);
     /// Adjusts the copy that the copy button has just made.
     xbrowse& onCopy(std::function<void(Row&)> adjust);
+    /// Enter or a double-click in a column that takes no typing, on the row that is current then.
+    xbrowse& onChoose(const QString& column, Action action);
 
     Cursor& rows() const { return rows_; }
     /// By name; throws Error when there is none.
@@ -62,6 +64,7 @@ private:
     struct Column {
         Entry* entry;
         Action button;
+        Action chosen = {};
     };
 
     bool hasFocus() const;
@@ -74,6 +77,7 @@ private:
     bool moveDown();
     void clickCell(int row, int column);
     void activateCell();
+    bool chooseCell();
     void placeEditor();
     ListColumn describe(const Column& column) const;
 

@@ -113,6 +113,7 @@ void money(Dictionary& dictionary) {
     })
     .tag("paychain", "cashino")
     .index("tradeno")
+    .index("datadate")
     .lines("paychai_v", "paycharge_v", "cashino", "cashino line_no");
 }
 // clang-format on
