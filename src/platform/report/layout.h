@@ -113,7 +113,7 @@ struct LayoutSource {
 /// Gives the layout that `use` names; throws Error when there is none.
 using LayoutFinder = std::function<LayoutSource(const QString& name)>;
 
-/// Throws LayoutError. The text is not trusted: whatever it holds, this ends soon.
+/// Throws LayoutError. The text is not trusted: its size and its figures are bounded, and it cannot loop.
 Layout parseLayout(const LayoutSource& source, const LayoutFinder& find);
 
 } // namespace nv::report

@@ -19,23 +19,27 @@ QString familyOf(QString font) {
     return (font.isEmpty() ? "" : "'" + font + "',") + "'Microsoft JhengHei','WenQuanYi Micro Hei',sans-serif";
 }
 
-QString ruleOf(const Style& style) {
-    QString rule = "font-family:" + familyOf(style.font) + ";font-size:" + points(style.size) +
-                   ";color:" + QColor(style.colour).name();
-    if (style.bold)
-        rule += ";font-weight:bold";
-    if (style.italic)
-        rule += ";font-style:italic";
-    if (style.underline)
-        rule += ";text-decoration:underline";
+QString letteringOf(const Style& style) {
+    return "margin:0;font-family:" + familyOf(style.font) + ";font-size:" + points(style.size) +
+           ";color:" + QColor(style.colour).name() + (style.bold ? ";font-weight:bold" : "") +
+           (style.italic ? ";font-style:italic" : "") + (style.underline ? ";text-decoration:underline" : "");
+}
+
+/// A word processor heeds the attributes of a table's cell, but not its class.
+QString attributesOf(const Style& style) {
+    constexpr const char* across[] = {"left", "center", "right"};
+    constexpr const char* down[] = {"top", "middle", "bottom"};
+    QString attributes = QString(R"( align="%1" valign="%2")")
+                             .arg(across[static_cast<int>(style.align)], down[static_cast<int>(style.verticalAlign)]);
     if (style.fill != 0)
-        rule += ";background:" + QColor(style.fill).name();
+        attributes += " bgcolor=\"" + QColor(style.fill).name() + '"';
+    QString rule;
     const Borders& borders = style.borders;
     for (const auto& [side, thickness] :
          {std::pair{"left", borders.left}, {"top", borders.top}, {"right", borders.right}, {"bottom", borders.bottom}})
         if (thickness > 0)
-            rule += QString(";border-%1:%2 solid %3").arg(side, points(thickness), QColor(style.lineColour).name());
-    return rule;
+            rule += QString("border-%1:%2 solid %3;").arg(side, points(thickness), QColor(style.lineColour).name());
+    return rule.isEmpty() ? attributes : attributes + " style=\"" + rule + '"';
 }
 
 QString contentOf(const Document& document, const Cell& cell) {
@@ -49,28 +53,26 @@ QString contentOf(const Document& document, const Cell& cell) {
 }
 
 QString tableOf(const Document& document, const Page& page) {
-    constexpr const char* across[] = {"left", "center", "right"};
-    constexpr const char* down[] = {"top", "middle", "bottom"};
     const Grid grid({&page, 1}, Grid::Fit::Exact);
     QString columns;
-    double width = 0;
+    int width = 0;
     for (int column = 0; column < grid.columnCount(); ++column) {
-        columns += QString(R"(<col width="%1">)").arg(qRound(grid.widthOf(column) * 96 / 72));
-        width += grid.widthOf(column);
+        const int pixels = qRound(grid.widthOf(column) * 96 / 72);
+        columns += QString(R"(<col width="%1">)").arg(pixels);
+        width += pixels;
     }
-    QString html = "<table cellspacing=\"0\" style=\"width:" + points(width) + "\">" + columns + '\n';
+    QString html = QString("<table cellspacing=\"0\" cellpadding=\"2\" width=\"%1\">%2\n").arg(width).arg(columns);
     for (const auto& row : page.rows()) {
         html += "<tr style=\"height:" + points(heightOf(row)) + "\">";
         int free = 0;
         for (const auto& [cell, column, span] : grid.slotsOf(row)) {
             if (column > free)
                 html += QString(R"(<td colspan="%1"></td>)").arg(column - free);
-            const Style& style = document.styles[cell->style];
-            html += QString(R"(<td class="s%1" colspan="%2" align="%3" valign="%4">)")
-                        .arg(cell->style)
+            html += QString(R"(<td colspan="%1"%2><p class="s%3">)")
                         .arg(span)
-                        .arg(across[static_cast<int>(style.align)], down[static_cast<int>(style.verticalAlign)]);
-            html += contentOf(document, *cell) + "</td>";
+                        .arg(attributesOf(document.styles[cell->style]))
+                        .arg(cell->style);
+            html += contentOf(document, *cell) + "</p></td>";
             free = column + span;
         }
         html += "</tr>\n";
@@ -85,10 +87,11 @@ QByteArray toHtml(const Document& document) {
                    document.title.toHtmlEscaped() +
                    "</title>\n<style>\n"
                    "table{border-collapse:collapse;table-layout:fixed;margin:24pt auto}\n"
-                   "td{padding:0 3pt;line-height:1.35;white-space:pre-wrap;overflow-wrap:anywhere}\n"
+                   "td{padding:0 3pt}\n"
+                   "p{line-height:1.35;white-space:pre-wrap;overflow-wrap:anywhere}\n"
                    "@media print{table{margin:0 auto}table+table{break-before:page}}\n";
     for (size_t index = 0; index < document.styles.size(); ++index)
-        html += "td.s" + QString::number(index) + '{' + ruleOf(document.styles[index]) + "}\n";
+        html += "p.s" + QString::number(index) + '{' + letteringOf(document.styles[index]) + "}\n";
     html += "</style></head><body>\n";
     for (const Page& page : document.pages)
         html += tableOf(document, page) + '\n';
