@@ -13,7 +13,7 @@ constexpr int pages = 200;
 
 const char* const chargeList = R"(use list
 title "期間應收明細表"
-rows 37
+rows 36
 column "會員代號" ctmno 22mm
 column "會員名稱" ctmname
 column "收費單號" tradeno 22mm
@@ -42,7 +42,7 @@ const Job listToPdf("report-200-pages-to-pdf", [] {
     office.write("rpt/charges.layout", chargeList);
     const Report report{"charges", office.store().select("SELECT i.*, c.ctmname FROM chargei i JOIN ctm c ON c.ctmno = "
                                                          "i.ctmno ORDER BY i.ctmno LIMIT ?",
-                                                         {pages * 37})};
+                                                         {pages * 36})};
     const QString path = office.station().path("list.pdf");
     const report::Document document = *layOut(office.station(), report);
     if (document.pageCount() != pages)

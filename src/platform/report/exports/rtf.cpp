@@ -47,7 +47,8 @@ private:
     QByteArray tables() const {
         QByteArray rtf = "{\\fonttbl";
         for (int index = 0; index < fonts_.size(); ++index)
-            rtf += "{\\f" + QByteArray::number(index) + "\\fnil\\fcharset136 " + escaped(fonts_[index]) + "{\\*\\falt WenQuanYi Micro Hei};}";
+            rtf += "{\\f" + QByteArray::number(index) + "\\fnil\\fcharset136 " + escaped(fonts_[index]) +
+                   "{\\*\\falt WenQuanYi Micro Hei};}";
         rtf += "}\n{\\colortbl;";
         for (const QRgb colour : colours_)
             rtf += QString("\\red%1\\green%2\\blue%3;")
