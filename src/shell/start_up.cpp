@@ -1,0 +1,150 @@
+#include "shell/start_up.h"
+
+#include "classes/desk/desk.h"
+#include "classes/desk/desktop_dialogs.h"
+#include "core/change_log.h"
+#include "core/desktop_ports.h"
+#include "core/version.h"
+#include "shell/menu/system_menu.h"
+#include "shell/product.h"
+#include "shell/site_links.h"
+#include "shell/windows.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QStatusBar>
+
+namespace nv {
+namespace {
+
+constexpr char formerIdentifier[] = "NVERP_QZV50";
+constexpr int longestChangeLog = 10'000;
+/// A search path of this many characters or fewer names too little to be meant.
+constexpr int shortSearchPath = 11;
+
+void workUntilHidden(const Desk& desk) {
+    QEventLoop loop;
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop, [&] {
+        if (!desk.isVisible())
+            loop.quit();
+    });
+    loop.exec();
+}
+
+} // namespace
+
+StartUp::StartUp(Desk& desk) : desk_(desk), station_(desk.station()) {}
+
+bool StartUp::run() {
+    if (station_.consoleRequested()) {
+        showFrame();
+        desk_.run("nvtool");
+        station_.clearConsoleRequest();
+        return false;
+    }
+    if (!acceptsIdentifier())
+        return false;
+    completeSearchPath();
+    showFrame();
+    if (!updatesStructureWhenDue())
+        return false;
+    archiveFullChangeLog();
+    if (!logsIn())
+        return false;
+    if (station_.settings().isOn(setting::firstRun)) {
+        desk_.run("qzchoice");
+        return false;
+    }
+    openDesktop();
+    return true;
+}
+
+bool StartUp::acceptsIdentifier() {
+    Settings& settings = station_.settings();
+    const QString stored = settings.variable("_xprogram").text();
+    const QString identifier = stored.mid(2).trimmed();
+    if (identifier == formerIdentifier) {
+        settings.setVariable("_xprogram", stored.left(2) + programIdentifier);
+        settings.save();
+        station_.msgbox("S版本調整設定完成,請重新進入系統");
+    } else if (identifier != programIdentifier) {
+        station_.msgbox("W版本不符,無法使用");
+    }
+    return identifier == programIdentifier;
+}
+
+void StartUp::completeSearchPath() {
+    if (station_.settings().variable("_xsyspath").text().trimmed().size() <= shortSearchPath)
+        station_.settings().setVariable("_xsyspath", "data;jpg;prg;rpt;scx;upt;lib");
+}
+
+bool StartUp::updatesStructureWhenDue() {
+    Settings& settings = station_.settings();
+    if (!settings.isOn(setting::structureUpdateAtStart) || settings.variable("_xoldverno").text() == programVersion)
+        return true;
+    if (!station_.confirms("Y請確認已先作備份及所有使用者已離線,是否繼續")) {
+        station_.msgbox("S請重新確認後再執行本系統!");
+        return false;
+    }
+    // The window has a result only after a completed update; otherwise the next start offers it again.
+    if (desk_.run("autondx")) {
+        settings.setVariable("_xoldverno", programVersion);
+        settings.save();
+        station_.msgbox(QString("S版本已更新為") + programVersion);
+    }
+    return true;
+}
+
+void StartUp::showFrame() {
+    desk_.setWindowTitle(product::title + (" 公司名稱:" + companyName(station_)) + "   軟體版本:V" + programVersion);
+    desk_.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
+    if (station_.settings().isOn(setting::statusBar))
+        desk_.statusBar()->showMessage(QDir::toNativeSeparators(station_.folder()));
+    desk_.showMaximized();
+}
+
+void StartUp::archiveFullChangeLog() {
+    if (!station_.settings().isOn(setting::changeLog))
+        return;
+    // A log that cannot be archived is reported and left for the next start.
+    desk_.guard([this] {
+        if (changeLogCount(station_) <= longestChangeLog)
+            return;
+        station_.msgbox("C封存異動記錄檔中,請稍後.........");
+        archiveChangeLog(station_);
+        station_.msgbox("C");
+    });
+}
+
+bool StartUp::logsIn() {
+    return !station_.settings().isOn(setting::passwordChecking) || desk_.run("getpass");
+}
+
+void StartUp::openDesktop() {
+    buildMenu(desk_);
+    desk_.open(station_.settings().mark(setting::entryScreen) == "0" ? "funqzctm" : "funqzmeb");
+}
+
+int nverp_qz(const QString& folder) {
+    QApplication::setQuitOnLastWindowClosed(false);
+    DesktopDialogs dialogs;
+    Clock clock;
+    DesktopDocumentOpener documents;
+    DesktopMailClient mail;
+    try {
+        Station station(folder, {dialogs, clock, documents, mail});
+        const Registry registry = allWindows();
+        Desk desk(station, registry);
+        dialogs.setFrame(&desk);
+        if (StartUp(desk).run())
+            workUntilHidden(desk);
+        return EXIT_SUCCESS;
+    } catch (const std::exception& failure) {
+        dialogs.show({.text = "系統無法啟動。\n" + QString::fromUtf8(failure.what()),
+                      .title = product::title,
+                      .icon = Message::Icon::Stop});
+        return EXIT_FAILURE;
+    }
+}
+
+} // namespace nv

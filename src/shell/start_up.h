@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+namespace nv {
+
+class Desk;
+class Station;
+
+/// Takes a station whose settings and databases are open as far as its desktop panel.
+class StartUp {
+public:
+    explicit StartUp(Desk& desk);
+
+    /// True when the menu and a panel are there and the day's work can begin. False when the program is to end:
+    /// after the console, a refused version, a login that was given up, or the first run's choice.
+    bool run();
+
+private:
+    bool acceptsIdentifier();
+    void completeSearchPath();
+    bool updatesStructureWhenDue();
+    void showFrame();
+    void archiveFullChangeLog();
+    bool logsIn();
+    void openDesktop();
+
+    Desk& desk_;
+    Station& station_;
+};
+
+/// The whole program, from its start in the working folder `folder` to its end. Gives its exit status.
+int nverp_qz(const QString& folder);
+
+} // namespace nv
