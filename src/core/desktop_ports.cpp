@@ -52,6 +52,8 @@ Outcome DesktopMailClient::send(const Mail& mail, bool showWindow) {
 }
 
 bool DesktopDocumentOpener::open(const QString& path) {
+    if (path.startsWith("http://") || path.startsWith("https://"))
+        return QDesktopServices::openUrl(QUrl(path));
     const QFileInfo file(path);
     return file.exists() && QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
 }

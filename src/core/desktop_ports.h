@@ -14,6 +14,7 @@ public:
     Outcome send(const Mail& mail, bool showWindow) override;
 };
 
+/// Also takes the address of a web page, for the browser.
 class DesktopDocumentOpener : public DocumentOpener {
 public:
     bool open(const QString& path) override;

@@ -2,6 +2,7 @@
 
 #include "classes/desk/desk.h"
 #include "classes/desk/desktop_dialogs.h"
+#include "classes/preview/desktop_printer.h"
 #include "core/change_log.h"
 #include "core/desktop_ports.h"
 #include "core/version.h"
@@ -131,11 +132,13 @@ int nverp_qz(const QString& folder) {
     Clock clock;
     DesktopDocumentOpener documents;
     DesktopMailClient mail;
+    DesktopPrinter printer;
     try {
-        Station station(folder, {dialogs, clock, documents, mail});
+        Station station(folder, {dialogs, clock, documents, mail, &printer});
         const Registry registry = allWindows();
         Desk desk(station, registry);
         dialogs.setFrame(&desk);
+        printer.showOn(desk);
         if (StartUp(desk).run())
             workUntilHidden(desk);
         return EXIT_SUCCESS;

@@ -9,6 +9,8 @@
 #include "customers/windows.h"
 #include "members/windows.h"
 #include "messaging/windows.h"
+#include "shell/forms/greeting_windows.h"
+#include "shell/panels/desktop_panel.h"
 
 namespace nv {
 
@@ -23,6 +25,8 @@ Registry allWindows() {
     registerCashWindows(registry);
     registerCallerIdWindows(registry);
     registerMessagingWindows(registry);
+    registerDesktopPanels(registry);
+    registerGreetingWindows(registry);
     return registry;
 }
 

@@ -150,11 +150,13 @@ void Desk::restack() {
     for (const Window& window : windows_) {
         const bool active = window.form.get() == active_;
         window.frame->setActive(active);
-        if (window.form->kind() == WindowKind::Backdrop)
-            window.frame->lower();
-        else if (active)
+        if (active && window.form->kind() != WindowKind::Backdrop)
             window.frame->raise();
     }
+    // Of several backdrops, the newest is the one that shows.
+    for (auto window = windows_.rbegin(); window != windows_.rend(); ++window)
+        if (window->form->kind() == WindowKind::Backdrop)
+            window->frame->lower();
     for (const Window& window : windows_)
         if (window.form->kind() == WindowKind::Floating && !isBlocked(*window.form))
             window.frame->raise();

@@ -79,12 +79,15 @@ void stdforms::Init() {
     Load();
     finishLayout();
     declared_ = true;
-    runAdjustmentProgram();
+    // A window without a program name, as the login is, runs nothing of the site's and is not logged.
+    const bool named = !programName_.isEmpty();
+    if (named)
+        runAdjustmentProgram();
     const bool coloured = properties_.at("psetbackcolor").flag();
     theme::setBackground(this,
                          coloured ? theme::colourOf(settings().variable("_xformrgb").integer()) : theme::lockedBox);
     showsIcon_ = !QFileInfo::exists(station().path("vez.ini"));
-    if (settings().isOn(setting::changeLog))
+    if (named && settings().isOn(setting::changeLog))
         log(station().text("進入處理", "Enter ther form"), "Form1");
     refresh();
 }
@@ -115,7 +118,10 @@ std::optional<QPoint> stdforms::wantedPosition() const {
     const int anchor = properties_.at("pxytype").integer();
     if (anchor < 1 || anchor > 4)
         return anchor == 5 ? std::nullopt : position_;
-    return cellsToPixels(*this, station().anchor(anchor).top, station().anchor(anchor).left);
+    // A window too large for its anchor moves up and to the left until it stands in the middle.
+    const QPoint corner = cellsToPixels(*this, station().anchor(anchor).top, station().anchor(anchor).left);
+    const QSize spare = desk_.workspace()->size() - (parentWidget() ? parentWidget()->size() : size());
+    return QPoint(std::min(corner.x(), spare.width() / 2), std::min(corner.y(), spare.height() / 2));
 }
 
 void stdforms::setRecord(Cursor& cursor) {

@@ -27,8 +27,8 @@ Panel& beneathBanner(stdforms& form, const QString& subtitle) {
 }
 
 QString loginCaption(const Station& station) {
-    return "系統登入處理" + QString(10, ' ') + station.now().toString("[yyyyMMdd-HH:mm:ss]") + '#' +
-           os::machineName() + " # " + os::userName();
+    return "系統登入處理" + QString(10, ' ') + station.now().toString("[yyyyMMdd-HH:mm:ss]") + '#' + os::machineName() +
+           " # " + os::userName();
 }
 
 /// The login. It has a result when a user has logged in.
@@ -114,7 +114,8 @@ public:
         line("company", "公司名稱", companyName(station()));
         link(room, "web", "翠嶺網站", product::makerWebAddress, "點此可連結翠嶺ERP全球資訊網",
              [this] { openWebPage(station(), product::makerWebAddress); });
-        link(room, "mail", "與我們聯絡", product::makerMailAddress, "點此可以email連絡翠嶺", [this] { writeToMaker(); });
+        link(room, "mail", "與我們聯絡", product::makerMailAddress, "點此可以email連絡翠嶺",
+             [this] { writeToMaker(); });
         footer().line({&adjustIcon(*this, [this] { adjust(); })}, {&cancelButton("離開").prominent()});
     }
 

@@ -25,17 +25,16 @@ struct IconFace {
 };
 
 const IconFace& faceOf(PanelIcon icon) {
-    static const std::map<PanelIcon, IconFace> faces{
-        {PanelIcon::About, {"about", "啟動", "panel/about", "versview"}},
-        {PanelIcon::Service, {"service", "客服", "panel/service", ""}},
-        {PanelIcon::ToDo, {"todo", "待辦", "panel/todo", "wkregistry"}},
-        {PanelIcon::Calls, {"calls", "來電", "phone", "registry"}},
-        {PanelIcon::Mail, {"mail", "郵件", "mail", "addmail"}},
-        {PanelIcon::Sms, {"sms", "簡訊", "sms", "addmsg2"}},
-        {PanelIcon::Backup, {"backup", "備份", "panel/backup", ""}},
-        {PanelIcon::Exit, {"exit", "結束", "panel/power", ""}},
-        {PanelIcon::Settings, {"settings", "參數", "adjust", "setmark"}},
-        {PanelIcon::Help, {"help", "教學", "help", "nvhelp"}}};
+    static const std::map<PanelIcon, IconFace> faces{{PanelIcon::About, {"about", "啟動", "panel/about", "versview"}},
+                                                     {PanelIcon::Service, {"service", "客服", "panel/service", ""}},
+                                                     {PanelIcon::ToDo, {"todo", "待辦", "panel/todo", "wkregistry"}},
+                                                     {PanelIcon::Calls, {"calls", "來電", "phone", "registry"}},
+                                                     {PanelIcon::Mail, {"mail", "郵件", "mail", "addmail"}},
+                                                     {PanelIcon::Sms, {"sms", "簡訊", "sms", "addmsg2"}},
+                                                     {PanelIcon::Backup, {"backup", "備份", "panel/backup", ""}},
+                                                     {PanelIcon::Exit, {"exit", "結束", "panel/power", ""}},
+                                                     {PanelIcon::Settings, {"settings", "參數", "adjust", "setmark"}},
+                                                     {PanelIcon::Help, {"help", "教學", "help", "nvhelp"}}};
     return faces.at(icon);
 }
 

@@ -83,16 +83,17 @@ QWidget* DesktopPanel::makeMasthead() {
 QWidget* DesktopPanel::makeBoard() {
     auto* board = new QWidget;
     theme::setBackground(board, QColor(0xed, 0xf2, 0xef));
-    auto* rows = new QVBoxLayout(board);
-    for (const auto& groups : definition_.rows) {
-        auto* row = new QHBoxLayout;
-        rows->addLayout(row, 1);
-        for (const HotSpotGroup& group : groups) {
+    auto* places = new QGridLayout(board);
+    for (int row = 0; row < std::ssize(definition_.rows); ++row) {
+        places->setRowStretch(row, 1);
+        int column = 0;
+        for (const HotSpotGroup& group : definition_.rows[row]) {
             auto* sheet = new GroupSheet(group.title, group.colour);
-            // A sheet's edges take a fixed share, so that the tiles of a row come out equally wide.
-            row->addWidget(sheet, static_cast<int>(7 * group.spots.size() + 1));
-            for (const HotSpot& spot : group.spots)
+            places->addWidget(sheet, row, column, 1, static_cast<int>(group.spots.size()));
+            for (const HotSpot& spot : group.spots) {
                 put(sheet->layout(), *hotSpots_.emplace_back(&makeHotSpot(spot, group.colour)));
+                places->setColumnStretch(column++, 1);
+            }
         }
     }
     return board;
@@ -159,9 +160,9 @@ void DesktopPanel::scaleToWindow() {
     const double rows = std::ssize(definition_.rows);
     const double room = height() - masthead_->height() - foot_->height() - 2 * gap;
     const double across = (width() - 2 * margin) / (tileWidth * (tilesIn(definition_.rows.front()) + 0.5));
-    const double tileEm = std::min({across, room / (rows * rowHeight), 1.9 * em});
-    const int above = gap + qRound(std::max(0.3 * em, (room - rows * rowHeight * tileEm * 1.15) / 2));
-    setLetterSize(board_, 1.04 * em);
+    const double tileEm = std::min({across, room / (rows * rowHeight), 1.35 * em});
+    const int above = gap + qRound(std::max(0.3 * em, (room - rows * rowHeight * tileEm * 1.25) / 2));
+    setLetterSize(board_, 1.1 * em);
     board_->layout()->setContentsMargins(margin, above, margin, above);
     board_->layout()->setSpacing(gap);
     for (Tile* spot : hotSpots_)

@@ -42,9 +42,10 @@ void Masthead::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0xf2, 0xd4, 0x8a));
     painter.drawEllipse(QPointF(width() - 1.25 * height(), 0.3 * height()), 0.12 * height(), 0.12 * height());
-    painter.fillPath(ridge(rect(), {{0, .5}, {.5, .3}, {1.3, .72}, {2.3, .18}, {3, .55}, {3.6, .36}, {4.7, .74},
-                                    {5.4, .56}, {7.6, 1}}),
-                     QColor(255, 255, 255, 26));
+    painter.fillPath(
+        ridge(rect(),
+              {{0, .5}, {.5, .3}, {1.3, .72}, {2.3, .18}, {3, .55}, {3.6, .36}, {4.7, .74}, {5.4, .56}, {7.6, 1}}),
+        QColor(255, 255, 255, 26));
     painter.fillPath(
         ridge(rect(), {{0, .8}, {1, .56}, {1.7, .76}, {2.9, .62}, {3.4, .78}, {4.2, .52}, {5.2, .84}, {6.4, 1}}),
         QColor(255, 255, 255, 30));
@@ -102,6 +103,7 @@ void SitePicture::paintEvent(QPaintEvent*) {
 }
 
 GroupSheet::GroupSheet(const QString& title, const QColor& colour) : title_(title), colour_(colour) {
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     (new QHBoxLayout(this))->setSpacing(0);
     fitMargins();
 }
@@ -113,7 +115,7 @@ void GroupSheet::changeEvent(QEvent* event) {
 
 void GroupSheet::fitMargins() {
     const int em = font().pixelSize();
-    layout()->setContentsMargins(em / 2, em * 11 / 4, em / 2, em / 2 + 2);
+    layout()->setContentsMargins(em / 2, em * 5 / 2, em / 2, em / 2 + 2);
 }
 
 void GroupSheet::paintEvent(QPaintEvent*) {
@@ -132,7 +134,6 @@ void GroupSheet::paintEvent(QPaintEvent*) {
     painter.setBrush(colour_);
     painter.drawRoundedRect(QRectF(em * 1.15, em * 1.05, em * 0.28, em * 1.05), em * 0.14, em * 0.14);
     QFont heading = font();
-    heading.setBold(true);
     heading.setLetterSpacing(QFont::PercentageSpacing, 108);
     painter.setFont(heading);
     painter.setPen(colour_.darker(120));
