@@ -276,10 +276,14 @@ void xbrowse::activateCell() {
     const Column& column = columns_.at(column_);
     if (rows_.eof())
         return;
-    if (column.button)
+    if (column.button) {
         column.button();
-    else if (isTick(*column.entry) && column.entry->takesInput())
+        // What the button has put into a new row counts as typed.
+        if (rows_.current().isChanged())
+            numberCurrentRow();
+    } else if (isTick(*column.entry) && column.entry->takesInput()) {
         column.entry->enter(column.entry->flag() ? 0 : 1);
+    }
 }
 
 bool xbrowse::chooseCell() {

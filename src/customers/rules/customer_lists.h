@@ -1,0 +1,34 @@
+#pragma once
+
+// Who goes on a printed list of customers or members, and into an SMS file.
+
+#include "customers/rules/custom_condition.h"
+#include "customers/rules/customer_record.h"
+
+#include <array>
+
+namespace nv {
+
+class Station;
+
+/// Ranges include their ends, and the empty date is the earliest of all. A blank text keeps everybody.
+struct ListCriteria {
+    QString firstCode, lastCode;
+    QString address, name, company; ///< Contained in the field.
+    Date bornFrom, bornUntil;
+    int birthMonth = 0; ///< 0 for all.
+    Date createdFrom, createdUntil;
+    QString customerClass;
+    std::array<QString, remarkCount> remarks;
+    std::vector<ConditionRow> conditions;
+};
+
+/// Whole rows of `ctm` by code, with a blank `telmsg`.
+Cursor listedCustomers(Store& store, const ListCriteria& criteria);
+
+/// Writes the file for an outside SMS tool: for each row, a Big5 line of 100 bytes with the first `nameBytes` of
+/// `ctmname`, a blank and `motel2`. It is named by `day`, or by today when that is empty. Gives its path without
+/// the extension.
+QString writeSmsFile(Station& station, const RowList& rows, int nameBytes, Date day);
+
+} // namespace nv

@@ -1,0 +1,50 @@
+#include "customers/rules/where.h"
+
+namespace nv {
+namespace {
+
+/// SQL's `like` ignores case, so patterns go to `glob`, whose own signs must then stand for themselves.
+QString globOf(const QString& pattern) {
+    QString glob = pattern.trimmed();
+    return glob.replace('[', "[[]").replace('*', "[*]").replace('?', "[?]").replace('%', '*').replace('_', '?');
+}
+
+} // namespace
+
+Where& Where::add(const QString& sql, const Values& parameters) {
+    conditions_ << '(' + sql + ')';
+    parameters_.insert(parameters_.end(), parameters.begin(), parameters.end());
+    return *this;
+}
+
+Where& Where::addText(const QString& sql, const QString& text) {
+    return text.trimmed().isEmpty() ? *this : add(sql, {text.trimmed()});
+}
+
+Where& Where::between(const QString& field, const Value& from, const Value& to) {
+    return add(field + " between ? and ?", {from, to});
+}
+
+Where& Where::equals(const QString& field, const QString& text) {
+    return addText(field + " = ?", text);
+}
+
+Where& Where::beginsWith(const QString& field, const QString& text) {
+    return addText("instr(" + field + ", ?) = 1", text);
+}
+
+Where& Where::contains(const QString& field, const QString& text) {
+    return addText("instr(" + field + ", ?) > 0", text);
+}
+
+Where& Where::containsPattern(const QString& field, const QString& pattern) {
+    if (!pattern.contains('%') && !pattern.contains('_'))
+        return contains(field, pattern);
+    return add(field + " glob ?", {'*' + globOf(pattern) + '*'});
+}
+
+Where& Where::anyBeginsWithPattern(const QStringList& fields, const QString& pattern) {
+    return add(fields.join(" glob ? or ") + " glob ?", Values(fields.size(), globOf(pattern) + '*'));
+}
+
+} // namespace nv

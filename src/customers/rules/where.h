@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/values/value.h"
+
+#include <QStringList>
+
+namespace nv {
+
+/// The conditions of a selection, all of which must hold. What the clerk typed reaches SQL as parameters only.
+/// A text is taken without its surrounding blanks, and a blank one sets no condition.
+class Where {
+public:
+    Where& between(const QString& field, const Value& from, const Value& to);
+    Where& equals(const QString& field, const QString& text);
+    Where& beginsWith(const QString& field, const QString& text);
+    Where& contains(const QString& field, const QString& text);
+
+    /// In a pattern "%" stands for any run of characters and "_" for any one. Case counts.
+    Where& containsPattern(const QString& field, const QString& pattern);
+    Where& anyBeginsWithPattern(const QStringList& fields, const QString& pattern);
+
+    Where& add(const QString& sql, const Values& parameters);
+
+    /// What follows the word "where".
+    QString sql() const { return conditions_.isEmpty() ? "1" : conditions_.join(" and "); }
+    const Values& parameters() const { return parameters_; }
+
+private:
+    Where& addText(const QString& sql, const QString& text);
+
+    QStringList conditions_;
+    Values parameters_;
+};
+
+} // namespace nv
