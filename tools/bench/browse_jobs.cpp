@@ -1,0 +1,37 @@
+#include "bench/bench.h"
+#include "platform/os/replace_file.h"
+#include "support/clerk.h"
+
+namespace nv::bench {
+namespace {
+
+constexpr int customers = 100'000;
+
+void showInNameOrder(test::Window& browser) {
+    browser.choose("sortby", "客戶名稱").form().grab();
+}
+
+/// From choosing the order to the painted first screen, against the bare query for the sorted codes and names.
+const Job firstScreen("browse-100k-by-name", [] {
+    test::Office office(sampleOffice(customers));
+    test::Clerk clerk(office);
+    test::Window browser = clerk.open("lookctmbrs");
+    const auto bareSort = [&] {
+        office.store().scan("SELECT ctmno, ctmname FROM ctm ORDER BY ctmname", {}, [](const Row&) { return true; });
+    };
+    return Result{fastest([&] { showInNameOrder(browser); }), fastest(bareSort)};
+});
+
+/// The resident memory of the whole process against its limit. Run it alone, once the sample office has been made.
+const Job memory("browse-100k-megabytes", [] {
+    test::Office office(sampleOffice(customers));
+    test::Clerk clerk(office);
+    test::Window browser = clerk.open("lookctmbrs");
+    showInNameOrder(browser);
+    browser.type("quickfind", "陳").key(Qt::Key_Return).key(Qt::Key_End).form().grab();
+    const QString status = os::readFile("/proc/self/status");
+    return Result{Decimal::leading(status.section("VmHWM:", 1).trimmed()).toDouble() / 1024, 150};
+});
+
+} // namespace
+} // namespace nv::bench
