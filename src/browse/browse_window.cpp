@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScrollBar>
 
 namespace nv {
 
@@ -84,6 +85,8 @@ void BrowseWindow::quickFind(const QString& text) {
     if (text.isEmpty())
         return;
     keepCurrentRow();
+    // At the top, with the rows that begin alike in sight below it.
+    grid_.view().verticalScrollBar()->setValue(grid_.position());
     if (sortedColumn_ >= 0)
         grid_.goToColumn(sortedColumn_);
 }

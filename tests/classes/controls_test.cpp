@@ -58,6 +58,17 @@ TEST_F(Controls, EnterWalksTheFieldsInReadingOrderAndEndsAtTheMainButton) {
     EXPECT_EQ(clerk.result(), Value("甲"));
 }
 
+TEST_F(Controls, LeavingABoxMaySendTheFocusElsewhere) {
+    auto form = clerk.open("sampler");
+    int leavings = 0;
+    form.form().entry("name").onLeave([&] {
+        if (++leavings < 5)
+            form.form().focusOn(form.form().control("days"));
+    });
+    EXPECT_EQ(form.key(Qt::Key_Return).focused(), "days");
+    EXPECT_EQ(leavings, 1);
+}
+
 TEST_F(Controls, ChineseFromAnInputMethodArrivesInWholeCharactersWithinTheWidth) {
     auto form =
         clerk.open("sampler").type("name", "許功蓋堃").type("AB").typeCell(0, "text", "翠嶺山").key(Qt::Key_Tab);

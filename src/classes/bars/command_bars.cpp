@@ -18,6 +18,24 @@ scmdbtn& barButton(Strip& bar, const ButtonTexts& texts, Action action) {
                        .flat());
 }
 
+/// A code is one of the letters that name a button, then '0' to switch it off. "ALL" switches every one on.
+void switchButtons(Control& bar, const Values& codes, const std::vector<std::pair<QString, QString>>& buttons) {
+    for (const Value& argument : codes) {
+        const QString code = argument.text();
+        for (const auto& [letters, name] : buttons)
+            if (auto* button = bar.member(name);
+                button && (code == "ALL" || (!code.isEmpty() && letters.contains(code[0]))))
+                button->putProperty("enabled", code.mid(1) != "0");
+    }
+}
+
+void showCalculator(Desk& desk) {
+    if (stdforms* open = desk.find("nvcalculator"))
+        desk.activate(*open);
+    else
+        desk.open("nvcalculator");
+}
+
 } // namespace
 
 cmdmenu::cmdmenu(stdforms& form, const Commands& commands) : Strip(form, "cmdmenu") {
@@ -26,6 +44,8 @@ cmdmenu::cmdmenu(stdforms& form, const Commands& commands) : Strip(form, "cmdmen
         if (action)
             barButton(*this, texts, action).needs(right).enabledWhen(browsing);
     };
+    declareProperty("pdelask", true);
+    declareProperty("pkillmark", true);
     widget()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
     command({"newbtn", "new", "新增\\<A", " New\\<A", "新增", "new data"}, commands.add, Right::New);
@@ -51,20 +71,23 @@ cmdmenu::cmdmenu(stdforms& form, const Commands& commands) : Strip(form, "cmdmen
 }
 
 bool cmdmenu::hasMethod(const QString& name) {
-    return name == "onoffcmd";
+    return name == "onoffcmd" || name == "onoffpor";
 }
 
-Value cmdmenu::callMethod(const QString&, const Values& arguments) {
-    static const std::pair<const char*, const char*> buttons[] = {
-        {"N1", "newbtn"},   {"S2", "seabtn"}, {"E3", "editbtn"}, {"D4", "delbtn"},  {"I5", "savebtn"},
-        {"A6", "abortbtn"}, {"P7", "prnbtn"}, {"P7", "showbtn"}, {"C8", "closebtn"}};
-    for (const Value& argument : arguments) {
-        const QString code = argument.text();
-        for (const auto& [letters, name] : buttons)
-            if (auto* button = member(name);
-                button && (code == "ALL" || (!code.isEmpty() && QString(letters).contains(code[0]))))
-                button->putProperty("enabled", code.mid(1) != "0");
-    }
+Value cmdmenu::callMethod(const QString& name, const Values& arguments) {
+    if (name == "onoffcmd")
+        switchButtons(*this, arguments,
+                      {{"N1", "newbtn"},
+                       {"S2", "seabtn"},
+                       {"E3", "editbtn"},
+                       {"D4", "delbtn"},
+                       {"I5", "savebtn"},
+                       {"A6", "abortbtn"},
+                       {"P7", "prnbtn"},
+                       {"P7", "showbtn"},
+                       {"C8", "closebtn"}});
+    else if (Control* pointer = form().namedBy("ppointer"))
+        switchButtons(*pointer, arguments, {{"T1", "topbtn"}, {"B2", "backbtn"}, {"N3", "nextbtn"}, {"E4", "endbtn"}});
     return true;
 }
 
@@ -82,25 +105,27 @@ fpointer::fpointer(stdforms& form, const std::function<void(Move)>& move, const 
         barButton(*this, {"browbtn", "browse", "瀏灠\\<M", "Brow\\<M", "瀏灠", "Brower data"}, browse);
 }
 
-fhelp::fhelp(stdforms& form, const QString& topic) : Strip(form, "fhelp"), ptopic_(topic) {
+bool fpointer::hasMethod(const QString& name) {
+    return name == "onoffbtn";
+}
+
+Value fpointer::callMethod(const QString&, const Values& arguments) {
+    const auto state = static_cast<State>(arguments.empty() ? 0 : arguments.front().integer());
+    if (state >= State::AtFirst && state <= State::Between)
+        onoffbtn(state);
+    return true;
+}
+
+fhelp::fhelp(stdforms& form, const QString& topic) : Strip(form, "fhelp") {
+    declareProperty("ptopic", topic);
     const auto tool = [&](const char* name, const char* icon, const char* caption, const char* tip, Action action) {
         barButton(*this, {name, icon, caption, caption, tip, tip}, std::move(action)).keepsEdit();
     };
-    tool("cacul", "calculator", "計算\\<X", "計算機", [&form] { form.run("nvcalculator"); });
+    tool("cacul", "calculator", "計算\\<X", "計算機", [&form] { showCalculator(form.desk()); });
     tool("cale", "calendar", "日曆\\<Y", "萬年曆", [&form] { form.run("nvcalendar"); });
-    tool("nvhelp", "help", "說明\\<Z", "操作說明",
-         [this, &form] { form.run("nvhelp", {.arguments = {ptopic_.isEmpty() ? form.name() : ptopic_}}); });
-}
-
-std::optional<Value> fhelp::getProperty(const QString& name) {
-    return name == "ptopic" ? Value(ptopic_) : Strip::getProperty(name);
-}
-
-bool fhelp::putProperty(const QString& name, const Value& value) {
-    if (name != "ptopic")
-        return Strip::putProperty(name, value);
-    ptopic_ = value.text().trimmed();
-    return true;
+    tool("nvhelp", "help", "說明\\<Z", "操作說明", [this, &form] {
+        form.run("nvhelp", {.arguments = {property("ptopic").isEmpty() ? form.name() : property("ptopic")}});
+    });
 }
 
 } // namespace nv

@@ -12,12 +12,15 @@ struct Commands {
 
 /// The command bar of the entry forms, and with fewer buttons the group `cmdmenu2` of the code tables. While the
 /// form adds or edits only save and undo are enabled; otherwise all the others are.
+///
+/// With its property `pdelask` off a delete asks no question; with `pkillmark` off it never keeps the lines.
 class cmdmenu : public Strip {
 public:
     cmdmenu(stdforms& form, const Commands& commands);
 
     bool hasMethod(const QString& name) override;
     /// `onoffcmd`, for site programs: "N0" switches the new button off, "N1" lets it follow the mode again.
+    /// `onoffpor` does the same to the navigation bar.
     Value callMethod(const QString& name, const Values& arguments) override;
 };
 
@@ -33,6 +36,9 @@ public:
 
     void onoffbtn(State state) { state_ = state; }
 
+    bool hasMethod(const QString& name) override;
+    Value callMethod(const QString& name, const Values& arguments) override;
+
 private:
     State state_ = State::Between;
 };
@@ -42,12 +48,6 @@ class fhelp : public Strip {
 public:
     /// Without a topic of its own, help opens at the window's name.
     explicit fhelp(stdforms& form, const QString& topic = {});
-
-    std::optional<Value> getProperty(const QString& name) override;
-    bool putProperty(const QString& name, const Value& value) override;
-
-private:
-    QString ptopic_;
 };
 
 } // namespace nv

@@ -7,6 +7,13 @@
 
 namespace nv {
 
+void setUpPrinter(Station& station) {
+    if (station.settings().isOn(setting::ownPageSetup))
+        setprinter(station);
+    else
+        station.ports().printer->setUpPage();
+}
+
 prtseter::prtseter(stdforms& form, std::function<void(const PrintRun&)> runbtn)
     : Strip(form, "prtseter"), runbtn_(std::move(runbtn)) {
     const auto button = [&](const char* name, const char* icon, const char* caption, const char* english,
@@ -17,12 +24,6 @@ prtseter::prtseter(stdforms& form, std::function<void(const PrintRun&)> runbtn)
         return [this, mode] {
             runbtn_({mode, 0, 0, mode == PrintMode::Export ? "ex_" + this->form().programName() : QString()});
         };
-    };
-    const auto setUp = [this] {
-        if (station().settings().isOn(setting::ownPageSetup))
-            setprinter(station());
-        else
-            station().ports().printer->setUpPage();
     };
     widget()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
@@ -38,7 +39,7 @@ prtseter::prtseter(stdforms& form, std::function<void(const PrintRun&)> runbtn)
     button("exportbtn", "export", "資料匯出\\<E", "DataExprot\\<E", output(PrintMode::Export))
         .needs(Right::Export)
         .setVisible(!form.settings().isOn(setting::exportButtonHidden));
-    button("prtsetbtn", "printer_setup", "印表機設定\\<X", " Print Set\\<X", setUp)
+    button("prtsetbtn", "printer_setup", "印表機設定\\<X", " Print Set\\<X", [this] { setUpPrinter(station()); })
         .needs(Right::PrinterSetup)
         .onRightClick([this] { station().ports().printer->choosePrinter(); });
     button("prgsetbtn", "adjust", "程式調整\\<G", "  Modify\\<G", [&form] {

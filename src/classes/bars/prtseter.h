@@ -5,6 +5,9 @@
 
 namespace nv {
 
+/// What a printer set-up button does.
+void setUpPrinter(Station& station);
+
 /// The print bar. Its output buttons print nothing themselves: each calls `runbtn` with a mode and a page range.
 class prtseter : public Strip {
 public:

@@ -89,11 +89,15 @@ void Control::GotFocus(Arrival) {
 }
 
 Scriptable* Control::member(const QString& name) {
-    const auto found = std::ranges::find_if(members_, [&](Control* member) { return member->isNamed(name); });
+    // A given name goes before one that is numbered across the whole window.
+    auto found = std::ranges::find_if(
+        members_, [&](Control* member) { return member->name().compare(name, Qt::CaseInsensitive) == 0; });
+    if (found == members_.end())
+        found = std::ranges::find_if(members_, [&](Control* member) { return member->isNamed(name); });
     if (found != members_.end())
         return *found;
-    // A field is one object here, so the paths to its box and to its label both end at it.
-    return name == "text1" || name == "label1" ? this : nullptr;
+    // A field is one object here, so the paths to its box, its label and its column header all end at it.
+    return name == "text1" || name == "label1" || name == "header1" ? this : nullptr;
 }
 
 std::optional<Value> Control::getProperty(const QString& name) {
@@ -109,7 +113,7 @@ std::optional<Value> Control::getProperty(const QString& name) {
         return widget_->toolTip();
     if (name == "width")
         return widget_->width();
-    return std::nullopt;
+    return properties_.contains(name) ? std::optional(property(name)) : std::nullopt;
 }
 
 bool Control::putProperty(const QString& name, const Value& value) {
@@ -128,6 +132,8 @@ bool Control::putProperty(const QString& name, const Value& value) {
         theme::setTextColour(lettering, theme::colourOf(value.integer()));
     else if (name == "fontbold")
         theme::setBold(lettering, value.flag());
+    else if (properties_.contains(name))
+        properties_[name] = value;
     else
         return false;
     return true;

@@ -3,6 +3,7 @@
 #include "platform/script/scriptable.h"
 
 #include <functional>
+#include <map>
 
 class QKeyEvent;
 class QLabel;
@@ -67,6 +68,9 @@ public:
     /// Whether a click gives it the focus.
     virtual bool takesClickFocus() const { return true; }
 
+    /// One of its declared properties.
+    const Value& property(const QString& name) const { return properties_.at(name); }
+
     Scriptable* member(const QString& name) override;
     std::optional<Value> getProperty(const QString& name) override;
     bool putProperty(const QString& name, const Value& value) override;
@@ -74,6 +78,8 @@ public:
     Value callMethod(const QString& name, const Values& arguments) override;
 
 protected:
+    /// A plain value, by its name in lower case, that a site's program may read and set.
+    void declareProperty(const QString& name, const Value& initial) { properties_[name] = initial; }
     void setWidget(QWidget* widget);
     /// Gives it a label for its caption.
     void makeLabel();
@@ -99,6 +105,7 @@ private:
     Control* leader_ = nullptr;
     std::vector<Control*> members_;
     std::vector<Control*> followers_;
+    std::map<QString, Value> properties_;
     bool visible_ = true;
     bool enabled_ = true;
     bool placed_ = false;

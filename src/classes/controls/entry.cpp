@@ -21,6 +21,8 @@ void runAll(const std::vector<Action>& actions) {
 
 Entry::Entry(stdforms& form, const QString& className, const QString& field, const QString& caption)
     : ControlOf(form, className, field.section(' ', 0, 0), caption), fieldName_(name()), cursor_(form.record()) {
+    declareProperty("pshowrow", stdforms::pickListRow);
+    declareProperty("pshowcol", stdforms::pickListColumn);
     if (field.contains(' ')) {
         ownField_ = Field::parse(field);
         ownValue_ = ownField_->emptyValue();
@@ -290,11 +292,15 @@ bool Entry::DblClick() {
     return true;
 }
 
+std::optional<Value> Entry::pick(const QString& pickList, const Value& start) {
+    return form().pick(pickList, start, property("pshowrow").integer(), property("pshowcol").integer());
+}
+
 bool Entry::doubleClicked() {
     if (!phrases_)
         return false;
     const QString written = (typed_ ? typedValue() : value()).text().trimmed();
-    if (const auto phrase = form().pick("seekphra", written))
+    if (const auto phrase = pick("seekphra", written))
         enter(written + phrase->text().trimmed());
     return true;
 }

@@ -105,6 +105,8 @@ protected:
     void markTyped() { typed_ = true; }
     /// For controls that are chosen from and not typed in: stores the widget's value at once.
     void storeChoice();
+    /// Opens a pick list at the place that the properties `pshowrow` and `pshowcol` give.
+    std::optional<Value> pick(const QString& pickList, const Value& start);
     bool isPath() const { return holdsPath_; }
     bool hasOwnWidth() const { return chars_ > 0; }
 

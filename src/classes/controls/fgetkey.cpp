@@ -19,6 +19,9 @@ void stop(Station& station, const QString& chinese, const QString& english) {
 fgetkey::fgetkey(stdforms& form, const QString& field, const QString& caption, const CodeList& list)
     : getkey(form, field, caption, "fgetkey"), pshowform_(list.pickList), pshowselect_(list.table),
       pshowkey_(list.keyField) {
+    // A program that names another table may name these with it, but the store finds its own index.
+    declareProperty("pshoworder", "");
+    declareProperty("pquickseek", false);
     if (!pshowform_.isEmpty())
         tip(station().text("按滑鼠二下可瀏覽資料", "Browsable data under the mouse two"));
 }
@@ -73,7 +76,7 @@ bool fgetkey::check() {
 bool fgetkey::doubleClicked() {
     if (pshowform_.isEmpty())
         return false;
-    if (const auto code = form().pick(pshowform_, lineEdit()->text()))
+    if (const auto code = pick(pshowform_, lineEdit()->text()))
         enter(*code);
     return true;
 }

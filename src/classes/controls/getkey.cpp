@@ -32,6 +32,8 @@ getkey::getkey(stdforms& form, const QString& field, const QString& caption, con
     : Entry(form, className, field, caption), edit_(new QLineEdit) {
     setWidget(edit_);
     makeLabel();
+    declareProperty("pcalenform", "nvcalendar");
+    declareProperty("pphotoform", "nvphoto");
     edit_->setTextMargins(3, 0, 3, 0);
     QObject::connect(edit_, &QLineEdit::textEdited, edit_, [this] { textTyped(); });
 }
@@ -145,7 +147,7 @@ bool getkey::doubleClicked() {
 }
 
 void getkey::chooseDate() {
-    const auto chosen = form().run("nvcalendar", {.arguments = {value()}});
+    const auto chosen = form().run(property("pcalenform").text(), {.arguments = {value()}});
     if (chosen && !chosen->isEmpty())
         enter(*chosen);
 }
@@ -156,7 +158,8 @@ std::optional<QString> getkey::namedOrChosenFile() {
 }
 
 void getkey::choosePhoto() {
-    if (const auto path = form().run("nvphoto", {.arguments = {namedOrChosenFile().value_or(QString())}}))
+    const QString start = namedOrChosenFile().value_or(QString());
+    if (const auto path = form().run(property("pphotoform").text(), {.arguments = {start}}))
         enter(path->text().trimmed());
 }
 

@@ -14,6 +14,8 @@ public:
     void setActive(bool active);
     /// The window with its title and border, without its shadow.
     QRect body() const;
+    /// Moves it as near to `position` as leaves its title in reach.
+    void moveWithin(QPoint position);
 
 protected:
     bool eventFilter(QObject* target, QEvent* event) override;
@@ -28,7 +30,6 @@ private:
 
     bool isBackdrop() const;
     void place();
-    void moveWithin(QPoint position);
     Drag dragAt(QPoint point) const;
     QRect titleBar() const;
     QRect closeBox() const;

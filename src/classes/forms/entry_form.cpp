@@ -193,14 +193,11 @@ void EntryForm::undo() {
 }
 
 void EntryForm::erase(Transaction& transaction) {
-    record_.erase(transaction, settings().isOn(setting::deleteKeepsLines));
+    record_.erase(transaction,
+                  settings().isOn(setting::deleteKeepsLines) && control("cmdmenu1").property("pkillmark").flag());
 }
 
-void EntryForm::remove() {
-    if (master().eof())
-        return;
-    checkAccess();
-    setMode(EditMode::AfterDelete);
+bool EntryForm::confirmsDelete() {
     const Answer answer =
         !setup_.texts.askDelete.isEmpty()
             ? msgbox(setup_.texts.askDelete)
@@ -209,7 +206,15 @@ void EntryForm::remove() {
                                               .icon = Message::Icon::Question,
                                               .buttons = {Answer::Yes, Answer::No},
                                               .preselected = Answer::No});
-    if (answer != Answer::Yes)
+    return answer == Answer::Yes;
+}
+
+void EntryForm::remove() {
+    if (master().eof())
+        return;
+    checkAccess();
+    setMode(EditMode::AfterDelete);
+    if (control("cmdmenu1").property("pdelask").flag() && !confirmsDelete())
         return;
     try {
         Transaction transaction(store());

@@ -93,6 +93,7 @@ private:
     void save();
     bool commit();
     void undo();
+    bool confirmsDelete();
     void remove();
     void close();
     void move(fpointer::Move where);

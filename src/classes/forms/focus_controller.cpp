@@ -80,8 +80,10 @@ bool FocusController::settle() {
     if (!current_ || settled_)
         return true;
     bool accepted = false;
+    const Control* leaving = current_;
+    settled_ = true; // A handler that sends the focus elsewhere must not start this check anew.
     form_.desk().guard([&] { accepted = current_->Valid(); });
-    settled_ = accepted;
+    settled_ = accepted && current_ == leaving;
     return accepted && !form_.isClosed();
 }
 

@@ -1,5 +1,6 @@
 #include "classes/forms/stdforms.h"
 
+#include "classes/desk/window_frame.h"
 #include "classes/forms/focus_controller.h"
 #include "classes/look/theme.h"
 #include "core/change_log.h"
@@ -9,6 +10,8 @@
 
 namespace nv {
 namespace {
+
+constexpr int noColour = -1;
 
 /// A strip across the window, on plain paper.
 std::unique_ptr<Panel> makeBand(stdforms& form, QBoxLayout* window) {
@@ -42,6 +45,10 @@ stdforms::stdforms(const Opening& opening, const QString& caption)
                    {"pfocus_f6", "form1.xbrowse1.grid1"},
                    {"pfocus_f7", "form1.getkey1"},
                    {"psetbackcolor", 1},
+                   {"backcolor", noColour},
+                   {"pshowmark", false},
+                   {"top", 0},
+                   {"left", 0},
                    {"pxytype", 0}};
     for (const char* name :
          {"pfocus_f8", "pfocus_f9", "pfocus_f10", "pfocus_f11", "pfocus_f12", "pshortcut1", "pshortcut2", "pshortcut3",
@@ -83,13 +90,20 @@ void stdforms::Init() {
     const bool named = !programName_.isEmpty();
     if (named)
         runAdjustmentProgram();
-    const bool coloured = properties_.at("psetbackcolor").flag();
-    theme::setBackground(this,
-                         coloured ? theme::colourOf(settings().variable("_xformrgb").integer()) : theme::lockedBox);
+    paintBackground();
     showsIcon_ = !QFileInfo::exists(station().path("vez.ini"));
     if (named && settings().isOn(setting::changeLog))
         log(station().text("進入處理", "Enter ther form"), "Form1");
     refresh();
+}
+
+void stdforms::paintBackground() {
+    if (const int own = properties_.at("backcolor").integer(); own != noColour)
+        theme::setBackground(this, theme::colourOf(own));
+    else if (properties_.at("psetbackcolor").flag())
+        theme::setBackground(this, theme::colourOf(settings().variable("_xformrgb").integer()));
+    else
+        theme::setBackground(this, theme::lockedBox);
 }
 
 void stdforms::finishLayout() {
@@ -112,6 +126,13 @@ void stdforms::placeAt(int row, int column) {
     const bool framed = opener_ && opener_->parentWidget() && opener_->kind() != WindowKind::Backdrop;
     if (framed)
         position_ = opener_->parentWidget()->pos() + cellsToPixels(*this, row, column);
+}
+
+void stdforms::moveAsPropertiesSay() {
+    position_ =
+        cellsToPixels(*this, properties_.at("top").number().toDouble(), properties_.at("left").number().toDouble());
+    if (auto* frame = static_cast<WindowFrame*>(parentWidget()))
+        frame->moveWithin(*position_);
 }
 
 std::optional<QPoint> stdforms::wantedPosition() const {
@@ -208,10 +229,10 @@ std::optional<Value> stdforms::run(const QString& window, Request request) {
     return desk_.run(window, std::move(request));
 }
 
-std::optional<Value> stdforms::pick(const QString& pickList, const Value& start) {
-    constexpr int row = 5;
-    constexpr int column = 20;
-    return run(pickList, {.arguments = {start, row, column}});
+std::optional<Value> stdforms::pick(const QString& pickList, const Value& start, int row, int column) {
+    const auto chosen = run(pickList, {.arguments = {start, row, column}});
+    properties_["pshowmark"] = chosen.has_value();
+    return chosen;
 }
 
 void stdforms::finish(std::optional<Value> result) {

@@ -166,8 +166,11 @@ public:
 
     /// Opens a modal window from this one and waits for its result.
     std::optional<Value> run(const QString& window, Request request = {});
-    /// Opens a pick list from a start value.
-    std::optional<Value> pick(const QString& pickList, const Value& start = {});
+    static constexpr int pickListRow = 5;
+    static constexpr int pickListColumn = 20;
+    /// Opens a pick list from a start value, that many rows and columns of text from this window's corner.
+    std::optional<Value> pick(const QString& pickList, const Value& start = {}, int row = pickListRow,
+                              int column = pickListColumn);
     /// Opens the window in which a site edits this one's programs.
     void openAdjustmentWindow();
     /// Closes the window. Without a result it counts as cancelled.
@@ -213,6 +216,8 @@ private:
     void Init();
     void start();
     void finishLayout();
+    void moveAsPropertiesSay();
+    void paintBackground();
     void runAdjustmentProgram();
     ProgramContext programContext();
     QString adjustmentName() const;

@@ -101,6 +101,10 @@ bool stdforms::putProperty(const QString& name, const Value& value) {
         properties_[name] = value;
     else
         return false;
+    if (name == "top" || name == "left")
+        moveAsPropertiesSay();
+    if (name == "backcolor")
+        paintBackground();
     return true;
 }
 

@@ -31,6 +31,7 @@ showgrid& showgrid::setRows(const RowList& rows) {
     rows_ = &rows;
     row_ = 0;
     view_->setRows(&rows);
+    view_->scrollToTop();
     return *this;
 }
 

@@ -45,10 +45,12 @@ public:
     bool When() override { return isVisible() && isEnabled(); }
     bool KeyPress(const QKeyEvent& key) override;
     bool RightClick() override { return true; }
+    Scriptable* member(const QString& name) override;
 
 private:
     TableView* view_;
     const RowList* rows_ = nullptr;
+    std::vector<std::unique_ptr<Scriptable>> columnObjects_; ///< Made as site programs ask for them.
     Action choose_;
     Action moved_;
     int choosingColumns_ = 0;

@@ -245,7 +245,8 @@ int TableView::naturalWidth(int column) const {
     if (columns_[column].hidden)
         return 0;
     const Field* field = fieldOf(column);
-    const int bytes = std::min(bytesOf(column), field && field->isNumber() ? 11 : widestColumnBytes);
+    const bool isAmount = field && field->isNumber() && columns_[column].chars == 0;
+    const int bytes = std::min(bytesOf(column), isAmount ? 11 : widestColumnBytes);
     return std::max(theme::widthOf(bytes) - 2,
                     fontMetrics().horizontalAdvance(theme::tidy(columns_[column].caption)) + 16);
 }

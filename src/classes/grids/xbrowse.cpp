@@ -136,13 +136,6 @@ Entry& xbrowse::column(const QString& name) const {
     return *columns_[indexOf(name)].entry;
 }
 
-Scriptable* xbrowse::member(const QString& name) {
-    const std::size_t number = name.startsWith("column") ? name.mid(6).toUInt() : 0;
-    if (number >= 1 && number <= columns_.size())
-        return columns_[number - 1].entry;
-    return name == "grid1" ? this : Control::member(name);
-}
-
 ListColumn xbrowse::describe(const Column& column) const {
     const Entry& entry = *column.entry;
     const int bytes = entry.field().isNumber() ? std::min(entry.bytesWide(), 11) : entry.bytesWide();

@@ -59,6 +59,8 @@ public:
     bool RightClick() override { return true; }
     bool stopsEnter() const override;
     Scriptable* member(const QString& name) override;
+    std::optional<Value> getProperty(const QString& name) override;
+    bool putProperty(const QString& name, const Value& value) override;
 
 private:
     struct Column {

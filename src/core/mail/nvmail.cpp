@@ -4,7 +4,7 @@
 
 namespace nv {
 
-void nvmail(Station& station, const Mail& mail) {
+bool nvmail(Station& station, const Mail& mail) {
     const QString attachment = mail.attachment.trimmed();
     const Mail message{mail.recipient.trimmed(), mail.subject.trimmed(),
                        mail.text.trimmed().isEmpty() ? QString() : mail.text,
@@ -14,6 +14,7 @@ void nvmail(Station& station, const Mail& mail) {
         throw Refusal(
             station.text("W電子郵件服務程式未安裝完整,請洽硬體資訊人員",
                          "W The e-mail service is not install the full Please contact hardware information staff"));
+    return outcome == MailClient::Outcome::Sent;
 }
 
 } // namespace nv

@@ -7,7 +7,7 @@ namespace nv {
 class Station;
 
 /// Hands a message to the user's own mail window; its blank parts are left out. Throws Refusal, with the message for
-/// the clerk, when there is no mail client or it reports an error.
-void nvmail(Station& station, const Mail& mail);
+/// the clerk, when there is no mail client or it reports an error. False when the user has cancelled.
+bool nvmail(Station& station, const Mail& mail);
 
 } // namespace nv
