@@ -1,7 +1,11 @@
 #include "members/windows.h"
 
+#include "members/forms/member_form.h"
+
 namespace nv {
 
-void registerMemberWindows(Registry&) {}
+void registerMemberWindows(Registry& registry) {
+    registerMemberForm(registry);
+}
 
 } // namespace nv

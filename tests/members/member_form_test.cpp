@@ -1,0 +1,110 @@
+#include "members/rules/family_tree.h"
+#include "support/clerk.h"
+
+#include <gmock/gmock.h>
+
+namespace nv::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class MemberForm : public testing::Test {
+protected:
+    Office office;
+    Clerk clerk{office};
+};
+
+TEST_F(MemberForm, NewMemberTakesTheDefaultTemplateAndTheNextCodeAndSharesTheRowWithTheCustomerForm) {
+    office.add("cap", {{"exno", "000"}, {"udfcap1", "興趣"}, {"udffld1", "登山"}, {"udfcap2", "介紹人"}});
+    office.add("cap", {{"exno", "001"}, {"udfcap1", "其他"}});
+    office.add("ctm", {{"ctmno", "M00007"}, {"ctmname", "舊會員"}});
+
+    auto member = clerk.open("meb").press("newbtn");
+    EXPECT_EQ(member.text("udfcap1"), "興趣");
+    EXPECT_EQ(member.text("udffld1"), "登山");
+    EXPECT_EQ(member.value("blood").integer(), 1);
+    member.type("ctmname", "林美華").type("petname", "小華").type("hobby", "園藝").key(Qt::Key_F3);
+    ASSERT_THAT(office.column("ctm", "ctmno"), ElementsAre("M00007", "M00008"));
+
+    auto customer = clerk.open("ctm", {.arguments = {"M00008"}});
+    EXPECT_EQ(customer.text("ctmname"), "林美華");
+    customer.press("editbtn").type("president", "林董").key(Qt::Key_F3);
+    EXPECT_THAT(office.column("ctm", "president"), ElementsAre("", "林董"));
+    EXPECT_THAT(office.column("ctm", "petname"), ElementsAre("", "小華"));
+    EXPECT_THAT(office.column("ctm", "udffld1"), ElementsAre("", "登山"));
+}
+
+TEST_F(MemberForm, SavingDropsIncompleteLinesAndNamesTheRestAndDeletingRemovesAllThreeSets) {
+    office.add("ctm", {{"ctmno", "M00001"}, {"ctmname", "王小明"}, {"shortname", "小明"}});
+    office.add("ctm", {{"ctmno", "M00002"}, {"ctmname", "別人"}});
+    office.add("costi", {{"itemno", "4101"}, {"itemname", "常年會費"}});
+    office.add("idtype", {{"idnameno", "A"}, {"idname", "一般會員"}});
+    office.add("ctmitem", {{"ctmno", "M00002"}, {"line_no", 1}, {"idnameno", "A"}});
+
+    auto form = clerk.open("meb", {.arguments = {"M00001"}}).press("editbtn").type("ctmname", "王大明");
+    form.click("關係資料").typeCell(0, "idnameno", "A").typeCell(0, "iidno", "970001");
+    form.typeCell(1, "line_no", "").typeCell(1, "iidno", "沒有會籍");
+    form.click("經歷資料");
+    auto careers = form.grid("xbrowse2");
+    careers.typeCell(0, "befcom", "台灣電力公司").typeCell(0, "befdept", "業務處").typeCell(1, "befdept", "沒有機構");
+    form.click("收費方式");
+    auto plans = form.grid("xbrowse3");
+    plans.typeCell(0, "itemno", "4101").typeCell(0, "amount", "1200").typeCell(1, "amount", "50").key(Qt::Key_F3);
+
+    EXPECT_THAT(office.column("ctmitem", "iidno"), ElementsAre("", "970001"));
+    EXPECT_THAT(office.column("mebenui", "befcom"), ElementsAre("台灣電力公司"));
+    EXPECT_THAT(office.column("mebenui", "ctmname"), ElementsAre("王大明"));
+    EXPECT_THAT(office.column("mebplani", "itemno"), ElementsAre("4101"));
+    EXPECT_THAT(office.column("mebplani", "ctmno"), ElementsAre("M00001"));
+    EXPECT_THAT(office.column("mebplani", "shortname"), ElementsAre("小明"));
+    EXPECT_THAT(office.column("ctmitem", "ctmname"), ElementsAre("", "王大明"));
+
+    office.answer(Answer::Yes);
+    form.press("delbtn");
+    EXPECT_THAT(office.column("ctm", "ctmno"), ElementsAre("M00002"));
+    EXPECT_THAT(office.column("ctmitem", "ctmno"), ElementsAre("M00002"));
+    EXPECT_THAT(office.column("mebenui", "ctmno"), IsEmpty());
+    EXPECT_THAT(office.column("mebplani", "ctmno"), IsEmpty());
+}
+
+TEST_F(MemberForm, GenerationIsOneBelowTheUpperMember) {
+    office.add("ctm", {{"ctmno", "M00001"}, {"ctmname", "祖父"}, {"datingno", 3}});
+    office.add("ctm", {{"ctmno", "M00002"}, {"ctmname", "孫子"}});
+    auto form = clerk.open("meb", {.arguments = {"M00002"}}).press("editbtn").click("關係資料");
+
+    form.press("countbtn");
+    EXPECT_THAT(office.messages(), ElementsAre(Says("未輸入上層關係人代號")));
+    form.type("parentno", "M00001").press("countbtn");
+    EXPECT_EQ(form.text("parentname"), "祖父");
+    EXPECT_EQ(form.value("datingno").integer(), 4);
+    form.type("parentno", "M09999").press("countbtn");
+    EXPECT_EQ(form.value("datingno").integer(), 1);
+}
+
+QStringList codesOf(const Cursor& rows) {
+    QStringList codes;
+    for (const Row& row : rows)
+        codes << row.text("headno") + ':' + row.text("ctmno") + '/' + row.text("depth");
+    return codes;
+}
+
+TEST(FamilyTree, ListsEachDescendantOnceEvenInARingAndKeepsTheGenerationRange) {
+    Office office;
+    office.add("ctm", {{"ctmno", "A"}, {"parentno", "B"}, {"datingno", 1}});
+    office.add("ctm", {{"ctmno", "B"}, {"parentno", "A"}, {"datingno", 2}});
+    office.add("ctm", {{"ctmno", "C"}, {"parentno", "A"}, {"datingno", 2}});
+    office.add("ctm", {{"ctmno", "D"}, {"parentno", "C"}, {"datingno", 3}});
+    office.add("ctm", {{"ctmno", "E"}, {"datingno", 1}});
+
+    EXPECT_THAT(codesOf(familyTree(office.store(), {.firstCode = "A", .lastCode = "A"})),
+                ElementsAre("A:A/0", "A:B/1", "A:C/1", "A:D/2"));
+    EXPECT_THAT(codesOf(familyTree(office.store(), {.firstCode = "C", .lastCode = "E"})),
+                ElementsAre("C:C/0", "C:D/1", "D:D/0", "E:E/0"));
+    EXPECT_THAT(codesOf(familyTree(office.store(),
+                                   {.firstCode = "A", .lastCode = "A", .fewestGenerations = 2, .mostGenerations = 2})),
+                ElementsAre("A:B/1", "A:C/1"));
+}
+
+} // namespace
+} // namespace nv::test
