@@ -6,6 +6,7 @@
 #include "core/change_log.h"
 #include "core/desktop_ports.h"
 #include "core/version.h"
+#include "shell/forms/maintenance_windows.h"
 #include "shell/menu/system_menu.h"
 #include "shell/product.h"
 #include "shell/site_links.h"
@@ -88,7 +89,7 @@ bool StartUp::updatesStructureWhenDue() {
         return false;
     }
     // The window has a result only after a completed update; otherwise the next start offers it again.
-    if (desk_.run("autondx")) {
+    if (desk_.run("autondx", {.arguments = {startUpMaintenance}})) {
         settings.setVariable("_xoldverno", programVersion);
         settings.save();
         station_.msgbox(QString("S版本已更新為") + programVersion);

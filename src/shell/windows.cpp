@@ -10,6 +10,7 @@
 #include "members/windows.h"
 #include "messaging/windows.h"
 #include "shell/forms/greeting_windows.h"
+#include "shell/forms/maintenance_windows.h"
 #include "shell/panels/desktop_panel.h"
 
 namespace nv {
@@ -27,6 +28,7 @@ Registry allWindows() {
     registerMessagingWindows(registry);
     registerDesktopPanels(registry);
     registerGreetingWindows(registry);
+    registerMaintenanceWindows(registry);
     return registry;
 }
 

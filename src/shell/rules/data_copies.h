@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace nv {
+
+class Station;
+
+/// The folders of a backup or a restore as the clerk typed them. A relative folder is taken from the working folder,
+/// and a missing closing separator does not matter.
+struct DataFolders {
+    QString source;
+    QString target;
+};
+
+/// Is called once the new copy is whole, just before it takes the place of the old one.
+using BeforeSwap = std::function<void()>;
+
+/// Copies the databases of `folders.source` into `folders.target`, with the working folder's settings file. The copy is
+/// made aside and checked; only then does it take the place of the databases and the settings file that the target
+/// held, and no other file there is touched. Throws Refusal with the message for the clerk, and then nothing has
+/// changed.
+void backUpData(Station& station, const DataFolders& folders, const BeforeSwap& beforeSwap = {});
+
+/// Puts the databases of `folders.source` in place of those in `folders.target`, and the source's settings file, when
+/// it has one, in place of the working folder's. Refused while another station works in the target. Throws Refusal,
+/// and then nothing has changed; a kill midway leaves the old data or the whole new one.
+void restoreData(Station& station, const DataFolders& folders, const BeforeSwap& beforeSwap = {});
+
+} // namespace nv

@@ -1,0 +1,142 @@
+#include "shell/rules/database_upkeep.h"
+
+#include "core/passwords.h"
+#include "core/station.h"
+#include "platform/os/paths.h"
+#include "platform/store/presence.h"
+#include "schema/copy_back.h"
+
+#include <QDir>
+
+namespace nv {
+namespace {
+
+/// "#CTM@statement": the table and the statement; nothing when the field is not of that form.
+std::optional<std::pair<QString, QString>> tableCommandOf(const UpkeepField& field) {
+    const qsizetype at = field.text.indexOf('@');
+    if (!field.text.startsWith('#') || at < 0)
+        return std::nullopt;
+    return std::pair(field.text.mid(1, at - 1), field.text.mid(at + 1).trimmed());
+}
+
+/// Keeps every other station out for the whole run. Throws Refusal when one is in.
+class AloneInData {
+public:
+    AloneInData(Station& station, const UpkeepHooks& hooks) {
+        if (hooks.status)
+            hooks.status("資料庫離線檢查中,請稍後!");
+        try {
+            alone_.emplace(station.store());
+        } catch (const StoreError&) {
+            throw Refusal("W資料庫:ZV使用中,請離線後,確認無使用者正在使用");
+        }
+    }
+
+private:
+    std::optional<ExclusiveUse> alone_;
+};
+
+void tell(const UpkeepHooks& hooks, const QString& text) {
+    if (hooks.status)
+        hooks.status(text);
+}
+
+/// Hashes what an older program kept as the typed password; the rights rows keep none.
+void hashClearPassword(const QString& table, Row& row) {
+    if (table == "usermark") {
+        const QString kept = row.text("logid").trimmed();
+        if (!kept.isEmpty() && !isPasswordHash(kept))
+            row.set("logid", hashPassword(kept));
+    } else if (table == "useritem") {
+        row.set("logid", QString());
+    }
+}
+
+/// The source folder of a refill.
+QString sourceOf(Station& station, const UpkeepField& field) {
+    if (field.isBackupFolder())
+        return station.path("bak");
+    if (field.isSampleFolder())
+        return station.path("SMP");
+    // A relative folder is taken from the data folder, as the field has always been read.
+    return QDir::cleanPath(os::realPath(field.text, station.store().folder()));
+}
+
+/// The copies of the data that a structure update from `bak` leaves: the latest one, and one that is never erased.
+void copyAside(Station& station, const UpkeepHooks& hooks) {
+    tell(hooks, "資料備份中(1)......,請稍後!");
+    station.store().snapshot(station.path("bak"));
+    tell(hooks, "資料備份中(2)......,請稍後!");
+    QString dated = QDir(station.path("bak")).filePath(station.now().toString("yyyyMMdd_HHmmss"));
+    // Two updates within one second keep both copies.
+    for (int again = 2; QFileInfo::exists(dated); ++again)
+        dated = QDir(station.path("bak")).filePath(station.now().toString("yyyyMMdd_HHmmss_") + QString::number(again));
+    station.store().snapshot(dated);
+}
+
+} // namespace
+
+// clang-format off
+const QStringList& maintainedTables() {
+    static const QStringList tables{
+        "CASH", "CASHI", "CKIND", "COSTI", "CTM", "CTMAREA", "CTMITEM", "DOCNOTE", "IDTYPE", "JOB", "PHRASE", "POSIN",
+        "SEQNO", "USERITEM", "USERMARK", "ADDR", "CTMAITEM", "CTMCITEM", "CTMGITEM", "CTMREC", "CTMRITEM", "CTMSITEM",
+        "CURRENCY", "DEVENT", "FAXBOOK", "FSEQNO", "GOODS", "INCEPTYP", "SERVE", "SERVITEM", "QUOT", "QITEM", "KIND",
+        "BORROW", "BRITEM", "CAP", "CHARGE", "CHARGEI", "COMEIN", "CPITEM", "CTMP", "GOODSCAP", "MARKET", "MEBENUI",
+        "MEBPLANI", "MPACK", "PAYCHAI", "PAYCHARGE", "RETBOR", "RETITEM", "SALES", "CTMGRADE",
+        "CRSEQNO", "SVESEQNO", "SVEVENT", "WKMSG", "CRWKSEQNO"};
+    return tables;
+}
+// clang-format on
+
+bool UpkeepField::isPlainPass() const {
+    return !isCommand() && !isZap() && !tableCommandOf(*this);
+}
+
+int runUpkeepCommand(Station& station, const QString& statement) {
+    Transaction transaction(station.store());
+    const int changed = station.store().execute(statement);
+    transaction.commit();
+    return changed;
+}
+
+void maintainDatabases(Station& station, const UpkeepField& field, const UpkeepHooks& hooks) {
+    const AloneInData alone(station, hooks);
+    Store& store = station.store();
+    store.pack();
+    const auto command = tableCommandOf(field);
+    const QStringList& tables = maintainedTables();
+    for (int done = 0; done < tables.size(); ++done) {
+        const QString& table = tables[done];
+        Transaction transaction(store);
+        if (field.isZap())
+            store.execute("DELETE FROM " + store.catalogue().table(table).name);
+        if (command && command->first == table)
+            store.execute(command->second);
+        transaction.commit();
+        if (hooks.progress)
+            hooks.progress(done + 1, tables.size());
+    }
+    store.reindex();
+}
+
+void updateStructure(Station& station, const UpkeepField& field, const UpkeepHooks& hooks) {
+    const AloneInData alone(station, hooks);
+    const QString source = field.isNew() ? QString() : sourceOf(station, field);
+    // The copy in `bak` is made below; any other source must hold tables before anything is rebuilt.
+    if (!source.isEmpty() && !field.isBackupFolder())
+        requireOldTables(source);
+    if (field.isBackupFolder())
+        copyAside(station, hooks);
+    const QString data = station.store().folder();
+    station.store().whileClosed([&] {
+        if (field.isNew()) {
+            _index(data, hooks.status);
+            return;
+        }
+        tell(hooks, "資料回覆中請稍後!");
+        copyBack(data, source, {.status = hooks.status, .progress = hooks.progress, .adjustRow = hashClearPassword});
+    });
+}
+
+} // namespace nv

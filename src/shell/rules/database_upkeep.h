@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QStringList>
+
+#include <functional>
+
+namespace nv {
+
+class Station;
+
+/// The tables of both databases in the order of the maintenance pass, spelt as the pass compares them.
+const QStringList& maintainedTables();
+
+/// What the window shows of a run on the way. Each is optional.
+struct UpkeepHooks {
+    std::function<void(const QString& text)> status;
+    std::function<void(int tablesDone, int tables)> progress;
+};
+
+/// What the folder field asks for.
+struct UpkeepField {
+    explicit UpkeepField(const QString& typed) : text(typed.trimmed()) {}
+
+    bool isCommand() const { return text.startsWith('@'); }
+    bool isQuit() const { return text.mid(1).trimmed().compare("QUIT", Qt::CaseInsensitive) == 0; }
+    bool isZap() const { return text == "ZAP"; }
+    bool isNew() const { return text == "NEW"; }
+    bool isBackupFolder() const {
+        return text.compare("BAK\\", Qt::CaseInsensitive) == 0 || text.compare("BAK/", Qt::CaseInsensitive) == 0;
+    }
+    bool isSampleFolder() const { return text == "SMP\\" || text == "SMP/"; }
+    /// The maintenance pass without command or emptying: all that is open to a station before its login.
+    bool isPlainPass() const;
+
+    QString text;
+};
+
+/// Runs the one SQL statement that follows the "@" of the field, and answers how many rows it changed.
+int runUpkeepCommand(Station& station, const QString& statement);
+
+/// Packs and re-indexes both databases; "ZAP" first empties every table, and "#TABLE@statement" runs the statement when
+/// the pass reaches that table. Throws Refusal while another station works in the data folder, having changed
+/// nothing; a failing statement throws Error and leaves its table as it was.
+void maintainDatabases(Station& station, const UpkeepField& field, const UpkeepHooks& hooks = {});
+
+/// Rebuilds both databases with this version's structure and fills them again from the folder that the field names:
+/// "BAK\" first copies the data into `bak` and into a dated folder beside it, "NEW" leaves every table empty. A source
+/// without tables, a station at work elsewhere or any failure leaves the old data, with a Refusal or an Error.
+/// Passwords that a source holds in the clear are stored hashed.
+void updateStructure(Station& station, const UpkeepField& field, const UpkeepHooks& hooks = {});
+
+} // namespace nv

@@ -1,0 +1,131 @@
+#include "platform/os/replace_file.h"
+#include "shell/rules/data_copies.h"
+#include "support/clerk.h"
+
+#include <gmock/gmock.h>
+
+#include <csignal>
+
+namespace nv::test {
+namespace {
+
+using testing::ElementsAre;
+
+class DataCopies : public testing::Test {
+protected:
+    DataCopies() { office.add("ctm", {{"ctmno", "OLD"}}); }
+
+    /// Presses confirm in the window with these folders and answers the question Yes.
+    QStringList confirm(const QString& window, const QString& source, const QString& target) {
+        auto form = clerk.open(window);
+        form.type("getkey1", source).type("getkey2", target);
+        office.answer(Answer::Yes);
+        form.press("okbtn");
+        QStringList messages = office.messages();
+        messages.removeFirst(); // The question.
+        return messages;
+    }
+
+    QStringList customers() { return office.column("ctm", "ctmno"); }
+
+    Office office;
+    Clerk clerk{office};
+};
+
+TEST_F(DataCopies, BackupChangeAndRestoreGiveTheOldRowsAndSettings) {
+    office.settings().setVariable("_xtitle", "翠嶺商行");
+    office.settings().save();
+    office.write("bak/notes.txt", "keep me");
+    QDir(office.folder()).mkpath("bak/20250101_101010");
+
+    // Typed without the closing separator and in another case.
+    EXPECT_THAT(confirm("pbackup", "data", "BAK"), ElementsAre(Says("資料庫備份完成，請重新進入系統")));
+    EXPECT_EQ(office.read("bak/notes.txt"), "keep me");
+    EXPECT_TRUE(QFileInfo::exists(office.folder() + "/bak/sysinit.ovl"));
+    EXPECT_TRUE(QFileInfo(office.folder() + "/bak/20250101_101010").isDir());
+
+    office.add("ctm", {{"ctmno", "NEW"}});
+    office.settings().setVariable("_xtitle", "別家");
+    office.settings().save();
+
+    EXPECT_THAT(confirm("preduce", "bak\\", "data\\"), ElementsAre(Says("資料庫還原成功，請重新進入系統")));
+    EXPECT_THAT(customers(), ElementsAre("OLD"));
+    EXPECT_FALSE(QFileInfo::exists(office.folder() + "/data/sysinit.ovl"));
+    office.restart();
+    EXPECT_EQ(office.settings().variable("_xtitle").text(), "翠嶺商行");
+    EXPECT_THAT(customers(), ElementsAre("OLD"));
+}
+
+TEST_F(DataCopies, AQuestionAnsweredNoCopiesNothing) {
+    auto form = clerk.open("preduce");
+    form.press("okbtn");
+    EXPECT_THAT(office.messages(), ElementsAre(Says("請確定其他人員已離開系統")));
+    EXPECT_THAT(customers(), ElementsAre("OLD"));
+}
+
+TEST_F(DataCopies, AnEmptyIdenticalOrDamagedSourceLeavesTheDataAsItWas) {
+    QDir(office.folder()).mkpath("empty");
+    office.write("damaged/ZV.sqlite", QString(4096, 'x'));
+    office.write("damaged/CR.sqlite", QString(4096, 'x'));
+    struct Case {
+        QString source, target, message;
+    } cases[] = {
+        {"", "data", "目錄不可為空白，請輸入"},
+        {"bak", "", "目錄不可為空白，請輸入"},
+        {"nowhere", "data", "資料庫存放目錄不存在，請先建立"},
+        {"bak", "nowhere", "資料庫還原目錄不存在，請先建立"},
+        {"data", "DATA\\", "不可相同"},
+        {"empty", "data", "沒有完整的資料庫"},
+        {"damaged", "data", "沒有完整的資料庫"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.source.toStdString() + " -> " + each.target.toStdString());
+        EXPECT_THAT(confirm("preduce", each.source, each.target), ElementsAre(Says(each.message)));
+        EXPECT_THAT(customers(), ElementsAre("OLD"));
+        clerk.window("preduce").press("exitbtn");
+    }
+    EXPECT_THAT(confirm("pbackup", "empty", "bak"), ElementsAre(Says("沒有完整的資料庫")));
+    EXPECT_FALSE(QFileInfo::exists(office.folder() + "/bak/ZV.sqlite"));
+}
+
+TEST_F(DataCopies, ARestoreIsRefusedWhileAnotherStationWorks) {
+    backUpData(office.station(), {"data", "bak"});
+    office.add("ctm", {{"ctmno", "NEW"}});
+    {
+        Office other(office);
+        EXPECT_THAT(confirm("preduce", "bak", "data"), ElementsAre(Says("資料被暫用，請確定其他人都退出系統")));
+        EXPECT_THAT(customers(), ElementsAre("OLD", "NEW"));
+        clerk.window("preduce").press("exitbtn");
+    }
+    EXPECT_THAT(confirm("preduce", "bak", "data"), ElementsAre(Says("還原成功")));
+    EXPECT_THAT(customers(), ElementsAre("OLD"));
+}
+
+TEST_F(DataCopies, AKillMidwayLeavesTheDataAsItWas) {
+    backUpData(office.station(), {"data", "bak"});
+    office.add("ctm", {{"ctmno", "NEW"}});
+    EXPECT_EXIT(restoreData(office.station(), {"bak", "data"}, [] { std::raise(SIGKILL); }),
+                testing::KilledBySignal(SIGKILL), "");
+    office.restart();
+    EXPECT_THAT(customers(), ElementsAre("OLD", "NEW"));
+
+    EXPECT_EXIT(backUpData(office.station(), {"data", "bak"}, [] { std::raise(SIGKILL); }),
+                testing::KilledBySignal(SIGKILL), "");
+    restoreData(office.station(), {"bak", "data"});
+    EXPECT_THAT(customers(), ElementsAre("OLD"));
+}
+
+TEST_F(DataCopies, BrowseFillsTheBoxOrEmptiesItWhenCancelled) {
+    auto form = clerk.open("pbackup");
+    office.willChoose(office.folder() + "/elsewhere");
+    form.press("getkey2browse");
+    EXPECT_TRUE(form.text("getkey2").contains("elsewhere"));
+    form.press("getkey1browse");
+    EXPECT_EQ(form.text("getkey1"), "");
+    office.answer(Answer::Yes);
+    form.press("okbtn");
+    EXPECT_THAT(office.messages(), ElementsAre(Says("其他人員"), Says("目錄不可為空白，請輸入")));
+}
+
+} // namespace
+} // namespace nv::test

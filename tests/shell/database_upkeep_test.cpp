@@ -1,0 +1,168 @@
+#include "core/passwords.h"
+#include "platform/os/replace_file.h"
+#include "schema/schema.h"
+#include "shell/rules/database_upkeep.h"
+#include "support/clerk.h"
+#include "support/programs.h"
+
+#include <QProcess>
+#include <QThread>
+#include <gmock/gmock.h>
+
+namespace nv::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class DatabaseUpkeep : public testing::Test {
+protected:
+    DatabaseUpkeep() {
+        office.add("ctm", {{"ctmno", "M1"}, {"ctmname", "王小明"}, {"rem", "第一行\n  第二行  "}});
+        office.add("ctm", {{"ctmno", "M2"}, {"ctmname", "陳大文"}});
+        office.add("cash", {{"tradeno", "V1"}, {"tpricea", "1500.25"}, {"datadate", Date(2025, 6, 1)}});
+        office.add("wkmsg", {{"tradeno", "W1"}});
+    }
+
+    /// Types the field, presses a button of the window and gives the messages.
+    QStringList run(const QString& field, const QString& button) {
+        auto form = clerk.ask("autondx", request);
+        form.type("getkey1", field).press(button);
+        return office.messages();
+    }
+
+    QStringList rows() {
+        return office.column("ctm", "ctmno") + office.column("ctm", "rem") + office.column("cash", "tpricea") +
+               office.column("wkmsg", "tradeno");
+    }
+
+    Office office;
+    Clerk clerk{office};
+    Request request;
+    const QStringList allRows{"M1", "M2", "第一行\n  第二行  ", "", "1500.25", "W1"};
+};
+
+TEST_F(DatabaseUpkeep, TheListCoversEveryTableOnce) {
+    QStringList catalogued;
+    for (const DatabaseDefinition& database : officeCatalogue().databases)
+        for (const TableDefinition& table : database.tables)
+            catalogued << table.name.toUpper();
+    QStringList listed = maintainedTables();
+    catalogued.sort();
+    listed.sort();
+    EXPECT_EQ(listed, catalogued);
+    EXPECT_EQ(listed.size(), 57);
+}
+
+TEST_F(DatabaseUpkeep, AStructureUpdateFromTheBackupKeepsEveryRowAndCopiesTheData) {
+    EXPECT_THAT(run("bak\\", "scmdbtn3"), ElementsAre("資料結構更新完成"));
+    EXPECT_EQ(rows(), allRows);
+    EXPECT_EQ(clerk.result()->flag(), true);
+    const QStringList dated = QDir(office.folder() + "/bak").entryList({"20250616_1030*"}, QDir::Dirs);
+    ASSERT_EQ(dated.size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(office.folder() + "/bak/" + dated[0] + "/ZV.sqlite"));
+    EXPECT_TRUE(QFileInfo::exists(office.folder() + "/bak/ZV.sqlite"));
+
+    // A second update in the same second keeps the first dated copy.
+    run("BAK\\", "scmdbtn3");
+    EXPECT_EQ(QDir(office.folder() + "/bak").entryList({"20250616_1030*"}, QDir::Dirs).size(), 2);
+    EXPECT_EQ(rows(), allRows);
+}
+
+TEST_F(DatabaseUpkeep, AFolderWithoutTablesIsRefusedAndNewEmptiesEverything) {
+    QDir(office.folder()).mkpath("data/nothing");
+    for (const QString field : {"nothing", "nowhere\\"}) {
+        EXPECT_THAT(run(field, "scmdbtn3"), ElementsAre(Says("沒有可回覆的資料表"))) << field.toStdString();
+        EXPECT_EQ(rows(), allRows);
+        clerk.window("autondx").press("scmdbtn4");
+    }
+    // A blank field names the data folder itself.
+    EXPECT_THAT(run("", "scmdbtn3"), ElementsAre("資料結構更新完成"));
+    EXPECT_EQ(rows(), allRows);
+    EXPECT_THAT(run("NEW", "scmdbtn3"), ElementsAre("資料結構更新完成"));
+    EXPECT_THAT(rows(), IsEmpty());
+    EXPECT_FALSE(QFileInfo::exists(office.folder() + "/bak/ZV.sqlite"));
+}
+
+TEST_F(DatabaseUpkeep, TheUpdateIsRefusedWhileAnotherProcessIsInButNotAfterItWasKilled) {
+    QProcess other;
+    other.setWorkingDirectory(office.folder());
+    other.start(builtProgram("nverp_qz"));
+    for (int tries = 0; tries < 300 && office.store().isAlone(); ++tries)
+        QThread::msleep(50);
+    ASSERT_FALSE(office.store().isAlone());
+
+    EXPECT_THAT(run("BAK\\", "scmdbtn3"), ElementsAre("資料庫:ZV使用中,請離線後,確認無使用者正在使用"));
+    EXPECT_FALSE(QFileInfo::exists(office.folder() + "/bak/ZV.sqlite"));
+    clerk.window("autondx").press("scmdbtn4");
+
+    other.kill();
+    other.waitForFinished();
+    EXPECT_THAT(run("BAK\\", "scmdbtn3"), ElementsAre("資料結構更新完成"));
+    EXPECT_EQ(rows(), allRows);
+}
+
+TEST_F(DatabaseUpkeep, OldDbfTablesRefillTheDatabasesAndTheirPasswordsAreHashed) {
+    python(R"(
+import dbf, os, sys
+os.makedirs(sys.argv[1])
+os.chdir(sys.argv[1])
+ctm = dbf.Table('CTM.DBF', 'CTMNO C(10); CTMNAME C(40); REM M; OLDFIELD C(5)', codepage='cp950').open(dbf.READ_WRITE)
+ctm.append(('A001', '林美華', '備註第一行\r\n第二行', 'x'))
+ctm.append(('A002', '張三', '', ''))
+ctm.close()
+users = dbf.Table('usermark.dbf', 'LOGNO C(20); LOGNAME C(20); LOGID C(20)', codepage='cp950').open(dbf.READ_WRITE)
+users.append(('amy', '艾美', 'secret'))
+users.close()
+items = dbf.Table('useritem.dbf', 'LOGNO C(20); FUNNO C(5); LOGID C(20); USRIGHT C(10)', codepage='cp950').open(dbf.READ_WRITE)
+items.append(('amy', '01-01', 'secret', '1111111111'))
+items.close()
+)",
+           {QDir(office.folder()).filePath("old")});
+    EXPECT_THAT(run("..\\OLD\\", "scmdbtn3"), ElementsAre("資料結構更新完成"));
+
+    EXPECT_THAT(office.column("ctm", "ctmno"), ElementsAre("A001", "A002"));
+    EXPECT_THAT(office.column("ctm", "ctmname"), ElementsAre("林美華", "張三"));
+    EXPECT_THAT(office.column("ctm", "rem"), ElementsAre("備註第一行\r\n第二行", ""));
+    EXPECT_THAT(office.column("wkmsg", "tradeno"), IsEmpty());
+    const QString hash = office.column("usermark", "logid").value(0);
+    EXPECT_TRUE(isPasswordHash(hash));
+    EXPECT_TRUE(passwordMatches("secret", hash));
+    EXPECT_THAT(office.column("useritem", "logid"), ElementsAre(""));
+    for (const QString folder : {"", "/data", "/bak"})
+        for (const QFileInfo& file : QDir(office.folder() + folder).entryInfoList(QDir::Files))
+            EXPECT_FALSE(os::readFile(file.filePath()).contains("secret")) << file.filePath().toStdString();
+}
+
+TEST_F(DatabaseUpkeep, MaintenanceRunsCommandsEmptiesOnZapAndPacksOtherwise) {
+    EXPECT_THAT(run("@QuIt", "scmdbtn1"), ElementsAre("結束資料維護"));
+    EXPECT_THAT(run("@update ctm set ctmname = '改' where ctmno = 'M2'", "scmdbtn1"),
+                ElementsAre("完成update ctm set ctmname = '改' where ctmno = 'M2'指令,請繼續<@QUIT結束>"));
+    EXPECT_TRUE(clerk.window("autondx").isOpen());
+    EXPECT_THAT(office.column("ctm", "ctmname"), ElementsAre("王小明", "改"));
+    clerk.window("autondx").press("scmdbtn4");
+
+    EXPECT_THAT(run("#ctm@delete from ctm", "scmdbtn1"), ElementsAre("資料索引完成"));
+    EXPECT_THAT(office.column("ctm", "ctmno"), ElementsAre("M1", "M2"));
+    EXPECT_THAT(run("#CTM@delete from ctm where ctmno = 'M1'", "scmdbtn1"), ElementsAre("資料索引完成"));
+    EXPECT_THAT(office.column("ctm", "ctmno"), ElementsAre("M2"));
+    EXPECT_THAT(run("zap", "scmdbtn1"), ElementsAre("資料索引完成"));
+    EXPECT_EQ(office.column("wkmsg", "tradeno"), QStringList{"W1"});
+    EXPECT_THAT(run("ZAP", "scmdbtn1"), ElementsAre("資料索引完成"));
+    EXPECT_THAT(rows(), IsEmpty());
+}
+
+TEST_F(DatabaseUpkeep, BeforeTheLoginOnlyThePlainPassAndTheBackupUpdateAreOpen) {
+    office.settings().turn(setting::passwordChecking, true);
+    request.arguments = {"startup"};
+    EXPECT_THAT(run("ZAP", "scmdbtn1"), ElementsAre(Says("登入系統前")));
+    clerk.window("autondx").press("scmdbtn4");
+    EXPECT_THAT(run("NEW", "scmdbtn3"), ElementsAre(Says("登入系統前")));
+    clerk.window("autondx").press("scmdbtn4");
+    EXPECT_EQ(rows(), allRows);
+    EXPECT_THAT(run("BAK\\", "scmdbtn3"), ElementsAre("資料結構更新完成"));
+    EXPECT_EQ(rows(), allRows);
+}
+
+} // namespace
+} // namespace nv::test
