@@ -1,0 +1,84 @@
+#include "contacts/rules/quotation_papers.h"
+
+#include "core/station.h"
+
+namespace nv {
+namespace {
+
+/// A range of codes: a blank end reaches past every code.
+void addCodeRange(QString& sql, Values& parameters, const QString& field, const QString& first, const QString& last) {
+    sql += " AND " + field + " >= ?";
+    parameters.push_back(first.trimmed());
+    if (!last.trimmed().isEmpty()) {
+        sql += " AND " + field + " <= ?";
+        parameters.push_back(last.trimmed());
+    }
+}
+
+} // namespace
+
+Report quotationPaper(Station& station, const QString& quotno, bool withPhotos) {
+    Store& store = station.store();
+    const std::optional<Row> quotation = store.find("quot", "quotno", quotno);
+    if (!quotation)
+        throw Refusal(station.text("W此資料不在檔內", "WNo such quotation"));
+    Cursor lines =
+        store.select("SELECT qitem.*, ifnull(goods.goodname, '') AS goodname, ifnull(goods.spec, '') AS spec,"
+                     " ifnull(goods.photopath, '') AS photopath"
+                     " FROM qitem LEFT JOIN goods ON goods.goodno = qitem.goodno"
+                     " WHERE qitem.quotno = ? ORDER BY qitem.line_no, qitem.rid",
+                     {quotno});
+    const int decimals = station.settings().number(setting::totalDecimals);
+    lines.addColumn("lineamount N(14,4)");
+    for (Row& line : lines) {
+        line.set("lineamount", (line.number("tradeqty") * line.number("saleprice")).rounded(decimals));
+        if (!line.isBlank("photopath"))
+            line.set("photopath", station.path(line.text("photopath")));
+    }
+    const std::optional<Row> customer = store.find("ctm", "ctmno", quotation->text("ctmno"));
+    const auto of = [&](const char* field) { return customer ? (*customer)[field] : Value(); };
+    const int kind = quotation->integer("taxmark");
+    Report paper{withPhotos ? "rpquotf" : "rpquot", std::move(lines)};
+    paper.variables = {{"lcQuotno", quotation->text("quotno")},
+                       {"ldDatadate", (*quotation)["datadate"]},
+                       {"lcCtmno", quotation->text("ctmno")},
+                       {"lcCtmname", of("ctmname")},
+                       {"lcAttention", of("attention")},
+                       {"lcTel", of("tel1")},
+                       {"lcFax", of("fax1")},
+                       {"lcAddress", of("addressc")},
+                       {"lcVaidity", (*quotation)["vaidity"]},
+                       {"lcPayment", (*quotation)["payment"]},
+                       {"lcCurtype", (*quotation)["curtype"]},
+                       {"lcTaxkind", kind == 1   ? "三聯"
+                                     : kind == 2 ? "二聯"
+                                                 : "零稅"},
+                       {"lnAmount", (*quotation)["amount"]},
+                       {"lnTax", (*quotation)["tax"]},
+                       {"lnTamount", (*quotation)["tamount"]},
+                       {"lcRem", (*quotation)["rem"]}};
+    return paper;
+}
+
+Report quotedLines(Station& station, const QuotedLinesCriteria& criteria) {
+    QString sql = "SELECT qitem.quotno, qitem.datadate, qitem.ctmno, qitem.goodno, qitem.line_no, qitem.tradeqty,"
+                  " qitem.unit, qitem.saleprice, qitem.cost,"
+                  " ifnull((SELECT goodname FROM goods WHERE goods.goodno = qitem.goodno), '') AS goodname,"
+                  " ifnull((SELECT ctmname FROM ctm WHERE ctm.ctmno = qitem.ctmno), '') AS ctmname,"
+                  " ifnull(quot.tax, 0) AS tax, ifnull(quot.tamount, 0) AS tamount"
+                  " FROM qitem LEFT JOIN quot ON quot.quotno = qitem.quotno"
+                  " WHERE qitem.datadate BETWEEN ? AND ?";
+    Values parameters{criteria.from, criteria.to};
+    addCodeRange(sql, parameters, "qitem.goodno", criteria.firstGoods, criteria.lastGoods);
+    addCodeRange(sql, parameters, "qitem.ctmno", criteria.firstCustomer, criteria.lastCustomer);
+    Cursor lines = station.store().select(sql + " ORDER BY qitem.datadate, qitem.quotno, qitem.line_no", parameters);
+    if (lines.isEmpty())
+        throw Refusal(station.text("W無列印資料!", "WNothing to print!"));
+    const int decimals = station.settings().number(setting::totalDecimals);
+    lines.addColumn("lineamount N(14,4)");
+    for (Row& line : lines)
+        line.set("lineamount", (line.number("tradeqty") * line.number("saleprice")).rounded(decimals));
+    return {"rpdayqc", std::move(lines), {{"dBdate", criteria.from}, {"dEdate", criteria.to}}};
+}
+
+} // namespace nv
