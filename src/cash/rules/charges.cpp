@@ -1,0 +1,115 @@
+#include "cash/rules/charges.h"
+
+#include "cash/rules/calendar.h"
+#include "core/numbering.h"
+#include "core/station.h"
+
+#include <set>
+
+namespace nv {
+
+const Ledger& chargeLedger() {
+    static const Ledger ledger{"chargei", {"tradeno", "itemno", "exdate"}, "amount", "payamo", "clsmark", 1, 0};
+    return ledger;
+}
+
+void completeSlip(Row& slip, Cursor& lines) {
+    lines.removeIf([](const Row& line) { return line.number("line_no") == 0 || line.isBlank("itemno"); });
+    lines.setAll("ctmno", slip["ctmno"]);
+    lines.setAll("datadate", slip["datadate"]);
+    slip.set("tamount", lines.sum("amount"));
+}
+
+void openCopiedLine(Row& line) {
+    line.set("payamo", 0).set("clsmark", 0).set("actdate", Date()).set("clsnote", "");
+}
+
+Date planDueDate(const PlanChoice& choice, int planMonth, int planDay, Date today, DateFormat format) {
+    if (!choice.dueDate.isEmpty())
+        return choice.dueDate;
+    const int year = choice.year != 0 ? choice.year : today.yearIn(format);
+    const int month = choice.month != 0 ? choice.month : planMonth;
+    const int day = choice.day != 0 ? choice.day : planDay;
+    if (month < 1 || month > 12 || day < 1 || day > 31)
+        return {};
+    return typedDate(year, month, day, format);
+}
+
+Cursor chargesPlanned(Station& station, const PlanChoice& choice) {
+    if (choice.planType.trimmed().isEmpty())
+        throw Refusal("S 收費方式不可為空白，請輸入資料");
+    QString sql = "select p.ctmno, p.line_no, p.itemno, p.amount, p.rem1, p.planmonth, p.planday"
+                  " from mebplani p left join ctm c on c.ctmno = p.ctmno"
+                  " where p.ctmno between ? and ? and p.itemno between ? and ? and p.plantype = ?";
+    Values parameters{choice.firstMember, choice.lastMember, choice.firstItem, choice.lastItem, choice.planType};
+    if (choice.month != 0) {
+        sql += " and p.planmonth = ?";
+        parameters.push_back(choice.month);
+    }
+    if (choice.day != 0) {
+        sql += " and p.planday = ?";
+        parameters.push_back(choice.day);
+    }
+    if (!choice.memberKind.trimmed().isEmpty()) {
+        sql += " and c.ckindno = ?";
+        parameters.push_back(choice.memberKind);
+    }
+    // A member's lines keep the order of the plan.
+    const Cursor plans = station.store().select(sql + " order by p.ctmno, p.line_no, p.rid", parameters);
+    if (plans.isEmpty())
+        throw Refusal("S 此期間無資料");
+
+    Cursor lines(station.store().catalogue().table("chargei").columns);
+    for (const Row& plan : plans) {
+        Row& line = lines.append();
+        line.set("ctmno", plan["ctmno"]).set("line_no", plan["line_no"]).set("itemno", plan["itemno"]);
+        line.set("amount", plan["amount"]).set("rem", plan["rem1"]);
+        line.set("exdate", planDueDate(choice, plan.integer("planmonth"), plan.integer("planday"), station.today(),
+                                       station.dateFormat()));
+    }
+    lines.goTop();
+    return lines;
+}
+
+int generateCharges(Station& station, Cursor& lines) {
+    lines.removeIf([](const Row& line) { return !line.flag("clsmark") || line.text("ctmno").trimmed().isEmpty(); });
+    if (lines.isEmpty())
+        throw Refusal("S 無須要產生的收費資料");
+    if (!station.settings().isOn(numbering::charges.serial))
+        throw Refusal("S 請先將收費單號改為流水號，否則無法整批產生");
+    lines.setAll("clsmark", 0);
+
+    std::set<QString> members;
+    for (const Row& line : lines)
+        members.insert(line.text("ctmno"));
+    // The numbers are spent before the write, so that a failed batch leaves only a gap.
+    const QStringList numbers = takeNumbers(station, numbering::charges, static_cast<int>(members.size()));
+
+    Store& store = station.store();
+    const Date today = station.today();
+    Transaction transaction(store);
+    int slip = 0;
+    for (const QString& member : members) {
+        Decimal total;
+        int lineNumber = 0;
+        for (const Row& source : lines) {
+            if (source.text("ctmno") != member)
+                continue;
+            Row line = store.newRow("chargei");
+            line.assign(source).set("tradeno", numbers[slip]).set("line_no", ++lineNumber).set("datadate", today);
+            openCopiedLine(line);
+            store.insert("chargei", line);
+            total += source.number("amount");
+        }
+        store.insert("charge", store.newRow("charge")
+                                   .set("tradeno", numbers[slip])
+                                   .set("datadate", today)
+                                   .set("ctmno", member)
+                                   .set("tamount", total));
+        ++slip;
+    }
+    transaction.commit();
+    return slip;
+}
+
+} // namespace nv

@@ -1,0 +1,84 @@
+#pragma once
+
+// What the reports of member fees print: slips, notices, receivables, receipts and the collections of a month.
+
+#include "cash/rules/calendar.h"
+#include "core/reporting/report_runner.h"
+
+namespace nv {
+
+/// The stored lines of one charge slip; none when it has no stored line.
+std::vector<Report> chargeSlip(Station& station, const QString& tradeno);
+
+/// Which charge lines a notice or list takes. Bounds are whole codes, both ends included.
+struct ChargeChoice {
+    QString firstMember;
+    QString lastMember;
+    Days due;
+    QString firstItem;
+    QString lastItem;
+    QString memberKind; ///< Blank for every kind; otherwise the whole kind.
+};
+
+enum class NoticeKind { Mail, Standard, Reminder };
+
+/// The open lines, each with its member's address, for a notice; the reminder with its text.
+/// Throws Refusal when there is none.
+Report chargeNotices(Station& station, const ChargeChoice& choice, NoticeKind kind, const QString& text = {});
+
+enum class LineState { Closed = 1, Open = 0, All = 3 };
+
+/// The lines in one state. Throws Refusal when there is none.
+Report chargeLines(Station& station, const ChargeChoice& choice, LineState state);
+
+/// What was charged and what was settled of it, for each member. Throws Refusal when there is nothing.
+Report chargeTotals(Station& station, const ChargeChoice& choice);
+
+struct ReceiptsChoice {
+    QString firstMember;
+    QString lastMember;
+    Days paid;
+    QString firstItem;
+    QString lastItem;
+    QString members; ///< Codes, each followed by a comma; empty for every member of the range.
+    QString items;   ///< The same for items.
+    bool detail = false;
+    enum class Order { Date, Member, Number, Item } order = Order::Date;
+};
+
+/// The payments of a period, or with `detail` their lines. Throws Refusal when there is none.
+Report periodReceipts(Station& station, const ReceiptsChoice& choice);
+
+/// The periods of a collection month: the month itself, the one before and the one after.
+struct CollectionMonths {
+    Days now;
+    Days previous;
+    Days next;
+    QString nowText;
+    QString previousText;
+    QString nextText;
+};
+/// From a month as "yyyymm", counted as the date format counts years. Nothing when the text is not six characters;
+/// a month outside 1 to 12 throws Refusal.
+std::optional<CollectionMonths> collectionMonths(const QString& text, DateFormat format);
+/// The first and last day of one month text, alone.
+std::optional<Days> monthPeriod(const QString& text, DateFormat format);
+
+struct CollectionChoice {
+    CollectionMonths months;
+    QString firstMember;
+    QString lastMember;
+    QString firstItem;
+    QString lastItem;
+    bool withSubordinates = true; ///< Members under a listed one count in its row, one generation down.
+};
+
+/// What was collected in a month for each member, against what fell due. Throws Refusal when no member is listed.
+Report monthlyCollections(Station& station, const CollectionChoice& choice);
+
+/// The payment lines of a range of payments and items, by member and item, for receipts.
+/// Throws Refusal when there is none.
+Report feeReceipts(Station& station, const QString& firstPayment, const QString& lastPayment, const QString& firstItem,
+                   const QString& lastItem, const QString& ctmno);
+
+} // namespace nv

@@ -1,0 +1,153 @@
+#include "cash/rules/fee_reports.h"
+
+#include "cash/rules/rental_reports.h"
+#include "core/station.h"
+#include "support/office.h"
+
+#include <gmock/gmock.h>
+
+namespace nv::test {
+namespace {
+
+using testing::ElementsAre;
+
+QStringList column(const Report& report, const QString& field) {
+    QStringList values;
+    for (const Row& row : report.rows)
+        values << row[field].text();
+    return values;
+}
+
+class FeeReports : public testing::Test {
+protected:
+    FeeReports() {
+        office.add("ctm", {{"ctmno", "M1"}, {"ctmname", "甲"}, {"ckindno", "正會員"}});
+        office.add("ctm", {{"ctmno", "M2"}, {"ctmname", "乙"}, {"parentno", "M1"}});
+        office.add("ctm", {{"ctmno", "M3"}, {"ctmname", "丙"}, {"parentno", "M2"}});
+        office.add("costi", {{"itemno", "A01"}, {"itemname", "月費"}});
+    }
+
+    void charge(const QString& member, Date due, int amount, int paid = 0, int closed = 0) {
+        office.add("chargei", {{"tradeno", "C" + member},
+                               {"ctmno", member},
+                               {"itemno", "A01"},
+                               {"exdate", due},
+                               {"amount", amount},
+                               {"payamo", paid},
+                               {"clsmark", closed}});
+    }
+    void pay(const QString& number, const QString& member, Date day, Date due, int amount) {
+        office.add("paychai", {{"cashino", number},
+                               {"ctmno", member},
+                               {"datadate", day},
+                               {"tradeno", "C" + member},
+                               {"itemno", "A01"},
+                               {"exdate", due},
+                               {"tpay", amount}});
+    }
+
+    Office office;
+};
+
+TEST_F(FeeReports, NoticesTakeOpenLinesAndListsTheirState) {
+    charge("M1", Date(2025, 1, 10), 1000, 400);
+    charge("M1", Date(2025, 2, 10), 1000, 600, 1); // closed short
+    charge("M2", Date(2025, 1, 10), 500);
+    const ChargeChoice all{"M1", "M9", {Date(2025, 1, 1), Date(2025, 12, 31)}, "A", "Z"};
+    const Report notice = chargeNotices(office.station(), all, NoticeKind::Mail);
+    EXPECT_EQ(notice.layout, "rppaidadvl");
+    EXPECT_THAT(column(notice, "exdate"), ElementsAre("2025-01-10", "2025-01-10"));
+    EXPECT_THAT(column(notice, "payamo"), ElementsAre("400", "0"));
+    EXPECT_EQ(chargeNotices(office.station(), all, NoticeKind::Reminder, " 請繳 ").variables.at("cAdvdata"), "請繳");
+
+    EXPECT_THAT(column(chargeLines(office.station(), all, LineState::Closed), "exdate"), ElementsAre("2025-02-10"));
+    ChargeChoice kind = all;
+    kind.memberKind = "正會";
+    EXPECT_THROW(chargeLines(office.station(), kind, LineState::All), Refusal) << "kinds compare whole";
+
+    const Report totals = chargeTotals(office.station(), all);
+    EXPECT_THAT(column(totals, "ctmno"), ElementsAre("M1", "M2"));
+    EXPECT_THAT(column(totals, "amount"), ElementsAre("2000", "500"));
+    EXPECT_THAT(column(totals, "payamo"), ElementsAre("1000", "0"));
+}
+
+TEST_F(FeeReports, CollectionMonthsCrossTheYearAndRefuseABadMonth) {
+    const auto january = collectionMonths("202501", DateFormat::YearMonthDay);
+    ASSERT_TRUE(january);
+    EXPECT_EQ(january->previousText, "202412");
+    EXPECT_EQ(january->nextText, "202502");
+    EXPECT_EQ(january->previous.first, Date(2024, 12, 1));
+    EXPECT_EQ(january->next.last, Date(2025, 2, 28));
+    EXPECT_EQ(monthPeriod("011402", DateFormat::Roc)->last, Date(2025, 2, 28));
+    EXPECT_FALSE(collectionMonths("01142", DateFormat::Roc));
+    EXPECT_THROW(collectionMonths("011413", DateFormat::Roc), Refusal);
+}
+
+TEST_F(FeeReports, AMonthsCollectionsAreSortedByWhenTheyFellDue) {
+    charge("M1", Date(2025, 1, 15), 1000, 700);
+    charge("M1", Date(2025, 3, 15), 200, 200);
+    charge("M2", Date(2025, 1, 20), 300, 100);
+    pay("P1", "M1", Date(2024, 12, 20), Date(2025, 1, 15), 500); // ahead
+    pay("P2", "M1", Date(2025, 1, 5), Date(2025, 1, 15), 200);   // this month's due
+    pay("P3", "M1", Date(2025, 1, 6), Date(2025, 2, 15), 50);    // next month's
+    pay("P4", "M2", Date(2025, 1, 7), Date(2024, 11, 15), 100);  // earlier dues
+    pay("P5", "M1", Date(2025, 1, 8), Date(2024, 3, 15), 1500);
+    pay("P6", "M3", Date(2025, 1, 8), Date(2025, 1, 15), 999); // two generations down
+    CollectionChoice choice{*collectionMonths("011401", DateFormat::Roc), "", "M9", "", "Z"};
+    Report report = monthlyCollections(office.station(), choice);
+    ASSERT_THAT(column(report, "ctmno"), ElementsAre("M1"));
+    const Row& row = report.rows.at(0);
+    EXPECT_EQ(row.number("totamount"), 1850);
+    EXPECT_EQ(row.number("nowamount"), 200);
+    EXPECT_EQ(row.number("nowunpay"), 500);
+    EXPECT_EQ(row.number("prepay"), 500);
+    EXPECT_EQ(row.number("nextpay"), 50);
+    EXPECT_EQ(row.number("beforepay"), 1600);
+    EXPECT_EQ(row.text("beforememo"), "100(11月),1500(3月)");
+    EXPECT_EQ(row.text("costimemo"), "月費(2)");
+
+    choice.withSubordinates = false;
+    report = monthlyCollections(office.station(), choice);
+    EXPECT_THAT(column(report, "ctmno"), ElementsAre("M1", "M2", "M3"));
+    EXPECT_THAT(column(report, "totamount"), ElementsAre("1750", "100", "999"));
+}
+
+TEST_F(FeeReports, ReceiptsTakeItemBoundsOverTheirOwnLength) {
+    for (const char* item : {"A050", "A06", "B01"})
+        office.add("paychai", {{"cashino", "P1"}, {"ctmno", "M1"}, {"itemno", item}, {"tpay", 10}});
+    office.add("paychai", {{"cashino", "P2"}, {"ctmno", "M12"}, {"itemno", "A01"}, {"tpay", 10}});
+    EXPECT_THAT(column(feeReceipts(office.station(), "P1", "P2", "", "A05", ""), "itemno"), ElementsAre("A050", "A01"));
+    EXPECT_THAT(column(feeReceipts(office.station(), "P1", "P2", "", "", "M1"), "itemno"),
+                ElementsAre("A050", "A06", "B01"))
+        << "a member's code is whole";
+    EXPECT_THROW(feeReceipts(office.station(), "P1", "", "", "", ""), Refusal);
+}
+
+TEST_F(FeeReports, RentalListsTellOutFromBackByQuantities) {
+    const auto line = [&](const QString& goods, int lent, int back) {
+        office.add("britem", {{"tradeno", "B1"},
+                              {"tradedate", Date(2025, 6, 1)},
+                              {"ctmno", "M1"},
+                              {"goodno", goods},
+                              {"tradeqty", lent},
+                              {"retqty", back}});
+    };
+    line("G1", 3, 1);
+    line("G2", 2, 2);
+    line("G3", 2, 3);
+    RentalChoice choice{"", "Z", "", "Z", {Date(2025, 6, 1), Date(2025, 6, 1)}};
+    EXPECT_THAT(column(rentalList(office.station(), choice), "goodno"), ElementsAre("G1"));
+    choice.state = ReturnState::Back;
+    EXPECT_THAT(column(rentalList(office.station(), choice), "goodno"), ElementsAre("G2", "G3"));
+    choice.lent.first = Date(2025, 6, 2);
+    EXPECT_THROW(rentalList(office.station(), choice), Refusal);
+
+    const Report slip = rentalSlip(office.station(), "B1", false);
+    EXPECT_EQ(slip.rows.count(), 10);
+    EXPECT_EQ(slip.rows.at(3).text("goodno"), "***以下空白***");
+    EXPECT_EQ(slip.variables.at("nTotalpage").integer(), 1);
+    EXPECT_THROW(rentalSlip(office.station(), "B9", false), Refusal);
+}
+
+} // namespace
+} // namespace nv::test

@@ -1,0 +1,106 @@
+#include "cash/rules/rentals.h"
+
+#include "core/station.h"
+#include "support/office.h"
+
+#include <gmock/gmock.h>
+
+namespace nv::test {
+namespace {
+
+using testing::ElementsAre;
+
+class Rentals : public testing::Test {
+protected:
+    Rentals() {
+        for (const char* rental : {"B1", "B2"}) {
+            office.add("borrow", {{"tradeno", rental}, {"tradedate", Date(2025, 6, 1)}, {"ctmno", "M1"}});
+            office.add("britem", {{"tradeno", rental},
+                                  {"goodno", "G1"},
+                                  {"tradeqty", 3},
+                                  {"saleprice", "33.335"},
+                                  {"ctmno", "M1"},
+                                  {"desc2", "椅子"}});
+        }
+        office.add("britem", {{"tradeno", "B1"}, {"goodno", "G2"}, {"tradeqty", 2}, {"saleprice", 100}});
+    }
+
+    /// Stores a return as the return form does.
+    void save(const QString& number, const QString& rental, Date day,
+              const std::vector<std::pair<QString, int>>& given) {
+        Row head = office.store().newRow("retbor");
+        head.set("tradeno", number).set("otradeno", rental).set("pretdate", day);
+        Cursor lines(office.store().catalogue().table("retitem").columns);
+        for (const auto& [goods, quantity] : given)
+            lines.append().set("goodno", goods).set("returqty", quantity);
+        completeReturn(head, lines);
+        Transaction transaction(office.store());
+        settleReturn(transaction, head, lines);
+        office.store().execute("delete from retbor where tradeno = ?", {number});
+        office.store().execute("delete from retitem where tradeno = ?", {number});
+        office.store().insert("retbor", head);
+        for (Row& line : lines)
+            office.store().insert("retitem", line);
+        transaction.commit();
+    }
+
+    Office office;
+};
+
+TEST_F(Rentals, ReturnsGiveBackToTheRentalStoredWithThem) {
+    save("R1", "B1", Date(2025, 6, 5), {{"G1", 1}, {"G2", 2}, {"G9", 1}});
+    EXPECT_THAT(office.column("britem", "retqty"), ElementsAre("1", "0", "2"));
+    EXPECT_THAT(office.column("britem", "closemark"), ElementsAre("N", "", "Y"));
+    EXPECT_THAT(office.column("britem", "retdate"), ElementsAre("2025-06-05", "", "2025-06-05"));
+
+    // The return is moved to the other rental: what it gave back to the first is taken from the first.
+    save("R1", "B2", Date(2025, 6, 6), {{"G1", 3}});
+    EXPECT_THAT(office.column("britem", "retqty"), ElementsAre("0", "3", "0"));
+    EXPECT_THAT(office.column("britem", "closemark"), ElementsAre("N", "Y", "N"));
+    EXPECT_THAT(office.column("britem", "retdate"), ElementsAre("2025-06-05", "2025-06-06", "2025-06-05"));
+
+    save("R2", "B2", Date(2025, 6, 7), {{"G1", 2}});
+    EXPECT_THAT(office.column("britem", "retqty"), ElementsAre("0", "5", "0")) << "an over-return is kept";
+    Transaction transaction(office.store());
+    unsettleReturn(transaction, "R1");
+    transaction.commit();
+    EXPECT_THAT(office.column("britem", "retqty"), ElementsAre("0", "2", "0"));
+    EXPECT_THAT(office.column("britem", "closemark"), ElementsAre("N", "N", "N"));
+}
+
+TEST_F(Rentals, LinesOfTheSameGoodsAreRefused) {
+    Row head = office.store().newRow("borrow");
+    Cursor lines(office.store().catalogue().table("britem").columns);
+    lines.append().set("goodno", "G1").set("tradeqty", 1);
+    lines.append().set("goodno", "G2");
+    lines.append().set("goodno", "G1 ").set("saleprice", 5);
+    EXPECT_THROW(completeRental(head, lines), Refusal);
+    lines.remove(1);
+    lines.append().set("goodno", "G2");
+    head.set("tradeno", "B9").set("ctmno", "M1");
+    completeRental(head, lines);
+    ASSERT_EQ(lines.count(), 1) << "a line with neither quantity nor price goes";
+    EXPECT_EQ(lines.at(0).text("ctmno"), "M1");
+}
+
+TEST_F(Rentals, TheVoucherOfARentalIsItsLinesRoundedAndKeepsItsNumber) {
+    EXPECT_THROW(postRentalVoucher(office.station(), "B1"), Refusal) << "no item set";
+    office.settings().set(setting::rentalVoucherAccount, "4102");
+    const QString number = postRentalVoucher(office.station(), "B1");
+    EXPECT_EQ(number, "A00001");
+    EXPECT_THAT(office.column("borrow", "cashno"), ElementsAre("A00001", ""));
+    EXPECT_THAT(office.column("cashi", "tpricea"), ElementsAre("100.01", "200"));
+    EXPECT_THAT(office.column("cash", "tpricea"), ElementsAre("300.01")) << "the sum of its rounded lines";
+    EXPECT_THAT(office.column("cashi", "goodno"), ElementsAre("G1", "G2"));
+
+    office.store().execute("update britem set tradeqty = 1 where goodno = 'G2'");
+    EXPECT_EQ(postRentalVoucher(office.station(), "B1"), "A00001");
+    EXPECT_THAT(office.column("cash", "tpricea"), ElementsAre("200.01"));
+    EXPECT_THAT(office.column("cashi", "tradeno"), ElementsAre("A00001", "A00001"));
+
+    office.settings().set(setting::voucherSerial, "1");
+    EXPECT_THROW(postRentalVoucher(office.station(), "B2"), Refusal);
+}
+
+} // namespace
+} // namespace nv::test
