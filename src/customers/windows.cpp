@@ -7,6 +7,7 @@
 #include "customers/forms/customer_form.h"
 #include "customers/forms/customer_grids.h"
 #include "customers/forms/customer_search_dialog.h"
+#include "customers/forms/prospect_form.h"
 #include "customers/forms/selection_editor.h"
 #include "customers/reports/customer_list_print.h"
 
@@ -16,6 +17,7 @@ void registerCustomerWindows(Registry& registry) {
     registerCodeTables(registry);
     registerCustomerForms(registry);
     registerCustomerSearch(registry);
+    registerProspectForms(registry);
     registerTextWindows(registry);
     registerFieldTemplates(registry, memberTemplates);
     registerConditionWindows(registry);
