@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/store/cursor.h"
+
+namespace nv {
+
+class Store;
+
+/// The number as the caller-ID box reports it: trimmed, and without a last character that is not a digit.
+QString boxNumber(const QString& reported);
+
+/// The customer whose `tel1`, `tel2`, `tellist` or `motel2` holds the number, with every '-' of the stored numbers
+/// left out; of several, the one with the lowest code. An empty number belongs to nobody.
+/// The row carries `ctmno`, `ctmname`, `addressc` and `attention`.
+std::optional<Row> findCaller(Store& store, const QString& number);
+
+/// The customers that every filled criterion of the call windows' "查客戶" finds, by code, name, telephone
+/// (`tel1`, `tel2` or `tellist` as stored) and address. Nothing when all four are blank.
+Cursor findCustomersToCall(Store& store, const QString& code, const QString& name, const QString& telephone,
+                           const QString& address);
+
+/// `tel1`, `tel2` and `motel2`, each followed by a comma when it is not blank, then `tellist`: a number stands
+/// before each comma, so two commas in a row give a blank one, and a last number without its comma is left out.
+Cursor telephoneList(const Row& customer);
+
+/// Adds the number to the customer's further numbers, with the comma that ends each of them.
+/// A list whose last number lacks its comma gets one first, so that the two numbers stay apart.
+QString withNumberAdded(const QString& tellist, const QString& number);
+
+} // namespace nv
