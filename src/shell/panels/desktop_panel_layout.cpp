@@ -2,6 +2,7 @@
 
 #include "shell/panels/desktop_panel.h"
 
+#include "callerid/forms/call_poll.h"
 #include "classes/look/theme.h"
 #include "core/version.h"
 #include "shell/panels/scenery.h"
@@ -131,6 +132,9 @@ QWidget* DesktopPanel::makeFoot() {
     layout->addSpacing(12);
     put(layout, adjustIcon(*this, [this] { adjust(); }));
     layout->addStretch(1);
+    // The watch for incoming calls, and the box that shows a call of the call server.
+    if (definition_.kind != PanelKind::Hub)
+        installCallPoll(*this, layout, definition_.kind == PanelKind::Members);
     for (const PanelIcon icon : definition_.icons)
         put(layout, *icons_.emplace_back(&makeIcon(icon)));
     return foot;
