@@ -1,0 +1,51 @@
+#include "callerid/rules/callers.h"
+#include "support/office.h"
+
+#include <gmock/gmock.h>
+
+namespace nv::test {
+namespace {
+
+using testing::ElementsAre;
+
+TEST(Callers, ANumberBelongsToTheLowestCodeThatHoldsItWithoutDashes) {
+    Office office;
+    office.add("ctm", {{"ctmno", "C003"}, {"ctmname", "丙"}, {"tellist", "0911000111,0227001234,"}});
+    office.add("ctm", {{"ctmno", "C002"}, {"ctmname", "乙"}, {"tel1", "(02)2700-1234"}});
+    office.add("ctm", {{"ctmno", "C004"}, {"ctmname", "丁"}, {"motel2", "0933-123-456"}});
+    struct Case {
+        QString number;
+        QString customer;
+    };
+    for (const Case& test : {Case{"0227001234", "C003"}, Case{"27001234", "C002"}, Case{"0933123456", "C004"},
+                             Case{"0955000000", ""}, Case{"", ""}}) {
+        const std::optional<Row> caller = findCaller(office.store(), test.number);
+        EXPECT_EQ(caller ? caller->text("ctmno") : QString(), test.customer) << test.number.toStdString();
+    }
+}
+
+TEST(Callers, TheBoxNumberLosesALastCharacterThatIsNoDigit) {
+    EXPECT_EQ(boxNumber(" 0227001234A "), "0227001234");
+    EXPECT_EQ(boxNumber("0227001234"), "0227001234");
+    EXPECT_EQ(boxNumber("#"), "");
+}
+
+TEST(Callers, TheListToDialHasANumberBeforeEachComma) {
+    Office office;
+    const Row customer = office.add(
+        "ctm", {{"ctmno", "C1"}, {"tel1", " 02-1111 "}, {"motel2", "0912"}, {"tellist", "03-3333,,04-4444,0955"}});
+    Cursor numbers = telephoneList(customer);
+    QStringList shown;
+    for (const Row& row : numbers)
+        shown << row.text("tel");
+    EXPECT_THAT(shown, ElementsAre("02-1111", "0912", "03-3333", "", "04-4444"));
+}
+
+TEST(Callers, AnAddedNumberNeverFusesWithTheOneBefore) {
+    EXPECT_EQ(withNumberAdded("0911,", "0922"), "0911,0922,");
+    EXPECT_EQ(withNumberAdded("0911", "0922"), "0911,0922,");
+    EXPECT_EQ(withNumberAdded("", " 0922 "), "0922,");
+}
+
+} // namespace
+} // namespace nv::test

@@ -1,0 +1,30 @@
+#include "gallery/scene.h"
+
+namespace nv::gallery {
+namespace {
+
+void switchCallerIdOn(Clerk& clerk) {
+    clerk.office().settings().set(setting::callerIdEdition, "2");
+}
+
+Row firstCustomer(Clerk& clerk) {
+    return *clerk.office().store().selectFirst("select * from ctm where tel1 <> '' order by ctmno");
+}
+
+const Scene popUp("opentel1", [](Clerk& clerk) {
+    const Row customer = firstCustomer(clerk);
+    clerk.open("opentel1", {.arguments = {0, 0, "客戶", customer["ctmno"], customer.text("tel1").remove('-'),
+                                          customer["ctmname"], customer["addressc"], customer["attention"]}});
+});
+const Scene unknownCaller("tunknow", [](Clerk& clerk) { clerk.open("tunknow", {.arguments = {"0912345678", ""}}); });
+const Scene message("addmsg", [](Clerk& clerk) {
+    const Row customer = firstCustomer(clerk);
+    clerk.open("addmsg", {.arguments = {"", "客戶", customer["ctmno"], customer["ctmname"]}});
+});
+const Scene dialGroup("callout", [](Clerk& clerk) {
+    switchCallerIdOn(clerk);
+    clerk.open("ctm", {.arguments = {firstCustomer(clerk)["ctmno"]}}).press("dialbtn");
+});
+
+} // namespace
+} // namespace nv::gallery
