@@ -1,7 +1,11 @@
 #include "adjust/windows.h"
 
+#include "adjust/adjustment_window.h"
+
 namespace nv {
 
-void registerAdjustmentWindows(Registry&) {}
+void registerAdjustmentWindows(Registry& registry) {
+    registerAdjustmentWindow(registry);
+}
 
 } // namespace nv
