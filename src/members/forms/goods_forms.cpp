@@ -12,19 +12,6 @@
 namespace nv {
 namespace {
 
-inline constexpr FieldTemplates goodsTemplates{.list = codes::goodsTemplates,
-                                               .classes = {"", "kind", "kindno"},
-                                               .classCaption = "品項類別",
-                                               .searchWindow = "goodscapsfmt",
-                                               .searchCaption = "品項範例查詢處理",
-                                               .resultWindow = "lookgcap",
-                                               .resultCaption = "品項範例資料瀏覽",
-                                               .editorWindow = "goodssetff"};
-
-combo& categoryChoice(stdforms& form, const QString& field, const QString& caption = "類        別") {
-    return form.choice(field, caption).from("kind", "kindno", "kindno");
-}
-
 Entry& price(stdforms& form, const QString& field, const QString& caption) {
     return form.box(field, caption).decimals(form.settings().number(setting::priceDecimals));
 }
@@ -180,6 +167,10 @@ void goodsfmt(SearchDialog& dialog) {
 }
 
 } // namespace
+
+combo& categoryChoice(stdforms& form, const QString& field, const QString& caption) {
+    return form.choice(field, caption).from("kind", "kindno", "kindno");
+}
 
 void addPhotoGrid(stdforms& form, Panel& panel) {
     const std::vector<Panel*> columns = panel.columns({1, 1, 1, 1});

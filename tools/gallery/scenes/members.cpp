@@ -18,5 +18,8 @@ const Scene mainPhoto("goodspg", [](Clerk& clerk) { clerk.open("goods").doubleCl
 const Scene goodsHits("lookgoods", [](Clerk& clerk) { clerk.open("goodsfmt").press("okbtn"); });
 const Scene goodsTemplates("lookgcap", [](Clerk& clerk) { clerk.open("goodscapsfmt").press("okbtn"); });
 
+const Scene ceremonies("lookmpack",
+                       [](Clerk& clerk) { clerk.open("mpacksfmt").type("xbeginno", "0100.01.01").press("okbtn"); });
+
 } // namespace
 } // namespace nv::gallery
