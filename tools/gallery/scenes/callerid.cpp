@@ -26,5 +26,12 @@ const Scene dialGroup("callout", [](Clerk& clerk) {
     clerk.open("ctm", {.arguments = {firstCustomer(clerk)["ctmno"]}}).press("dialbtn");
 });
 
+const Scene messageHandled("newsvevent", [](Clerk& clerk) { clerk.open("registry").clickCell(0, "clsmark"); });
+const Scene toDoHandled("newwkmsg", [](Clerk& clerk) { clerk.open("wkregistry").clickCell(0, "okmark"); });
+const Scene history("looksvev1", [](Clerk& clerk) {
+    const Row message = *clerk.office().store().selectFirst("select * from svevent where ctmno <> ''");
+    clerk.open("addmsg", {.arguments = {"", "客戶", message["ctmno"], message["ctmname"]}}).press("historybtn");
+});
+
 } // namespace
 } // namespace nv::gallery
