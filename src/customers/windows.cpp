@@ -10,6 +10,7 @@
 #include "customers/forms/prospect_form.h"
 #include "customers/forms/selection_editor.h"
 #include "customers/reports/customer_list_print.h"
+#include "customers/reports/label_prints.h"
 
 namespace nv {
 
@@ -23,6 +24,7 @@ void registerCustomerWindows(Registry& registry) {
     registerConditionWindows(registry);
     registerAddressPad(registry);
     registerTickList(registry);
+    registerLabelPrints(registry);
     registerListPrint(registry, "pctm",
                       {.noun = "客戶", .layout = "rpctm", .filtersByRemarks = true, .writesSmsFile = true});
 }

@@ -34,6 +34,8 @@ const Scene hits("lookctm", [](Clerk& clerk) { clerk.open("ctmsfmt").press("okbt
 const Scene captions("lookudf", [](Clerk& clerk) { clerk.open("ctmsfmt").press("scmdbtn3"); });
 const Scene templates("lookcap", [](Clerk& clerk) { clerk.open("capsfmt").press("okbtn"); });
 const Scene ticks("ctmcho", [](Clerk& clerk) { clerk.open("pctm").press("prvbtn"); });
+const Scene labelCopies("plabbroc", [](Clerk& clerk) { clerk.open("plabelc").press("prvbtn"); });
+const Scene prospectLabelCopies("plabbrocc", [](Clerk& clerk) { clerk.open("plabelp").press("prvbtn"); });
 const Scene counties("seekcity1", [](Clerk& clerk) { clerk.open("getaddr").press("countybtn"); });
 
 } // namespace

@@ -1,0 +1,48 @@
+#include "customers/rules/labels.h"
+
+#include "core/settings.h"
+#include "platform/store/store.h"
+#include "platform/values/big5.h"
+
+namespace nv {
+
+Cursor labelledCustomers(Store& store, const Settings& settings, const LabelCriteria& criteria) {
+    Where where;
+    where.between("ctmno", criteria.firstCode, criteria.lastCode).containsPattern("addressc", criteria.address);
+    where.equals("ckindno", criteria.customerClass).equals("placeno", criteria.district);
+    where.equals("areano", criteria.postalCode);
+    Cursor customers = selectCustomers(store, {"*"}, where, CustomCondition(store, criteria.conditions));
+    customers.addColumn("prnqty N(3)");
+    customers.setAll("prnqty", settings.isOn(setting::labelsPresetOneCopy) ? 1 : 0);
+    customers.goTop();
+    return customers;
+}
+
+Cursor selectedProspects(Store& store, const ProspectCriteria& criteria) {
+    Where where;
+    where.between("datadate", criteria.createdFrom, criteria.createdUntil);
+    where.between("ctmno", criteria.firstCode, criteria.lastCode);
+    where.between("gradeno", criteria.firstGrade, criteria.lastGrade);
+    where.between("markno", criteria.firstMarket, criteria.lastMarket);
+    where.containsPattern("comeinno", criteria.source);
+    return store.select("select * from ctmp where " + where.sql() + " order by rid", where.parameters());
+}
+
+Cursor labelRows(const RowList& rows, const QString& copiesField) {
+    Cursor labels(std::vector<Field>(rows.columns().begin(), rows.columns().end()));
+    const QStringList shown{"ctmno", "ctmname", "attention", "addressc", "areano"};
+    for (int index = 0; index < rows.count(); ++index) {
+        const Row& row = rows.at(index);
+        if (row.isBlank("ctmno"))
+            continue;
+        for (int copy = 0; copy < row.integer(copiesField); ++copy) {
+            Row& label = labels.append();
+            for (const QString& field : shown)
+                label.set(field, row[field]);
+        }
+    }
+    labels.goTop();
+    return labels;
+}
+
+} // namespace nv

@@ -1,0 +1,38 @@
+#pragma once
+
+// Who gets mailing labels, and how many.
+
+#include "customers/rules/custom_condition.h"
+
+namespace nv {
+
+class Settings;
+
+/// The customers of `plabelc`. Codes include their ends; a blank choice keeps everybody.
+struct LabelCriteria {
+    QString firstCode, lastCode;
+    QString address; ///< Contained in `addressc`, where "%" and "_" stand for any run and any one character.
+    QString customerClass, district, postalCode;
+    std::vector<ConditionRow> conditions;
+};
+
+/// Whole rows of `ctm` in stored order, with `prnqty`: 1 each, or 0 where the office presets no copies.
+Cursor labelledCustomers(Store& store, const Settings& settings, const LabelCriteria& criteria);
+
+/// The prospects of `plabelp` and `plabelp1`. Every range includes its ends.
+struct ProspectCriteria {
+    QString firstCode, lastCode;
+    Date createdFrom, createdUntil;
+    QString firstGrade, lastGrade;
+    QString firstMarket, lastMarket;
+    QString source; ///< Contained in `comeinno`; blank keeps every prospect.
+};
+
+/// Whole rows of `ctmp` in stored order.
+Cursor selectedProspects(Store& store, const ProspectCriteria& criteria);
+
+/// One row to each label: `copiesField` rows of each row with a code, one after another, with the fields that
+/// a label shows.
+Cursor labelRows(const RowList& rows, const QString& copiesField);
+
+} // namespace nv

@@ -1,0 +1,222 @@
+#include "platform/values/big5.h"
+#include "support/clerk.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gmock/gmock.h>
+
+namespace nv::test {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+/// The paper's size in whole millimetres; the document measures it in points.
+QSize millimetres(const Printout& printout) {
+    constexpr double millimetresToAPoint = 25.4 / 72;
+    return (printout.document.paper * millimetresToAPoint).toSize();
+}
+
+class CustomerLabels : public testing::Test {
+protected:
+    CustomerLabels() {
+        office.add("ckind", {{"ckindno", "甲"}});
+        office.add("ckind", {{"ckindno", "乙"}});
+        office.add("ctm", {{"ctmno", "C1"},
+                           {"ctmname", "鼎宏公司"},
+                           {"ckindno", "甲"},
+                           {"attention", "王一"},
+                           {"addressc", "台北市中山路1號"},
+                           {"areano", "104"}});
+        office.add("ctm", {{"ctmno", "C2"}, {"ctmname", "乙方公司"}, {"ckindno", "乙"}, {"addressc", "台中市"}});
+        office.add("ctm", {{"ctmno", "C3"},
+                           {"ctmname", "宏達公司"},
+                           {"ckindno", "甲"},
+                           {"attention", "李三"},
+                           {"addressc", "台北市民生路3號"},
+                           {"areano", "105"}});
+    }
+
+    /// Opens the copies editor over the customers of class 甲, with `press`.
+    Window copiesOfClass(Window& form, const QString& press) {
+        form.choose("combo10", "甲").press(press);
+        return clerk.window("plabbroc");
+    }
+
+    Office office;
+    Clerk clerk{office};
+};
+
+TEST_F(CustomerLabels, EachCustomerRepeatsByItsCopiesOnLabelsOfTheirTrueSize) {
+    auto form = clerk.open("plabelc");
+    auto copies = copiesOfClass(form, "prvbtn");
+    EXPECT_THAT(copies.column("ctmno"), ElementsAre("C1", "C3"));
+    EXPECT_THAT(copies.column("prnqty"), ElementsAre("1", "1"));
+    copies.typeCell(0, "prnqty", "3").typeCell(1, "prnqty", "0").press("okbtn");
+    Printout roll = office.printout();
+    EXPECT_EQ(roll.layout, "lplabelt");
+    EXPECT_EQ(millimetres(roll), QSize(101, 38));
+    ASSERT_EQ(roll.pageCount(), 3);
+    for (int page = 1; page <= 3; ++page)
+        EXPECT_THAT(roll.page(page), Contains(Says("鼎宏公司　王一　收")));
+
+    form.choose("opkey1", "A4 標籤紙").press("prvbtn");
+    clerk.window("plabbroc").typeCell(1, "prnqty", "2").press("okbtn");
+    Printout sheet = office.printout();
+    EXPECT_EQ(sheet.layout, "lplabelc");
+    EXPECT_EQ(millimetres(sheet), QSize(210, 297));
+    EXPECT_EQ(sheet.pageCount(), 1);
+    EXPECT_EQ(sheet.text().count("收"), 3);
+    EXPECT_EQ(sheet.text().count("宏達公司　李三　收"), 2);
+}
+
+TEST_F(CustomerLabels, TheChosenPagesArePrinted) {
+    auto form = clerk.open("plabelc");
+    form.rightClick("prtbtn");
+    clerk.window("getppage").choose("scope", "頁數").type("pages", "2-3").press("okbtn");
+    clerk.window("plabbroc").typeCell(0, "prnqty", "4").press("okbtn");
+    Printout printed = office.printout();
+    EXPECT_EQ(printed.mode, PrintMode::Printer);
+    EXPECT_EQ(printed.pageCount(), 2);
+}
+
+TEST_F(CustomerLabels, FiltersKeepExactDistrictsAndCodesAndTheAddressAnywhere) {
+    office.add("ctmarea", {{"areano", "104"}, {"areaname", "中山"}});
+    office.add("ctmarea", {{"areano", "105"}, {"areaname", "松山"}});
+    office.store().execute("update ctm set placeno = '中山' where ctmno = 'C1'");
+    auto form = clerk.open("plabelc");
+    const auto listed = [&] {
+        form.press("prvbtn");
+        const QStringList codes = clerk.window("plabbroc").column("ctmno");
+        clerk.window("plabbroc").key(Qt::Key_Escape);
+        return codes;
+    };
+    EXPECT_THAT(listed(), ElementsAre("C1", "C2", "C3"));
+    form.type("getkey1", "民生");
+    EXPECT_THAT(listed(), ElementsAre("C3"));
+    form.type("getkey1", "台北市%號");
+    EXPECT_THAT(listed(), ElementsAre("C1", "C3"));
+    form.choose("combo11", "中山");
+    EXPECT_THAT(listed(), ElementsAre("C1"));
+    form.type("combo11", "").choose("combo12", "105");
+    EXPECT_THAT(listed(), ElementsAre("C3"));
+    EXPECT_THAT(office.printouts(), IsEmpty());
+}
+
+TEST_F(CustomerLabels, WithoutPresetCopiesNothingIsPrintedUntilTheClerkGivesSome) {
+    office.settings().set(setting::labelsPresetOneCopy, "1");
+    auto form = clerk.open("plabelc");
+    auto copies = copiesOfClass(form, "prvbtn");
+    EXPECT_THAT(copies.column("prnqty"), ElementsAre("0", "0"));
+    copies.press("okbtn");
+    EXPECT_EQ(office.printout().text().count("收"), 0);
+}
+
+TEST_F(CustomerLabels, TheFileButtonHandsTheLabelsToTheSpreadsheetWithoutAHeading) {
+    auto form = clerk.open("plabelc");
+    copiesOfClass(form, "trsbtn").typeCell(0, "prnqty", "2").press("okbtn");
+    const QStringList opened = office.openedDocuments();
+    ASSERT_EQ(opened.size(), 1);
+    QFile file(opened.front());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines =
+        big5::decodeLeniently(file.readAll()).split(QRegularExpression("\r?\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_THAT(lines[0], Says("鼎宏公司"));
+    EXPECT_EQ(lines[0], lines[1]);
+    EXPECT_THAT(lines[2], Says("宏達公司"));
+    EXPECT_THAT(office.printouts(), IsEmpty());
+}
+
+class ProspectLabels : public testing::Test {
+protected:
+    ProspectLabels() {
+        for (const char* grade : {"A", "B"})
+            office.add("ctmgrade", {{"gradeno", grade}});
+        for (const char* market : {"01", "02"})
+            office.add("market", {{"markno", market}});
+        prospect("P1", "鼎宏物流", "A", "01", "A1", {{"addresss", "新竹市送貨一路"}, {"motel2", "0912345678"}});
+        prospect("P2", "宏達電子", "B", "02", "A10", {});
+        prospect("P3", "乙方貿易", "", "01", "BA1", {});
+        prospect("P4", "丙丁公司", "A", "02", "B2", {});
+    }
+
+    void prospect(const char* code, const char* name, const char* grade, const char* market, const char* source,
+                  Fields more) {
+        more.insert(more.end(), {{"ctmno", code},
+                                 {"ctmname", name},
+                                 {"gradeno", grade},
+                                 {"markno", market},
+                                 {"comeinno", source},
+                                 {"datadate", Date(2025, 6, 1)}});
+        office.add("ctmp", more);
+    }
+
+    Office office;
+    Clerk clerk{office};
+};
+
+TEST_F(ProspectLabels, TheThreeStocksHaveTheirTrueSizes) {
+    const struct {
+        const char* paper;
+        const char* layout;
+        QSize size;
+        int pages;
+    } stocks[] = {{"連續標籤紙", "lplabeltt", {101, 38}, 3},
+                  {"A4 標籤紙", "lplabelcc", {210, 297}, 1},
+                  {"自定標籤", "lplabelm", {110, 77}, 3}};
+    auto form = clerk.open("plabelp");
+    for (const auto& [paper, layout, size, pages] : stocks) {
+        SCOPED_TRACE(layout);
+        form.choose("opkey1", paper).press("prvbtn");
+        // The blank grade is below the lowest, so P3 is left out.
+        auto copies = clerk.window("plabbrocc");
+        EXPECT_THAT(copies.column("ctmno"), ElementsAre("P1", "P2", "P4"));
+        copies.typeCell(1, "credit", "0").press("okbtn");
+        Printout printout = office.printout();
+        EXPECT_EQ(printout.layout, layout);
+        EXPECT_EQ(millimetres(printout), size);
+        EXPECT_EQ(printout.pageCount(), pages == 1 ? 1 : 2);
+    }
+}
+
+TEST_F(ProspectLabels, TheSourceIsContainedAndAddressShortcutsFetchTheStoredAddress) {
+    auto form = clerk.open("plabelp").type("combo1", "A1").press("prvbtn");
+    auto copies = clerk.window("plabbrocc");
+    EXPECT_THAT(copies.column("ctmno"), ElementsAre("P1", "P2"));
+    copies.typeCell(0, "addressc", "#3").key(Qt::Key_Tab);
+    EXPECT_EQ(copies.cell(0, "addressc"), "新竹市送貨一路");
+    copies.typeCell(1, "addressc", "#9").key(Qt::Key_Tab);
+    EXPECT_EQ(copies.cell(1, "addressc"), "#9");
+    copies.typeCell(1, "credit", "2").press("okbtn");
+    const QString text = office.printout().text();
+    EXPECT_EQ(text.count("新竹市送貨一路"), 1);
+    EXPECT_EQ(text.count("#9"), 2);
+}
+
+TEST_F(ProspectLabels, TheListTakesBlankGradesAndTheSmsFileIsBig5LinesEndingInCrLf) {
+    auto form = clerk.open("plabelp1");
+    form.press("prvbtn");
+    Printout list = office.printout();
+    EXPECT_EQ(list.layout, "rpctmp");
+    EXPECT_THAT(list.text(), Says("乙方貿易"));
+
+    form.press("chkbox1").type("getkey2", "6").press("prtbtn");
+    EXPECT_THAT(office.printouts(), IsEmpty());
+    EXPECT_THAT(office.messages(), ElementsAre(Says("簡訊檔傳輸完成,檔名:")));
+    QFile file(office.station().path("\\msg\\20250601.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[0], big5::encode(big5::padded("鼎宏物 0912345678", 100)) + '\r');
+    EXPECT_EQ(lines[1].size(), 101);
+    EXPECT_TRUE(lines[4].isEmpty());
+
+    form.type("combo1", "ZZ").press("prvbtn");
+    EXPECT_THAT(office.messages(), ElementsAre("無資料"));
+}
+
+} // namespace
+} // namespace nv::test
