@@ -4,6 +4,7 @@
 #include "members/forms/goods_forms.h"
 #include "members/forms/member_form.h"
 #include "members/forms/template_forms.h"
+#include "members/reports/member_prints.h"
 
 namespace nv {
 
@@ -12,6 +13,7 @@ void registerMemberWindows(Registry& registry) {
     registerGoodsForms(registry);
     registerTemplateForms(registry);
     registerCeremonyForm(registry);
+    registerMemberPrints(registry);
 }
 
 } // namespace nv

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace nv {
+
+class Registry;
+
+/// `pgoods`, `pmebdi`, `pdaympack`, `pctmitem` and `pctmend`.
+void registerMemberPrints(Registry& registry);
+
+} // namespace nv

@@ -1,0 +1,24 @@
+#pragma once
+
+// The memberships that the membership reports list.
+
+#include "platform/store/cursor.h"
+
+namespace nv {
+
+class Store;
+
+struct MembershipCriteria {
+    QString firstType; ///< Codes of `idtype`; a blank end leaves the range open there.
+    QString lastType;
+    QString dateField; ///< "indate" for the membership report, "enddate" for the expiry list.
+    Date from;
+    Date until;
+    QString memberClass; ///< Blank for every class.
+};
+
+/// The memberships chosen, by type, member and line, each with the type's `idname` and the member's `ckindno`,
+/// `tel1`, `motel2` and `addressc`.
+Cursor selectMemberships(Store& store, const MembershipCriteria& criteria);
+
+} // namespace nv

@@ -1,0 +1,78 @@
+#include "members/rules/membership_reports.h"
+#include "support/clerk.h"
+
+#include <gmock/gmock.h>
+
+namespace nv::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
+
+QStringList membershipsOf(const Cursor& rows) {
+    QStringList found;
+    for (const Row& row : rows)
+        found << row.text("ctmno") + ':' + row.text("idnameno");
+    return found;
+}
+
+TEST(MembershipReports, ListTheMembershipsOfTheirRangesByType) {
+    Office office;
+    office.add("idtype", {{"idnameno", "A"}, {"idname", "一般會員"}});
+    office.add("idtype", {{"idnameno", "B"}, {"idname", "榮譽會員"}});
+    office.add("ctm", {{"ctmno", "M1"}, {"ckindno", "個人"}});
+    office.add("ctm", {{"ctmno", "M2"}, {"ckindno", "企業"}});
+    const auto membership = [&](const QString& member, const QString& type, Date joined, Date ends) {
+        office.add("ctmitem",
+                   {{"ctmno", member}, {"idnameno", type}, {"line_no", 1}, {"indate", joined}, {"enddate", ends}});
+    };
+    membership("M1", "B", Date(2025, 5, 1), Date(2026, 5, 1));
+    membership("M2", "B", Date(2024, 3, 1), Date(2025, 6, 20));
+    membership("M1", "A", Date(2025, 1, 10), Date(2025, 7, 1));
+
+    const struct {
+        MembershipCriteria criteria;
+        QStringList expected;
+    } cases[] = {
+        {{.dateField = "enddate", .from = Date(2025, 6, 1), .until = Date(2025, 6, 30)}, {"M2:B"}},
+        {{.dateField = "indate", .from = Date(2025, 1, 1), .until = Date(2025, 12, 31)}, {"M1:A", "M1:B"}},
+        {{.firstType = "A", .lastType = "A", .dateField = "indate"}, {"M1:A"}},
+        {{.firstType = "B", .dateField = "enddate", .until = Date(2025, 12, 31)}, {"M2:B"}},
+        {{.dateField = "indate", .memberClass = "企業"}, {"M2:B"}},
+    };
+    for (const auto& [criteria, expected] : cases)
+        EXPECT_EQ(membershipsOf(selectMemberships(office.store(), criteria)), expected)
+            << expected.join(",").toStdString();
+    EXPECT_EQ(selectMemberships(office.store(), {.dateField = "indate"}).at(0).text("idname"), "一般會員");
+}
+
+TEST(CeremonyReport, FindsTheCeremoniesOfTheKindChosen) {
+    Office office;
+    Clerk clerk(office);
+    office.add("ctm", {{"ctmno", "M00001"}, {"ctmname", "王小明"}});
+    office.add("mpack", {{"tradeno", "G00001"},
+                         {"ctmno", "M00001"},
+                         {"mpacktype", 1},
+                         {"mpackacy", "子女結婚"},
+                         {"datadate", Date(2025, 6, 1)},
+                         {"tamount", 3600}});
+    office.add("mpack", {{"tradeno", "G00002"},
+                         {"ctmno", "M00001"},
+                         {"mpacktype", 2},
+                         {"mpackacy", "告別式"},
+                         {"datadate", Date(2025, 6, 2)},
+                         {"tamount", 2100}});
+
+    auto print = clerk.open("pdaympack").press("prvbtn");
+    EXPECT_THAT(office.printout().lines(), testing::Contains(Says("總計 共 2 筆 5,700")));
+    print.choose("kind", "白禮").press("prvbtn");
+    const std::string funerals = office.printout().text().toStdString();
+    EXPECT_THAT(funerals, HasSubstr("G00002"));
+    EXPECT_THAT(funerals, Not(HasSubstr("G00001")));
+    print.choose("kind", "全部").type("mpackacy", "子女結婚").press("prvbtn");
+    EXPECT_THAT(office.printout().text().toStdString(), Not(HasSubstr("G00002")));
+}
+
+} // namespace
+} // namespace nv::test
