@@ -1,11 +1,15 @@
 #include "contacts/windows.h"
 
+#include "contacts/forms/case_forms.h"
 #include "contacts/forms/quotation_form.h"
+#include "contacts/reports/contact_prints.h"
 #include "contacts/reports/quotation_prints.h"
 
 namespace nv {
 
 void registerContactWindows(Registry& registry) {
+    registerCaseWindows(registry);
+    registerContactPrints(registry);
     registerQuotationWindows(registry);
     registerQuotationPrints(registry);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/reporting/report_runner.h"
+#include "platform/store/store.h"
 
 namespace nv {
 
