@@ -36,5 +36,12 @@ const Scene schedule("ptdevent", [](Clerk& clerk) {
     clerk.open("ptdevent").type("xbeginno", "0113.01.01").type("xendno", "0115.12.31").key(Qt::Key_Tab);
 });
 
+const Scene documentHits("lookdoc", [](Clerk& clerk) { clerk.open("docnotefmt").press("okbtn"); });
+const Scene document("pdocnote", [](Clerk& clerk) { clerk.open("docnote").press("prnbtn"); });
+const Scene faxHits("lookfax", [](Clerk& clerk) {
+    clerk.open("faxsfmt").type("xbeginno", "0113.01.01").key(Qt::Key_Tab).press("okbtn");
+});
+const Scene fax("pfaxbook", [](Clerk& clerk) { clerk.open("faxbook").press("prnbtn"); });
+
 } // namespace
 } // namespace nv::gallery
