@@ -35,6 +35,12 @@ void declareList(PrintForm& form) {
     form.prints([&form] { return Report{"rpctm1", form.store().select("SELECT * FROM ctm ORDER BY ctmno")}; });
 }
 
+/// The message list, whose adjust button used to name a window that is not there.
+void declareMessages(PrintForm& form) {
+    form.setProgramName("pdaymsg");
+    form.prints([&form] { return Report{"rpdaymsg", form.store().select("SELECT * FROM ctm")}; });
+}
+
 /// A print form that has no window of its own.
 void declareOwnList(PrintForm& form) {
     form.prints([&form] { return Report{"rpplain", form.store().select("SELECT * FROM ctm ORDER BY ctmno")}; });
@@ -47,6 +53,7 @@ protected:
         clerk.registry().add<Child>("adjchild");
         clerk.registry().add<PrintForm>("plist", "客戶列印", declareList);
         clerk.registry().add<PrintForm>("pplain", "簡表列印", declareOwnList);
+        clerk.registry().add<PrintForm>("pmessages", "期間服務明細表", declareMessages);
         office.add("ctm", {{"ctmno", "A001"}, {"ctmname", "翠嶺商行"}, {"addressc", "台北市中山路1號"}});
         office.add("ctm", {{"ctmno", "A002"}, {"ctmname", "王小明"}, {"addressc", "台中市民權路2號"}});
     }
@@ -168,6 +175,22 @@ TEST_F(Adjusting, APrintFormWithoutAWindowOfItsOwnGetsTheCommonOne) {
     adjust.choose("item", "報表格式調整(Report)").press("okbtn");
     EXPECT_EQ(clerk.window("nvedit").form().caption(), "報表格式設計  rpt\\rpplain.layout");
     EXPECT_EQ(edited(), "");
+}
+
+TEST_F(Adjusting, TheMessageListGetsTheCommonWindowWithItsLayout) {
+    clerk.open("pmessages").press("prgsetbtn");
+    clerk.window("scr_stdadj").press("okbtn");
+    EXPECT_EQ(clerk.window("nvedit").form().caption(), "報表格式設計  rpt\\rpdaymsg.layout");
+}
+
+TEST_F(Adjusting, TheCommandBarOpensTheFormsOwnWindowAndTheFirstLayoutIsTheDefault) {
+    clerk.open("ctm").press("showbtn");
+    EXPECT_EQ(clerk.window("scr_ctm").form().caption(), "調整視窗");
+    clerk.window("scr_ctm").press("closebtn");
+    clerk.window("ctm").press("closebtn");
+    clerk.open("plist").press("prgsetbtn");
+    clerk.window("scr_pctm").press("okbtn");
+    EXPECT_EQ(clerk.window("nvedit").form().caption(), "報表格式設計  rpt\\rpctm.layout");
 }
 
 TEST_F(Adjusting, TheExportItemNamesAMissingExportProgram) {
