@@ -3,6 +3,7 @@
 #include "callerid/forms/call_windows.h"
 #include "callerid/forms/dial_windows.h"
 #include "callerid/forms/open_lists.h"
+#include "callerid/reports/message_prints.h"
 #include "classes/forms/list_window.h"
 #include "platform/values/big5.h"
 
@@ -21,6 +22,7 @@ void registerCallerIdWindows(Registry& registry) {
     registerCallWindows(registry);
     registerDialWindows(registry);
     registerOpenLists(registry);
+    registerMessagePrints(registry);
     registry.add<ListWindow>("looksvev1", ListSetup{.caption = "歷史客服記錄瀏覽視窗",
                                                     .columns = {{"留言日期", "tradedate"},
                                                                 {"留言時間", "tradetime", 8},

@@ -33,5 +33,10 @@ const Scene history("looksvev1", [](Clerk& clerk) {
     clerk.open("addmsg", {.arguments = {"", "客戶", message["ctmno"], message["ctmname"]}}).press("historybtn");
 });
 
+const Scene oneMessage("psvevent", [](Clerk& clerk) {
+    clerk.open("psvevent", {.arguments = {clerk.office().store().selectValue("select min(tradeno) from svevent")}});
+});
+const Scene toDoPeriod("pdwkmsg", [](Clerk& clerk) { clerk.open("pdwkmsg").type("xbeginno", "0113.01.01"); });
+
 } // namespace
 } // namespace nv::gallery
