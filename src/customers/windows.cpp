@@ -1,6 +1,7 @@
 #include "customers/windows.h"
 
 #include "customers/forms/address_pad.h"
+#include "customers/forms/address_tree_forms.h"
 #include "customers/forms/code_tables.h"
 #include "customers/forms/condition_block.h"
 #include "customers/forms/custom_field_editor.h"
@@ -23,6 +24,7 @@ void registerCustomerWindows(Registry& registry) {
     registerFieldTemplates(registry, memberTemplates);
     registerConditionWindows(registry);
     registerAddressPad(registry);
+    registerAddressTreeForms(registry);
     registerTickList(registry);
     registerLabelPrints(registry);
     registerListPrint(registry, "pctm",
