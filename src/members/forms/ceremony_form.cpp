@@ -22,7 +22,6 @@ public:
                               .browseWindow = "lookmpabrs",
                               .printWindow = "pdaympack"}) {
         setKind(WindowKind::Modeless);
-        setAnchor(2);
         Panel& sheet = body().card();
         sheet.row(keyBox("單據編號"), date("datadate", "建檔日期").todayWhenEmpty(),
                   options("mpacktype", "禮儀類別", {"紅禮", "白禮", "其他"}).span(2));

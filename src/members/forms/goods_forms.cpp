@@ -99,7 +99,6 @@ private:
 class goodsm : public EntryForm {
 public:
     explicit goodsm(const Opening& opening) : EntryForm(opening, goodsSetup("lookgoodsbrs")) {
-        setAnchor(2);
         stdpage& pages = body().pages();
         const std::vector<Panel*> sides = pages.page("基本資料").columns({1, 0});
         Panel& sheet = sides[0]->card();
@@ -118,6 +117,25 @@ public:
         Panel& photos = pages.page("照片明細").card();
         addPhotoGrid(*this, photos);
         photos.row(memo("picrem", "照片說明", 3));
+    }
+};
+
+/// The custom fields of one item after another. No menu leads here; site programs may open it.
+class goodssetf : public EntryForm {
+public:
+    explicit goodssetf(const Opening& opening)
+        : EntryForm(opening, {.caption = "貨品欄位設定",
+                              .master = "goods",
+                              .keys = codes::goods,
+                              .searchWindow = "goodsfmt",
+                              .afterSearch = WithoutKey::ShowsFirst}) {
+        for (scmdbtn* command : controlsOf<scmdbtn>())
+            if (command->isNamed("newbtn") || command->isNamed("delbtn") || command->isNamed("showbtn"))
+                command->setVisible(false);
+        Panel& sheet = body().card();
+        sheet.line({&keyBox("品項代號"), &box("goodname", "品項名稱").phrases(), &categoryChoice(*this, "kindno")},
+                   {&templateButton(*this, goodsTemplates)});
+        addCustomFields(*this, sheet);
     }
 };
 
@@ -186,6 +204,7 @@ void addPhotoGrid(stdforms& form, Panel& panel) {
 void registerGoodsForms(Registry& registry) {
     registry.add<goods>("goods");
     registry.add<goodsm>("goodsm");
+    registry.add<goodssetf>("goodssetf");
     registry.add<goodref>("goodref");
     registry.add<SubWindow>("goodsn", "品項其他資料", [](SubWindow& window) {
         Panel& sheet = window.body().card();
