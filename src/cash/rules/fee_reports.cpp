@@ -321,7 +321,9 @@ Report monthlyCollections(Station& station, const CollectionChoice& choice) {
 Report feeReceipts(Station& station, const QString& firstPayment, const QString& lastPayment, const QString& firstItem,
                    const QString& lastItem, const QString& ctmno) {
     // Item bounds count over their own length: a blank one excludes nothing, and A050 lies under A05.
-    QString sql = "select paychai.*, ctm.ctmname, ctm.ckindno from paychai left join ctm on ctm.ctmno = paychai.ctmno"
+    QString sql = "select paychai.*, ctm.ctmname, ctm.ckindno,"
+                  " (select itemname from costi where itemno = paychai.itemno) itemname"
+                  " from paychai left join ctm on ctm.ctmno = paychai.ctmno"
                   " where paychai.cashino between ? and ? and (? = '' or paychai.itemno >= ?)"
                   " and (? = '' or substr(paychai.itemno, 1, length(?)) <= ?)";
     const QString first = firstItem.trimmed();
