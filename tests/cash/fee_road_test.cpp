@@ -1,0 +1,128 @@
+#include "support/clerk.h"
+
+#include <gmock/gmock.h>
+
+namespace nv::test {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+
+// A member's yearly fees, from the charge plans to the receipt, through the forms that the clerk uses.
+class FeeRoad : public testing::Test {
+protected:
+    FeeRoad() {
+        office.add("ctm", {{"ctmno", "M00001"}, {"ctmname", "王小明"}, {"addressc", "台北市中正區成功路20巷112號"}});
+        office.add("costi", {{"itemno", "A01"}, {"itemname", "常年會費"}});
+        office.add("costi", {{"itemno", "A02"}, {"itemname", "管理費"}});
+        for (const auto& [line, item, amount] : {std::tuple{1, "A01", 1200}, {2, "A02", 600}})
+            office.add("mebplani", {{"ctmno", "M00001"},
+                                    {"line_no", line},
+                                    {"itemno", item},
+                                    {"amount", amount},
+                                    {"plantype", "一年一次"},
+                                    {"planmonth", 3},
+                                    {"planday", 15},
+                                    {"rem1", "年度費用"}});
+    }
+
+    /// Charges the plans in batch.
+    void chargeThePlans() {
+        auto batch = clerk.open("chargeall");
+        batch.choose("plantype", "一年一次").press("getbtn").press("allbtn").press("savebtn");
+        EXPECT_FALSE(batch.isOpen()) << "No after the save closes the form";
+    }
+
+    /// A new payment of cash, with the member's open lines brought in and the cash spread over them.
+    Window pay(const QString& cash) {
+        auto form = clerk.open("paycharge").press("newbtn").type("ctmno", "M00001").key(Qt::Key_Tab);
+        form.type("cashpay", cash).key(Qt::Key_Tab).click("帶入資料");
+        clerk.window("getcharge")
+            .type("pchoice_x1.xbeginno", "0114.01.01")
+            .type("pchoice_x1.xendno", "0114.12.31")
+            .press("okbtn");
+        form.click("自動沖帳");
+        return form;
+    }
+
+    Office office;
+    Clerk clerk{office};
+};
+
+TEST_F(FeeRoad, PlansAreChargedNoticedPaidPostedAndReceipted) {
+    chargeThePlans();
+    EXPECT_THAT(office.column("charge", "tamount"), ElementsAre("1800"));
+    EXPECT_THAT(office.column("chargei", "exdate"), ElementsAre("2025-03-15", "2025-03-15"));
+
+    clerk.open("ppaidadv").press("prvbtn");
+    EXPECT_THAT(office.printout().lines(), Contains(Says("1,800")));
+
+    auto form = pay("1500");
+    EXPECT_THAT(form.column("tpay"), ElementsAre("1,200", "300"));
+    EXPECT_THAT(form.column("目前未收"), ElementsAre("1,200", "600"));
+    form.key(Qt::Key_F3);
+
+    // 1,500 settles the fee of 1,200 in full and 300 of the 600.
+    EXPECT_THAT(office.column("chargei", "payamo"), ElementsAre("1200", "300"));
+    EXPECT_THAT(office.column("chargei", "clsmark"), ElementsAre("1", "0"));
+    EXPECT_THAT(office.column("paycharge", "totpay"), ElementsAre("1500"));
+    EXPECT_THAT(office.column("paycharge", "cashno"), ElementsAre("A00001"));
+    EXPECT_THAT(office.column("cash", "tpricea"), ElementsAre("1500"));
+    EXPECT_THAT(office.column("cashi", "itemno"), ElementsAre("A01", "A02"));
+    EXPECT_THAT(office.column("cashi", "tpricea"), ElementsAre("1200", "300"));
+
+    clerk.open("preceipt").press("prvbtn");
+    const QStringList receipt = office.printout().lines();
+    EXPECT_THAT(receipt, Contains(Says("壹仟伍佰圓整")));
+    EXPECT_THAT(receipt, Contains(Says("王小明")));
+
+    clerk.open("ppaidadv").press("prvbtn");
+    EXPECT_THAT(office.printout().lines(), Contains(Says("參佰圓整"))) << "only what is still due";
+}
+
+TEST_F(FeeRoad, AnEditRewritesAndADeleteReopensUnderTheSameNumbers) {
+    chargeThePlans();
+    pay("1500").key(Qt::Key_F3);
+    auto form = clerk.window("paycharge");
+
+    form.press("editbtn").type("cashpay", "1300").key(Qt::Key_Tab).typeCell(1, "tpay", "100").key(Qt::Key_F3);
+    EXPECT_THAT(office.column("chargei", "payamo"), ElementsAre("1200", "100"));
+    EXPECT_THAT(office.column("paycharge", "cashino"), ElementsAre("P00001"));
+    EXPECT_THAT(office.column("cash", "tradeno"), ElementsAre("A00001"));
+    EXPECT_THAT(office.column("cash", "tpricea"), ElementsAre("1300"));
+    EXPECT_THAT(office.column("cashi", "tpricea"), ElementsAre("1200", "100"));
+
+    office.answer(Answer::Yes);
+    form.press("delbtn");
+    EXPECT_TRUE(office.column("paycharge", "cashino").isEmpty());
+    EXPECT_THAT(office.column("chargei", "payamo"), ElementsAre("0", "0"));
+    EXPECT_THAT(office.column("chargei", "clsmark"), ElementsAre("0", "0"));
+    EXPECT_THAT(office.column("cash", "tradeno"), ElementsAre("A00001")) << "the voucher stays";
+}
+
+TEST_F(FeeRoad, AFailedSaveChangesOnlyTheCounters) {
+    chargeThePlans();
+    office.store().execute("create trigger refuse before insert on paychai begin select raise(abort, 'full'); end");
+    auto form = pay("1500");
+    form.key(Qt::Key_F3);
+    EXPECT_THAT(office.messages(), Contains(Says("存檔不成功")));
+    EXPECT_THAT(office.column("chargei", "payamo"), ElementsAre("0", "0"));
+    EXPECT_TRUE(office.column("paycharge", "cashino").isEmpty());
+    EXPECT_TRUE(office.column("cash", "tradeno").isEmpty());
+    EXPECT_THAT(office.column("seqno", "paychaseq"), ElementsAre("P00001"));
+    EXPECT_THAT(office.column("seqno", "casseqno"), ElementsAre("A00001"));
+}
+
+TEST_F(FeeRoad, TheChequeDialogChangesNothingWhileBrowsing) {
+    chargeThePlans();
+    pay("1500").key(Qt::Key_F3);
+    auto form = clerk.window("paycharge");
+    form.press("chkbtn");
+    auto cheque = clerk.window("cashckin");
+    EXPECT_FALSE(cheque.isUsable("checkno"));
+    cheque.press("okbtn");
+    EXPECT_THAT(office.column("paycharge", "paydate"), ElementsAre(""));
+}
+
+} // namespace
+} // namespace nv::test

@@ -1,0 +1,84 @@
+#include "support/clerk.h"
+
+#include <gmock/gmock.h>
+
+namespace nv::test {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+
+class RentalForms : public testing::Test {
+protected:
+    RentalForms() {
+        office.add("ctm", {{"ctmno", "M00001"}, {"ctmname", "王小明"}});
+        office.add("goods", {{"goodno", "G1"}, {"goodname", "折疊椅"}, {"unit", "張"}});
+        office.add("goods", {{"goodno", "G2"}, {"goodname", "帳篷"}, {"unit", "頂"}});
+        office.settings().set(setting::rentalVoucherAccount, "4102");
+    }
+
+    Office office;
+    Clerk clerk{office};
+};
+
+TEST_F(RentalForms, GoodsGoOutComeBackAndTheirRentIsPosted) {
+    auto rental = clerk.open("borrow").press("newbtn").type("ctmno", "M00001").key(Qt::Key_Tab);
+    rental.typeCell(0, "goodno", "G1").typeCell(0, "tradeqty", "10").typeCell(0, "saleprice", "15");
+    rental.typeCell(1, "goodno", "G2").typeCell(1, "tradeqty", "1").typeCell(1, "saleprice", "500").key(Qt::Key_F3);
+    EXPECT_THAT(office.column("britem", "tradeno"), ElementsAre("B00001", "B00001"));
+
+    rental.click("轉收支單");
+    EXPECT_THAT(office.messages(), Contains(Says("轉收支單成功")));
+    EXPECT_THAT(office.column("cash", "tpricea"), ElementsAre("650"));
+    EXPECT_THAT(office.column("borrow", "cashno"), ElementsAre("A00001"));
+    EXPECT_EQ(rental.text("cashno"), "A00001");
+
+    auto giving = clerk.open("retbor").press("newbtn").type("otradeno", "B00001").key(Qt::Key_Tab).click(".....");
+    EXPECT_THAT(giving.column("goodno"), ElementsAre("G1", "G2"));
+    EXPECT_EQ(giving.text("ctmno"), "M00001");
+    giving.typeCell(0, "returqty", "4").typeCell(1, "returqty", "1").key(Qt::Key_F3);
+    EXPECT_THAT(office.column("britem", "retqty"), ElementsAre("4", "1"));
+    EXPECT_THAT(office.column("britem", "closemark"), ElementsAre("N", "Y"));
+
+    giving.press("closebtn");
+    // The slip saved again with the lines the clerk saw keeps what came back meanwhile.
+    rental.press("editbtn").typeCell(0, "desc2", "藍色").key(Qt::Key_F3);
+    EXPECT_THAT(office.column("britem", "retqty"), ElementsAre("4", "1"));
+    rental.press("closebtn");
+
+    giving = clerk.open("retbor");
+    giving.press("editbtn").typeCell(0, "returqty", "10").key(Qt::Key_F3);
+    EXPECT_THAT(office.column("britem", "retqty"), ElementsAre("10", "1"));
+    EXPECT_THAT(office.column("britem", "closemark"), ElementsAre("Y", "Y"));
+
+    office.answer(Answer::Yes);
+    giving.press("delbtn");
+    EXPECT_THAT(office.column("britem", "retqty"), ElementsAre("0", "0"));
+    EXPECT_THAT(office.column("britem", "closemark"), ElementsAre("N", "N"));
+}
+
+TEST_F(RentalForms, TheSameGoodsTwiceIsRefusedAndTheInputKept) {
+    auto rental = clerk.open("borrow").press("newbtn");
+    rental.typeCell(0, "goodno", "G1").typeCell(0, "tradeqty", "1").typeCell(1, "goodno", "G1");
+    rental.typeCell(1, "tradeqty", "2").key(Qt::Key_F3);
+    EXPECT_THAT(office.messages(), Contains(Says("品項代號重複")));
+    EXPECT_TRUE(office.column("borrow", "tradeno").isEmpty());
+    EXPECT_THAT(rental.column("goodno"), ElementsAre("G1", "G1"));
+    EXPECT_THAT(office.column("seqno", "borroseqno"), ElementsAre("")) << "no number is spent";
+}
+
+TEST_F(RentalForms, ACopiedChargeLineStartsOpenAndASlipKeepsItsPayments) {
+    office.add("costi", {{"itemno", "A01"}, {"itemname", "常年會費"}});
+    auto slip = clerk.open("charge").press("newbtn").type("ctmno", "M00001").key(Qt::Key_Tab);
+    slip.typeCell(0, "itemno", "A01").typeCell(0, "amount", "1200").typeCell(0, "exdate", "0114.03.15").key(Qt::Key_F3);
+    // A payment is stored at another station meanwhile.
+    office.store().execute("update chargei set payamo = 1200, clsmark = 1, clsnote = '已繳'");
+    slip.press("editbtn").typeCell(0, "rem", "年費").press("scmdbtn3").key(Qt::Key_F3);
+    EXPECT_THAT(office.column("chargei", "payamo"), ElementsAre("1200", "0"));
+    EXPECT_THAT(office.column("chargei", "clsmark"), ElementsAre("1", "0"));
+    EXPECT_THAT(office.column("chargei", "clsnote"), ElementsAre("已繳", ""));
+    EXPECT_THAT(office.column("charge", "tamount"), ElementsAre("2400"));
+}
+
+} // namespace
+} // namespace nv::test
