@@ -181,19 +181,19 @@ void ppay(PrintForm& form) {
     itemList.enabledWhen(isDetail);
     memberList.with(form.iconButton("ctmselbtn", "more", "選取會員",
                                     [&] { memberList.enter(tickCodes(form, "ctmsel", "ctm", "ctmno", members)); }));
-    itemList.with(form.iconButton("itemselbtn", "more", "選取科目", [&] {
+    itemList.with(form.iconButton("itemselbtn", "more", "選取科目", [&form, &itemList, &items, isDetail] {
         if (!isDetail())
             throw Refusal("W請選擇報表格式為明細表,才能輸入!");
         itemList.enter(tickCodes(form, "costisel", "costi", "itemno", items));
     }));
-    order.onChange([&] {
+    order.onChange([&order, isDetail] {
         if (order.integer() == 4 && !isDetail()) {
             order.setValue(1);
             throw Refusal("W總表無法依科目排序");
         }
     });
     form.criteria().row(members).row(paid).row(items).row(memberList).row(itemList).row(format).row(order);
-    form.prints([&] {
+    form.prints([&, isDetail] {
         static constexpr ReceiptsChoice::Order orders[] = {ReceiptsChoice::Order::Date, ReceiptsChoice::Order::Member,
                                                            ReceiptsChoice::Order::Number, ReceiptsChoice::Order::Item};
         return periodReceipts(form.station(), {.firstMember = members.from().text(),
