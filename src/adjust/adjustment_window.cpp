@@ -91,6 +91,8 @@ void AdjustmentWindow::declarePrintItems() {
         layouts << (offered.note.isEmpty() ? offered.caption : offered.caption + "    " + offered.note);
     choice_ = &options("layout N(1)", served_.layoutHeading, layouts).stacked();
     choice_->initial(1);
+    // The layout matters only to the Report item, which is always the first.
+    choice_->enabledWhen([this] { return item_->integer() == 1; });
     card.row(*choice_);
 }
 
