@@ -2,6 +2,7 @@
 
 #include "callerid/forms/call_windows.h"
 #include "callerid/forms/dial_windows.h"
+#include "callerid/forms/message_forms.h"
 #include "callerid/forms/open_lists.h"
 #include "callerid/reports/message_prints.h"
 #include "classes/forms/list_window.h"
@@ -22,6 +23,7 @@ void registerCallerIdWindows(Registry& registry) {
     registerCallWindows(registry);
     registerDialWindows(registry);
     registerOpenLists(registry);
+    registerMessageForms(registry);
     registerMessagePrints(registry);
     registry.add<ListWindow>("looksvev1", ListSetup{.caption = "歷史客服記錄瀏覽視窗",
                                                     .columns = {{"留言日期", "tradedate"},

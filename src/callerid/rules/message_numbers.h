@@ -22,15 +22,15 @@ struct ItemNumbering {
     const char* serialField; ///< In the one row of `crseqno`.
     const char* periodTable; ///< One row for each day or month.
     const char* table;
-    /// Said when the date that a date scheme needs is empty.
+    /// Said when the date that a date scheme needs is empty: an information, or after an "X" a question.
     const char* dateMissing;
 };
 
 namespace itemnumbering {
 inline constexpr ItemNumbering messages{
-    setting::messageScheme, setting::messagePrefix, "sveventno", "sveseqno", "svevent", "X　服務日期未輸入"};
+    setting::messageScheme, setting::messagePrefix, "sveventno", "sveseqno", "svevent", "S　服務日期未輸入"};
 inline constexpr ItemNumbering todoItems{setting::todoScheme, setting::todoPrefix, "wkmsgno", "crwkseqno", "wkmsg",
-                                         "X　建檔日期未輸入"};
+                                         "S　建檔日期未輸入"};
 } // namespace itemnumbering
 
 Scheme schemeOf(const Station& station, const ItemNumbering& numbering);

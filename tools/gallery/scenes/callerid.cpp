@@ -38,5 +38,8 @@ const Scene oneMessage("psvevent", [](Clerk& clerk) {
 });
 const Scene toDoPeriod("pdwkmsg", [](Clerk& clerk) { clerk.open("pdwkmsg").type("xbeginno", "0113.01.01"); });
 
+const Scene messagesFound("looksvev", [](Clerk& clerk) { clerk.open("svevsfmt").press("okbtn"); });
+const Scene toDoItemsFound("lookwkmsg", [](Clerk& clerk) { clerk.open("wkmsgsfmt").press("okbtn"); });
+
 } // namespace
 } // namespace nv::gallery

@@ -1,0 +1,344 @@
+#include "callerid/forms/message_forms.h"
+
+#include "callerid/rules/message_numbers.h"
+#include "classes/forms/entry_form.h"
+#include "classes/forms/list_window.h"
+#include "classes/forms/search_dialog.h"
+#include "platform/values/big5.h"
+
+namespace nv {
+namespace {
+
+Date clockDate(const stdforms& form) {
+    return Date(form.station().now().date());
+}
+
+QString clockTime(const stdforms& form) {
+    return form.station().now().time().toString("HH:mm:ss");
+}
+
+/// While one of `boxes` is filled in by hand, the others are disabled: one criterion at a time.
+void oneAtATime(const std::vector<Entry*>& boxes) {
+    for (Entry* box : boxes) {
+        const auto typed = [box, boxes](const QString& text) {
+            for (Entry* other : boxes)
+                if (other != box)
+                    other->setEnabled(text.trimmed().isEmpty());
+        };
+        if (auto* line = dynamic_cast<getkey*>(box))
+            line->onTyping(typed);
+    }
+}
+
+/// "a%b" as the pattern that finds it anywhere in a text, where % and _ stay wildcards as the clerk typed them.
+QString containing(const QString& text) {
+    return '%' + text.trimmed() + '%';
+}
+
+/// A form over a table of numbered items, whose numbers follow one of the four schemes of the wizard settings.
+class ItemForm : public EntryForm {
+public:
+    ItemForm(const Opening& opening, EntrySetup setup, const ItemNumbering& numbering)
+        : EntryForm(opening, std::move(setup)), numbering_(numbering) {}
+
+protected:
+    Scheme scheme() const { return schemeOf(station(), numbering_); }
+
+    bool isNumbered() const override { return isDrawn(scheme()); }
+
+    /// A date scheme shows its number once the date is given.
+    QString previewKey() override { return scheme() == Scheme::Serial ? draw(Draw::Preview) : QString(); }
+
+    QString takeKey() override { return draw(Draw::Take); }
+
+    void check() override {
+        if (isAdding() && isDateScheme() && head().isBlank("tradedate"))
+            throw Refusal(numbering_.dateMissing);
+    }
+
+    /// The date box: an empty one takes the clock's date; left while adding, it shows the number of its day or month.
+    Entry& numberingDate(const QString& caption) {
+        Entry& box = date("tradedate", caption);
+        box.onGotFocus([this, &box] {
+            if (box.isBlank())
+                box.enter(clockDate(*this));
+        });
+        box.onValid([this, &box] {
+            if (!isAdding() || !isDateScheme() || !box.isBlank())
+                return true;
+            return msgbox(QString("X") + QString(numbering_.dateMissing).mid(1)) == Answer::Cancel;
+        });
+        box.onLeave([this] {
+            if (isAdding() && isDateScheme() && !head().isBlank("tradedate"))
+                head().set("tradeno", draw(Draw::Preview));
+        });
+        return box;
+    }
+
+    /// A date or time box that takes the clock's date or time when it is entered empty, also after midnight.
+    Entry& datedWhenEntered(Entry& box) {
+        return box.onGotFocus([this, &box] {
+            if (box.isBlank())
+                box.enter(clockDate(*this));
+        });
+    }
+
+    Entry& timedWhenEntered(Entry& box) {
+        return box.onGotFocus([this, &box] {
+            if (box.isBlank())
+                box.enter(clockTime(*this));
+        });
+    }
+
+    Entry& staff(const QString& field, const QString& caption) {
+        return code(field, caption, codes::salespeople)
+            .with(lookup({}, codes::salespeople, "salesname", field).named(field + "name").readOnly());
+    }
+
+private:
+    bool isDateScheme() const { return scheme() == Scheme::ByDay || scheme() == Scheme::ByMonth; }
+
+    QString draw(Draw how) {
+        try {
+            return drawItemNumber(station(), numbering_, head().date("tradedate"), how);
+        } catch (const Refusal&) {
+            if (how == Draw::Take)
+                throw;
+            return {};
+        }
+    }
+
+    const ItemNumbering& numbering_;
+};
+
+/// The phone messages, one at a time: "留言記錄管理系統".
+class svevent : public ItemForm {
+public:
+    explicit svevent(const Opening& opening)
+        : ItemForm(opening,
+                   {.caption = "留言記錄管理系統",
+                    .master = "svevent",
+                    .keys = codes::phoneMessages,
+                    .searchWindow = "svevsfmt",
+                    .browseWindow = "looksvevbrs",
+                    .printWindow = "psvevent",
+                    .afterSearch = WithoutKey::ShowsFirst,
+                    .afterBrowse = WithoutKey::ShowsFirst},
+                   itemnumbering::messages) {
+        setMaximised();
+        setKind(WindowKind::Modeless);
+        const std::vector<Panel*> sides = body().columns({1, 1});
+        Panel& caller = sides[0]->card("來電");
+        caller.row(keyBox("留言單號"), numberingDate("留言日期"),
+                   timedWhenEntered(box("tradetime", "留言時間").chars(10)));
+        caller.row(code("ctmno", "客戶代號", codes::customers)
+                       .onLeave([this] { fillFromCustomer(); })
+                       .with(button("ctmsfmtbtn", ".....", [this] { searchCustomer(); }).enabledWhen([this] {
+                           return isEditing();
+                       })));
+        caller.row(box("ctmname", "名　　稱"));
+        caller.row(box("address", "公司地址"));
+        caller.row(box("attention", "聯   絡  人"), box("tel", "電        話"));
+        caller.row(box("fax", "傳        真"), box("email", "E-MAIL"));
+        caller.row(memo("askmemo", "留        言", 5).phrases());
+        Panel& handling = sides[1]->card("處理");
+        handling.row(staff("tsalesno", "建檔人員"));
+        handling.row(staff("salesno", "轉交人員"));
+        handling.row(date("svokdate", "預計回覆日期"));
+        handling.row(tick("clsmark", "已結案").onChange([this] { closed(); }), date("clsdate", "結案日期"));
+        handling.row(box("clsdata", "結案說明"));
+        handling.row(memo("wksos", "回　　覆", 7).phrases());
+    }
+
+private:
+    void started() override { head().set("tradedate", clockDate(*this)).set("tradetime", clockTime(*this)); }
+
+    void fillFromCustomer() {
+        if (!isEditing() || head().isBlank("ctmno"))
+            return;
+        const std::optional<Row> customer = store().find("ctm", "ctmno", head()["ctmno"]);
+        if (!customer)
+            return;
+        head()
+            .set("ctmname", customer->text("ctmname"))
+            .set("address", customer->text("addressc"))
+            .set("tel", customer->text("tel1"))
+            .set("fax", customer->text("fax1"))
+            .set("attention", customer->text("attention"))
+            .set("email", customer->text("email"));
+    }
+
+    void searchCustomer() {
+        const QString code = run("ctmsfmt1").value_or("").text();
+        if (big5::trimmedRight(code).isEmpty())
+            return;
+        head().set("ctmno", code);
+        focusOn(entry("ctmno"));
+    }
+
+    void closed() {
+        if (head().flag("clsmark") && head().isBlank("clsdate"))
+            head().set("clsdate", clockDate(*this)).set("svokdate", clockDate(*this));
+    }
+};
+
+/// Finds a message by its number, or lists those of a customer, a name or a telephone: one criterion at a time.
+void svevsfmt(SearchDialog& dialog) {
+    Entry& number = dialog.code("tradeno C(10)", "留言單號", codes::phoneMessages);
+    Entry& customer = dialog.code("ctmno C(10)", "客戶代號", codes::customers);
+    Entry& name = dialog.box("ctmname C(40)", "客戶名稱");
+    Entry& telephone = dialog.box("tel C(40)", "電　　話");
+    dialog.criteria().row(dialog.byKey(number)).row(customer).row(name).row(telephone);
+    oneAtATime({&number, &customer, &name, &telephone});
+    dialog.lists("looksvev", [&] {
+        QString where = "1";
+        Values parameters;
+        if (!customer.isBlank()) {
+            where = "ctmno = ?";
+            parameters.push_back(big5::padded(customer.text(), 10));
+        } else if (!name.text().trimmed().isEmpty()) {
+            where = "ctmname LIKE ?";
+            parameters.push_back(containing(name.text()));
+        } else if (!telephone.text().trimmed().isEmpty()) {
+            where = "tel LIKE ?";
+            parameters.push_back(containing(telephone.text()));
+        }
+        return dialog.store().select("SELECT * FROM svevent WHERE " + where + " ORDER BY tradeno", parameters);
+    });
+}
+
+/// The customer of a message, by code, tax number, telephone, name or address: the first box that is filled.
+void ctmsfmt1(SearchDialog& dialog) {
+    Entry& code = dialog.code("ctmno C(10)", "客戶代號", codes::customers);
+    Entry& idNumber = dialog.box("idno C(8)", "統一編號").chars(10);
+    Entry& telephone = dialog.box("tel C(20)", "電        話");
+    Entry& name = dialog.box("ctmname C(50)", "客戶名稱");
+    Entry& address = dialog.box("addressc C(60)", "公司地址");
+    dialog.criteria().row(code, idNumber).row(telephone).row(name).row(address);
+    dialog.answers([&]() -> std::optional<Value> {
+        Store& store = dialog.store();
+        if (!code.isBlank())
+            return big5::padded(code.text(), 10);
+        if (!idNumber.isBlank())
+            return store.lookUp("ctm", "idno", big5::trimmedRight(idNumber.text()), "ctmno");
+        Cursor hits;
+        if (const QString typed = telephone.text().trimmed(); !typed.isEmpty())
+            hits = store.select("SELECT * FROM ctm WHERE substr(tel1, 1, ?) = ? OR substr(tel2, 1, ?) = ? OR "
+                                "substr(fax1, 1, ?) = ? OR substr(fax2, 1, ?) = ? ORDER BY tel1, tel2, fax1, fax2",
+                                {Value(Decimal(int(typed.size()))), typed, Value(Decimal(int(typed.size()))), typed,
+                                 Value(Decimal(int(typed.size()))), typed, Value(Decimal(int(typed.size()))), typed});
+        else if (const QString part = name.text().trimmed(); !part.isEmpty())
+            hits = store.select("SELECT * FROM ctm WHERE instr(ctmname, ?) ORDER BY ctmname", {part});
+        else if (const QString place = address.text().trimmed(); !place.isEmpty())
+            hits = store.select("SELECT * FROM ctm WHERE instr(addressc, ?) OR instr(addressr, ?) "
+                                "ORDER BY addressc, addressr",
+                                {place, place});
+        else
+            return Value();
+        if (hits.isEmpty())
+            return Value();
+        return hits.count() == 1 ? hits.at(0)["ctmno"] : dialog.choose("lookctm", std::move(hits));
+    });
+}
+
+/// The to-do items, one at a time: "待辦事項建立系統".
+class wkmsg : public ItemForm {
+public:
+    explicit wkmsg(const Opening& opening)
+        : ItemForm(opening,
+                   {.caption = "待辦事項建立系統",
+                    .master = "wkmsg",
+                    .keys = codes::toDoItems,
+                    .searchWindow = "wkmsgsfmt",
+                    .browseWindow = "lookwkmsgbrs",
+                    .afterSearch = WithoutKey::ShowsFirst,
+                    .afterBrowse = WithoutKey::ShowsFirst},
+                   itemnumbering::todoItems) {
+        setMaximised();
+        setKind(WindowKind::Modeless);
+        const std::vector<Panel*> sides = body().columns({1, 1});
+        Panel& item = sides[0]->card("待辦事項");
+        item.row(keyBox("待辦單號").chars(14), box("kindno", "待辦類別").chars(20));
+        item.row(numberingDate("建檔日期"), timedWhenEntered(box("tradetime", "建檔時間").chars(10)));
+        item.row(box("wksub", "待辦主旨"));
+        item.row(memo("wkmemo", "待辦內容", 5).phrases());
+        item.row(memo("ntflister", "通知人員", 2).phrases());
+        item.row(memo("keepmemo", "處理說明", 3).phrases());
+        Panel& handling = sides[1]->card("處理");
+        handling.row(staff("tsalesno", "建檔人員"));
+        handling.row(staff("salesno", "處理人員"));
+        handling.row(staff("chsalesno", "轉交人員"));
+        handling.row(datedWhenEntered(date("pshipdate", "預計完成")),
+                     timedWhenEntered(box("pshiptime", "預計時間").chars(10)));
+        handling.row(spinner("impmark", "急迫度", 0, 9).with(note("(0~9)")), box("msgtype", "處理狀況").chars(20));
+        handling.row(datedWhenEntered(date("rcdate", "接單日期")),
+                     timedWhenEntered(box("rctime", "接單時間").chars(10)));
+        handling.row(tick("okmark", "已結案"), box("wkhour", "處理時數").chars(8).with(note("(分)")));
+        handling.row(datedWhenEntered(date("okdate", "結案日期")),
+                     timedWhenEntered(box("oktime", "結案時間").chars(10)));
+        handling.row(memo("okmemo", "結案說明", 3).phrases());
+    }
+
+private:
+    void started() override { head().set("tradedate", clockDate(*this)); }
+};
+
+/// Finds a to-do item by its number, or lists those of a creator, a subject or a content.
+void wkmsgsfmt(SearchDialog& dialog) {
+    Entry& number = dialog.code("tradeno C(10)", "待辦單號", codes::toDoItems);
+    Entry& creator = dialog.code("tsalesno C(10)", "建檔人員", codes::salespeople);
+    Entry& subject = dialog.box("wksub C(40)", "待辦主旨");
+    Entry& content = dialog.box("wkmemo C(40)", "待辦內容");
+    dialog.criteria().row(dialog.byKey(number)).row(creator).row(subject).row(content);
+    oneAtATime({&number, &creator, &subject, &content});
+    dialog.lists("lookwkmsg", [&] {
+        QString where = "1";
+        Values parameters;
+        if (!creator.isBlank()) {
+            where = "tsalesno = ?";
+            parameters.push_back(big5::padded(creator.text(), 10));
+        } else if (!subject.text().trimmed().isEmpty()) {
+            where = "wksub LIKE ?";
+            parameters.push_back(containing(subject.text()));
+        } else if (!content.text().trimmed().isEmpty()) {
+            where = "wkmemo LIKE ?";
+            parameters.push_back(containing(content.text()));
+        }
+        return dialog.store().select("SELECT * FROM wkmsg WHERE " + where + " ORDER BY tradeno", parameters);
+    });
+}
+
+} // namespace
+
+void registerMessageForms(Registry& registry) {
+    registry.add<svevent>("svevent");
+    registry.add<SearchDialog>("svevsfmt", "留言記錄查詢視窗", svevsfmt);
+    registry.add<SearchDialog>("ctmsfmt1", "客戶主檔查詢視窗", ctmsfmt1);
+    registry.add<ListWindow>("looksvev",
+                             ListSetup{.caption = "留言記錄資料瀏覽視窗",
+                                       .columns = {{"留言單號", "tradeno"},
+                                                   {"留言日期", "tradedate"},
+                                                   {"留言時間", "tradetime", 8},
+                                                   {"客戶名稱", "ctmname", 24},
+                                                   {"電話", "tel", 14},
+                                                   {"轉交人員", "salesno"},
+                                                   {.caption = "問題", .chars = 40, .compute = [](const Row& row) {
+                                                        return big5::cut(row.text("askmemo").trimmed(), 100);
+                                                    }}}});
+    registry.add<wkmsg>("wkmsg");
+    registry.add<SearchDialog>("wkmsgsfmt", "待辦事項查詢視窗", wkmsgsfmt);
+    registry.add("lookwkmsg", [](const Opening& opening) -> std::unique_ptr<stdforms> {
+        const auto creatorName = [&store = opening.desk.station().store()](const Row& row) {
+            return store.lookUp("sales", "salesno", row["tsalesno"], "salesname");
+        };
+        return std::make_unique<ListWindow>(opening,
+                                            ListSetup{"待辦事項資料瀏覽視窗",
+                                                      {{"待辦單號", "tradeno", 14},
+                                                       {"待辦日期", "tradedate"},
+                                                       {"待辦主旨", "wksub", 40},
+                                                       {"建檔人員", "tsalesno"},
+                                                       {.caption = "人員名稱", .chars = 10, .compute = creatorName}}});
+    });
+}
+
+} // namespace nv

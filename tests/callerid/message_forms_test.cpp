@@ -1,0 +1,96 @@
+#include "support/clerk.h"
+
+#include <gmock/gmock.h>
+
+namespace nv::test {
+namespace {
+
+using testing::ElementsAre;
+
+class MessageForms : public testing::Test {
+protected:
+    MessageForms() {
+        office.add("ctm", {{"ctmno", "C001"},
+                           {"ctmname", "翠嶺貿易"},
+                           {"tel1", "02-2700-1234"},
+                           {"fax1", "02-2700-9999"},
+                           {"attention", "林經理"},
+                           {"addressc", "台北市信義路一段1號"}});
+        office.add("sales", {{"salesno", "S01"}, {"salesname", "陳小華"}});
+        office.settings().set(setting::messagePrefix, "T");
+        office.settings().set(setting::todoPrefix, "W");
+    }
+
+    Office office;
+    Clerk clerk{office};
+};
+
+TEST_F(MessageForms, ANewMessageShowsItsNumberAndTakesItOnSave) {
+    office.settings().set(setting::messageScheme, "0");
+    Window form = clerk.open("svevent").press("newbtn");
+    EXPECT_EQ(form.text("tradeno"), "T00001");
+    EXPECT_EQ(form.value("tradedate").date(), Date(2025, 6, 16));
+    EXPECT_EQ(form.text("tradetime"), "10:30:00");
+    form.type("ctmno", "C001").key(Qt::Key_Tab);
+    EXPECT_EQ(form.text("attention"), "林經理");
+    form.type("tel", "0911").type("ctmno", "C001").key(Qt::Key_Tab);
+    EXPECT_EQ(form.text("tel"), "02-2700-1234");
+    form.type("askmemo", "請回電").press("clsmark");
+    EXPECT_EQ(form.value("clsdate").date(), Date(2025, 6, 16));
+    form.key(Qt::Key_F3);
+    office.messages();
+    EXPECT_THAT(office.column("svevent", "tradeno"), ElementsAre("T00001"));
+    EXPECT_THAT(office.column("crseqno", "sveventno"), ElementsAre("T00001"));
+
+    form.press("newbtn").press("abortbtn");
+    EXPECT_THAT(office.column("crseqno", "sveventno"), ElementsAre("T00001"));
+}
+
+TEST_F(MessageForms, ADateSchemeShowsTheNumberOfTheDayAndRefusesAnEmptyDate) {
+    office.settings().set(setting::messageScheme, "2");
+    Window form = clerk.open("svevent").press("newbtn");
+    EXPECT_EQ(form.text("tradeno"), "");
+    form.type("tradedate", "114.6.1").key(Qt::Key_Tab);
+    EXPECT_EQ(form.text("tradeno"), "0114060101");
+
+    office.answer(Answer::Cancel);
+    form.type("tradedate", "").key(Qt::Key_Tab);
+    EXPECT_THAT(office.messages(), ElementsAre("服務日期未輸入"));
+    form.type("askmemo", "x").key(Qt::Key_F3);
+    EXPECT_THAT(office.messages(), ElementsAre("服務日期未輸入"));
+    EXPECT_TRUE(office.column("svevent", "tradeno").isEmpty());
+}
+
+TEST_F(MessageForms, TheSearchFindsAMessageByAPartOfTheName) {
+    office.add("svevent", {{"tradeno", "T1"}, {"ctmname", "翠嶺貿易"}});
+    office.add("svevent", {{"tradeno", "T2"}, {"ctmname", "山海商行"}, {"tel", "0933444555"}});
+    Window form = clerk.open("svevent").press("seabtn");
+    Window search = clerk.window("svevsfmt");
+    search.type("ctmname", "海商");
+    EXPECT_FALSE(search.isUsable("tel"));
+    search.press("okbtn");
+    EXPECT_THAT(clerk.window("looksvev").column("tradeno"), ElementsAre("T2"));
+    clerk.window("looksvev").press("okbtn");
+    EXPECT_EQ(form.text("tradeno"), "T2");
+}
+
+TEST_F(MessageForms, AToDoItemIsNumberedByItsSchemeAndFoundBySubject) {
+    office.settings().set(setting::todoScheme, "3");
+    Window form = clerk.open("wkmsg").press("newbtn");
+    form.type("tradedate", "114.6.16").key(Qt::Key_Tab);
+    EXPECT_EQ(form.text("tradeno"), "W14060001");
+    form.type("wksub", "寄送報價單").type("salesno", "S01").key(Qt::Key_Tab);
+    EXPECT_EQ(form.text("salesnoname"), "陳小華");
+    form.key(Qt::Key_F3);
+    office.messages();
+    EXPECT_THAT(office.column("wkmsg", "tradeno"), ElementsAre("W14060001"));
+
+    form.press("seabtn");
+    clerk.window("wkmsgsfmt").type("wksub", "報價").press("okbtn");
+    EXPECT_THAT(clerk.window("lookwkmsg").column("人員名稱"), ElementsAre(""));
+    clerk.window("lookwkmsg").press("okbtn");
+    EXPECT_EQ(form.text("tradeno"), "W14060001");
+}
+
+} // namespace
+} // namespace nv::test
