@@ -106,7 +106,7 @@ void EntryForm::edit() {
         throw Refusal(station().text("W此資料不在檔內", "WNumbers are not file"));
     }
     show();
-    checkAccess();
+    checkAccess(Touch::Edit);
     enterMode(EditMode::Edit);
     focusFirstField();
 }
@@ -212,7 +212,7 @@ bool EntryForm::confirmsDelete() {
 void EntryForm::remove() {
     if (master().eof())
         return;
-    checkAccess();
+    checkAccess(Touch::Delete);
     setMode(EditMode::AfterDelete);
     if (control("cmdmenu1").property("pdelask").flag() && !confirmsDelete())
         return;

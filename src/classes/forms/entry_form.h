@@ -59,8 +59,10 @@ protected:
     virtual void started() {}
     /// Another record is shown, or the same one afresh.
     virtual void shown() {}
-    /// Before editing and before deleting; throws Refusal when this user may not touch the record.
-    virtual void checkAccess() {}
+    /// What the clerk is about to do to the record that is shown.
+    enum class Touch { Edit, Delete };
+    /// Before editing and before deleting; throws Refusal when this user may not touch the record so.
+    virtual void checkAccess(Touch) {}
 
     /// Whether the system numbers new records, and the number to show and to take. They follow the setup's numbering.
     virtual bool isNumbered() const;
