@@ -2,9 +2,10 @@
 
 #include "cash/rules/calendar.h"
 #include "core/numbering.h"
+#include "core/ports.h"
 #include "core/station.h"
 
-#include <set>
+#include <map>
 
 namespace nv {
 
@@ -79,35 +80,45 @@ int generateCharges(Station& station, Cursor& lines) {
         throw Refusal("S 請先將收費單號改為流水號，否則無法整批產生");
     lines.setAll("clsmark", 0);
 
-    std::set<QString> members;
+    // Each member's lines, in list order.
+    std::map<QString, std::vector<const Row*>> members;
     for (const Row& line : lines)
-        members.insert(line.text("ctmno"));
+        members[line.text("ctmno")].push_back(&line);
     // The numbers are spent before the write, so that a failed batch leaves only a gap.
     const QStringList numbers = takeNumbers(station, numbering::charges, static_cast<int>(members.size()));
 
     Store& store = station.store();
     const Date today = station.today();
-    Transaction transaction(store);
-    int slip = 0;
-    for (const QString& member : members) {
-        Decimal total;
+    std::vector<Row> slips;
+    std::vector<Row> slipLines;
+    const auto total = static_cast<qint64>(members.size());
+    for (const auto& [member, memberLines] : members) {
+        const QString& number = numbers[static_cast<int>(slips.size())];
+        station.ports().dialogs.showProgress("資料處理中，請耐心等候(客戶代號" + member.trimmed() + ")........",
+                                             static_cast<qint64>(slips.size()), total);
+        Decimal amount;
         int lineNumber = 0;
-        for (const Row& source : lines) {
-            if (source.text("ctmno") != member)
-                continue;
-            Row line = store.newRow("chargei");
-            line.assign(source).set("tradeno", numbers[slip]).set("line_no", ++lineNumber).set("datadate", today);
+        for (const Row* source : memberLines) {
+            Row& line = slipLines.emplace_back(store.newRow("chargei"));
+            line.assign(*source).set("tradeno", number).set("line_no", ++lineNumber).set("datadate", today);
             openCopiedLine(line);
-            store.insert("chargei", line);
-            total += source.number("amount");
+            amount += source->number("amount");
         }
-        store.insert("charge", store.newRow("charge")
-                                   .set("tradeno", numbers[slip])
-                                   .set("datadate", today)
-                                   .set("ctmno", member)
-                                   .set("tamount", total));
-        ++slip;
+        slips.push_back(store.newRow("charge")
+                            .set("tradeno", number)
+                            .set("datadate", today)
+                            .set("ctmno", member)
+                            .set("tamount", amount));
     }
+    station.ports().dialogs.showProgress({}, total, total);
+
+    // The slips are written when all are made, in one transaction: all of them, or none.
+    Transaction transaction(store);
+    for (Row& line : slipLines)
+        store.insert("chargei", line);
+    for (Row& slip : slips)
+        store.insert("charge", slip);
+    const int slip = static_cast<int>(slips.size());
     transaction.commit();
     return slip;
 }
