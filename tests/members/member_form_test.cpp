@@ -82,6 +82,23 @@ TEST_F(MemberForm, GenerationIsOneBelowTheUpperMember) {
     EXPECT_EQ(form.value("datingno").integer(), 1);
 }
 
+TEST_F(MemberForm, ACallOpensItModelessOnTheCallersRecordAndClosingItFreesTheLines) {
+    office.add("ctm", {{"ctmno", "M00001"}, {"ctmname", "甲"}});
+    office.add("ctm", {{"ctmno", "M00002"}, {"ctmname", "乙"}});
+    office.station().caller().lineBusy[2] = true;
+    auto form = clerk.open("meb", {.arguments = {"M00002", "A00001"}});
+    EXPECT_EQ(form.text("ctmname"), "乙");
+    EXPECT_EQ(form.form().kind(), WindowKind::Modeless);
+    EXPECT_TRUE(office.station().caller().callFormOpen);
+    form.press("closebtn");
+    EXPECT_FALSE(office.station().caller().callFormOpen);
+    EXPECT_FALSE(office.station().caller().lineBusy[2]);
+
+    auto unknown = clerk.open("meb", {.arguments = {"M09999"}});
+    EXPECT_EQ(unknown.text("ctmno"), "M00001");
+    EXPECT_EQ(unknown.form().kind(), WindowKind::Modal);
+}
+
 QStringList codesOf(const Cursor& rows) {
     QStringList codes;
     for (const Row& row : rows)

@@ -32,7 +32,6 @@ public:
         Panel& custom = pages.page("專屬資料");
         custom.line({&templateButton(*this, memberTemplates)}, {});
         addCustomFields(*this, custom.card());
-        body().line({}, contactButtons());
     }
 
 private:
@@ -49,17 +48,22 @@ private:
         sheet.row(box("idno", "身份証號"), date("birthdate", "出生日期"), text("grade", "重要等級"),
                   text("attention", "聯  絡  人"));
         sheet.row(text("ctmname2", "公司名稱").span(2), jobChoice(*this, "jobname"), titleChoice(*this, "posiname"));
-        sheet.section("聯絡方式");
+        // With the extra block the page has no room for headings; the custom fields' own captions head them.
+        const bool extraBlock = settings().isOn(setting::memberExtraBlock);
+        if (!extraBlock)
+            sheet.section("聯絡方式");
         sheet.row(text("tel1", "電        話"), text("fax1", "傳        真"), text("motel", "公司電話"),
                   text("motel2", "行動電話"));
         sheet.row(text("email", "電子郵件").span(2), text("email2", "電子郵件(2)").span(2));
         sheet.row(postalCodeChoice(*this, "areano"), addressBox("addressc", "通訊地址").span(3));
         sheet.row(text("webpage", "公司主頁").span(2), text("addressc2", "戶籍地址").span(2));
-        if (settings().isOn(setting::memberExtraBlock)) {
-            sheet.section("專屬資料");
+        if (extraBlock)
             addCustomFields(*this, sheet, customFieldCount / 2);
-        }
-        sides[1]->card().fill(picture("cphoto", {170, 190})).fill(memo("rem", "備        註", 6).phrases());
+        Panel& side = sides[1]->card();
+        side.fill(picture("cphoto", {170, 190})).fill(memo("rem", "備        註", 6).phrases());
+        const std::vector<Control*> contacts = contactButtons();
+        side.line({contacts[0], contacts[1]}, {});
+        side.line({contacts[2], contacts[3]}, {});
     }
 
     void layOutPersonal(Panel& page) {
