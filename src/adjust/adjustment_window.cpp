@@ -96,9 +96,8 @@ void AdjustmentWindow::declarePrintItems() {
     card.row(*choice_);
 }
 
-QString AdjustmentWindow::screenProgram() const {
-    if (const QString own = const_cast<AdjustmentWindow*>(this)->getProperty("pscrprg")->text().trimmed();
-        !own.isEmpty())
+QString AdjustmentWindow::screenProgram() {
+    if (const QString own = getProperty("pscrprg")->text().trimmed(); !own.isEmpty())
         return own;
     // The common window works on the program of the form that it serves.
     return common_ ? "Scr_" + host_ : name();
@@ -112,7 +111,7 @@ void AdjustmentWindow::act() {
     else if (item == Item::Screen)
         editAndCompile(screenProgram(), screenMissing);
     else if (item == Item::Export)
-        editAndCompile("ex_" + host_, exportMissing);
+        editAndCompile("ex_" + getProperty("pfuture2")->text().trimmed(), exportMissing);
     else
         designLayout(served_.layouts.at(std::min(choice, int(served_.layouts.size())) - 1).layout);
 }

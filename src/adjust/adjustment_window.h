@@ -24,10 +24,10 @@ private:
     /// when there is no such program.
     void editAndCompile(const QString& name, const QString& missing);
     void designLayout(const QString& layout);
-    QString screenProgram() const;
+    QString screenProgram();
 
     AdjustedForm served_;
-    QString host_;
+    QString host_; ///< Also in `pfuture2`, from which the export program is named.
     bool common_;
     std::vector<Item> items_;
     Entry* item_ = nullptr;
