@@ -49,6 +49,15 @@ double fastest(const std::function<void()>& work, int runs) {
     return static_cast<double>(least) / 1e6;
 }
 
+Result fastestByTurns(const std::function<void()>& ours, const std::function<void()>& reference, int runs) {
+    Result result{std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
+    for (int run = 0; run < runs; ++run) {
+        result.ours = std::min(result.ours, fastest(ours, 1));
+        result.reference = std::min(result.reference, fastest(reference, 1));
+    }
+    return result;
+}
+
 QString sampleOffice(int customers) {
     static const QString version = sampleVersion();
     const QString original = QString("%1/%2-%3").arg(cacheFolder()).arg(customers).arg(version);

@@ -31,6 +31,8 @@ public:
 
 /// The milliseconds of the quickest of `runs` runs, which is the one least disturbed by other work.
 double fastest(const std::function<void()>& work, int runs = 5);
+/// The same for two pieces of work, run by turns, so that a spell of other work on the machine slows both alike.
+Result fastestByTurns(const std::function<void()>& ours, const std::function<void()>& reference, int runs = 7);
 
 /// A working folder with the sample office of that many customers. It is the job's own, to change as it likes, and
 /// goes when the job ends. The original is kept beside the program, until the office's tables change.

@@ -47,8 +47,8 @@ const Job listToPdf("report-200-pages-to-pdf", [] {
     const report::Document document = *layOut(office.station(), report);
     if (document.pageCount() != pages)
         throw Error(QString("the list has %1 pages").arg(document.pageCount()));
-    return Result{fastest([&] { writePdf(office.station(), *layOut(office.station(), report), path); }),
-                  fastest([&] { drawBare(document, path); })};
+    return fastestByTurns([&] { writePdf(office.station(), *layOut(office.station(), report), path); },
+                          [&] { drawBare(document, path); });
 });
 
 } // namespace
