@@ -68,7 +68,7 @@ TEST_F(Charges, PlanLinesFallDueOnTheirMonthAndDayOfThisYear) {
 TEST_F(Charges, ABatchGivesEachMemberOneSlipOfItsTickedLines) {
     Cursor lines = chargesPlanned(office.station(), yearly());
     EXPECT_THROW(generateCharges(office.station(), lines), Refusal) << "nothing ticked";
-    EXPECT_TRUE(lines.isEmpty());
+    EXPECT_EQ(lines.count(), 3) << "the list stays, to be ticked";
 
     lines = chargesPlanned(office.station(), yearly());
     lines.setAll("clsmark", 1);

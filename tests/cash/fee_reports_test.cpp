@@ -112,6 +112,20 @@ TEST_F(FeeReports, AMonthsCollectionsAreSortedByWhenTheyFellDue) {
     EXPECT_THAT(column(report, "totamount"), ElementsAre("1750", "100", "999"));
 }
 
+TEST_F(FeeReports, PeriodReceiptsKeepTheListedMembersAndItemsByWholeCodes) {
+    for (const auto& [member, item] : {std::pair{"M1", "A01"}, {"M12", "A01"}, {"M2", "A012"}, {"M2", "A02"}})
+        office.add(
+            "paychai",
+            {{"cashino", "P1"}, {"ctmno", member}, {"itemno", item}, {"tpay", 10}, {"datadate", Date(2025, 6, 1)}});
+    ReceiptsChoice choice{"M1", "M9", {Date(2025, 6, 1), Date(2025, 6, 1)}, "A", "Z", "M12,M2", "", true};
+    EXPECT_THAT(column(periodReceipts(office.station(), choice), "ctmno"), ElementsAre("M12", "M2", "M2"))
+        << "a list without its last comma";
+    choice.items = "A01,A02,";
+    EXPECT_THAT(column(periodReceipts(office.station(), choice), "itemno"), ElementsAre("A01", "A02"));
+    choice.members = "2,";
+    EXPECT_THROW(periodReceipts(office.station(), choice), Refusal);
+}
+
 TEST_F(FeeReports, ReceiptsTakeItemBoundsOverTheirOwnLength) {
     for (const char* item : {"A050", "A06", "B01"})
         office.add("paychai", {{"cashino", "P1"}, {"ctmno", "M1"}, {"itemno", item}, {"tpay", 10}});

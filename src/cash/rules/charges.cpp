@@ -5,6 +5,7 @@
 #include "core/ports.h"
 #include "core/station.h"
 
+#include <algorithm>
 #include <map>
 
 namespace nv {
@@ -73,11 +74,15 @@ Cursor chargesPlanned(Station& station, const PlanChoice& choice) {
 }
 
 int generateCharges(Station& station, Cursor& lines) {
-    lines.removeIf([](const Row& line) { return !line.flag("clsmark") || line.text("ctmno").trimmed().isEmpty(); });
-    if (lines.isEmpty())
+    const auto isCharged = [](const Row& line) {
+        return line.flag("clsmark") && !line.text("ctmno").trimmed().isEmpty();
+    };
+    // Nothing ticked leaves the list as it is, to be ticked.
+    if (std::ranges::none_of(lines, isCharged))
         throw Refusal("S 無須要產生的收費資料");
     if (!station.settings().isOn(numbering::charges.serial))
         throw Refusal("S 請先將收費單號改為流水號，否則無法整批產生");
+    lines.removeIf([&](const Row& line) { return !isCharged(line); });
     lines.setAll("clsmark", 0);
 
     // Each member's lines, in list order.

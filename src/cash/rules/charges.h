@@ -40,8 +40,9 @@ Date planDueDate(const PlanChoice& choice, int planMonth, int planDay, Date toda
 Cursor chargesPlanned(Station& station, const PlanChoice& choice);
 
 /// One slip for each member of the ticked lines, all in one transaction, dated today. The unticked lines, and any
-/// without a member, are dropped from `lines`, and the others left unticked. Throws Refusal when there is nothing to
-/// charge; a failed write throws StoreError and stores nothing. Gives the number of slips.
+/// without a member, are dropped from `lines`, and the others left unticked. Throws Refusal, and leaves the list as
+/// it was, when there is nothing to charge; a failed write throws StoreError and stores nothing. Gives the number of
+/// slips.
 int generateCharges(Station& station, Cursor& lines);
 
 } // namespace nv

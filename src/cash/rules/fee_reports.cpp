@@ -41,14 +41,20 @@ std::map<QString, Value> boundsOf(Station& station, const ChargeChoice& choice) 
             {"cEitemno", choice.lastItem},        {"cCkindno", choice.memberKind}};
 }
 
-/// Whether the code, trimmed and followed by a comma, is in the list; an empty list holds every code.
-bool listed(const QString& list, const QString& code) {
-    return list.isEmpty() || list.contains(code.trimmed() + ',');
+/// The codes of a list typed or ticked as "A01,A02,". Whole codes: "12" is not in "112,".
+std::optional<QSet<QString>> codesOf(const QString& list) {
+    if (list.trimmed().isEmpty())
+        return std::nullopt;
+    QSet<QString> codes;
+    for (const QString& code : list.split(','))
+        if (!code.trimmed().isEmpty())
+            codes.insert(code.trimmed());
+    return codes;
 }
 
-QString asList(QString text) {
-    text = text.trimmed();
-    return text.isEmpty() || text.endsWith(',') ? text : text + ',';
+/// Whether the code is in the list; no list holds every code.
+bool listed(const std::optional<QSet<QString>>& codes, const QString& code) {
+    return !codes || codes->contains(code.trimmed());
 }
 
 } // namespace
@@ -137,8 +143,8 @@ Report periodReceipts(Station& station, const ReceiptsChoice& choice) {
     if (detail)
         parameters.insert(parameters.end(), {choice.firstItem.trimmed(), choice.lastItem.trimmed()});
     Cursor rows = station.store().select(sql, parameters);
-    const QString members = asList(choice.members);
-    const QString items = asList(choice.items);
+    const auto members = codesOf(choice.members);
+    const auto items = codesOf(choice.items);
     rows.removeIf([&](const Row& row) {
         return !listed(members, row.text("ctmno")) || (detail && !listed(items, row.text("itemno")));
     });
