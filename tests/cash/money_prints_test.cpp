@@ -1,0 +1,49 @@
+#include "support/clerk.h"
+
+#include <gmock/gmock.h>
+
+namespace nv::test {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+
+class MoneyPrints : public testing::Test {
+protected:
+    Office office;
+    Clerk clerk{office};
+};
+
+TEST_F(MoneyPrints, TheCollectionMonthFillsThePeriodsAndRefusesABadMonth) {
+    auto form = clerk.open("pmcash");
+    form.type("getkey1", "011401").key(Qt::Key_Tab);
+    EXPECT_EQ(form.text("getkey2"), "011312");
+    EXPECT_EQ(form.text("getkey3"), "011402");
+    EXPECT_EQ(form.text("pchoice_x3.xendno"), "0114.02.28");
+    form.type("getkey1", "011413").key(Qt::Key_Tab);
+    EXPECT_THAT(office.messages(), Contains(Says("月份輸入錯誤")));
+    EXPECT_EQ(form.text("pchoice_x1.xbeginno"), "0114.01.01") << "the periods stay";
+}
+
+TEST_F(MoneyPrints, TheSummaryOfReceiptsCannotBeSortedByItem) {
+    auto form = clerk.open("ppay");
+    EXPECT_FALSE(form.isUsable("pchoice_w3.xbeginno"));
+    form.click("科目");
+    EXPECT_THAT(office.messages(), Contains(Says("總表無法依科目排序")));
+    EXPECT_EQ(form.value("order").integer(), 1);
+    form.press("itemselbtn");
+    EXPECT_THAT(office.messages(), Contains(Says("請選擇報表格式為明細表")));
+}
+
+TEST_F(MoneyPrints, AnItemCodeIsRefusedTwice) {
+    auto form = clerk.open("costi").press("editbtn");
+    form.typeCell(0, "itemno", "A01").typeCell(0, "itemname", "會費");
+    form.typeCell(1, "itemno", "A01").typeCell(1, "itemname", "年費").key(Qt::Key_F3);
+    EXPECT_THAT(office.messages(), Contains(Says("科目代號重複")));
+    EXPECT_TRUE(office.column("costi", "itemno").isEmpty());
+    form.typeCell(1, "itemno", "A02").key(Qt::Key_F3);
+    EXPECT_THAT(office.column("costi", "itemname"), ElementsAre("會費", "年費"));
+}
+
+} // namespace
+} // namespace nv::test
