@@ -8,13 +8,15 @@ namespace {
 
 constexpr int manyCustomers = 100'000;
 constexpr int fewCustomers = 1'000;
+/// A step of the clerk takes a few milliseconds, so it is repeated more often than a long job to see past the noise.
+constexpr int clerkRuns = 15;
 
 /// The milliseconds of `work` on the customer form, in an office of that many customers.
 double onCustomerForm(int customers, const std::function<void(test::Clerk&, test::Window&)>& work) {
     test::Office office(sampleOffice(customers));
     test::Clerk clerk(office);
     test::Window form = clerk.open("ctm");
-    return fastest([&] { work(clerk, form); });
+    return fastest([&] { work(clerk, form); }, clerkRuns);
 }
 
 /// Each of these times one step of the clerk at 100,000 customers against the same step at 1,000.
@@ -26,11 +28,13 @@ Result scaled(const std::function<void(test::Clerk&, test::Window&)>& work) {
 double openingAt(int customers) {
     test::Office office(sampleOffice(customers));
     test::Clerk clerk(office);
-    return fastest([&] {
-        test::Window form = clerk.open("ctm");
-        form.form().grab();
-        form.press("closebtn");
-    });
+    return fastest(
+        [&] {
+            test::Window form = clerk.open("ctm");
+            form.form().grab();
+            form.press("closebtn");
+        },
+        clerkRuns);
 }
 
 const Job opening("ctm-open-100k-vs-1k", [] { return Result{openingAt(manyCustomers), openingAt(fewCustomers)}; });

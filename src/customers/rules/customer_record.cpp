@@ -55,7 +55,8 @@ QString remarkCaption(const Settings& settings, int remark) {
     // "sa" and "1024" are what older settings files keep in the first two places; they are no captions.
     const bool unset = caption.startsWith('0') || (remark == 0 && caption.startsWith("sa")) ||
                        (remark == 1 && caption.startsWith("1024"));
-    return unset ? "備註說明" + QString("一二三四").mid(remark, 1) : caption;
+    static const QStringList standard{"備註說明一", "備註說明二", "備註說明三", "備註說明四"};
+    return unset ? standard.value(remark) : caption;
 }
 
 } // namespace nv
