@@ -1,6 +1,7 @@
 #include "adjust/source_editor.h"
 
 #include "classes/preview/page_view.h"
+#include "core/scripting/program_run.h"
 #include "platform/os/replace_file.h"
 #include "platform/report/layout_error.h"
 #include "platform/script/script_host.h"
@@ -15,6 +16,7 @@ namespace {
 
 /// Rows enough to show every band of a layout; the whole report would make typing slow.
 constexpr int sampleRows = 120;
+constexpr std::chrono::seconds designTimeLimit(2);
 
 /// UTF-8, or Big5 as an older editor saves it.
 QString textOf(const QByteArray& bytes) {
@@ -137,7 +139,12 @@ std::optional<SourceFault> SourceEditor::faultOf() {
     if (source_.kind == SourceKind::Program)
         return checkProgram(editor_->toPlainText(), file);
     try {
-        const auto document = layOut(station(), sampleOf(source_), editor_->toPlainText());
+        const Report sample = sampleOf(source_);
+        ProgramRun program(station(), {.variables = sample.variables});
+        // An expression that never ends, as one may while it is typed, stops the drawing soon.
+        program.host().setTimeLimit(designTimeLimit);
+        const auto document =
+            layOut(program, QFileInfo(source_.path).completeBaseName(), sample.rows, editor_->toPlainText());
         if (document)
             pages_->setDocument(*document);
         return std::nullopt;
@@ -147,6 +154,9 @@ std::optional<SourceFault> SourceEditor::faultOf() {
         return SourceFault{fault.place().file, here ? fault.place().line : 0, fault.message()};
     } catch (const Error& fault) {
         return SourceFault{file, 0, fault.message()};
+    } catch (const std::exception& fault) {
+        // The pages are drawn from a signal of the editor, which nothing may leave.
+        return SourceFault{file, 0, QString::fromUtf8(fault.what())};
     }
 }
 
