@@ -111,6 +111,7 @@ void SourceEditor::load() {
         }();
     editor_->setPlainText(text);
     changed_ = false;
+    status_->setCaption(QString("第 %1 行").arg(editor_->currentLine()));
     redraw();
 }
 
