@@ -126,3 +126,36 @@ TEST_F(FeeRoad, TheChequeDialogChangesNothingWhileBrowsing) {
 
 } // namespace
 } // namespace nv::test
+
+namespace nv::test {
+namespace {
+
+TEST_F(FeeRoad, AChargeLineIsPickedAmongTheMembersOpenLines) {
+    chargeThePlans();
+    office.add("chargei", {{"tradeno", "C00009"}, {"ctmno", "M00002"}, {"itemno", "A01"}, {"amount", 5}});
+    auto form = clerk.open("paycharge").press("newbtn");
+    form.doubleClickCell(0, "tradeno");
+    EXPECT_THAT(office.messages(), Contains(Says("請輸入會員代號")));
+    form.type("ctmno", "M00001").key(Qt::Key_Tab).doubleClickCell(0, "tradeno");
+    auto list = clerk.window("seekchargei");
+    EXPECT_THAT(list.column("itemno"), ElementsAre("A01", "A02")) << "only the member's open lines";
+    list.doubleClickCell(1, "tradeno");
+    EXPECT_EQ(form.cell(0, "tradeno"), "C00001");
+    EXPECT_EQ(form.cell(0, "itemno"), "A02");
+    EXPECT_EQ(form.cell(0, "exdate"), "0114.03.15");
+    EXPECT_EQ(form.cell(0, "目前未收"), "600");
+}
+
+TEST_F(FeeRoad, TheSlipSearchGoesToTheFirstSlipWhenNothingIsFound) {
+    chargeThePlans();
+    office.add("charge", {{"tradeno", "C00002"}, {"ctmno", "M00001"}, {"datadate", Date(2025, 6, 20)}});
+    auto form = clerk.open("charge").press("endbtn");
+    EXPECT_EQ(form.text("tradeno"), "C00002");
+    form.press("seabtn");
+    clerk.window("chargesfmt").type("xbeginno", "0114.06.17").press("okbtn");
+    EXPECT_EQ(form.text("tradeno"), "C00001") << "the later slip lies past the working date";
+    EXPECT_FALSE(clerk.isOpen("lookcharge"));
+}
+
+} // namespace
+} // namespace nv::test
