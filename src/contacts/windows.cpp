@@ -3,9 +3,11 @@
 #include "contacts/forms/case_forms.h"
 #include "contacts/forms/document_forms.h"
 #include "contacts/forms/quotation_form.h"
+#include "contacts/forms/visit_form.h"
 #include "contacts/reports/contact_prints.h"
 #include "contacts/reports/document_prints.h"
 #include "contacts/reports/quotation_prints.h"
+#include "contacts/reports/visit_prints.h"
 
 namespace nv {
 
@@ -15,6 +17,8 @@ void registerContactWindows(Registry& registry) {
     registerDocumentWindows(registry);
     registerDocumentPrints(registry);
     registerQuotationWindows(registry);
+    registerVisitWindows(registry);
+    registerVisitPrints(registry);
     registerQuotationPrints(registry);
 }
 

@@ -43,5 +43,7 @@ const Scene faxHits("lookfax", [](Clerk& clerk) {
 });
 const Scene fax("pfaxbook", [](Clerk& clerk) { clerk.open("faxbook").press("prnbtn"); });
 
+const Scene visitHits("lookrec", [](Clerk& clerk) { clerk.open("recsfmt").press("okbtn"); });
+
 } // namespace
 } // namespace nv::gallery
