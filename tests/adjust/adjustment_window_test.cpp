@@ -71,7 +71,9 @@ TEST_F(Adjusting, EitherScreenOptionEditsTheHostsProgramThenChecksIt) {
     Window window = clerk.open("adjhost").press("showbtn");
     ASSERT_TRUE(clerk.isOpen("scr_ctm"));
     Window adjust = clerk.window("scr_ctm");
-    for (const QString option : {"欄位名稱調整(Screen)", "欄位名稱調整(Screen)"}) {
+    // The two options read alike, so the second is chosen as a site program would.
+    for (const int option : {1, 2}) {
+        clerk.perform([&] { adjust.form().entry("item").setValue(option); });
         adjust.press("okbtn");
         EXPECT_EQ(edited(), "ooKey.caption = '客戶';\n");
         clerk.window("nvedit").press("closebtn");
