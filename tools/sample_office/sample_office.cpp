@@ -1,5 +1,6 @@
 #include "sample_office/sample_office.h"
 
+#include "sample_office/goods_pictures.h"
 #include "sample_office/office.h"
 #include "schema/builders.h"
 #include "schema/schema.h"
@@ -45,6 +46,7 @@ void makeSampleOffice(const QString& folder, int customers) {
     Settings settings(folder);
     describeOffice(settings);
     fillTables(store, settings, customers);
+    sample::drawGoodsPictures(store, folder);
     settings.save();
 }
 
