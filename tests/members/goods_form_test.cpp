@@ -1,5 +1,6 @@
 #include "support/clerk.h"
 
+#include <QImage>
 #include <gmock/gmock.h>
 
 namespace nv::test {
@@ -55,6 +56,26 @@ TEST_F(GoodsForm, ANewItemCopiesAnotherAndTakesATemplateAndPhotos) {
     EXPECT_THAT(office.column("goods", "rem"), ElementsAre("原有備註", ""));
     EXPECT_THAT(office.column("goods", "udffld1"), ElementsAre("", "一年"));
     EXPECT_THAT(office.column("goods", "picpath1"), ElementsAre("", "jpg/av102.jpg"));
+}
+
+TEST_F(GoodsForm, APictureThatIsMissingOrDamagedShowsABlankFrame) {
+    QImage sample(16, 12, QImage::Format_RGB32);
+    sample.fill(Qt::darkGreen);
+    ASSERT_TRUE(sample.save(office.folder() + "/jpg/good.jpg"));
+    office.write("jpg/bad.jpg", "這不是圖片");
+    office.add("goods", {{"goodno", "P1"}, {"photopath", "jpg/good.jpg"}});
+    office.add("goods", {{"goodno", "P2"}, {"photopath", "jpg/bad.jpg"}});
+    office.add("goods", {{"goodno", "P3"}, {"photopath", "jpg/gone.jpg"}});
+    const auto shows = [&](const QString& code) {
+        auto form = clerk.open("goods", {.arguments = {code}}).doubleClick("getimage1");
+        const bool shown = clerk.window("goodspg").form().controlsOf<getimage>().front()->frame().hasPicture();
+        clerk.window("goodspg").press("closebtn");
+        form.press("closebtn");
+        return shown;
+    };
+    EXPECT_TRUE(shows("P1"));
+    EXPECT_FALSE(shows("P2"));
+    EXPECT_FALSE(shows("P3"));
 }
 
 TEST_F(GoodsForm, DealerPricesShowUnderTheOfficesNamesOnlyWhenSwitchedOn) {

@@ -116,7 +116,7 @@ public:
         addCustomFields(*this, custom.card());
         Panel& photos = pages.page("照片明細").card();
         addPhotoGrid(*this, photos);
-        photos.row(memo("picrem", "照片說明", 3));
+        photos.row(photoNotes(*this));
     }
 };
 
@@ -190,11 +190,18 @@ combo& categoryChoice(stdforms& form, const QString& field, const QString& capti
     return form.choice(field, caption).from("kind", "kindno", "kindno");
 }
 
+textget& photoNotes(stdforms& form) {
+    textget& notes = form.memo("picrem", "照片說明", 2);
+    // The photos, not the notes, take the height that the window has to spare.
+    notes.widget()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return notes;
+}
+
 void addPhotoGrid(stdforms& form, Panel& panel) {
     const std::vector<Panel*> columns = panel.columns({1, 1, 1, 1});
     for (int photo = 0; photo < photoCount; ++photo) {
         const QString field = photoField(photo);
-        getimage& picture = form.picture(field, {200, 120});
+        getimage& picture = form.picture(field, {200, 150});
         picture.pathBox().setCaption(QString("照片%1").arg(photo));
         picture.onDoubleClick([&form, field] { enlarge(form, field); });
         columns[photo % columns.size()]->fill(picture);

@@ -19,6 +19,9 @@ combo& categoryChoice(stdforms& form, const QString& field, const QString& capti
 /// The eight photos of the form's item in four columns; a double-click enlarges one.
 void addPhotoGrid(stdforms& form, Panel& panel);
 
+/// `picrem`, the notes under the photos.
+textget& photoNotes(stdforms& form);
+
 /// `goods` and `goodsm` with their sub-windows, the photo windows, the goods templates' search and the goods search.
 void registerGoodsForms(Registry& registry);
 
