@@ -3,7 +3,11 @@
 #include "core/station.h"
 #include "support/office.h"
 
+#include "platform/store/view.h"
+
 #include <gmock/gmock.h>
+
+#include <random>
 
 namespace nv::test {
 namespace {
@@ -28,19 +32,23 @@ protected:
     /// Stores a return as the return form does.
     void save(const QString& number, const QString& rental, Date day,
               const std::vector<std::pair<QString, int>>& given) {
-        Row head = office.store().newRow("retbor");
+        save(office.store(), number, rental, day, given);
+    }
+    static void save(Store& store, const QString& number, const QString& rental, Date day,
+                     const std::vector<std::pair<QString, int>>& given) {
+        Row head = store.newRow("retbor");
         head.set("tradeno", number).set("otradeno", rental).set("pretdate", day);
-        Cursor lines(office.store().catalogue().table("retitem").columns);
+        Cursor lines(store.catalogue().table("retitem").columns);
         for (const auto& [goods, quantity] : given)
             lines.append().set("goodno", goods).set("returqty", quantity);
         completeReturn(head, lines);
-        Transaction transaction(office.store());
+        Transaction transaction(store);
         settleReturn(transaction, head, lines);
-        office.store().execute("delete from retbor where tradeno = ?", {number});
-        office.store().execute("delete from retitem where tradeno = ?", {number});
-        office.store().insert("retbor", head);
+        store.execute("delete from retbor where tradeno = ?", {number});
+        store.execute("delete from retitem where tradeno = ?", {number});
+        store.insert("retbor", head);
         for (Row& line : lines)
-            office.store().insert("retitem", line);
+            store.insert("retitem", line);
         transaction.commit();
     }
 
@@ -66,6 +74,54 @@ TEST_F(Rentals, ReturnsGiveBackToTheRentalStoredWithThem) {
     transaction.commit();
     EXPECT_THAT(office.column("britem", "retqty"), ElementsAre("0", "2", "0"));
     EXPECT_THAT(office.column("britem", "closemark"), ElementsAre("N", "N", "N"));
+}
+
+// Two stations save, move and delete returns and save the rentals, in a long random order. Each rental line must
+// then hold exactly what the stored returns give back to it.
+TEST_F(Rentals, ReturnedQuantitiesAlwaysEqualTheStoredReturns) {
+    Office second(office);
+    Office* stations[] = {&office, &second};
+    std::mt19937 dice(20250617);
+    const auto roll = [&](int sides) { return static_cast<int>(dice() % sides); };
+    const QStringList rentals{"B1", "B2"};
+    const QStringList goods{"G1", "G2", "G9"};
+    for (int step = 0; step < 300; ++step) {
+        Office& station = *stations[roll(2)];
+        Store& store = station.store();
+        const QString number = "R" + QString::number(roll(8));
+        const int action = roll(4);
+        if (action == 0) {
+            Transaction transaction(store);
+            unsettleReturn(transaction, number);
+            store.execute("delete from retbor where tradeno = ?", {number});
+            store.execute("delete from retitem where tradeno = ?", {number});
+            transaction.commit();
+        } else if (action == 1) {
+            View lines(store, "britem_v");
+            lines.follow(store.newRow("borrow").set("tradeno", rentals[roll(2)]));
+            for (Row& line : lines)
+                line.set("desc2", QString::number(step));
+            Transaction transaction(store);
+            lines.write(transaction);
+            transaction.commit();
+        } else {
+            std::vector<std::pair<QString, int>> given;
+            for (const QString& each : goods)
+                if (roll(2))
+                    given.emplace_back(each, roll(4));
+            save(store, number, rentals[roll(2)], Date(2025, 6, 1).addDays(step), given);
+        }
+    }
+    for (const Row& line : office.store().select("select * from britem")) {
+        Decimal given;
+        for (const Row& back : office.store().select("select returqty from retitem join retbor using (tradeno)"
+                                                     " where retbor.otradeno = ? and retitem.goodno = ?",
+                                                     {line["tradeno"], line["goodno"]}))
+            given += back.number("returqty");
+        EXPECT_EQ(line.number("retqty"), given)
+            << line.text("tradeno").toStdString() << line.text("goodno").toStdString();
+        EXPECT_EQ(line.text("closemark") == "Y", line.number("tradeqty") <= line.number("retqty"));
+    }
 }
 
 TEST_F(Rentals, LinesOfTheSameGoodsAreRefused) {
