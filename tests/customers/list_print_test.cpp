@@ -1,0 +1,83 @@
+#include "platform/values/big5.h"
+#include "support/clerk.h"
+
+#include <QFile>
+
+#include <gmock/gmock.h>
+
+namespace nv::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class ListPrint : public testing::Test {
+protected:
+    ListPrint() {
+        office.add("ctm", {{"ctmno", "C1"},
+                           {"ctmname", "王小明"},
+                           {"birthdate", Date(1980, 5, 1)},
+                           {"datadate", Date(2025, 1, 1)},
+                           {"motel2", "0912345678"}});
+        office.add("ctm", {{"ctmno", "C2"}, {"ctmname", "李大華"}, {"datadate", Date(2025, 3, 1)}});
+        office.add("ctm", {{"ctmno", "C3"}, {"ctmname", "未生"}, {"birthdate", Date(2030, 1, 1)}});
+        office.add("ctm", {{"ctmno", "C4"}, {"ctmname", "陳三"}, {"motel2", "0933"}});
+    }
+
+    /// The codes that the tick list offers for the criteria as they stand; it is left open.
+    QStringList offered(Window& form) {
+        form.press("prvbtn");
+        return clerk.window("ctmcho").column("ctmno");
+    }
+
+    Office office;
+    Clerk clerk{office};
+};
+
+TEST_F(ListPrint, TheDefaultsListEveryoneBornAndCreatedUpToTheirEnds) {
+    auto form = clerk.open("pctm");
+    EXPECT_THAT(offered(form), ElementsAre("C1", "C2", "C4"));
+    clerk.window("ctmcho").press("okbtn");
+    Printout list = office.printout();
+    EXPECT_EQ(list.layout, "rpctm");
+    EXPECT_THAT(list.text(), Says("李大華"));
+
+    form.type("getkey4", "5");
+    EXPECT_THAT(offered(form), ElementsAre("C1"));
+    clerk.window("ctmcho").key(Qt::Key_Escape);
+    form.type("getkey4", "13");
+    // An empty list offers one blank row, as every grid that takes input does.
+    EXPECT_THAT(offered(form), ElementsAre(""));
+    clerk.window("ctmcho").press("okbtn");
+    EXPECT_THAT(office.messages(), ElementsAre("無列印資料!"));
+    EXPECT_THAT(office.printouts(), IsEmpty());
+}
+
+TEST_F(ListPrint, UntickedCustomersAreLeftOutAndNoneLeftIsTold) {
+    auto form = clerk.open("pctm");
+    offered(form);
+    auto ticks = clerk.window("ctmcho").press("togglebtn");
+    EXPECT_THAT(ticks.column("sex"), ElementsAre("0", "0", "0"));
+    ticks.press("togglebtn").clickCell(1, "sex").press("okbtn");
+    EXPECT_THAT(office.printout().text(), testing::Not(Says("李大華")));
+
+    offered(form);
+    clerk.window("ctmcho").press("togglebtn").press("okbtn");
+    EXPECT_THAT(office.messages(), ElementsAre("無列印資料!"));
+}
+
+TEST_F(ListPrint, TheSmsFileHoldsBig5LinesOfAHundredBytesNamedByTheEndDateOrToday) {
+    auto form = clerk.open("pctm").choose("opkey1", "簡訊檔").type("getkey2", "10");
+    // Without an end of the creation dates only those without a creation date remain, and today names the file.
+    form.type("pchoice_x1.xendno", "");
+    form.press("prvbtn");
+    clerk.window("ctmcho").press("okbtn");
+    EXPECT_THAT(office.printouts(), IsEmpty());
+    EXPECT_THAT(office.messages(), ElementsAre(Says("簡訊檔傳輸完成,檔名:")));
+    QFile file(office.station().path("\\msg\\20250616.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), big5::encode(big5::padded(big5::padded("陳三", 10) + " 0933", 100)) + "\r\n");
+}
+
+} // namespace
+} // namespace nv::test
