@@ -240,6 +240,35 @@ TEST_F(QuotationForm, SeveralGoodsBecomeNumberedLinesWithCostsInTheQuotationsCur
     EXPECT_THAT(form.column("tradeqty"), ElementsAre("1", "2"));
 }
 
+TEST_F(QuotationForm, ANewQuotationTakesTheOfficesDefaults) {
+    struct Case {
+        const char* taxKind;
+        const char* currency;
+        const char* priceSource;
+        int wantedKind;
+        const char* wantedCurrency;
+        const char* wantedPrice;
+    };
+    const Case cases[] = {
+        {"0", "", "0", 1, "NTD", "1,200.00"},
+        {"1", "USD", "0", 2, "USD", "1,200.00"},
+        {"2", "", "1", 3, "NTD", "1,200.00"}, // no earlier price: the standard one
+        {" ", "", " ", 0, "NTD", "0.00"},     // neither kind nor price
+    };
+    office.settings().set(setting::quotationShowsCurrency, "1");
+    for (const Case& c : cases) {
+        office.settings().set(setting::defaultTaxKind, c.taxKind);
+        office.settings().set(setting::homeCurrency, c.currency);
+        office.settings().set(setting::quotationPriceSource, c.priceSource);
+        auto form = clerk.open("quot").press("newbtn").type("quotno", "B1");
+        form.typeCell(0, "goodno", "G1").key(Qt::Key_Tab);
+        EXPECT_EQ(form.value("taxmark").integer(), c.wantedKind) << c.taxKind;
+        EXPECT_EQ(form.text("curtype"), c.wantedCurrency) << c.currency;
+        EXPECT_EQ(form.cell(0, "saleprice"), c.wantedPrice) << c.priceSource;
+        form.press("abortbtn").press("closebtn");
+    }
+}
+
 TEST_F(QuotationForm, BothLayoutsPrint) {
     office.add("quot", {{"quotno", "Q1"},
                         {"ctmno", "M00001"},
