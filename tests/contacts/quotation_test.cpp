@@ -210,6 +210,9 @@ TEST_F(QuotationForm, DialogsSetQuantityDiscountAndTax) {
     form.press("qtqtybtn");
     clerk.window("getqtqty").type("pqty1", "2").type("pqty4", "3").press("okbtn");
     EXPECT_EQ(form.cell(0, "tradeqty"), "11"); // 2 boxes of 4 and 3 loose
+    form.press("qtqtybtn");
+    clerk.window("getqtqty").type("pqty1", "5").key(Qt::Key_Tab).press("cancelbtn");
+    EXPECT_EQ(form.cell(0, "tradeqty"), "11");
 
     form.press("cqpribtn");
     clerk.window("getcqpri").type("discrate", "85").press("okbtn");

@@ -146,8 +146,12 @@ private:
 
     void askQuantity() {
         Row& line = currentLine();
+        const Row before = line;
         if (run("getqtqty", {.rows = &items()}))
             line.set("tradeqty", quantityFromUnits(line));
+        else
+            for (const char* field : {"pqty1", "pqty2", "pqty4", "pquan1", "pquan2"})
+                line.set(field, before[field]);
         totals();
     }
 
