@@ -12,22 +12,31 @@ namespace {
 const QStringList memberFields{"ctmno", "ctmname",   "ckindno", "parentno", "agnation", "datingno",
                                "sex",   "birthdate", "deathmk", "tel1",     "motel2",   "addressc"};
 
-struct Tree {
-    Cursor members;
-    std::map<QString, int> byCode;
-    std::multimap<QString, int> childrenOf; ///< By the upper member's code; the rows come in code order.
-};
-
-Tree loadTree(Store& store) {
-    Tree tree{store.select("select " + memberFields.join(", ") + " from ctm order by ctmno"), {}, {}};
-    for (int index = 0; index < tree.members.count(); ++index) {
-        const Row& member = tree.members.at(index);
-        tree.byCode.emplace(member.text("ctmno"), index);
-        if (!member.isBlank("parentno"))
-            tree.childrenOf.emplace(member.text("parentno"), index);
+/// Who is below whom: only the two codes of every member are read, and a member's other fields when it is listed.
+class Tree {
+public:
+    explicit Tree(Store& store) : store_(store) {
+        for (const Row& link : store.select("select ctmno, parentno from ctm where parentno <> '' order by ctmno, rid"))
+            childrenOf_.emplace(link.text("parentno"), link.text("ctmno"));
     }
-    return tree;
-}
+
+    std::vector<QString> children(const QString& code) const {
+        std::vector<QString> found;
+        const auto [first, last] = childrenOf_.equal_range(code);
+        for (auto child = first; child != last; ++child)
+            found.push_back(child->second);
+        return found;
+    }
+
+    std::optional<Row> member(const QString& code) const {
+        return store_.selectFirst(
+            "select " + memberFields.join(", ") + " from ctm where ctmno = ? order by rid limit 1", {code});
+    }
+
+private:
+    Store& store_;
+    std::multimap<QString, QString> childrenOf_;
+};
 
 class FamilyWriter {
 public:
@@ -48,9 +57,9 @@ private:
         const int generation = member.integer("datingno");
         if (generation >= criteria_.fewestGenerations && generation <= criteria_.mostGenerations)
             add(member, depth);
-        const auto [first, last] = tree_.childrenOf.equal_range(member.text("ctmno"));
-        for (auto child = first; child != last; ++child)
-            visit(tree_.members.at(child->second), depth + 1);
+        for (const QString& code : tree_.children(member.text("ctmno")))
+            if (const auto child = tree_.member(code))
+                visit(*child, depth + 1);
     }
 
     void add(const Row& member, int depth) {
@@ -61,9 +70,9 @@ private:
         row.set("headname", head_->text("ctmname"));
         row.set("depth", depth);
         row.set("treename", QString(depth * 2, ' ') + member.text("ctmname").trimmed());
-        const auto parent = tree_.byCode.find(member.text("parentno"));
-        if (parent != tree_.byCode.end())
-            row.set("parentname", tree_.members.at(parent->second).text("ctmname"));
+        if (!member.isBlank("parentno"))
+            if (const auto parent = tree_.member(member.text("parentno")))
+                row.set("parentname", parent->text("ctmname"));
     }
 
     const Tree& tree_;
@@ -81,17 +90,19 @@ int generationBelow(Store& store, const QString& parent) {
 }
 
 Cursor familyTree(Store& store, const FamilyTreeCriteria& criteria) {
-    const Tree tree = loadTree(store);
-    Cursor out(std::vector<Field>(tree.members.columns().begin(), tree.members.columns().end()));
+    Where heads;
+    heads.between("ctmno", criteria.firstCode, criteria.lastCode).equals("trim(ckindno)", criteria.memberClass);
+    const Cursor members =
+        store.select("select " + memberFields.join(", ") + " from ctm where " + heads.sql() + " order by ctmno, rid",
+                     heads.parameters());
+    Cursor out(std::vector<Field>(members.columns().begin(), members.columns().end()));
     for (const char* definition :
          {"headno C(10)", "headname C(100)", "depth N(3)", "treename C(160)", "parentname C(100)"})
         out.addColumn(definition);
-    Where heads;
-    heads.between("ctmno", criteria.firstCode, criteria.lastCode).equals("trim(ckindno)", criteria.memberClass);
+    const Tree tree(store);
     FamilyWriter writer(tree, criteria, out);
-    for (const Row& head :
-         store.select("select ctmno from ctm where " + heads.sql() + " order by ctmno", heads.parameters()))
-        writer.write(tree.members.at(tree.byCode.at(head.text("ctmno"))));
+    for (const Row& head : members)
+        writer.write(head);
     out.goTop();
     return out;
 }

@@ -1,0 +1,36 @@
+#include "bench/bench.h"
+#include "members/rules/family_tree.h"
+#include "support/clerk.h"
+
+namespace nv::bench {
+namespace {
+
+constexpr int manyMembers = 100'000;
+constexpr int fewMembers = 1'000;
+constexpr int clerkRuns = 15;
+
+double savingMemberAt(int members) {
+    test::Office office(sampleOffice(members));
+    test::Clerk clerk(office);
+    test::Window form = clerk.open("meb");
+    int edits = 0;
+    return fastest(
+        [&] { form.press("editbtn").type("petname", QString("暱%1").arg(++edits)).key(Qt::Key_F3).form().grab(); },
+        clerkRuns);
+}
+
+/// The family tree of the first member, which the report walks over every member's upper link.
+double oneFamilyAt(int members) {
+    test::Office office(sampleOffice(members));
+    const QString first = office.store().selectValue("select ctmno from ctm order by ctmno").text();
+    return fastest([&] { familyTree(office.store(), {.firstCode = first, .lastCode = first}); });
+}
+
+const Job save("meb-save-100k-vs-1k", [] { return Result{savingMemberAt(manyMembers), savingMemberAt(fewMembers)}; });
+
+const Job family("pmebdi-one-family-100k-vs-1k", [] {
+    return Result{oneFamilyAt(manyMembers), oneFamilyAt(fewMembers)};
+});
+
+} // namespace
+} // namespace nv::bench
