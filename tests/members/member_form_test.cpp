@@ -43,7 +43,7 @@ TEST_F(MemberForm, SavingDropsIncompleteLinesAndNamesTheRestAndDeletingRemovesAl
     office.add("ctmitem", {{"ctmno", "M00002"}, {"line_no", 1}, {"idnameno", "A"}});
 
     auto form = clerk.open("meb", {.arguments = {"M00001"}}).press("editbtn").type("ctmname", "王大明");
-    form.click("關係資料").typeCell(0, "idnameno", "A").typeCell(0, "iidno", "970001");
+    form.click("關係資料").typeCell(0, "idnameno", "A").typeCell(0, "iidno", "970001").key(Qt::Key_Tab);
     form.typeCell(1, "line_no", "").typeCell(1, "iidno", "沒有會籍");
     form.click("經歷資料");
     auto careers = form.grid("xbrowse2");
@@ -53,6 +53,7 @@ TEST_F(MemberForm, SavingDropsIncompleteLinesAndNamesTheRestAndDeletingRemovesAl
     plans.typeCell(0, "itemno", "4101").typeCell(0, "amount", "1200").typeCell(1, "amount", "50").key(Qt::Key_F3);
 
     EXPECT_THAT(office.column("ctmitem", "iidno"), ElementsAre("", "970001"));
+    EXPECT_THAT(office.column("ctmitem", "indate"), ElementsAre("", "2025-06-16"));
     EXPECT_THAT(office.column("mebenui", "befcom"), ElementsAre("台灣電力公司"));
     EXPECT_THAT(office.column("mebenui", "ctmname"), ElementsAre("王大明"));
     EXPECT_THAT(office.column("mebplani", "itemno"), ElementsAre("4101"));

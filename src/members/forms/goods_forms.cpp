@@ -234,7 +234,7 @@ void registerGoodsForms(Registry& registry) {
     registry.add<SubWindow>("showphoto", "品項照片資料處理", [](SubWindow& window) {
         Panel& photos = window.body().card();
         addPhotoGrid(window, photos);
-        photos.row(window.memo("picrem", "照片說明", 3));
+        photos.row(photoNotes(window));
     });
     registry.add<PhotoWindow>("photo_big", QString());
     registry.add<PhotoWindow>("goodspg", QString("photopath"));
