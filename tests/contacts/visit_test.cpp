@@ -108,6 +108,21 @@ TEST_F(VisitFile, OnlyTheMainSalespersonMayChangeOrDeleteWhenTheOfficeLocksIt) {
     EXPECT_THAT(office.column("ctmrec", "mcontact"), ElementsAre("陳協理"));
 }
 
+TEST_F(VisitFile, DeletingARecordTakesAllFiveKindsOfLinesWithIt) {
+    office.add("ctmrec", {{"ctmno", "M00001"}});
+    office.add("ctmrec", {{"ctmno", "M00002"}});
+    for (const char* table : {"ctmcitem", "ctmritem", "ctmsitem", "ctmaitem", "ctmgitem"}) {
+        office.add(table, {{"ctmno", "M00001"}, {"line_no", 1}});
+        office.add(table, {{"ctmno", "M00002"}, {"line_no", 1}});
+    }
+    auto form = clerk.open("ctmrec");
+    office.answer(Answer::Yes);
+    form.press("delbtn");
+    EXPECT_THAT(office.column("ctmrec", "ctmno"), ElementsAre("M00002"));
+    for (const char* table : {"ctmcitem", "ctmritem", "ctmsitem", "ctmaitem", "ctmgitem"})
+        EXPECT_THAT(office.column(table, "ctmno"), ElementsAre("M00002")) << table;
+}
+
 TEST_F(VisitFile, SearchAndFollowUpFindTheRecordsToCall) {
     office.add("ctmrec", {{"ctmno", "M00001"},
                           {"mcontact", "陳經理"},
