@@ -17,15 +17,18 @@ public:
           members_(range("會員代號 從", codes::customers)), items_(range("科目代號 從", codes::items)),
           kind_(choice("ckindno C(10)", "會員類別").from("ckind", "ckindno", "ckindno")),
           planType_(choice("plantype C(10)", "收費方式", planTypes).listOnly()), due_(box("exdate D", "預計收款日")),
-          year_(part("year N(4)", "年", [this] { return station().today().yearIn(station().dateFormat()); })),
-          month_(part("month N(2)", "月", [this] { return station().today().month(); })),
-          day_(part("day N(2)", "日", [this] { return station().today().day(); })) {
+          year_(part(
+              "year C(4)", "年", [this] { return station().today().yearIn(station().dateFormat()); }, 4)),
+          month_(part(
+              "month C(2)", "月", [this] { return station().today().month(); }, 2)),
+          day_(part(
+              "day C(2)", "日", [this] { return station().today().day(); }, 2)) {
         setKind(WindowKind::Modeless);
         lines_.setAlias("chargeall_list");
         Panel& card = body().card();
         card.row(members_).row(items_);
         card.row(kind_.with(note("(空白表全部)")), planType_);
-        card.row(due_, year_.with(month_).with(day_).with(note("日期：年/月/日,空白依收費方式")));
+        card.row(due_, label("日期：").with(year_).with(month_).with(day_));
         card.line(button("getbtn", "帶入資料", [this] { load(); }), button("allbtn", "全選", [this] { tickAll(1); }),
                   button("nonebtn", "全不選", [this] { tickAll(0); }));
         body().fill(grid(lines_)
@@ -41,14 +44,16 @@ public:
     }
 
 private:
-    /// A part of the date, which takes today's when it is entered empty.
-    Entry& part(const QString& field, const QString& caption, std::function<int()> today) {
+    /// A part of the date, which takes today's when it is entered empty. Empty counts as 0.
+    Entry& part(const QString& field, const QString& caption, std::function<int()> today, int digits) {
         Entry& entry = box(field, caption);
-        return entry.onGotFocus([&entry, today = std::move(today)] {
-            if (entry.integer() == 0)
-                entry.setValue(today());
+        return entry.onGotFocus([&entry, today = std::move(today), digits] {
+            if (entry.text().trimmed().isEmpty())
+                entry.setValue(QString("%1").arg(today(), digits, 10, QChar('0')));
         });
     }
+
+    static int number(const Entry& part) { return part.text().trimmed().toInt(); }
 
     void load() {
         lines_.clear();
@@ -59,9 +64,9 @@ private:
                                             .firstItem = items_.from().text(),
                                             .lastItem = items_.to().text(),
                                             .dueDate = due_.date(),
-                                            .year = year_.integer(),
-                                            .month = month_.integer(),
-                                            .day = day_.integer()});
+                                            .year = number(year_),
+                                            .month = number(month_),
+                                            .day = number(day_)});
         lines_.setAlias("chargeall_list");
     }
 
