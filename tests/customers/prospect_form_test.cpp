@@ -120,6 +120,16 @@ TEST_F(ProspectForm, ATransferOfAProspectNotYetStoredWritesNothingAndSaysSo) {
     EXPECT_THAT(office.column("ctm", "ctmno"), IsEmpty());
 }
 
+TEST_F(ProspectForm, TheDataSourceTakesPhrasesAndNoTyping) {
+    office.add("phrase", {{"phraseno", "00001"}, {"phrasename", "展覽會"}});
+    counterAt("P00000");
+    auto form = clerk.open("ctmp").press("newbtn").type("dts", "亂打");
+    EXPECT_EQ(form.text("dts"), "");
+    form.doubleClick("dts");
+    clerk.window("seekphra").press("okbtn");
+    EXPECT_EQ(form.text("dts"), "展覽會");
+}
+
 TEST_F(ProspectForm, SearchMovesToTheNumberOrTellsThatNoneHasIt) {
     for (const char* code : {"P00001", "P00002", "P00003"})
         office.add("ctmp", {{"ctmno", code}});

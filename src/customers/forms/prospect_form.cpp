@@ -7,10 +7,28 @@
 #include "customers/rules/prospects.h"
 #include "platform/values/big5.h"
 
+#include <QLineEdit>
+
 namespace nv {
 namespace {
 
 constexpr int codeBytes = 10;
+
+/// A box that takes no typing: while the form adds or edits, a double-click appends a phrase, and that is all.
+class PhraseOnlyBox : public getkey {
+public:
+    PhraseOnlyBox(stdforms& form, const QString& field, const QString& caption) : getkey(form, field, caption) {
+        phrases();
+    }
+
+protected:
+    void showInputState(bool takesInput) override {
+        getkey::showInputState(takesInput);
+        lineEdit()->setReadOnly(true);
+    }
+    /// What an input method commits past the lock goes again.
+    void textTyped() override { show(value()); }
+};
 
 /// Potential customers and the goods they asked for, until they become customers.
 class ctmp : public EntryForm {
@@ -56,7 +74,7 @@ private:
         sheet.row(choice("gradeno", "等        級").from("ctmgrade", "gradeno", "gradeno", "gradename"),
                   choice("markno", "市 場  別").from("market", "markno", "markno", "marketname"),
                   choice("comeinno", "客戶來源").from("comein", "comeinno", "comeinno", "comename"));
-        sheet.row(text("dts", "資料來源"));
+        sheet.row(make<PhraseOnlyBox>("dts", "資料來源"));
     }
 
     xbrowse& productGrid() {
