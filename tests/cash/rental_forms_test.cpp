@@ -82,3 +82,24 @@ TEST_F(RentalForms, ACopiedChargeLineStartsOpenAndASlipKeepsItsPayments) {
 
 } // namespace
 } // namespace nv::test
+
+namespace nv::test {
+namespace {
+
+TEST_F(RentalForms, ATypedNumberThatIsBlankOrTakenIsRefusedAndTheInputKept) {
+    office.settings().set(setting::chargeSerial, "1");
+    office.add("charge", {{"tradeno", "C1"}, {"ctmno", "M00001"}});
+    office.add("costi", {{"itemno", "A01"}});
+    auto slip = clerk.open("charge").press("newbtn");
+    slip.typeCell(0, "itemno", "A01").typeCell(0, "amount", "100").key(Qt::Key_F3);
+    EXPECT_THAT(office.messages(), Contains(Says("不可空白")));
+    slip.type("tradeno", "C2").key(Qt::Key_Tab);
+    office.store().execute("insert into charge (tradeno) values ('C2')"); // another station is quicker
+    slip.key(Qt::Key_F3);
+    EXPECT_THAT(office.messages(), Contains(Says("已存在")));
+    EXPECT_THAT(slip.column("amount"), ElementsAre("100"));
+    EXPECT_TRUE(office.column("chargei", "tradeno").isEmpty());
+}
+
+} // namespace
+} // namespace nv::test

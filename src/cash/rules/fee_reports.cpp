@@ -194,10 +194,6 @@ Report monthlyCollections(Station& station, const CollectionChoice& choice) {
     Store& store = station.store();
     const CollectionMonths& months = choice.months;
     const int decimals = station.settings().number(setting::totalDecimals);
-    const auto itemInRange = [&](const Row& row) {
-        const QString item = row.text("itemno");
-        return (choice.firstItem.trimmed().isEmpty() || item >= choice.firstItem) && item <= choice.lastItem;
-    };
 
     QString sql = "select ctmno, ctmname, parentno from ctm where ctmno between ? and ?";
     if (choice.withSubordinates)
@@ -207,18 +203,16 @@ Report monthlyCollections(Station& station, const CollectionChoice& choice) {
         throw Refusal("W無此資料");
 
     std::multimap<QString, Row> payments;
-    store.scan("select * from paychai where datadate between ? and ?", {months.previous.first, months.now.last},
-               [&](const Row& line) {
-                   if (itemInRange(line))
-                       payments.emplace(line.text("ctmno"), line);
+    store.scan("select * from paychai where datadate between ? and ? and itemno between ? and ?",
+               {months.previous.first, months.now.last, choice.firstItem, choice.lastItem}, [&](const Row& line) {
+                   payments.emplace(line.text("ctmno"), line);
                    return true;
                });
     std::multimap<QString, Row> dues;
     store.scan("select chargei.*, (select itemname from costi where itemno = chargei.itemno) itemname from chargei"
-               " where exdate between ? and ?",
-               {months.now.first, months.now.last}, [&](const Row& line) {
-                   if (itemInRange(line))
-                       dues.emplace(line.text("ctmno"), line);
+               " where exdate between ? and ? and itemno between ? and ?",
+               {months.now.first, months.now.last, choice.firstItem, choice.lastItem}, [&](const Row& line) {
+                   dues.emplace(line.text("ctmno"), line);
                    return true;
                });
     std::multimap<QString, QString> subordinates;
