@@ -1,9 +1,9 @@
 #include "cash/forms/charge_form.h"
 
+#include "cash/forms/document_search.h"
 #include "cash/rules/charges.h"
 #include "classes/forms/entry_form.h"
 #include "classes/forms/list_window.h"
-#include "classes/forms/search_dialog.h"
 
 namespace nv {
 namespace {
@@ -42,36 +42,19 @@ private:
     void prepare() override { completeSlip(head(), lines("chargei_v")); }
 };
 
-/// Finds a slip by its number, or those of a member or a period.
-void chargesfmt(SearchDialog& dialog) {
-    Range& period = dialog.range("查詢建檔日期範圍 從:").initial(Date(), dialog.station().today());
-    Entry& member = dialog.code("ctmno C(10)", "會員代號", codes::customers);
-    Entry& number = dialog.code("tradeno C(10)", "收費單號", codes::charges);
-    dialog.byKey(number, {&member, &period});
-    member.onLeave([&] {
-        number.setEnabled(member.isBlank());
-        period.setEnabled(member.isBlank());
-    });
-    dialog.criteria().row(number).row(member.with(dialog.lookup({}, codes::customers, "ctmname"))).row(period);
-    dialog.answers([&]() -> std::optional<Value> {
-        QString sql = "select charge.*, ctm.ctmname from charge left join ctm on ctm.ctmno = charge.ctmno"
-                      " where charge.datadate between ? and ?";
-        Values parameters{period.from(), period.to()};
-        if (!member.isBlank()) {
-            sql += " and charge.ctmno = ?";
-            parameters.push_back(member.value());
-        }
-        Cursor hits = dialog.store().select(sql + " order by charge.tradeno", parameters);
-        // Nothing found shows no list, and the form goes to its first slip.
-        return hits.isEmpty() ? Value("") : dialog.choose("lookcharge", std::move(hits));
-    });
-}
-
 } // namespace
 
 void registerChargeWindows(Registry& registry) {
     registry.add<charge>("charge");
-    registry.add<SearchDialog>("chargesfmt", "收費資料查詢視窗", chargesfmt);
+    registry.add<SearchDialog>("chargesfmt", "收費資料查詢視窗", [](SearchDialog& dialog) {
+        searchDocuments(dialog, {.numberCaption = "收費單號",
+                                 .numbers = codes::charges,
+                                 .dateCaption = "查詢建檔日期範圍 從:",
+                                 .dateField = "datadate",
+                                 .order = "charge.tradeno",
+                                 .results = "lookcharge",
+                                 .fromTheStart = true});
+    });
     registry.add<ListWindow>("lookcharge", ListSetup{"收費資料瀏覽視窗",
                                                      {{"收費單號", "tradeno"},
                                                       {"建檔日期", "datadate"},

@@ -1,10 +1,10 @@
 #include "cash/forms/payment_form.h"
 
+#include "cash/forms/document_search.h"
 #include "cash/rules/charges.h"
 #include "cash/rules/payments.h"
 #include "classes/forms/entry_form.h"
 #include "classes/forms/list_window.h"
-#include "classes/forms/search_dialog.h"
 #include "core/numbering.h"
 
 namespace nv {
@@ -203,37 +203,21 @@ public:
     }
 };
 
-/// Finds a payment by its number, or those of a member or a period.
-void paychasfmt(SearchDialog& dialog) {
-    Range& period = dialog.range("查詢建檔日期範圍 從:").initial(Date(), dialog.station().today());
-    Entry& member = dialog.code("ctmno C(10)", "會員代號", codes::customers);
-    Entry& number = dialog.code("cashino C(10)", "繳費單號", codes::payments);
-    dialog.byKey(number, {&member, &period});
-    member.onLeave([&] {
-        number.setEnabled(member.isBlank());
-        period.setEnabled(member.isBlank());
-    });
-    dialog.criteria().row(number).row(member.with(dialog.lookup({}, codes::customers, "ctmname"))).row(period);
-    dialog.answers([&]() -> std::optional<Value> {
-        QString sql = "select paycharge.*, ctm.ctmname from paycharge left join ctm on ctm.ctmno = paycharge.ctmno"
-                      " where paycharge.datadate between ? and ?";
-        Values parameters{period.from(), period.to()};
-        if (!member.isBlank()) {
-            sql += " and paycharge.ctmno = ?";
-            parameters.push_back(member.value());
-        }
-        Cursor hits = dialog.store().select(sql + " order by paycharge.cashino", parameters);
-        return hits.isEmpty() ? Value("") : dialog.choose("lookpaycha", std::move(hits));
-    });
-}
-
 } // namespace
 
 void registerPaymentWindows(Registry& registry) {
     registry.add<paycharge>("paycharge");
     registry.add<getcharge>("getcharge");
     registry.add<cashckin>("cashckin");
-    registry.add<SearchDialog>("paychasfmt", "繳費資料查詢視窗", paychasfmt);
+    registry.add<SearchDialog>("paychasfmt", "繳費資料查詢視窗", [](SearchDialog& dialog) {
+        searchDocuments(dialog, {.numberCaption = "繳費單號",
+                                 .numbers = codes::payments,
+                                 .dateCaption = "查詢建檔日期範圍 從:",
+                                 .dateField = "datadate",
+                                 .order = "paycharge.cashino",
+                                 .results = "lookpaycha",
+                                 .fromTheStart = true});
+    });
     registry.add<ListWindow>(
         "lookpaycha",
         ListSetup{"繳費資料瀏覽視窗",

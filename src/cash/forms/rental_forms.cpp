@@ -1,9 +1,9 @@
 #include "cash/forms/rental_forms.h"
 
+#include "cash/forms/document_search.h"
 #include "cash/rules/rentals.h"
 #include "classes/forms/entry_form.h"
 #include "classes/forms/list_window.h"
-#include "classes/forms/search_dialog.h"
 #include "core/station.h"
 
 namespace nv {
@@ -144,60 +144,30 @@ private:
     }
 };
 
-struct SearchSetup {
-    QString numberCaption;
-    CodeList numbers;
-    QString dateCaption;
-    QString table;
-    QString dateField;
-    QString order;
-    QString results;
-};
-
-/// The twin search dialogs of rentals and returns.
-void searchDocuments(SearchDialog& dialog, const SearchSetup& setup) {
-    const Date today = dialog.station().today();
-    Range& period = dialog.range(setup.dateCaption).initial(today, today);
-    Entry& member = dialog.code("ctmno C(10)", "會員代號", codes::customers);
-    Entry& number = dialog.code("tradeno C(10)", setup.numberCaption, setup.numbers);
-    dialog.byKey(number, {&member, &period});
-    number.onLeave([&dialog, &number, &member, &period, setup] {
-        if (number.isBlank())
-            return;
-        const auto found = dialog.store().find(setup.table, "tradeno", number.value());
-        member.setValue(found ? found->text("ctmno") : QString());
-        const Date day = found ? found->date(setup.dateField) : Date();
-        period.fromBox().setValue(day);
-        period.toBox().setValue(day);
-    });
-    dialog.criteria().row(number).row(member.with(dialog.lookup("會員名稱", codes::customers, "ctmname"))).row(period);
-    dialog.answers([&dialog, &member, &period, setup]() -> std::optional<Value> {
-        const QString table = setup.table;
-        // Documents whose member is not on file are left out.
-        QString sql = "select " + table + ".*, ctm.ctmname from " + table + " join ctm on ctm.ctmno = " + table +
-                      ".ctmno where " + table + "." + setup.dateField + " between ? and ?";
-        Values parameters{period.from(), period.to()};
-        if (!member.isBlank()) {
-            sql += " and " + table + ".ctmno = ?";
-            parameters.push_back(member.value());
-        }
-        Cursor hits = dialog.store().select(sql + " order by " + table + "." + setup.order, parameters);
-        return hits.isEmpty() ? Value("") : dialog.choose(setup.results, std::move(hits));
-    });
-}
-
 } // namespace
 
 void registerRentalWindows(Registry& registry) {
     registry.add<borrow>("borrow");
     registry.add<retbor>("retbor");
     registry.add<SearchDialog>("borrowsfmt", "會員租借查詢處理", [](SearchDialog& dialog) {
-        searchDocuments(dialog, {"租借單號", codes::rentals, "查詢借貨日期範圍 從:", "borrow", "tradedate",
-                                 "tradedate, tradeno", "lookborrow"});
+        searchDocuments(dialog, {.numberCaption = "租借單號",
+                                 .numbers = codes::rentals,
+                                 .dateCaption = "查詢借貨日期範圍 從:",
+                                 .dateField = "tradedate",
+                                 .order = "borrow.tradedate, borrow.tradeno",
+                                 .results = "lookborrow",
+                                 .numberFillsTheOthers = true,
+                                 .onlyKnownMembers = true});
     });
     registry.add<SearchDialog>("retborsfmt", "歸還查詢處理", [](SearchDialog& dialog) {
-        searchDocuments(dialog, {"歸還單號", codes::returns, "查詢歸還日期範圍 從:", "retbor", "pretdate", "tradeno",
-                                 "lookretbor"});
+        searchDocuments(dialog, {.numberCaption = "歸還單號",
+                                 .numbers = codes::returns,
+                                 .dateCaption = "查詢歸還日期範圍 從:",
+                                 .dateField = "pretdate",
+                                 .order = "retbor.tradeno",
+                                 .results = "lookretbor",
+                                 .numberFillsTheOthers = true,
+                                 .onlyKnownMembers = true});
     });
     registry.add<ListWindow>("lookborrow", ListSetup{"借貨單據瀏覽",
                                                      {{"租借單號", "tradeno"},
