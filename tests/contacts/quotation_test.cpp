@@ -272,6 +272,24 @@ TEST_F(QuotationForm, ANewQuotationTakesTheOfficesDefaults) {
     }
 }
 
+TEST_F(QuotationForm, SearchListsThePeriodsQuotationsOfKnownCustomers) {
+    office.add("quot", {{"quotno", "Q3"}, {"ctmno", "M00001"}, {"datadate", Date(2025, 6, 16)}, {"tamount", 300}});
+    office.add("quot", {{"quotno", "Q1"}, {"ctmno", "M00001"}, {"datadate", Date(2025, 6, 10)}, {"tamount", 100}});
+    office.add("quot", {{"quotno", "Q2"}, {"ctmno", "GONE"}, {"datadate", Date(2025, 6, 12)}});
+    office.add("quot", {{"quotno", "Q0"}, {"ctmno", "M00001"}, {"datadate", Date(2025, 5, 31)}});
+    auto form = clerk.open("quot").press("seabtn");
+    clerk.window("quosfmt").type("xbeginno", "114.6.1").key(Qt::Key_Tab).press("okbtn");
+    auto hits = clerk.window("lookquot");
+    EXPECT_THAT(hits.column("quotno"), ElementsAre("Q1", "Q3"));
+    EXPECT_THAT(hits.column("ctmname"), ElementsAre("大同商行", "大同商行"));
+    hits.doubleClickCell(1, "quotno");
+    EXPECT_EQ(form.text("quotno"), "Q3");
+
+    form.press("seabtn");
+    clerk.window("quosfmt").type("quotno", "Q2").press("okbtn");
+    EXPECT_EQ(form.text("quotno"), "Q2");
+}
+
 TEST_F(QuotationForm, BothLayoutsPrint) {
     office.add("quot", {{"quotno", "Q1"},
                         {"ctmno", "M00001"},
