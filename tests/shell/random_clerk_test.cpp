@@ -174,7 +174,7 @@ private:
     void collectFaults(const QString& name) {
         for (const Message& message : std::exchange(office_.fakes().dialogs.shown, {})) {
             const bool chinese = std::ranges::any_of(message.text, [](QChar c) { return c.unicode() >= 0x3000; });
-            if (message.text.startsWith('W') && !chinese)
+            if (message.icon == Message::Icon::Stop && !chinese)
                 faults_ << name + ": " + message.text;
             else if (qEnvironmentVariableIsSet("NV_RANDOM_SHOW"))
                 std::printf("%s: %s\n", qUtf8Printable(name), qUtf8Printable(message.text));
