@@ -58,11 +58,10 @@ private:
     Cursor& paymentLines() { return lines("paychai_v"); }
 
     void check() override {
-        if (isAdding() || head().isBlank("cashno")) {
-            // The voucher's number is spent before the transaction, as the payment's is: a failed save leaves a gap.
-            if (postsVouchers(station()))
-                head().set("cashno", takeNumber(station(), numbering::vouchers));
-        }
+        // The voucher's number is spent before the transaction, as the payment's is: a failed save leaves a gap. A
+        // payment keeps the number it has, also when its save was refused and is tried again.
+        if (postsVouchers(station()) && head().text("cashno").trimmed().isEmpty())
+            head().set("cashno", takeNumber(station(), numbering::vouchers));
     }
 
     void prepare() override { completePayment(head(), paymentLines()); }
