@@ -1,0 +1,295 @@
+#!/usr/bin/env python3
+"""A day at a member organisation's office, in the real program, on a screen of its own.
+
+The program runs under its own Xvfb and window manager and gets real key and mouse events from xdotool, as a clerk
+would give them: an empty working folder, the first run's choice, a restart, a fee item, then the backup and the end
+of the day. Afterwards the stored rows are read back from a read-only copy of the store and the backup.
+
+usage: day_in_the_program.py PROGRAM OUTPUT_FOLDER
+A failure leaves a picture of the screen, failure.png, in OUTPUT_FOLDER.
+"""
+
+import os
+import shutil
+import sqlite3
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+SCREEN = (1280, 800)
+PATIENCE = 20  # seconds that any one thing may take to appear
+PROGRAM_TITLE = "翠嶺ERP管理系統"
+MESSAGE = "訊息視窗"  # a message with one button
+QUESTION = "選擇視窗"  # a question with 是(Y) and 否(N)
+
+# The member panel's hot spots and icons, where a clerk clicks them on this screen.
+PANEL = {
+    "fee items": (432, 430),
+    "backup": (1157, 768),
+}
+
+
+class DayFailed(Exception):
+    pass
+
+
+def wait_until(what, check, patience=PATIENCE):
+    """Polls `check` until it gives something true, and gives that; fails after `patience` seconds."""
+    deadline = time.monotonic() + patience
+    while True:
+        found = check()
+        if found:
+            return found
+        if time.monotonic() > deadline:
+            raise DayFailed(f"waited {patience} s in vain for {what}")
+        time.sleep(0.05)
+
+
+class Screen:
+    """An Xvfb display of its own with openbox on it. Its frame buffer is a file, so a failure can be pictured."""
+
+    def __init__(self, scratch):
+        self.frames = os.path.join(scratch, "frames")
+        os.mkdir(self.frames)
+        reader, writer = os.pipe()
+        self.server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(writer), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp",
+             "-fbdir", self.frames],
+            pass_fds=[writer], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(writer)
+        with os.fdopen(reader) as announced:
+            number = announced.readline().strip()
+        if not number:
+            raise DayFailed("Xvfb did not start")
+        self.env = dict(os.environ, DISPLAY=":" + number, XDG_RUNTIME_DIR=scratch)
+        self.manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.env, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        # openbox counts the desktops once it manages the screen.
+        wait_until("the window manager", lambda: self.xdotool("get_num_desktops", check=False))
+
+    def stop(self):
+        for process in (self.manager, self.server):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+
+    def xdotool(self, *arguments, check=True):
+        result = subprocess.run(["xdotool", *arguments], env=self.env, capture_output=True, text=True)
+        if check and result.returncode != 0:
+            raise DayFailed(f"xdotool {' '.join(arguments)}: {result.stderr.strip()}")
+        return result.stdout.strip() if result.returncode == 0 else None
+
+    def visible_window(self, title):
+        """The shown window whose title is exactly `title`, or None."""
+        found = self.xdotool("search", "--onlyvisible", "--name", f"^{title}$", check=False)
+        return found.split()[-1] if found else None
+
+    def active_title(self):
+        return self.xdotool("getactivewindow", "getwindowname", check=False) or ""
+
+    def frame(self):
+        with open(os.path.join(self.frames, "Xvfb_screen0"), "rb") as source:
+            return source.read()
+
+    def settle(self):
+        """Waits until the screen shows the same twice in a row: the program has drawn what the last input did."""
+        last = [None]
+
+        def same():
+            time.sleep(0.1)
+            shown = zlib.crc32(self.frame())
+            unchanged, last[0] = shown == last[0], shown
+            return unchanged
+
+        wait_until("the screen to settle", same)
+
+    def picture(self, path):
+        """Writes the screen as a PNG file."""
+        data = self.frame()
+        header = struct.unpack(">25I", data[:100])
+        header_size, width, height, line_bytes, colours = header[0], header[4], header[5], header[12], header[19]
+        start = header_size + colours * 12
+        rows = []
+        for y in range(height):
+            line = data[start + y * line_bytes:start + y * line_bytes + width * 4]
+            pixels = bytearray(width * 3)
+            pixels[0::3], pixels[1::3], pixels[2::3] = line[2::4], line[1::4], line[0::4]
+            rows.append(b"\0" + bytes(pixels))
+
+        def chunk(kind, body):
+            return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+        with open(path, "wb") as target:
+            target.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+                         chunk(b"IDAT", zlib.compress(b"".join(rows), 6)) + chunk(b"IEND", b""))
+
+
+class Clerk:
+    """Starts the program in the office folder and works in it with keys and clicks."""
+
+    def __init__(self, screen, program, office):
+        self.screen = screen
+        self.program = program
+        self.office = office
+        self.process = None
+
+    def start(self):
+        self.process = subprocess.Popen([self.program], cwd=self.office, env=self.screen.env,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # The frame takes the whole screen before it is clicked, so that every spot is where it belongs.
+        wait_until("the program's frame, maximised and active", self._frame_is_ready)
+        self.screen.settle()
+
+    def _frame_is_ready(self):
+        if self.process.poll() is not None:
+            raise DayFailed(f"the program ended at its start with status {self.process.returncode}")
+        if not self.screen.active_title().startswith(PROGRAM_TITLE):
+            return False
+        geometry = self.screen.xdotool("getactivewindow", "getwindowgeometry", "--shell", check=False) or ""
+        values = dict(line.split("=", 1) for line in geometry.splitlines() if "=" in line)
+        return int(values.get("WIDTH", 0)) >= SCREEN[0] and int(values.get("HEIGHT", 0)) >= SCREEN[1] - 40
+
+    def ended(self, patience=PATIENCE):
+        """Waits for the program to end and gives its exit status."""
+        try:
+            return self.process.wait(patience)
+        except subprocess.TimeoutExpired:
+            raise DayFailed("the program did not end")
+
+    def stop(self):
+        if self.process and self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+    def keys(self, *keys):
+        self.screen.xdotool("key", "--delay", "40", *keys)
+
+    def type(self, text):
+        self.screen.xdotool("type", "--delay", "40", text)
+
+    def click(self, spot):
+        x, y = PANEL[spot]
+        self.screen.xdotool("mousemove", str(x), str(y), "click", "1")
+        # The pointer leaves, so that no tooltip hides what comes next.
+        self.screen.xdotool("mousemove", str(SCREEN[0] - 1), str(SCREEN[1] - 1))
+        self.screen.settle()
+
+    def answer(self, title, *keys):
+        """Waits for the dialog `title` to be the active window, presses `keys` in it and waits for it to go."""
+        window = wait_until(f"the dialog {title}", lambda: self.screen.active_title() == title
+                            and self.screen.visible_window(title))
+        self.keys(*keys)
+        wait_until(f"the dialog {title} to close", lambda: self.screen.visible_window(title) != window)
+
+
+class Office:
+    """The working folder, and its stores read through a copy so that the program's locks are never touched."""
+
+    def __init__(self, folder):
+        self.folder = folder
+
+    def rows(self, sql, database="ZV", folder=None):
+        source = os.path.join(folder or self.folder, "data", database + ".sqlite")
+        if not os.path.exists(source):
+            return []
+        with tempfile.TemporaryDirectory() as aside:
+            copy = os.path.join(aside, "copy.sqlite")
+            shutil.copyfile(source, copy)
+            connection = sqlite3.connect(f"file:{copy}?mode=ro", uri=True)
+            try:
+                return connection.execute(sql).fetchall()
+            except sqlite3.OperationalError:
+                return []
+            finally:
+                connection.close()
+
+
+class Day:
+    def __init__(self, program, scratch):
+        self.screen = Screen(scratch)
+        self.office = Office(os.path.join(scratch, "office"))
+        os.mkdir(self.office.folder)
+        self.clerk = Clerk(self.screen, program, self.office.folder)
+
+    def first_run_chooses_the_member_panel(self):
+        self.clerk.start()
+        # The choice offers the customer panel and then the member panel.
+        self.clerk.keys("Tab", "Tab", "space")
+        self.clerk.answer(MESSAGE, "Return")
+        status = self.clerk.ended()
+        if status != 0:
+            raise DayFailed(f"the first run ended with status {status}")
+
+    def restart(self):
+        self.clerk.start()
+
+    def fee_item(self):
+        self.clerk.click("fee items")
+        self.clerk.keys("alt+e")
+        self.clerk.type("A01")
+        self.clerk.keys("Tab")
+        self.clerk.type("常年會費")
+        self.clerk.keys("Tab", "alt+s")
+        self.clerk.answer(MESSAGE, "Return")
+        self.clerk.keys("alt+c")
+        expected = [("A01", "常年會費")]
+        wait_until("the stored fee item", lambda: self.office.rows("select itemno, itemname from costi") == expected)
+
+    def backup_and_end_of_day(self):
+        self.clerk.click("backup")
+        self.clerk.answer(QUESTION, "alt+y")  # The weekday folders are made at the first backup.
+        self.clerk.answer(MESSAGE, "Return")
+        status = self.clerk.ended()
+        if status != 0:
+            raise DayFailed(f"the program ended with status {status}")
+
+    def check_the_backup(self):
+        root = os.path.join(self.office.folder, "drives", "c", "NV_BACK", "NV_QZV50")
+        weekday = str(time.localtime().tm_wday + 1)
+        copy = os.path.join(root, weekday)
+        if not os.path.isfile(os.path.join(copy, "SYSINIT.OVL")):
+            raise DayFailed(f"the backup of weekday {weekday} has no settings: {sorted(os.listdir(root))}")
+        rows = self.office.rows("select itemno, itemname from costi", folder=copy)
+        if rows != [("A01", "常年會費")]:
+            raise DayFailed(f"the backup holds the fee items {rows}")
+
+    def steps(self):
+        return [self.first_run_chooses_the_member_panel, self.restart, self.fee_item, self.backup_and_end_of_day,
+                self.check_the_backup]
+
+    def stop(self):
+        self.clerk.stop()
+        self.screen.stop()
+
+
+def main():
+    program, output = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    os.makedirs(output, exist_ok=True)
+    picture = os.path.join(output, "failure.png")
+    if os.path.exists(picture):
+        os.remove(picture)
+    with tempfile.TemporaryDirectory(prefix="day-") as scratch:
+        day = Day(program, scratch)
+        try:
+            for step in day.steps():
+                began = time.monotonic()
+                step()
+                print(f"{step.__name__}: {time.monotonic() - began:.1f} s", flush=True)
+        except DayFailed as failure:
+            day.screen.picture(picture)
+            print(f"FAILED in {step.__name__}: {failure}\nthe screen: {picture}", flush=True)
+            return 1
+        finally:
+            day.stop()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
