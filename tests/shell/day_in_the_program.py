@@ -10,6 +10,7 @@ A failure leaves a picture of the screen, failure.png, in OUTPUT_FOLDER.
 """
 
 import os
+import re
 import shutil
 import sqlite3
 import struct
@@ -30,6 +31,10 @@ PANEL = {
     "fee items": (432, 430),
     "backup": (1157, 768),
 }
+
+
+# What the clerk types in the day that no key of a US keyboard gives.
+TYPED = "常年會費"
 
 
 class DayFailed(Exception):
@@ -69,6 +74,33 @@ class Screen:
                                         stderr=subprocess.DEVNULL)
         # openbox counts the desktops once it manages the screen.
         wait_until("the window manager", lambda: self.xdotool("get_num_desktops", check=False))
+
+    def give_keys_for(self, text):
+        """Binds each character of `text` that no key gives to a free key of its own, before the program starts.
+
+        xdotool otherwise rebinds a spare key for each such character as it types it, and a program that reads the
+        new binding late takes the old one and loses the character."""
+        keymap = os.path.join(self.frames, "keymap.xkb")
+        subprocess.run(["xkbcomp", "-w", "0", self.env["DISPLAY"], keymap], env=self.env, check=True,
+                       capture_output=True)
+        with open(keymap) as source:
+            description = source.read()
+        symbols_at = description.index("xkb_symbols")
+        keycodes = description[description.index("xkb_keycodes"):description.index("xkb_types")]
+        bound = set(re.findall(r"key\s+<([^>]+)>", description[symbols_at:]))
+        aliased = set(re.findall(r"alias\s+<([^>]+)>", keycodes))
+        free = [name for name in re.findall(r"^\s+<([^>]+)> = \d+;", keycodes, re.M)
+                if name not in bound and name not in aliased and name.startswith("I")]
+        characters = sorted({character for character in text if ord(character) > 0x7f})
+        if len(characters) > len(free):
+            raise DayFailed(f"{len(characters)} characters to type and only {len(free)} free keys")
+        bindings = "".join(f"    key <{key}> {{ [ U{ord(character):04X} ] }};\n"
+                           for key, character in zip(free, characters))
+        end = description.index("\n};", symbols_at) + 1
+        with open(keymap, "w") as target:
+            target.write(description[:end] + bindings + description[end:])
+        subprocess.run(["xkbcomp", "-w", "0", keymap, self.env["DISPLAY"]], env=self.env, check=True,
+                       capture_output=True)
 
     def stop(self):
         for process in (self.manager, self.server):
@@ -217,6 +249,14 @@ class Day:
         self.office = Office(os.path.join(scratch, "office"))
         os.mkdir(self.office.folder)
         self.clerk = Clerk(self.screen, program, self.office.folder)
+        self.screen.give_keys_for(TYPED)
+
+    def expect_rows(self, what, sql, expected):
+        """Waits for the store to hold `expected`; a failure tells what it holds instead."""
+        try:
+            wait_until(what, lambda: self.office.rows(sql) == expected)
+        except DayFailed:
+            raise DayFailed(f"{what}: the store holds {self.office.rows(sql)} in place of {expected}")
 
     def first_run_chooses_the_member_panel(self):
         self.clerk.start()
@@ -239,8 +279,7 @@ class Day:
         self.clerk.keys("Tab", "alt+s")
         self.clerk.answer(MESSAGE, "Return")
         self.clerk.keys("alt+c")
-        expected = [("A01", "常年會費")]
-        wait_until("the stored fee item", lambda: self.office.rows("select itemno, itemname from costi") == expected)
+        self.expect_rows("the fee item", "select itemno, itemname from costi", [("A01", "常年會費")])
 
     def backup_and_end_of_day(self):
         self.clerk.click("backup")
