@@ -103,3 +103,23 @@ TEST_F(RentalForms, ATypedNumberThatIsBlankOrTakenIsRefusedAndTheInputKept) {
 
 } // namespace
 } // namespace nv::test
+
+namespace nv::test {
+namespace {
+
+TEST_F(RentalForms, AClosingNoteOnlyTakesAPhrase) {
+    office.add("costi", {{"itemno", "A01"}});
+    office.add("phrase", {{"phraseno", "00001"}, {"phrasename", "減免"}});
+    office.add("charge", {{"tradeno", "C1"}, {"ctmno", "M00001"}});
+    office.add("chargei", {{"tradeno", "C1"}, {"line_no", 1}, {"itemno", "A01"}, {"clsnote", "已繳"}});
+    auto slip = clerk.open("charge");
+    slip.doubleClickCell(0, "clsnote");
+    EXPECT_FALSE(clerk.isOpen("seekphra")) << "only while editing";
+    slip.press("editbtn").doubleClickCell(0, "clsnote");
+    clerk.window("seekphra").doubleClickCell(0, "phrasename");
+    slip.key(Qt::Key_F3);
+    EXPECT_THAT(office.column("chargei", "clsnote"), ElementsAre("已繳減免"));
+}
+
+} // namespace
+} // namespace nv::test

@@ -31,6 +31,7 @@ public:
                                  box("exdate", "預計收款日"), box("rem", "摘要").phrases().chars(24),
                                  box("actdate", "實際收款日").readOnly(), tick("clsmark", "結案").readOnly(),
                                  box("clsnote", "結案說明").readOnly().chars(20))
+                        .onChoose("clsnote", [this] { addPhrase(); })
                         .visibleRows(12)
                         .onCopy(openCopiedLine)
                         .onChange([this] { head().set("tamount", lines("chargei_v").sum("amount")); }));
@@ -38,6 +39,16 @@ public:
     }
 
 private:
+    /// The closing note is written by payments; the clerk may only add a phrase to it.
+    void addPhrase() {
+        if (!isEditing())
+            return;
+        if (const auto phrase = pick("seekphra")) {
+            Row& line = lines("chargei_v").current();
+            line.set("clsnote", line.text("clsnote").trimmed() + phrase->text());
+        }
+    }
+
     void started() override { head().set("datadate", station().today()); }
     void prepare() override { completeSlip(head(), lines("chargei_v")); }
 };
