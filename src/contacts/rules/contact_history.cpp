@@ -1,6 +1,7 @@
 #include "contacts/rules/contact_history.h"
 
 #include "core/station.h"
+#include "customers/rules/where.h"
 
 namespace nv {
 namespace {
@@ -9,25 +10,6 @@ const QString customerName = "ifnull((SELECT ctmname FROM ctm WHERE ctm.ctmno = 
 
 QString nameOf(const QString& table) {
     return QString(customerName).replace("{t}", table);
-}
-
-/// An empty end of a range of dates leaves that side open.
-void addDateRange(QString& sql, Values& parameters, const QString& field, Date from, Date to) {
-    if (!from.isEmpty()) {
-        sql += " AND " + field + " >= ?";
-        parameters.push_back(from);
-    }
-    if (!to.isEmpty()) {
-        sql += " AND " + field + " <= ?";
-        parameters.push_back(to);
-    }
-}
-
-void addContains(QString& sql, Values& parameters, const QString& field, const QString& text) {
-    if (text.trimmed().isEmpty())
-        return;
-    sql += " AND instr(" + field + ", ?) > 0";
-    parameters.push_back(text.trimmed());
 }
 
 Report refusedWhenEmpty(Station& station, Report report) {
@@ -53,20 +35,16 @@ QString sexName(int sex) {
 Report casesReceived(Station& station, const CaseCriteria& criteria) {
     QString sql = "SELECT serve.*, " + nameOf("serve") +
                   ", ifnull(servitem.line_no, 0) AS line_no, servitem.statdate, ifnull(servitem.stative, '') AS stative"
-                  " FROM serve LEFT JOIN servitem ON servitem.serveno = serve.serveno WHERE 1";
-    Values parameters;
-    addDateRange(sql, parameters, "serve.incedate", criteria.from, criteria.to);
-    if (!criteria.way.trimmed().isEmpty()) {
-        sql += " AND serve.inceptna = ?";
-        parameters.push_back(criteria.way.trimmed());
-    }
+                  " FROM serve LEFT JOIN servitem ON servitem.serveno = serve.serveno";
+    Where where;
+    where.within("serve.incedate", criteria.from, criteria.to).equals("serve.inceptna", criteria.way);
     if (criteria.closing == Closing::Closed)
-        sql += " AND serve.clsdate <> ''";
+        where.add("serve.clsdate <> ''", {});
     else if (criteria.closing == Closing::Open)
-        sql += " AND serve.clsdate = ''";
-    sql += " ORDER BY serve.incedate, serve.serveno, servitem.line_no";
+        where.add("serve.clsdate = ''", {});
+    sql += " WHERE " + where.sql() + " ORDER BY serve.incedate, serve.serveno, servitem.line_no";
     return refusedWhenEmpty(station, {"rpserve",
-                                      station.store().select(sql, parameters),
+                                      station.store().select(sql, where.parameters()),
                                       {{"dBdate", criteria.from},
                                        {"dEdate", criteria.to},
                                        {"cInceptna", criteria.way.trimmed()},
@@ -92,19 +70,19 @@ Report casePaper(Station& station, const QString& serveno) {
 
 Report appointmentSchedule(Station& station, const AppointmentCriteria& criteria) {
     QString sql = "SELECT devent.*, " + nameOf("devent") +
-                  ", ifnull((SELECT tel1 FROM ctm WHERE ctm.ctmno = devent.ctmno), '') AS tel1 FROM devent WHERE 1";
-    Values parameters;
-    addDateRange(sql, parameters, "devent.datadate", criteria.enteredFrom, criteria.enteredTo);
-    addDateRange(sql, parameters, "devent.wkdate", criteria.plannedFrom, criteria.plannedTo);
-    addContains(sql, parameters, "devent.wkmemo", criteria.summary);
-    addContains(sql, parameters, "devent.wkplace", criteria.place);
+                  ", ifnull((SELECT tel1 FROM ctm WHERE ctm.ctmno = devent.ctmno), '') AS tel1 FROM devent";
+    Where where;
+    where.within("devent.datadate", criteria.enteredFrom, criteria.enteredTo)
+        .within("devent.wkdate", criteria.plannedFrom, criteria.plannedTo)
+        .contains("devent.wkmemo", criteria.summary)
+        .contains("devent.wkplace", criteria.place);
     if (criteria.closing == Closing::Closed)
-        sql += " AND devent.clsmark = 1";
+        where.add("devent.clsmark = 1", {});
     else if (criteria.closing == Closing::Open)
-        sql += " AND devent.clsmark = 0";
-    sql += " ORDER BY devent.wkdate, devent.deventno";
+        where.add("devent.clsmark = 0", {});
+    sql += " WHERE " + where.sql() + " ORDER BY devent.wkdate, devent.deventno";
     return refusedWhenEmpty(station, {"rpdevent",
-                                      station.store().select(sql, parameters),
+                                      station.store().select(sql, where.parameters()),
                                       {{"dBwkdate", criteria.plannedFrom},
                                        {"dEwkdate", criteria.plannedTo},
                                        {"cClosing", closingText(criteria.closing)}}});
@@ -112,21 +90,18 @@ Report appointmentSchedule(Station& station, const AppointmentCriteria& criteria
 
 Cursor casesFound(Store& store, Date from, Date to, const QString& reference) {
     QString sql = "SELECT serve.serveno, serve.incedate, serve.ctmno, " + nameOf("serve") +
-                  ", serve.fileno, serve.inceptna, serve.clsdate FROM serve WHERE 1";
-    Values parameters;
-    addDateRange(sql, parameters, "serve.incedate", from, to);
-    addContains(sql, parameters, "serve.fileno", reference);
-    return store.select(sql + " ORDER BY serve.incedate, serve.serveno", parameters);
+                  ", serve.fileno, serve.inceptna, serve.clsdate FROM serve";
+    Where where;
+    where.within("serve.incedate", from, to).contains("serve.fileno", reference);
+    return store.select(sql + " WHERE " + where.sql() + " ORDER BY serve.incedate, serve.serveno", where.parameters());
 }
 
 Cursor appointmentsFound(Store& store, Date from, Date to, const QString& summary, const QString& place) {
     QString sql = "SELECT devent.deventno, devent.datadate, devent.ctmno, " + nameOf("devent") +
-                  ", devent.wkdate, devent.wkmemo, devent.wkplace FROM devent WHERE 1";
-    Values parameters;
-    addDateRange(sql, parameters, "devent.datadate", from, to);
-    addContains(sql, parameters, "devent.wkmemo", summary);
-    addContains(sql, parameters, "devent.wkplace", place);
-    return store.select(sql + " ORDER BY devent.deventno", parameters);
+                  ", devent.wkdate, devent.wkmemo, devent.wkplace FROM devent";
+    Where where;
+    where.within("devent.datadate", from, to).contains("devent.wkmemo", summary).contains("devent.wkplace", place);
+    return store.select(sql + " WHERE " + where.sql() + " ORDER BY devent.deventno", where.parameters());
 }
 
 } // namespace nv

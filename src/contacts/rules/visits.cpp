@@ -1,28 +1,11 @@
 #include "contacts/rules/visits.h"
 
 #include "core/station.h"
+#include "customers/rules/where.h"
 #include "platform/values/big5.h"
 
 namespace nv {
 namespace {
-
-void addDateRange(QString& sql, Values& parameters, const QString& field, Date from, Date to) {
-    if (!from.isEmpty()) {
-        sql += " AND " + field + " >= ?";
-        parameters.push_back(from);
-    }
-    if (!to.isEmpty()) {
-        sql += " AND " + field + " <= ?";
-        parameters.push_back(to);
-    }
-}
-
-void addEqual(QString& sql, Values& parameters, const QString& field, const QString& text) {
-    if (text.trimmed().isEmpty())
-        return;
-    sql += " AND " + field + " = ?";
-    parameters.push_back(text.trimmed());
-}
 
 /// The orders that the analysis offers, by the field that the clerk chooses.
 QString orderBy(const QString& field) {
@@ -54,10 +37,10 @@ Cursor visitRecordsFound(Store& store, const QString& contact, const QString& sa
         "SELECT ctmrec.ctmno, ifnull((SELECT ctmname FROM ctm WHERE ctm.ctmno = ctmrec.ctmno), '') AS ctmname,"
         " ctmrec.mcontact, ctmrec.mtel, ctmrec.salesno,"
         " ifnull((SELECT salesname FROM sales WHERE sales.salesno = ctmrec.salesno), '') AS salesname,"
-        " ctmrec.nextdate FROM ctmrec WHERE instr(ctmrec.mcontact, ?) > 0";
-    Values parameters{contact.trimmed()};
-    addEqual(sql, parameters, "ctmrec.salesno", salesperson);
-    return store.select(sql + " ORDER BY ctmrec.ctmno", parameters);
+        " ctmrec.nextdate FROM ctmrec";
+    Where where;
+    where.add("instr(ctmrec.mcontact, ?) > 0", {contact.trimmed()}).equals("ctmrec.salesno", salesperson);
+    return store.select(sql + " WHERE " + where.sql() + " ORDER BY ctmrec.ctmno", where.parameters());
 }
 
 Report followUps(Station& station, const FollowUpCriteria& criteria) {
@@ -72,25 +55,21 @@ Report followUps(Station& station, const FollowUpCriteria& criteria) {
     for (const char* field : {"wkcond", "rnote", "recdate"})
         sql += QString(", ifnull(%1, '') AS %2").arg(latest.arg(field), field);
     sql += ", ifnull(ctmaitem.goodname, '') AS goodname FROM ctmrec"
-           " LEFT JOIN ctmaitem ON ctmaitem.ctmno = ctmrec.ctmno) WHERE 1";
-    Values parameters;
-    addDateRange(sql, parameters, "datadate", criteria.createdFrom, criteria.createdTo);
-    addDateRange(sql, parameters, "lastdate", criteria.lastFrom, criteria.lastTo);
-    addDateRange(sql, parameters, "nextdate", criteria.nextFrom, criteria.nextTo);
-    addDateRange(sql, parameters, "pclsdate", criteria.closingFrom, criteria.closingTo);
-    addEqual(sql, parameters, "ctmgrade", criteria.grade);
-    addEqual(sql, parameters, "wktype", criteria.industry);
-    addEqual(sql, parameters, "areaname", criteria.area);
-    addEqual(sql, parameters, "salesno", criteria.salesperson);
-    if (!criteria.competitor.trimmed().isEmpty()) {
-        sql += " AND instr(goodname, ?) > 0";
-        parameters.push_back(criteria.competitor.trimmed());
-    }
-    if (criteria.outcome != Outcome::All) {
-        sql += " AND contype = ?";
-        parameters.push_back(static_cast<int>(criteria.outcome));
-    }
-    Report report{"rpptrace", station.store().select(sql + " ORDER BY " + orderBy(criteria.order), parameters)};
+           " LEFT JOIN ctmaitem ON ctmaitem.ctmno = ctmrec.ctmno)";
+    Where where;
+    where.within("datadate", criteria.createdFrom, criteria.createdTo)
+        .within("lastdate", criteria.lastFrom, criteria.lastTo)
+        .within("nextdate", criteria.nextFrom, criteria.nextTo)
+        .within("pclsdate", criteria.closingFrom, criteria.closingTo)
+        .equals("ctmgrade", criteria.grade)
+        .equals("wktype", criteria.industry)
+        .equals("areaname", criteria.area)
+        .equals("salesno", criteria.salesperson)
+        .contains("goodname", criteria.competitor);
+    if (criteria.outcome != Outcome::All)
+        where.add("contype = ?", {static_cast<int>(criteria.outcome)});
+    sql += " WHERE " + where.sql() + " ORDER BY " + orderBy(criteria.order);
+    Report report{"rpptrace", station.store().select(sql, where.parameters())};
     if (report.rows.isEmpty())
         throw Refusal(station.text("W無列印資料!", "WNothing to print!"));
     report.variables = {{"dBnextdate", criteria.nextFrom}, {"dEnextdate", criteria.nextTo}};

@@ -25,6 +25,14 @@ Where& Where::between(const QString& field, const Value& from, const Value& to) 
     return add(field + " between ? and ?", {from, to});
 }
 
+Where& Where::within(const QString& field, const Value& from, const Value& until) {
+    if (!from.isEmpty())
+        add(field + " >= ?", {from});
+    if (!until.isEmpty())
+        add(field + " <= ?", {until});
+    return *this;
+}
+
 Where& Where::equals(const QString& field, const QString& text) {
     return addText(field + " = ?", text);
 }

@@ -11,6 +11,8 @@ namespace nv {
 class Where {
 public:
     Where& between(const QString& field, const Value& from, const Value& to);
+    /// A range whose empty end leaves it open on that side.
+    Where& within(const QString& field, const Value& from, const Value& until);
     Where& equals(const QString& field, const QString& text);
     Where& beginsWith(const QString& field, const QString& text);
     Where& contains(const QString& field, const QString& text);

@@ -21,17 +21,6 @@ Cursor withNames(Store& store, const Where& where) {
     return rows;
 }
 
-/// An end of a range left blank leaves the range open there.
-void atLeast(Where& where, const QString& field, const Value& from) {
-    if (!from.isEmpty())
-        where.add(field + " >= ?", {from});
-}
-
-void atMost(Where& where, const QString& field, const Value& until) {
-    if (!until.isEmpty())
-        where.add(field + " <= ?", {until});
-}
-
 } // namespace
 
 QString ceremonyKindText(int kind) {
@@ -54,11 +43,9 @@ void totalCeremony(Row& ceremony) {
 
 Cursor selectCeremonies(Store& store, const CeremonyCriteria& criteria) {
     Where where;
-    atLeast(where, "mpack.ctmno", criteria.firstParty);
-    atMost(where, "mpack.ctmno", criteria.lastParty);
+    where.within("mpack.ctmno", criteria.firstParty, criteria.lastParty);
     const QString dated = criteria.byDateHeld ? "mpack.obsdate" : "mpack.datadate";
-    atLeast(where, dated, criteria.from);
-    atMost(where, dated, criteria.until);
+    where.within(dated, criteria.from, criteria.until);
     if (criteria.kind != CeremonyKind::All)
         where.add("mpack.mpacktype = ?", {static_cast<int>(criteria.kind)});
     where.equals("trim(mpack.mpackacy)", criteria.nature);

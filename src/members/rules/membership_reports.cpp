@@ -6,16 +6,6 @@
 namespace nv {
 namespace {
 
-void atLeast(Where& where, const QString& field, const Value& from) {
-    if (!from.isEmpty())
-        where.add(field + " >= ?", {from});
-}
-
-void atMost(Where& where, const QString& field, const Value& until) {
-    if (!until.isEmpty())
-        where.add(field + " <= ?", {until});
-}
-
 QString firstOfMember(const QString& field) {
     return "coalesce((select " + field +
            " from ctm where ctm.ctmno = ctmitem.ctmno order by ctm.rid limit 1), '') as " + field;
@@ -25,10 +15,8 @@ QString firstOfMember(const QString& field) {
 
 Cursor selectMemberships(Store& store, const MembershipCriteria& criteria) {
     Where where;
-    atLeast(where, "ctmitem.idnameno", criteria.firstType);
-    atMost(where, "ctmitem.idnameno", criteria.lastType);
-    atLeast(where, "ctmitem." + criteria.dateField, criteria.from);
-    atMost(where, "ctmitem." + criteria.dateField, criteria.until);
+    where.within("ctmitem.idnameno", criteria.firstType, criteria.lastType);
+    where.within("ctmitem." + criteria.dateField, criteria.from, criteria.until);
     where.add("ctmitem.idnameno <> ''", {});
     QStringList fields{"ctmitem.*", "coalesce((select idname from idtype where idtype.idnameno = ctmitem.idnameno "
                                     "order by idtype.rid limit 1), '') as idname"};
