@@ -114,6 +114,18 @@ Entry& Entry::onKey(Qt::Key key, Action action) {
     return *this;
 }
 
+Entry& Entry::onRightClick(Action action) {
+    rightClick_ = std::move(action);
+    return *this;
+}
+
+bool Entry::RightClick() {
+    if (!rightClick_ || !takesInput())
+        return false;
+    rightClick_();
+    return true;
+}
+
 const Field& Entry::field() const {
     if (ownField_)
         return *ownField_;

@@ -47,6 +47,8 @@ public:
     Entry& onDoubleClick(Action action);
     /// In place of what the key does elsewhere in the form.
     Entry& onKey(Qt::Key key, Action action);
+    /// In place of the control's own right-click menu; like that, only while it takes input.
+    Entry& onRightClick(Action action);
 
     const Field& field() const;
     Value value() const;
@@ -83,6 +85,7 @@ public:
     void dropEdit() override;
     bool KeyPress(const QKeyEvent& key) override;
     bool DblClick() override;
+    bool RightClick() override;
     bool stopsEnter() const override { return !skipped_; }
 
     std::optional<Value> getProperty(const QString& name) override;
@@ -134,6 +137,7 @@ private:
     std::vector<Action> changed_;
     std::vector<Action> left_;
     Action doubleClick_;
+    Action rightClick_;
     Action cellStored_;
     std::map<int, Action> keys_;
 };

@@ -130,6 +130,8 @@ bool getkey::KeyPress(const QKeyEvent& key) {
 }
 
 bool getkey::RightClick() {
+    if (Entry::RightClick())
+        return true;
     showEditMenu(form());
     return true;
 }
