@@ -190,9 +190,13 @@ TEST_F(ProspectLabels, TheSourceIsContainedAndAddressShortcutsFetchTheStoredAddr
     EXPECT_EQ(copies.cell(0, "addressc"), "新竹市送貨一路");
     copies.typeCell(1, "addressc", "#9").key(Qt::Key_Tab);
     EXPECT_EQ(copies.cell(1, "addressc"), "#9");
+    // A right-click in the cell adds what the address pad composes.
+    copies.clickCell(0, "addressc").rightClick("xbrowse1.addressc");
+    clerk.window("getaddr").click("號").press("okbtn");
+    EXPECT_EQ(copies.cell(0, "addressc"), "新竹市送貨一路號");
     copies.typeCell(1, "credit", "2").press("okbtn");
     const QString text = office.printout().text();
-    EXPECT_EQ(text.count("新竹市送貨一路"), 1);
+    EXPECT_EQ(text.count("新竹市送貨一路號"), 1);
     EXPECT_EQ(text.count("#9"), 2);
 }
 

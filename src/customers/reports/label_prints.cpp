@@ -2,6 +2,7 @@
 
 #include "classes/forms/print_form.h"
 #include "core/reporting/office_documents.h"
+#include "customers/forms/address_pad.h"
 #include "customers/forms/condition_block.h"
 #include "customers/forms/customer_filters.h"
 #include "customers/forms/selection_editor.h"
@@ -131,6 +132,7 @@ void plabbrocc(stdforms& form, xbrowse& grid) {
                          .chars(40)
                          .tip("#1公司地址 #2發票地址 #3送貨地址1 #4貨送地址2 #5送貨地址3")
                          .onLeave([&form, &rows] { expandAddressShortcut(form, rows); });
+    address.onRightClick([&address] { appendFromAddressPad(address); });
     grid.columns(code, form.box("ctmname", "  客       戶       名       稱").chars(30), form.box("credit", "列印次數"),
                  address, form.box("attention", "連絡人").chars(14));
 }
