@@ -9,35 +9,35 @@ namespace {
 constexpr int manyCustomers = 100'000;
 constexpr int fewCustomers = 1'000;
 /// A step of the clerk takes a few milliseconds, so it is repeated more often than a long job to see past the noise.
-constexpr int clerkRuns = 15;
+constexpr int clerkRuns = 21;
 
-/// The milliseconds of `work` on the customer form, in an office of that many customers.
-double onCustomerForm(int customers, const std::function<void(test::Clerk&, test::Window&)>& work) {
-    test::Office office(sampleOffice(customers));
-    test::Clerk clerk(office);
-    test::Window form = clerk.open("ctm");
-    return fastest([&] { work(clerk, form); }, clerkRuns);
-}
+/// An office of that many customers, with a clerk at the customer form.
+struct Desk {
+    explicit Desk(int customers) : office(sampleOffice(customers)), clerk(office), form(clerk.open("ctm")) {}
 
-/// Each of these times one step of the clerk at 100,000 customers against the same step at 1,000.
-Result scaled(const std::function<void(test::Clerk&, test::Window&)>& work) {
-    return Result{onCustomerForm(manyCustomers, work), onCustomerForm(fewCustomers, work)};
+    test::Office office;
+    test::Clerk clerk;
+    test::Window form;
+};
+
+using Step = std::function<void(test::Clerk&, test::Window&)>;
+
+/// Times one step of the clerk at 100,000 customers against the same step at 1,000, by turns, so that other work on
+/// the machine slows both alike.
+Result scaled(const Step& step) {
+    Desk many(manyCustomers);
+    Desk few(fewCustomers);
+    return fastestByTurns([&] { step(many.clerk, many.form); }, [&] { step(few.clerk, few.form); }, clerkRuns);
 }
 
 /// From the menu's click to the painted form, and its closing.
-double openingAt(int customers) {
-    test::Office office(sampleOffice(customers));
-    test::Clerk clerk(office);
-    return fastest(
-        [&] {
-            test::Window form = clerk.open("ctm");
-            form.form().grab();
-            form.press("closebtn");
-        },
-        clerkRuns);
+void openAgain(test::Clerk& clerk, test::Window& shown) {
+    shown.press("closebtn");
+    shown = clerk.open("ctm");
+    shown.form().grab();
 }
 
-const Job opening("ctm-open-100k-vs-1k", [] { return Result{openingAt(manyCustomers), openingAt(fewCustomers)}; });
+const Job opening("ctm-open-100k-vs-1k", [] { return scaled(openAgain); });
 
 const Job next("ctm-next-100k-vs-1k",
                [] { return scaled([](test::Clerk&, test::Window& form) { form.press("nextbtn").form().grab(); }); });
@@ -59,7 +59,7 @@ const Job nameSearch("ctm-name-search-100k", [] {
                             "WHERE instr(ctmname, ?) > 0 ORDER BY ctmname",
                             {part}, [](const Row&) { return true; });
     };
-    return Result{fastest(ours), fastest(bare)};
+    return fastestByTurns(ours, bare);
 });
 
 /// The resident memory of the whole process with the customer form and its browse window open, against its limit.
