@@ -112,6 +112,14 @@ TEST_F(ProspectForm, TransferCopiesTheSharedFieldsOnce) {
     EXPECT_THAT(office.column("ctm", "ctmno"), ElementsAre("P00001"));
 }
 
+TEST_F(ProspectForm, ATransferThatTheCustomersRefuseLeavesNothing) {
+    office.add("ctmp", {{"ctmno", "P00001"}, {"ctmname", "甲"}});
+    office.store().execute("CREATE TRIGGER full BEFORE INSERT ON ctm BEGIN SELECT raise(ABORT, 'full'); END");
+    clerk.open("ctmp").press("tranbtn");
+    EXPECT_THAT(office.messages(), ElementsAre("存檔不成功,請重存!"));
+    EXPECT_THAT(office.column("ctm", "ctmno"), IsEmpty());
+}
+
 TEST_F(ProspectForm, ATransferOfAProspectNotYetStoredWritesNothingAndSaysSo) {
     counterAt("P00000");
     auto form = clerk.open("ctmp").press("newbtn").type("ctmname", "未存");

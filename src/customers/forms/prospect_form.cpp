@@ -111,7 +111,14 @@ private:
         if (master().eof())
             return;
         const QString code = big5::padded(key().trimmed(), codeBytes);
-        switch (transferProspect(store(), code)) {
+        Transfer outcome;
+        try {
+            outcome = transferProspect(store(), code);
+        } catch (const StoreError&) {
+            msgbox("S存檔不成功,請重存!");
+            return;
+        }
+        switch (outcome) {
         case Transfer::Copied:
             msgbox("S轉檔成功!");
             break;
