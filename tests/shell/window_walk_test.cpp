@@ -1,0 +1,406 @@
+// Walks the program as a clerk with every right would: every bar of the system menu, every tile of the desktop
+// panels and every button of every window that these lead to. Whatever a press asks the registry for must be a
+// registered window that opens, with what its opener hands it.
+//
+// Which buttons open a window is not declared anywhere, so it is found by pressing: every window is opened through
+// the registry, and the walk's registry notes each name asked for. A name that is not there never reaches a factory;
+// the desk tells it as "找不到視窗", which the walk reads from the messages.
+
+#include "classes/look/theme.h"
+#include "core/setting_table.h"
+#include "sample_office/sample_office.h"
+#include "shell/menu/menu_table.h"
+#include "shell/menu/system_menu.h"
+#include "shell/panels/panel_table.h"
+#include "shell/panels/tile.h"
+#include "support/clerk.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+
+#include <set>
+
+namespace nv::test {
+namespace {
+
+constexpr int sampleCustomers = 12;
+
+/// Windows that are not built yet, so that what leads to them is dimmed or refused. The walk tolerates the gaps of
+/// these alone, and fails once one of them is registered, so that it is taken off the list.
+const std::set<QString> notBuiltYet{
+    // The wizard settings, messaging and customer data exchange.
+    "addmail", // mail window: the mail buttons of ctm, meb and addmsg
+    "addmsg2", // SMS window: the SMS buttons of ctm, meb and addmsg
+    "mail",    // the panels' mail icon, which opens addmail
+    "sms",     // the panels' SMS icon, which opens addmsg2
+    "advmark", // wizard settings: bar 6,1 and the first bar of each wizard submenu
+    "ctmout",  // customer transfer out: bar 6,4
+    "ctmin",   // customer transfer in: bar 6,5
+    "mailctm", // batch e-mail: bar 6,12
+    "smsgctm", // batch SMS: bar 6,15
+    "debtmsg", // batch dunning SMS: bar 6,22
+    "ctmind",  // customer import: bar 7,11
+    // The shell's settings forms.
+    "setpass",  // password form: bar 7,3 under a single login
+    "usermark", // users and rights: bar 7,3 under logins by name
+    "setmark",  // system parameters: bar 7,4
+    "settings", // the hub panel's settings icon, which opens setmark
+    "settitle", // company title: bar 7,5
+};
+
+/// A window asked for by a press.
+struct Asked {
+    QString name;
+    stdforms* form = nullptr; ///< Null when it is not registered.
+};
+
+/// How a window is reached: how the first one is opened, then the controls pressed in the windows on the way.
+struct Route {
+    struct Press {
+        QString window;
+        QString control;
+    };
+    QString origin;
+    std::function<void(Clerk&)> start;
+    std::vector<Press> presses;
+
+    Route then(const QString& window, const QString& control) const {
+        Route longer = *this;
+        longer.presses.push_back({window, control});
+        return longer;
+    }
+    QString describe() const {
+        QString text = origin;
+        for (const Press& press : presses)
+            text += " › " + press.window + "." + press.control;
+        return text;
+    }
+};
+
+class Walk {
+public:
+    explicit Walk(const QString& folder) : office_(folder), clerk_(office_) {
+        // The marker file that shows the buttons which adjust the panels and the about window.
+        office_.write("sysinit.set", "");
+        for (const MenuPad& pad : mmenu())
+            for (const WizardMenu& wizard : pad.wizards)
+                office_.settings().turn(wizard.onOff, true);
+        for (const Setting& wizard : {setting::todoWizard, setting::smsWizard, setting::mailWizard,
+                                      setting::dunningWizard, setting::transferWizard})
+            office_.settings().turn(wizard, true);
+        office_.settings().set(setting::callerIdEdition, "1");
+
+        const Registry all = clerk_.registry();
+        Registry recording;
+        for (const QString& name : all.names())
+            recording.add(name, [this, name, factory = all.factory(name)](const Opening& opening) {
+                std::unique_ptr<stdforms> form = factory(opening);
+                asked_.push_back({name, form.get()});
+                return form;
+            });
+        clerk_.registry() = std::move(recording);
+    }
+
+    Clerk& clerk() { return clerk_; }
+    Desk& desk() { return clerk_.desk(); }
+    /// What leads nowhere, each with the window that it wants where that is not registered.
+    const std::vector<std::pair<QString, QString>>& gaps() const { return gaps_; }
+    const std::set<QString>& reached() const { return reached_; }
+    const std::set<QString>& walked() const { return walked_; }
+
+    void gap(const QString& text, const QString& missingWindow = {}) {
+        if (std::ranges::find(gaps_, text, &std::pair<QString, QString>::first) == gaps_.end())
+            gaps_.emplace_back(text, missingWindow);
+    }
+
+    /// Opens the route's first window afresh, then presses its way along. False, with a gap, when it cannot.
+    bool replay(const Route& route) {
+        closeAll();
+        try {
+            route.start(clerk_);
+            for (const Route::Press& press : route.presses)
+                clerk_.window(press.window).press(press.control);
+            return true;
+        } catch (const std::exception& failure) {
+            gap(route.describe() + ": cannot be followed again: " + QString::fromUtf8(failure.what()));
+            return false;
+        }
+    }
+
+    /// Presses every button of the window at the end of the route, and walks every window that a press opens. Each
+    /// window is walked once, from the first route that reaches it. Buttons that only work while a record is typed
+    /// are pressed after the window's edit or new button.
+    void walk(const Route& route, const QString& window) {
+        if (!walked_.insert(window).second)
+            return;
+        reached_.insert(window);
+        const stdforms& form = clerk_.window(window).form();
+        checkBoxWindows(route, form);
+        const QStringList all = pressable(form);
+        QStringList left = all;
+        for (const QString& pressed : pressEach(route, window, all))
+            left.removeAll(pressed);
+        for (const QString typing : {"editbtn", "newbtn"}) {
+            if (left.isEmpty() || !all.contains(typing) || !replay(route))
+                break;
+            Window shown = clerk_.window(window);
+            if (!shown.isShown(typing) || !shown.isUsable(typing))
+                continue;
+            shown.press(typing);
+            if (shown.isOpen() && shown.form().isEditing()) {
+                for (const QString& pressed : pressEach(route.then(window, typing), window, left))
+                    left.removeAll(pressed);
+                break;
+            }
+        }
+        unpressed_ += left.size();
+    }
+
+    void closeAll() { closeNewerThan({}); }
+
+    int unpressed() const { return unpressed_; }
+
+private:
+    static constexpr QStringView missing = u"找不到視窗:";
+
+    /// The windows that boxes open by a key or their small button: pick lists, the calendar and the photo viewer.
+    void checkBoxWindows(const Route& route, const stdforms& form) {
+        for (getkey* box : form.controlsOf<getkey>()) {
+            for (const QString property : {"pcalenform", "pphotoform", "pshowform"}) {
+                const QString window = box->getProperty(property).value_or(Value()).text();
+                if (!window.isEmpty() && !desk().registry().contains(window))
+                    gap(route.describe() + " box " + box->name() + " opens " + window + ", which is not registered",
+                        window);
+            }
+        }
+    }
+
+    /// Presses each of the controls, from the state that the route leads to, and gives those that could be pressed.
+    QStringList pressEach(const Route& route, const QString& window, const QStringList& controls) {
+        QStringList pressed;
+        bool fresh = true;
+        for (const QString& control : controls) {
+            if (!fresh && !replay(route))
+                return pressed;
+            Window form = clerk_.window(window);
+            if (!form.isShown(control) || !form.isUsable(control)) {
+                fresh = true;
+                continue;
+            }
+            pressed << control;
+            const std::vector<stdforms*> before = desk().windows();
+            const EditMode mode = form.form().mode();
+            asked_.clear();
+            drainMessages();
+            const Route here = route.then(window, control);
+            try {
+                form.press(control);
+            } catch (const std::exception& failure) {
+                gap(here.describe() + ": " + QString::fromUtf8(failure.what()));
+                fresh = false;
+                continue;
+            }
+            const std::vector<Asked> asked = std::exchange(asked_, {});
+            const QStringList messages = drainMessages();
+            for (const QString& message : messages)
+                if (const qsizetype at = message.indexOf(missing); at >= 0) {
+                    const QString wanted = message.mid(at + missing.size()).trimmed();
+                    gap(here.describe() + " asks for " + wanted + ", which is not registered", wanted);
+                }
+            for (const Asked& one : asked) {
+                const auto open = desk().windows();
+                // A window may close by itself once it has done its work, but not with a message that it failed.
+                if (std::ranges::find(open, one.form) == open.end()) {
+                    if (!messages.isEmpty())
+                        gap(here.describe() + " opens " + one.name + ", which closes at once: " + messages.join(" | "));
+                    continue;
+                }
+                reached_.insert(one.name);
+                if (!walked_.contains(one.name) && std::ranges::find(before, one.form) == before.end()) {
+                    walk(here, one.name);
+                    fresh = false;
+                }
+            }
+            if (fresh) {
+                closeNewerThan(before);
+                const auto open = desk().windows();
+                fresh = form.isOpen() && form.form().mode() == mode && open == before;
+            }
+        }
+        return pressed;
+    }
+
+    /// The buttons and tiles of a window, in the order made. The tiles that end the program are left alone.
+    static QStringList pressable(const stdforms& form) {
+        QStringList names;
+        for (const scmdbtn* button : form.controlsOf<scmdbtn>())
+            names << button->name();
+        for (const Tile* tile : form.controlsOf<Tile>())
+            if (tile->name() != "exit" && tile->name() != "backup")
+                names << tile->name();
+        names.removeDuplicates();
+        return names;
+    }
+
+    QStringList drainMessages() { return office_.messages(); }
+
+    void closeNewerThan(const std::vector<stdforms*>& kept) {
+        for (int tries = 0; tries < 50; ++tries) {
+            const std::vector<stdforms*> open = desk().windows();
+            if (open.size() <= kept.size() && std::equal(open.begin(), open.end(), kept.begin()))
+                return;
+            stdforms* newest = open.back();
+            if (std::ranges::find(kept, newest) != kept.end())
+                return;
+            clerk_.perform([newest] { newest->finish(); });
+        }
+        throw std::logic_error("the windows do not close");
+    }
+
+    Office office_;
+    Clerk clerk_;
+    std::vector<Asked> asked_;
+    std::vector<std::pair<QString, QString>> gaps_;
+    std::set<QString> reached_;
+    std::set<QString> walked_;
+    int unpressed_ = 0;
+};
+
+QString listed(const QStringList& lines) {
+    return "\n  " + lines.join("\n  ");
+}
+
+class WindowWalk : public testing::Test {
+protected:
+    /// The gaps found, less those of windows not built yet.
+    QStringList unknownGaps() const {
+        QStringList found;
+        for (const auto& [text, missing] : walk.gaps())
+            if (!notBuiltYet.contains(missing))
+                found << text;
+        return found;
+    }
+
+    struct SampleFolder {
+        SampleFolder() { makeSampleOffice(path.path(), sampleCustomers); }
+        QTemporaryDir path;
+    } folder;
+    Walk walk{folder.path.path()};
+};
+
+TEST_F(WindowWalk, EveryMenuBarHotSpotAndButtonReachesARegisteredWindowThatOpens) {
+    // The system menu, bar by bar, as the clerk drops each pad down and picks the bar.
+    buildMenu(walk.desk());
+    std::map<QString, MenuFunction> functions;
+    for (const MenuFunction& function : menuFunctions())
+        functions.emplace(theme::tidy(function.prompt), function);
+    int bars = 0;
+    std::function<void(QMenu&)> walkMenu = [&](QMenu& menu) {
+        emit menu.aboutToShow();
+        for (QAction* action : menu.actions()) {
+            if (QMenu* submenu = action->menu()) {
+                walkMenu(*submenu);
+                continue;
+            }
+            const auto function = functions.find(action->text());
+            if (action->isSeparator() || function == functions.end())
+                continue;
+            ++bars;
+            const QString window = windowOf(function->second, walk.clerk().office().settings());
+            const QString origin = "menu bar " + function->first + " (" + window + ")";
+            if (!action->isEnabled()) {
+                if (walk.desk().registry().contains(window))
+                    walk.gap(origin + " is dimmed, though its window is registered");
+                else
+                    walk.gap(origin + " is dimmed: its window is not registered", window);
+                continue;
+            }
+            const Route route{origin, [&menu, action](Clerk& clerk) {
+                                  emit menu.aboutToShow();
+                                  clerk.perform([action] { action->trigger(); });
+                              }};
+            walk.closeAll();
+            route.start(walk.clerk());
+            if (!walk.clerk().isOpen(window)) {
+                walk.gap(origin + " does not open: " + walk.clerk().office().messages().join(" | "));
+                continue;
+            }
+            walk.walk(route, window);
+        }
+    };
+    for (QAction* pad : walk.desk().menuBar()->actions())
+        if (pad->menu())
+            walkMenu(*pad->menu());
+    EXPECT_EQ(bars, 87);
+    // The password bar follows the kind of login, so the other kind's window is opened too.
+    Settings& settings = walk.clerk().office().settings();
+    const std::vector<MenuFunction> asWalked = menuFunctions();
+    QStringList walkedWindows;
+    for (const MenuFunction& function : asWalked)
+        walkedWindows << windowOf(function, settings);
+    settings.turn(setting::singleLogin, !settings.isOn(setting::singleLogin));
+    for (const MenuFunction& function : asWalked) {
+        const QString window = windowOf(function, settings);
+        if (walkedWindows.contains(window))
+            continue;
+        const QString origin = "menu bar " + theme::tidy(function.prompt) + " (" + window + ") under the other login";
+        const Route route{origin,
+                          [window, &function](Clerk& clerk) { clerk.open(window, {.address = function.address}); }};
+        walk.closeAll();
+        if (!walk.desk().registry().contains(window))
+            walk.gap(origin + " is dimmed: its window is not registered", window);
+        else if (walk.replay(route))
+            walk.walk(route, window);
+    }
+    settings.turn(setting::singleLogin, !settings.isOn(setting::singleLogin));
+
+    // Every hot spot of the four panels must be lit; the walk then presses each of them.
+    for (const PanelDefinition& panel : desktopPanels()) {
+        const Route route{"panel " + panel.name, [&panel](Clerk& clerk) { clerk.open(panel.name); }};
+        walk.closeAll();
+        route.start(walk.clerk());
+        // A tile is dimmed when its window is not registered. The customer-service icon has no function at all.
+        Window shown = walk.clerk().window(panel.name);
+        for (const Tile* tile : shown.form().controlsOf<Tile>())
+            if (tile->name() != "service" && !shown.isUsable(tile->name()))
+                walk.gap(route.describe() + " tile " + tile->caption() + " (" + tile->name() + ") is dimmed",
+                         tile->name());
+        walk.walk(route, panel.name);
+    }
+    for (const PanelDefinition& panel : desktopPanels())
+        for (const HotSpot& spot : panel.hotSpots())
+            if (!walk.reached().contains(spot.window))
+                walk.gap("panel " + panel.name + " hot spot " + spot.caption + " (" + spot.window +
+                         ") opens no window");
+
+    // Windows that no bar or tile leads to, such as those of the start-up, have buttons too.
+    int unwalked = 0;
+    for (const QString& name : walk.desk().registry().names()) {
+        if (walk.walked().contains(name))
+            continue;
+        const Route route{"window " + name, [name](Clerk& clerk) { clerk.open(name); }};
+        walk.closeAll();
+        try {
+            route.start(walk.clerk());
+            if (walk.clerk().isOpen(name)) {
+                walk.walk(route, name);
+                continue;
+            }
+        } catch (const std::exception&) {
+        }
+        ++unwalked; // Needs what an opener hands it; the walk reaches it through one, or the gallery opens it.
+    }
+    walk.closeAll();
+
+    std::fprintf(stderr, "%zu windows walked, %d not opened alone, %d buttons never usable\n", walk.walked().size(),
+                 unwalked, walk.unpressed());
+    const QStringList gaps = unknownGaps();
+    EXPECT_TRUE(gaps.isEmpty()) << gaps.size() << " gaps:" << qUtf8Printable(listed(gaps));
+    for (const QString& window : notBuiltYet)
+        EXPECT_TRUE(std::ranges::find(walk.gaps(), window, &std::pair<QString, QString>::second) != walk.gaps().end())
+            << window.toStdString() << " leads somewhere now: take it off the list of windows not built yet";
+}
+
+} // namespace
+} // namespace nv::test
