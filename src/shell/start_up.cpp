@@ -2,6 +2,7 @@
 
 #include "classes/desk/desk.h"
 #include "classes/desk/desktop_dialogs.h"
+#include "classes/forms/stdforms.h"
 #include "classes/preview/desktop_printer.h"
 #include "core/change_log.h"
 #include "core/desktop_ports.h"
@@ -15,6 +16,9 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QStatusBar>
+#include <QTimer>
+
+#include <cstdio>
 
 namespace nv {
 namespace {
@@ -32,6 +36,30 @@ void workUntilHidden(const Desk& desk) {
     });
     loop.exec();
 }
+
+/// With NV_QUIT_ON_PANEL set, which is how the start is timed, the program says "panel painted" on its output once
+/// the panel has first been painted, and ends as if the frame had been shut. Nothing is asked and nothing is stored.
+class QuitOnFirstPaint : public QObject {
+public:
+    QuitOnFirstPaint(QWidget& panel, Desk& desk) : QObject(&panel), desk_(desk) { panel.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* target, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            target->removeEventFilter(this);
+            // Queued, so that the children are painted and the frame is on the screen first.
+            QTimer::singleShot(0, &desk_, [&desk = desk_] {
+                std::fputs("panel painted\n", stdout);
+                std::fflush(stdout);
+                desk.hide();
+            });
+        }
+        return false;
+    }
+
+private:
+    Desk& desk_;
+};
 
 } // namespace
 
@@ -124,7 +152,9 @@ bool StartUp::logsIn() {
 
 void StartUp::openDesktop() {
     buildMenu(desk_);
-    desk_.open(station_.settings().mark(setting::entryScreen) == "0" ? "funqzctm" : "funqzmeb");
+    stdforms& panel = desk_.open(station_.settings().mark(setting::entryScreen) == "0" ? "funqzctm" : "funqzmeb");
+    if (qEnvironmentVariableIsSet("NV_QUIT_ON_PANEL"))
+        new QuitOnFirstPaint(panel, desk_);
 }
 
 int nverp_qz(const QString& folder) {
