@@ -1,6 +1,7 @@
 #include "bench/bench.h"
 
 #include "platform/os/replace_file.h"
+#include "platform/values/error.h"
 #include "sample_office/sample_office.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,8 @@
 #include <QTemporaryDir>
 
 #include <filesystem>
+
+#include <malloc.h>
 
 namespace nv::bench {
 namespace {
@@ -33,8 +36,8 @@ QString sampleVersion() {
 
 } // namespace
 
-std::map<QString, Job::Measure>& Job::all() {
-    static std::map<QString, Measure> jobs;
+std::map<QString, Job::Entry>& Job::all() {
+    static std::map<QString, Entry> jobs;
     return jobs;
 }
 
@@ -56,6 +59,20 @@ Result fastestByTurns(const std::function<void()>& ours, const std::function<voi
         result.reference = std::min(result.reference, fastest(reference, 1));
     }
     return result;
+}
+
+void forgetPeakMemory() {
+    malloc_trim(0);
+    // Linux resets the peak when "5" is written here.
+    QFile clear("/proc/self/clear_refs");
+    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
+        throw Error("the peak of memory cannot be reset");
+}
+
+double peakMegabytes() {
+    const QString status = os::readFile("/proc/self/status");
+    // "VmHWM:     61234 kB"
+    return status.section("VmHWM:", 1).section("kB", 0, 0).trimmed().toDouble() / 1024;
 }
 
 QString sampleOffice(int customers) {

@@ -24,15 +24,29 @@ struct Result {
 class Job {
 public:
     using Measure = std::function<Result()>;
+    /// A job that measures the memory of the whole process runs in a process of its own, which no other job has
+    /// grown before it.
+    enum class Process { Shared, Own };
+    struct Entry {
+        Measure measure;
+        Process process;
+    };
 
-    Job(const QString& name, Measure measure) { all().emplace(name, std::move(measure)); }
-    static std::map<QString, Measure>& all();
+    Job(const QString& name, Measure measure, Process process = Process::Shared) {
+        all().emplace(name, Entry{std::move(measure), process});
+    }
+    static std::map<QString, Entry>& all();
 };
 
 /// The milliseconds of the quickest of `runs` runs, which is the one least disturbed by other work.
 double fastest(const std::function<void()>& work, int runs = 5);
 /// The same for two pieces of work, run by turns, so that a spell of other work on the machine slows both alike.
 Result fastestByTurns(const std::function<void()>& ours, const std::function<void()>& reference, int runs = 7);
+
+/// Lowers the process's peak of resident memory to what it holds now, after giving back what it has freed.
+void forgetPeakMemory();
+/// The peak of the process's resident memory, in megabytes.
+double peakMegabytes();
 
 /// A working folder with the sample office of that many customers. It is the job's own, to change as it likes, and
 /// goes when the job ends. The original is kept beside the program, until the office's tables change.

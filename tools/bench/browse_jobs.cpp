@@ -1,5 +1,4 @@
 #include "bench/bench.h"
-#include "platform/os/replace_file.h"
 #include "support/clerk.h"
 
 namespace nv::bench {
@@ -22,16 +21,20 @@ const Job firstScreen("browse-100k-by-name", [] {
     return Result{fastest([&] { showInNameOrder(browser); }), fastest(bareSort)};
 });
 
-/// The resident memory of the whole process against its limit. Run it alone, once the sample office has been made.
-const Job memory("browse-100k-megabytes", [] {
-    test::Office office(sampleOffice(customers));
-    test::Clerk clerk(office);
-    test::Window browser = clerk.open("lookctmbrs");
-    showInNameOrder(browser);
-    browser.type("quickfind", "陳").key(Qt::Key_Return).key(Qt::Key_End).form().grab();
-    const QString status = os::readFile("/proc/self/status");
-    return Result{Decimal::leading(status.section("VmHWM:", 1).trimmed()).toDouble() / 1024, 150};
-});
+/// The peak resident memory of the whole process from the opening of the office, against its limit.
+const Job memory(
+    "browse-100k-megabytes",
+    [] {
+        const QString folder = sampleOffice(customers);
+        forgetPeakMemory();
+        test::Office office(folder);
+        test::Clerk clerk(office);
+        test::Window browser = clerk.open("lookctmbrs");
+        showInNameOrder(browser);
+        browser.type("quickfind", "陳").key(Qt::Key_Return).key(Qt::Key_End).form().grab();
+        return Result{peakMegabytes(), 150};
+    },
+    Job::Process::Own);
 
 } // namespace
 } // namespace nv::bench

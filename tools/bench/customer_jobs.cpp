@@ -1,6 +1,5 @@
 #include "bench/bench.h"
 #include "customers/rules/customer_search.h"
-#include "platform/os/replace_file.h"
 #include "support/clerk.h"
 
 namespace nv::bench {
@@ -62,15 +61,20 @@ const Job nameSearch("ctm-name-search-100k", [] {
     return fastestByTurns(ours, bare);
 });
 
-/// The resident memory of the whole process with the customer form and its browse window open, against its limit.
-const Job memory("ctm-100k-megabytes", [] {
-    test::Office office(sampleOffice(manyCustomers));
-    test::Clerk clerk(office);
-    test::Window form = clerk.open("ctm").press("endbtn").press("browbtn");
-    clerk.window("lookctmbrs").choose("sortby", "客戶名稱").form().grab();
-    const QString status = os::readFile("/proc/self/status");
-    return Result{Decimal::leading(status.section("VmHWM:", 1).trimmed()).toDouble() / 1024, 150};
-});
+/// The peak resident memory of the whole process from the opening of the office, with the customer form and its
+/// browse window open, against its limit.
+const Job memory(
+    "ctm-100k-megabytes",
+    [] {
+        const QString folder = sampleOffice(manyCustomers);
+        forgetPeakMemory();
+        test::Office office(folder);
+        test::Clerk clerk(office);
+        test::Window form = clerk.open("ctm").press("endbtn").press("browbtn");
+        clerk.window("lookctmbrs").choose("sortby", "客戶名稱").form().grab();
+        return Result{peakMegabytes(), 150};
+    },
+    Job::Process::Own);
 
 } // namespace
 } // namespace nv::bench

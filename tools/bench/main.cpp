@@ -1,9 +1,11 @@
 // bench [NAME...]: runs the jobs whose names begin with one of the NAMEs, or all of them, and prints for each its
-// name, our milliseconds, the reference's, and their ratio.
+// name, our milliseconds, the reference's, and their ratio. A job that needs a process of its own is run by
+// `bench --alone NAME`, which runs that one job here.
 
 #include "bench/bench.h"
 
 #include <QApplication>
+#include <QProcess>
 
 #include <cstdio>
 
@@ -11,7 +13,9 @@ using namespace nv::bench;
 
 namespace {
 
-bool run(const QString& name, const Job::Measure& measure) {
+constexpr char alone[] = "--alone";
+
+bool runHere(const QString& name, const Job::Measure& measure) {
     bool succeeded = true;
     try {
         const Result result = measure();
@@ -26,19 +30,33 @@ bool run(const QString& name, const Job::Measure& measure) {
     return succeeded;
 }
 
+bool run(const QString& name, const Job::Entry& job) {
+    if (job.process == Job::Process::Shared)
+        return runHere(name, job.measure);
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(QApplication::applicationFilePath(), {alone, name});
+    return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const QApplication application(argc, argv);
-    const QStringList wanted = argc > 1 ? QApplication::arguments().mid(1) : QStringList{""};
+    const QStringList arguments = QApplication::arguments().mid(1);
+    if (arguments.size() == 2 && arguments[0] == alone) {
+        const auto job = Job::all().find(arguments[1]);
+        return job != Job::all().end() && runHere(job->first, job->second.measure) ? 0 : 1;
+    }
+    const QStringList wanted = arguments.isEmpty() ? QStringList{""} : arguments;
     bool succeeded = true;
     for (const QString& beginning : wanted) {
         bool found = false;
-        for (const auto& [name, measure] : Job::all()) {
+        for (const auto& [name, job] : Job::all()) {
             if (name.startsWith(beginning)) {
                 found = true;
-                succeeded &= run(name, measure);
+                succeeded &= run(name, job);
             }
         }
         if (!found)
