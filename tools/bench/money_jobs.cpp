@@ -4,10 +4,14 @@
 #include "core/station.h"
 #include "support/office.h"
 
+#include <QElapsedTimer>
+
 namespace nv::bench {
 namespace {
 
 constexpr int linesToAMember = 4;
+/// A round takes a few milliseconds, so there are many, to see past the noise.
+constexpr int rounds = 15;
 
 /// An office whose charge lines are `lines`, four to a member, each member with one slip.
 void fillCharges(test::Office& office, int lines) {
@@ -28,13 +32,18 @@ void fillCharges(test::Office& office, int lines) {
     transaction.commit();
 }
 
-/// Loads a member's open lines, spreads a payment over them and stores it, as the payment form does.
-void payOnce(test::Office& office, const QString& member, int number) {
-    Store& store = office.store();
+/// A member's open lines of the year, as the payment form loads them.
+Cursor openLines(Store& store, const QString& member) {
     Cursor lines(store.catalogue().table("paychai").columns);
     for (const Row& charge : openCharges(store, member, "", "ZZZZZZZZZZ", Date(2025, 1, 1), Date(2025, 12, 31)))
         lines.append(charge).set("tpay", 0).set("clsmark", 0);
     lines.renumber("line_no");
+    return lines;
+}
+
+/// Spreads a payment over the loaded lines and stores it, as the payment form does.
+void storePayment(test::Office& office, const QString& member, Cursor& lines, int number) {
+    Store& store = office.store();
     Row payment = store.newRow("paycharge");
     payment.set("cashino", QString("P%1").arg(number, 6, 10, QChar('0'))).set("datadate", Date(2025, 6, 16));
     payment.set("ctmno", member).set("cashpay", 1);
@@ -48,22 +57,60 @@ void payOnce(test::Office& office, const QString& member, int number) {
     transaction.commit();
 }
 
-double paymentTime(int chargeLines) {
+/// Milliseconds of a round of twenty payments, in each of its stages.
+struct PaymentTimes {
+    double loading = std::numeric_limits<double>::max();
+    double storing = std::numeric_limits<double>::max();
+    double whole = std::numeric_limits<double>::max();
+};
+
+/// The quickest of fifteen rounds of twenty payments, each with its member's open lines loaded first. Measured once for
+/// each number of lines, since filling the office takes longer than the rounds.
+const PaymentTimes& paymentTimes(int chargeLines) {
+    static std::map<int, PaymentTimes> measured;
+    if (const auto known = measured.find(chargeLines); known != measured.end())
+        return known->second;
     test::Office office;
     office.settings().set(setting::paymentsPostVouchers, "0");
     fillCharges(office, chargeLines);
     const int members = chargeLines / linesToAMember;
     int number = 0;
-    return fastest([&] {
+    PaymentTimes least;
+    for (int round = 0; round < rounds; ++round) {
+        double loading = 0;
+        double storing = 0;
         for (int payment = 0; payment < 20; ++payment) {
             ++number;
-            payOnce(office, QString("M%1").arg(number * 7919 % members, 7, 10, QChar('0')), number);
+            const QString member = QString("M%1").arg(number * 7919 % members, 7, 10, QChar('0'));
+            QElapsedTimer timer;
+            timer.start();
+            Cursor lines = openLines(office.store(), member);
+            const qint64 loaded = timer.nsecsElapsed();
+            storePayment(office, member, lines, number);
+            loading += static_cast<double>(loaded) / 1e6;
+            storing += static_cast<double>(timer.nsecsElapsed() - loaded) / 1e6;
         }
-    });
+        least.loading = std::min(least.loading, loading);
+        least.storing = std::min(least.storing, storing);
+        least.whole = std::min(least.whole, loading + storing);
+    }
+    return measured.emplace(chargeLines, least).first->second;
 }
 
-/// Twenty payments, each with its member's open lines loaded first, at 1,000,000 charge lines against 10,000.
-const Job payments("money-payment-1m-lines", [] { return Result{paymentTime(1'000'000), paymentTime(10'000)}; });
+constexpr int manyLines = 1'000'000;
+constexpr int fewLines = 10'000;
+
+/// Twenty payments, at 1,000,000 charge lines against 10,000: the whole of them, the loading of the members' open
+/// lines, and the storing of the payments.
+const Job payments("money-payment-1m-lines", [] {
+    return Result{paymentTimes(manyLines).whole, paymentTimes(fewLines).whole};
+});
+const Job loading("money-payment-1m-lines-loading", [] {
+    return Result{paymentTimes(manyLines).loading, paymentTimes(fewLines).loading};
+});
+const Job storing("money-payment-1m-lines-storing", [] {
+    return Result{paymentTimes(manyLines).storing, paymentTimes(fewLines).storing};
+});
 
 /// The ticked plan lines of 10,000 members, three each.
 Cursor plannedLines(Store& store) {
