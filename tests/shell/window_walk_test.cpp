@@ -1,11 +1,13 @@
 // Walks the program as a clerk with every right would: every bar of the system menu, every tile of the desktop
-// panels and every button of every window that these lead to. Whatever a press asks the registry for must be a
-// registered window that opens, with what its opener hands it.
+// panels and every button, and every button column of a grid, of every window that these lead to. Whatever a press
+// asks the registry for must be a registered window that opens, with what its opener hands it; so must the pick
+// lists, calendars and photo viewers that the boxes of these windows name.
 //
 // Which buttons open a window is not declared anywhere, so it is found by pressing: every window is opened through
 // the registry, and the walk's registry notes each name asked for. A name that is not there never reaches a factory;
 // the desk tells it as "找不到視窗", which the walk reads from the messages.
 
+#include "classes/grids/table_view.h"
 #include "classes/look/theme.h"
 #include "core/setting_table.h"
 #include "sample_office/sample_office.h"
@@ -55,25 +57,45 @@ struct Asked {
     stdforms* form = nullptr; ///< Null when it is not registered.
 };
 
-/// How a window is reached: how the first one is opened, then the controls pressed in the windows on the way.
+/// What the walk presses: a button or tile, or the button column of a grid in its first row.
+struct Target {
+    QString control;
+    QString column; ///< The header of a grid's button column; empty for a button.
+
+    bool operator==(const Target&) const = default;
+    QString describe() const { return column.isEmpty() ? control : control + "[" + column + "]"; }
+    bool isUsable(const Window& window) const {
+        if (!window.isShown(control) || !window.isUsable(control))
+            return false;
+        return column.isEmpty() || window.grid(control).rowCount() > 0;
+    }
+    void press(Window window) const {
+        if (column.isEmpty())
+            window.press(control);
+        else
+            window.grid(control).clickCell(0, column);
+    }
+};
+
+/// How a window is reached: how the first one is opened, then the presses in the windows on the way.
 struct Route {
     struct Press {
         QString window;
-        QString control;
+        Target target;
     };
     QString origin;
     std::function<void(Clerk&)> start;
     std::vector<Press> presses;
 
-    Route then(const QString& window, const QString& control) const {
+    Route then(const QString& window, const Target& target) const {
         Route longer = *this;
-        longer.presses.push_back({window, control});
+        longer.presses.push_back({window, target});
         return longer;
     }
     QString describe() const {
         QString text = origin;
         for (const Press& press : presses)
-            text += " › " + press.window + "." + press.control;
+            text += " › " + press.window + "." + press.target.describe();
         return text;
     }
 };
@@ -120,7 +142,7 @@ public:
         try {
             route.start(clerk_);
             for (const Route::Press& press : route.presses)
-                clerk_.window(press.window).press(press.control);
+                press.target.press(clerk_.window(press.window));
             return true;
         } catch (const std::exception& failure) {
             gap(route.describe() + ": cannot be followed again: " + QString::fromUtf8(failure.what()));
@@ -137,24 +159,24 @@ public:
         reached_.insert(window);
         const stdforms& form = clerk_.window(window).form();
         checkBoxWindows(route, form);
-        const QStringList all = pressable(form);
-        QStringList left = all;
-        for (const QString& pressed : pressEach(route, window, all))
-            left.removeAll(pressed);
-        for (const QString typing : {"editbtn", "newbtn"}) {
-            if (left.isEmpty() || !all.contains(typing) || !replay(route))
+        const std::vector<Target> all = pressable(form);
+        std::vector<Target> left = all;
+        for (const Target& pressed : pressEach(route, window, all))
+            std::erase(left, pressed);
+        for (const Target& typing : {Target{"editbtn"}, Target{"newbtn"}}) {
+            if (left.empty() || std::ranges::find(all, typing) == all.end() || !replay(route))
                 break;
             Window shown = clerk_.window(window);
-            if (!shown.isShown(typing) || !shown.isUsable(typing))
+            if (!typing.isUsable(shown))
                 continue;
-            shown.press(typing);
+            typing.press(shown);
             if (shown.isOpen() && shown.form().isEditing()) {
-                for (const QString& pressed : pressEach(route.then(window, typing), window, left))
-                    left.removeAll(pressed);
+                for (const Target& pressed : pressEach(route.then(window, typing), window, left))
+                    std::erase(left, pressed);
                 break;
             }
         }
-        unpressed_ += left.size();
+        unpressed_ += static_cast<int>(left.size());
     }
 
     void closeAll() { closeNewerThan({}); }
@@ -177,25 +199,25 @@ private:
     }
 
     /// Presses each of the controls, from the state that the route leads to, and gives those that could be pressed.
-    QStringList pressEach(const Route& route, const QString& window, const QStringList& controls) {
-        QStringList pressed;
+    std::vector<Target> pressEach(const Route& route, const QString& window, const std::vector<Target>& targets) {
+        std::vector<Target> pressed;
         bool fresh = true;
-        for (const QString& control : controls) {
+        for (const Target& target : targets) {
             if (!fresh && !replay(route))
                 return pressed;
             Window form = clerk_.window(window);
-            if (!form.isShown(control) || !form.isUsable(control)) {
+            if (!target.isUsable(form)) {
                 fresh = true;
                 continue;
             }
-            pressed << control;
+            pressed.push_back(target);
             const std::vector<stdforms*> before = desk().windows();
             const EditMode mode = form.form().mode();
             asked_.clear();
             drainMessages();
-            const Route here = route.then(window, control);
+            const Route here = route.then(window, target);
             try {
-                form.press(control);
+                target.press(form);
             } catch (const std::exception& failure) {
                 gap(here.describe() + ": " + QString::fromUtf8(failure.what()));
                 fresh = false;
@@ -231,16 +253,24 @@ private:
         return pressed;
     }
 
-    /// The buttons and tiles of a window, in the order made. The tiles that end the program are left alone.
-    static QStringList pressable(const stdforms& form) {
-        QStringList names;
+    /// The buttons, tiles and button columns of a window, in the order made. The tiles that end the program are left
+    /// alone.
+    static std::vector<Target> pressable(const stdforms& form) {
+        std::vector<Target> targets;
+        const auto add = [&targets](Target target) {
+            if (std::ranges::find(targets, target) == targets.end())
+                targets.push_back(std::move(target));
+        };
         for (const scmdbtn* button : form.controlsOf<scmdbtn>())
-            names << button->name();
+            add({button->name()});
         for (const Tile* tile : form.controlsOf<Tile>())
             if (tile->name() != "exit" && tile->name() != "backup")
-                names << tile->name();
-        names.removeDuplicates();
-        return names;
+                add({tile->name()});
+        for (const xbrowse* grid : form.controlsOf<xbrowse>())
+            for (const ListColumn& column : grid->view().columns())
+                if (column.button)
+                    add({grid->name(), column.caption});
+        return targets;
     }
 
     QStringList drainMessages() { return office_.messages(); }
