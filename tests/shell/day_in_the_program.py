@@ -2,16 +2,21 @@
 """A day at a member organisation's office, in the real program, on a screen of its own.
 
 The program runs under its own Xvfb and window manager and gets real key and mouse events from xdotool, as a clerk
-would give them: an empty working folder, the first run's choice, a restart, a fee item, then the backup and the end
-of the day. Afterwards the stored rows are read back from a read-only copy of the store and the backup.
+would give them: an empty working folder, the first run's choice, a restart, a fee item, a member with a charge plan,
+the batch charge, a payment settled automatically, its receipt exported to PDF, then the backup and the end of the
+day. After each save the stored rows are read back from a copy of the store, opened read-only; the receipt is read
+with pdftotext, and at the end the backup's copy of the store is read too.
 
-usage: day_in_the_program.py PROGRAM OUTPUT_FOLDER
-A failure leaves a picture of the screen, failure.png, in OUTPUT_FOLDER.
+usage: day_in_the_program.py PROGRAM OUTPUT_FOLDER [LAST_STEP]
+A failure leaves a picture of the screen, failure.png, in OUTPUT_FOLDER. With LAST_STEP the day ends after that step
+with a picture of the screen, LAST_STEP.png: a help in writing the next step.
 """
 
+import ctypes
 import os
 import re
 import shutil
+import signal
 import sqlite3
 import struct
 import subprocess
@@ -26,19 +31,36 @@ PROGRAM_TITLE = "翠嶺ERP管理系統"
 MESSAGE = "訊息視窗"  # a message with one button
 QUESTION = "選擇視窗"  # a question with 是(Y) and 否(N)
 
-# The member panel's hot spots and icons, where a clerk clicks them on this screen.
+# What the clerk types in the day that no key of a US keyboard gives.
+TYPED = "常年會費王小明一"
+
+# Where a clerk clicks on this screen: the member panel's hot spots and icons, the system menu's pad of member work,
+# and buttons that have no access key.
 PANEL = {
+    "members": (84, 230),
+    "batch charge": (432, 230),
+    "payments": (868, 230),
     "fee items": (432, 430),
     "backup": (1157, 768),
 }
-
-
-# What the clerk types in the day that no key of a US keyboard gives.
-TYPED = "常年會費"
+MEMBERS_MENU = (318, 28)
+MEMBER_PLANS_PAGE = (702, 260)  # the member form's page 收費方式
+BRING_IN = (221, 301)  # the batch charge's 帶入資料
+SELECT_ALL = (286, 301)  # and its 全選
+SAVE_BATCH = (1061, 677)  # and its save
+BRING_IN_CHARGES = (155, 418)  # the payment's 帶入資料
+SETTLE_AUTOMATICALLY = (235, 418)  # and its 自動沖帳
+EXPORT_PDF = (665, 90)  # the report viewer's PDF
+CLOSE_VIEWER = (1236, 90)  # and its 結束
 
 
 class DayFailed(Exception):
     pass
+
+
+def ends_with_this_driver():
+    """Run in each child before it starts: the child is sent SIGTERM when the driver dies, however it dies."""
+    ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
 
 
 def wait_until(what, check, patience=PATIENCE):
@@ -63,17 +85,22 @@ class Screen:
         self.server = subprocess.Popen(
             ["Xvfb", "-displayfd", str(writer), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp",
              "-fbdir", self.frames],
-            pass_fds=[writer], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            pass_fds=[writer], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=ends_with_this_driver)
+        self.manager = None
         os.close(writer)
-        with os.fdopen(reader) as announced:
-            number = announced.readline().strip()
-        if not number:
-            raise DayFailed("Xvfb did not start")
-        self.env = dict(os.environ, DISPLAY=":" + number, XDG_RUNTIME_DIR=scratch)
-        self.manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.env, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL)
-        # openbox counts the desktops once it manages the screen.
-        wait_until("the window manager", lambda: self.xdotool("get_num_desktops", check=False))
+        try:
+            with os.fdopen(reader) as announced:
+                number = announced.readline().strip()
+            if not number:
+                raise DayFailed("Xvfb did not start")
+            self.env = dict(os.environ, DISPLAY=":" + number, XDG_RUNTIME_DIR=scratch)
+            self.manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.env, stdout=subprocess.DEVNULL,
+                                            stderr=subprocess.DEVNULL, preexec_fn=ends_with_this_driver)
+            # openbox counts the desktops once it manages the screen.
+            wait_until("the window manager", lambda: self.xdotool("get_num_desktops", check=False))
+        except BaseException:
+            self.stop()
+            raise
 
     def give_keys_for(self, text):
         """Binds each character of `text` that no key gives to a free key of its own, before the program starts.
@@ -104,7 +131,7 @@ class Screen:
 
     def stop(self):
         for process in (self.manager, self.server):
-            if process.poll() is None:
+            if process and process.poll() is None:
                 process.terminate()
                 try:
                     process.wait(5)
@@ -174,7 +201,8 @@ class Clerk:
 
     def start(self):
         self.process = subprocess.Popen([self.program], cwd=self.office, env=self.screen.env,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                        preexec_fn=ends_with_this_driver)
         # The frame takes the whole screen before it is clicked, so that every spot is where it belongs.
         wait_until("the program's frame, maximised and active", self._frame_is_ready)
         self.screen.settle()
@@ -207,7 +235,7 @@ class Clerk:
         self.screen.xdotool("type", "--delay", "40", text)
 
     def click(self, spot):
-        x, y = PANEL[spot]
+        x, y = PANEL[spot] if isinstance(spot, str) else spot
         self.screen.xdotool("mousemove", str(x), str(y), "click", "1")
         # The pointer leaves, so that no tooltip hides what comes next.
         self.screen.xdotool("mousemove", str(SCREEN[0] - 1), str(SCREEN[1] - 1))
@@ -237,7 +265,7 @@ class Office:
             connection = sqlite3.connect(f"file:{copy}?mode=ro", uri=True)
             try:
                 return connection.execute(sql).fetchall()
-            except sqlite3.OperationalError:
+            except sqlite3.DatabaseError:  # Not yet made, or copied in the middle of a write: read again.
                 return []
             finally:
                 connection.close()
@@ -249,7 +277,11 @@ class Day:
         self.office = Office(os.path.join(scratch, "office"))
         os.mkdir(self.office.folder)
         self.clerk = Clerk(self.screen, program, self.office.folder)
-        self.screen.give_keys_for(TYPED)
+        try:
+            self.screen.give_keys_for(TYPED)
+        except BaseException:
+            self.screen.stop()
+            raise
 
     def expect_rows(self, what, sql, expected):
         """Waits for the store to hold `expected`; a failure tells what it holds instead."""
@@ -281,6 +313,103 @@ class Day:
         self.clerk.keys("alt+c")
         self.expect_rows("the fee item", "select itemno, itemname from costi", [("A01", "常年會費")])
 
+    def member_with_a_plan(self):
+        self.clerk.click("members")
+        self.clerk.keys("alt+a")
+        self.screen.settle()
+        # From the member class past the card number, the date of entry and its calendar to the name.
+        self.clerk.keys("Tab", "Tab", "Tab", "Tab")
+        self.clerk.type("王小明")
+        self.clerk.click(MEMBER_PLANS_PAGE)
+        self.clerk.type("A01")
+        self.clerk.keys("Tab")
+        self.screen.settle()
+        self.clerk.type("1200")
+        self.clerk.keys("Tab")
+        self.clerk.type("一")  # The first frequency that begins so: 一年一次.
+        self.clerk.keys("Tab")
+        self.clerk.type("3")
+        self.clerk.keys("Tab")
+        self.clerk.type("15")
+        self.clerk.keys("Tab", "alt+s")
+        self.clerk.answer(QUESTION, "alt+n")  # Saved; no further member.
+        self.clerk.keys("alt+c")
+        self.expect_rows("the member", "select ctmno, ctmname from ctm", [("M00001", "王小明")])
+        self.expect_rows("the member's plan",
+                         "select ctmno, line_no, itemno, amount, plantype, planmonth, planday from mebplani",
+                         [("M00001", 1, "A01", "1200", "一年一次", 3, 15)])
+        self.screen.settle()
+
+    def batch_charge(self):
+        self.clerk.click("batch charge")
+        # From the first member number past the other bounds and the member class to the frequency.
+        self.clerk.keys("Tab", "Tab", "Tab", "Tab", "Tab")
+        self.clerk.type("一")
+        self.clerk.keys("Tab")
+        self.clerk.click(BRING_IN)
+        self.clerk.click(SELECT_ALL)
+        self.clerk.click(SAVE_BATCH)
+        self.clerk.answer(QUESTION, "alt+n")  # Saved; no further batch, and the form closes.
+        year = time.localtime().tm_year
+        self.expect_rows("the batch's slip", "select ctmno, tamount from charge", [("M00001", "1200")])
+        self.expect_rows("the batch's line", "select ctmno, itemno, amount, exdate, payamo from chargei",
+                         [("M00001", "A01", "1200", f"{year}-03-15", "0")])
+
+    def payment(self):
+        self.clerk.click("payments")
+        self.clerk.keys("alt+a")
+        self.screen.settle()
+        # From the payment date past its calendar to the member.
+        self.clerk.keys("Tab", "Tab")
+        self.clerk.type("M00001")
+        self.clerk.keys("Tab")
+        self.screen.settle()
+        self.clerk.type("1200")
+        self.clerk.keys("Tab")
+        self.clerk.click(BRING_IN_CHARGES)
+        # The charges due this year, from its first day to its last, in the calendar of the Republic.
+        year = time.localtime().tm_year - 1911
+        self.clerk.keys("Tab", "Tab", "ctrl+a")
+        self.clerk.type(f"{year:04}.01.01")
+        self.clerk.keys("Tab", "ctrl+a")
+        self.clerk.type(f"{year:04}.12.31")
+        self.clerk.keys("Tab", "space")  # 確定
+        self.screen.settle()
+        self.clerk.click(SETTLE_AUTOMATICALLY)
+        self.clerk.keys("F3")
+        self.clerk.answer(QUESTION, "alt+n")  # Saved; no further payment.
+        self.clerk.keys("alt+c")
+        self.expect_rows("the payment", "select cashino, ctmno, totpay, cashno from paycharge",
+                         [("P00001", "M00001", "1200", "A00001")])
+        self.expect_rows("the settled line", "select tradeno, payamo, clsmark from chargei", [("C00001", "1200", 1)])
+        self.expect_rows("the cash voucher", "select tradeno, tpricea from cash", [("A00001", "1200")])
+        self.expect_rows("the voucher's line", "select itemno, tpricea from cashi", [("A01", "1200")])
+
+    def receipt_to_pdf(self):
+        self.clerk.click(MEMBERS_MENU)
+        self.clerk.keys(*["Down"] * 15, "Return")  # 費用收據列印處理
+        self.screen.settle()
+        self.clerk.keys("alt+t")
+        self.screen.settle()
+        self.clerk.click(EXPORT_PDF)
+        self.clerk.keys("ctrl+a")
+        self.clerk.type("receipt.pdf")
+        self.clerk.keys("alt+g")
+        receipt = os.path.join(self.office.folder, "receipt.pdf")
+        text = wait_until("the receipt's PDF", lambda: os.path.exists(receipt) and self.pdf_text(receipt))
+        for said in ("收", "王小明", "M00001", "P00001", "常年會費", "0115.03.15", "1,200", "新台幣 壹仟貳佰圓整"):
+            if said not in text:
+                raise DayFailed(f"the receipt does not say {said}: {text}")
+        self.clerk.click(CLOSE_VIEWER)
+        self.clerk.keys("alt+h")  # 結束離開
+
+    @staticmethod
+    def pdf_text(path):
+        """The text of a whole PDF file, or None while it is not yet whole."""
+        result = subprocess.run(["pdftotext", "-layout", path, "-"], capture_output=True, text=True)
+        return " ".join(result.stdout.split()) if result.returncode == 0 and result.stdout.strip() else None
+        self.screen.settle()
+
     def backup_and_end_of_day(self):
         self.clerk.click("backup")
         self.clerk.answer(QUESTION, "alt+y")  # The weekday folders are made at the first backup.
@@ -295,12 +424,17 @@ class Day:
         copy = os.path.join(root, weekday)
         if not os.path.isfile(os.path.join(copy, "SYSINIT.OVL")):
             raise DayFailed(f"the backup of weekday {weekday} has no settings: {sorted(os.listdir(root))}")
-        rows = self.office.rows("select itemno, itemname from costi", folder=copy)
-        if rows != [("A01", "常年會費")]:
-            raise DayFailed(f"the backup holds the fee items {rows}")
+        for sql, expected in [("select itemno, itemname from costi", [("A01", "常年會費")]),
+                              ("select ctmno, ctmname from ctm", [("M00001", "王小明")]),
+                              ("select tradeno, payamo, clsmark from chargei", [("C00001", "1200", 1)]),
+                              ("select cashino, totpay, cashno from paycharge", [("P00001", "1200", "A00001")])]:
+            rows = self.office.rows(sql, folder=copy)
+            if rows != expected:
+                raise DayFailed(f"the backup gives {rows} in place of {expected} for {sql}")
 
     def steps(self):
-        return [self.first_run_chooses_the_member_panel, self.restart, self.fee_item, self.backup_and_end_of_day,
+        return [self.first_run_chooses_the_member_panel, self.restart, self.fee_item, self.member_with_a_plan,
+                self.batch_charge, self.payment, self.receipt_to_pdf, self.backup_and_end_of_day,
                 self.check_the_backup]
 
     def stop(self):
@@ -310,18 +444,25 @@ class Day:
 
 def main():
     program, output = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    last_step = sys.argv[3] if len(sys.argv) > 3 else None
     os.makedirs(output, exist_ok=True)
     picture = os.path.join(output, "failure.png")
     if os.path.exists(picture):
         os.remove(picture)
+    # A time-out of the test runner ends the driver through its cleaning up.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("ended from outside"))
     with tempfile.TemporaryDirectory(prefix="day-") as scratch:
         day = Day(program, scratch)
+        step = None
         try:
             for step in day.steps():
                 began = time.monotonic()
                 step()
                 print(f"{step.__name__}: {time.monotonic() - began:.1f} s", flush=True)
-        except DayFailed as failure:
+                if step.__name__ == last_step:
+                    day.screen.picture(os.path.join(output, last_step + ".png"))
+                    break
+        except Exception as failure:
             day.screen.picture(picture)
             print(f"FAILED in {step.__name__}: {failure}\nthe screen: {picture}", flush=True)
             return 1
