@@ -65,7 +65,7 @@ Report quotedLines(Station& station, const QuotedLinesCriteria& criteria) {
                   " qitem.unit, qitem.saleprice, qitem.cost,"
                   " ifnull((SELECT goodname FROM goods WHERE goods.goodno = qitem.goodno), '') AS goodname,"
                   " ifnull((SELECT ctmname FROM ctm WHERE ctm.ctmno = qitem.ctmno), '') AS ctmname,"
-                  " ifnull(quot.tax, 0) AS tax, ifnull(quot.tamount, 0) AS tamount"
+                  " quot.tax, quot.tamount"
                   " FROM qitem LEFT JOIN quot ON quot.quotno = qitem.quotno"
                   " WHERE qitem.datadate BETWEEN ? AND ?";
     Values parameters{criteria.from, criteria.to};
