@@ -96,12 +96,15 @@ Panel& Panel::row(const std::vector<Control*>& controls) {
                 cell->addStretch();
             else if (places == 1 && index + 1 < controls.size())
                 rows->setColumnStretch(column + 1, 1);
+            // A box beside a tall memo stays on the line of its label.
+            Qt::Alignment alignment = Qt::AlignTop;
             if (expands(control->widget(), Qt::Vertical)) {
                 rows->setRowStretch(row, 1);
                 layout_->setStretchFactor(rows, 1);
                 stretches_ = true;
+                alignment = {};
             }
-            rows->addLayout(cell, row, column + 1, 1, 2 * places - 1);
+            rows->addLayout(cell, row, column + 1, 1, 2 * places - 1, alignment);
             if (index + 1 == controls.size())
                 rowEnds_.emplace_back(rows, cell);
         }
