@@ -1,6 +1,7 @@
 #include "classes/forms/list_window.h"
 #include "support/clerk.h"
 
+#include <QTableView>
 #include <gmock/gmock.h>
 
 namespace nv::test {
@@ -31,11 +32,23 @@ private:
     Cursor rows_ = Cursor::of({"text C(5)", "mark N(1)"});
 };
 
+/// A short code list, numbered.
+class CodeList : public stdforms {
+public:
+    explicit CodeList(const Opening& opening) : stdforms(opening, "代碼") {
+        body().fill(grid(rows_).columns(lineNumber(), box("name", "名稱"), tick("mark", "選取")));
+    }
+
+private:
+    Cursor rows_ = Cursor::of({"line_no N(3)", "name C(10)", "mark N(1)"});
+};
+
 class Controls : public testing::Test {
 protected:
     Controls() {
         clerk.registry().add<Sampler>("sampler");
         clerk.registry().add<Sampler>("other");
+        clerk.registry().add<CodeList>("codes");
         clerk.registry().add<ListWindow>("pickctm",
                                          ListSetup{"代號", {{"代號", "ctmno"}, {"名稱", "ctmname"}}, "ctm_sv"});
         for (const char* code : {"A1", "B1", "B2"})
@@ -148,6 +161,15 @@ TEST_F(Controls, AModalWindowBlocksThoseBeneathItButNotAFloatingOne) {
     clerk.window("nvcalendar").press("okbtn");
     EXPECT_EQ(beneath.text("day"), "0114.06.16");
     EXPECT_THAT(office.messages(), IsEmpty());
+}
+
+TEST_F(Controls, AWideGridGivesItsRoomToTheTextAndNotToNumbersOrTicks) {
+    auto form = clerk.open("codes");
+    auto* view = form.form().findChild<QTableView*>();
+    clerk.perform([&] { view->resize(900, 300); });
+    EXPECT_GT(view->columnWidth(1), 600);
+    EXPECT_LT(view->columnWidth(0), 80);
+    EXPECT_LT(view->columnWidth(2), 80);
 }
 
 } // namespace

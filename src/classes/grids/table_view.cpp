@@ -12,6 +12,8 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <algorithm>
+#include <ranges>
 
 namespace nv {
 namespace {
@@ -251,25 +253,30 @@ int TableView::naturalWidth(int column) const {
                     fontMetrics().horizontalAdvance(theme::tidy(columns_[column].caption)) + 16);
 }
 
-/// Spare width goes to the columns of long text, or with none of those to all alike.
+/// Spare width goes to the columns of long text, else to those of any text, else to all alike.
 void TableView::spreadColumns() {
     if (sizedByUser_)
         return;
     const int count = static_cast<int>(columns_.size());
-    const auto isLong = [&](int column) { return !columns_[column].hidden && bytesOf(column) >= 20; };
+    const auto isShown = [&](int column) { return !columns_[column].hidden; };
+    const auto isLong = [&](int column) { return isShown(column) && bytesOf(column) >= 20; };
+    const auto isText = [&](int column) {
+        const Field* field = fieldOf(column);
+        return isShown(column) && !columns_[column].tick && !(field && field->isNumber());
+    };
     int spare = viewport()->width();
-    int longOnes = 0;
-    int shownOnes = 0;
-    for (int column = 0; column < count; ++column) {
+    for (int column = 0; column < count; ++column)
         spare -= naturalWidth(column);
-        longOnes += isLong(column);
-        shownOnes += !columns_[column].hidden;
-    }
+    const auto any = [&](const auto& kind) { return std::ranges::any_of(std::views::iota(0, count), kind); };
+    const bool anyLong = any(isLong);
+    const bool anyText = any(isText);
+    const auto shares = [&](int column) {
+        return anyLong ? isLong(column) : anyText ? isText(column) : isShown(column);
+    };
+    int sharers = static_cast<int>(std::ranges::count_if(std::views::iota(0, count), shares));
     const QScopedValueRollback spreading(spreading_, true);
-    int sharers = longOnes > 0 ? longOnes : shownOnes;
     for (int column = 0; column < count; ++column) {
-        const bool shares = spare > 0 && (longOnes > 0 ? isLong(column) : !columns_[column].hidden);
-        const int share = shares ? spare / sharers-- : 0;
+        const int share = spare > 0 && shares(column) ? spare / sharers-- : 0;
         spare -= share;
         setColumnHidden(column, columns_[column].hidden);
         setColumnWidth(column, naturalWidth(column) + share);
