@@ -42,14 +42,14 @@ getkey& SettingsForm::variableSetting(const QString& variable, const QString& ca
     return text;
 }
 
-void SettingsForm::save(std::string_view onlyStrings) {
+void SettingsForm::save(std::string_view onlyStrings, const QStringList& onlyVariables) {
     Settings changed = settings();
     for (const auto& step : steps_)
         step(changed);
     if (onlyStrings.empty())
         changed.save();
     else
-        changed.saveOnly(onlyStrings);
+        changed.saveOnly(onlyStrings, onlyVariables);
     settings() = std::move(changed);
 }
 

@@ -26,8 +26,9 @@ protected:
     void onSave(std::function<void(Settings&)> step) { steps_.push_back(std::move(step)); }
 
     /// Stores every control, shown or hidden, and writes the whole settings file; with `onlyStrings` ("45"), only those
-    /// parameter strings of it. When the file cannot be written it throws, and nothing has changed in memory either.
-    void save(std::string_view onlyStrings = {});
+    /// parameter strings of it and the public variables named in `onlyVariables`. When the file cannot be written it
+    /// throws, and nothing has changed in memory either.
+    void save(std::string_view onlyStrings = {}, const QStringList& onlyVariables = {});
 
 private:
     std::vector<std::function<void(Settings&)>> steps_;
