@@ -99,6 +99,12 @@ xbrowse& xbrowse::withoutRowButtons() {
     return *this;
 }
 
+xbrowse& xbrowse::onlyDeleteButton() {
+    buttons_[0]->setVisible(false);
+    buttons_[2]->setVisible(false);
+    return *this;
+}
+
 xbrowse& xbrowse::fixedRows() {
     fixedRows_ = true;
     return withoutRowButtons();

@@ -30,6 +30,8 @@ public:
 
     xbrowse& visibleRows(int rows);
     xbrowse& withoutRowButtons();
+    /// Rows are added at the end only, and the delete button is the one row button offered.
+    xbrowse& onlyDeleteButton();
     /// The rows are given: none is added or removed by hand.
     xbrowse& fixedRows();
     xbrowse& rowColour(std::function<QColor(const Row&)> colour);
