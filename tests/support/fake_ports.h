@@ -89,10 +89,11 @@ public:
 
     std::vector<Handed> handed;
     Outcome outcome = Outcome::Sent;
+    MailClient* through = nullptr; ///< A real client that gets each message as well, and whose outcome counts.
 
     Outcome send(const Mail& mail, bool showWindow) override {
         handed.push_back({mail, showWindow});
-        return outcome;
+        return through ? through->send(mail, showWindow) : outcome;
     }
 };
 
