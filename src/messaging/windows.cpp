@@ -1,11 +1,15 @@
 #include "messaging/windows.h"
 
+#include "messaging/forms/customer_batches.h"
+#include "messaging/forms/single_messages.h"
 #include "messaging/forms/wizard_settings_form.h"
 
 namespace nv {
 
 void registerMessagingWindows(Registry& registry) {
     registerWizardSettings(registry);
+    registerCustomerBatches(registry);
+    registerSingleMessages(registry);
 }
 
 } // namespace nv

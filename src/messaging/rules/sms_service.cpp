@@ -104,6 +104,24 @@ Reply get(const QString& host, const QByteArray& target, std::chrono::millisecon
     return reply;
 }
 
+Delivery deliver(const Account& account, const QString& mobile, const QString& text) {
+    QByteArray target;
+    try {
+        target = sendTarget(account, mobile, text);
+    } catch (const ValueError&) {
+        return Delivery::Failed;
+    }
+    const Reply reply = get(account.host, target);
+    switch (reply.outcome) {
+    case Reply::Outcome::Answered:
+        return Delivery::Sent;
+    case Reply::Outcome::HttpError:
+        return Delivery::Failed;
+    default:
+        return Delivery::Unreachable;
+    }
+}
+
 std::optional<QString> balanceOf(const QByteArray& page) {
     static const QRegularExpression word(R"(\bAccountPoint\b)", QRegularExpression::CaseInsensitiveOption);
     const QString text = big5::decodeLeniently(page);

@@ -3,6 +3,8 @@
 // The SMS service: one send request per message, and the balance query, as plain HTTP GET requests whose values are
 // percent-encoded from their Big5 bytes.
 
+#include "messaging/rules/delivery.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -57,6 +59,10 @@ struct Reply {
 /// Issues one GET request and waits for its answer, at most `wait`, keeping the windows drawn meanwhile; the clerk's
 /// keys and clicks wait until it is done.
 Reply get(const QString& host, const QByteArray& target, std::chrono::milliseconds wait = patience);
+
+/// Sends one message. A time-out, or a service that cannot be reached, is Unreachable; an HTTP error, or a value
+/// that Big5 cannot carry, is Failed.
+Delivery deliver(const Account& account, const QString& mobile, const QString& text);
 
 /// The remaining count that a balance page gives after "AccountPoint="; nothing when the page has no such word.
 std::optional<QString> balanceOf(const QByteArray& page);

@@ -1,0 +1,14 @@
+#include "gallery/scene.h"
+
+namespace nv::gallery {
+namespace {
+
+void listed(Clerk& clerk, const QString& window) {
+    clerk.open(window).press("querybtn").clickCell(0, "sendmark").clickCell(2, "sendmark");
+}
+
+const Scene mail("mailctm", [](Clerk& clerk) { listed(clerk, "mailctm"); });
+const Scene sms("smsgctm", [](Clerk& clerk) { listed(clerk, "smsgctm"); });
+
+} // namespace
+} // namespace nv::gallery
