@@ -24,10 +24,10 @@ public:
 protected:
     void layOutFilters(Panel& panel) {
         codes_ = &range("客戶代號", codes::customers);
-        panel.row(*codes_, choice("ckindno C(10)", "客戶類別").from("ckind", "ckindno", "ckindno"),
-                  note("(空白表全部)"));
-        panel.row(box("areano C(10)", "郵遞區號"), box("address C(60)", "地        址 從"), note("(空白表全部)"),
-                  button("querybtn", "查詢資料", [this] { query(); }).icon("search"));
+        panel.row(*codes_,
+                  choice("ckindno C(10)", "客戶類別").from("ckind", "ckindno", "ckindno").with(note("(空白表全部)")));
+        panel.row(box("areano C(10)", "郵遞區號"), box("address C(60)", "地        址 從").with(note("(空白表全部)")));
+        panel.line(button("querybtn", "查詢資料", [this] { query(); }).icon("search"));
     }
 
     void query() {

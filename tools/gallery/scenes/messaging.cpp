@@ -9,6 +9,8 @@ void listed(Clerk& clerk, const QString& window) {
 
 const Scene mail("mailctm", [](Clerk& clerk) { listed(clerk, "mailctm"); });
 const Scene sms("smsgctm", [](Clerk& clerk) { listed(clerk, "smsgctm"); });
+const Scene dunning("debtmsg",
+                    [](Clerk& clerk) { clerk.open("debtmsg").type("prefix", "#ctmname#您好").press("querybtn"); });
 
 } // namespace
 } // namespace nv::gallery

@@ -1,0 +1,115 @@
+#include "messaging/forms/import_window.h"
+
+#include "classes/forms/stdforms.h"
+#include "messaging/rules/customer_import.h"
+
+namespace nv {
+namespace {
+
+constexpr int mappingRows = 20;
+
+QString typeLetter(const Field& field) {
+    switch (field.type) {
+    case FieldType::Numeric:
+    case FieldType::Integer:
+        return "N";
+    case FieldType::Date:
+        return "D";
+    case FieldType::Logical:
+        return "L";
+    default:
+        return "C";
+    }
+}
+
+class ctmind : public stdforms {
+public:
+    explicit ctmind(const Opening& opening)
+        : stdforms(opening, "客戶基本資料匯入"),
+          mapping_(Cursor::of({"item N(2)", "fieldname C(10)", "fieldtype C(1)", "fieldlen N(3)", "fielddec N(2)"})) {
+        setProgramName("goodsin");
+        for (int item = 1; item <= mappingRows; ++item)
+            mapping_.append().set("item", item);
+        mapping_.at(0).set("fieldname", "CTMNO").set("fieldtype", "C").set("fieldlen", 10);
+        mapping_.goTop();
+
+        Panel& source = body().card();
+        source.row(options("kind N(1)", "標準型態", {"TXT", "CSV", "XLS"}));
+        source.row(box("path C(120)", "匯入檔案名稱")
+                       .initial("C:\\TEMP\\")
+                       .holdsPath()
+                       .with(button("browsebtn", "瀏覽", [this] { choose(); }).icon("folder")));
+        source.row(options("rule N(1)", "重新更新方式", {"忽略", "取代"}).initial(2));
+        Entry& name = box("fieldname", "欄位名稱").readOnlyWhen([this] { return mapping_.position() == 0; });
+        name.onValid([this] { return describeField(); });
+        body().fill(grid(mapping_)
+                        .columns(box("item", "項次").readOnly(), name, box("fieldtype", "型別").readOnly(),
+                                 box("fieldlen", "長度").readOnly(), box("fielddec", "小數").readOnly())
+                        .fixedRows()
+                        .visibleRows(10));
+        footer().lineAtRight(button("importbtn", "匯入", [this] { importFile(); }).icon("import").prominent(),
+                             cancelButton("離開"));
+    }
+
+private:
+    void choose() {
+        const auto chosen = station().ports().dialogs.chooseFileToOpen({"請選擇欲匯入之資料檔", {}, {}, "開啟"});
+        entry("path").setValue(chosen.value_or(QString()));
+    }
+
+    /// Fills the type, length and decimals of the row from the field named in it.
+    bool describeField() {
+        Row& row = mapping_.current();
+        const QString name = row.text("fieldname").trimmed().toUpper();
+        if (name.isEmpty()) {
+            row.set("fieldtype", "").set("fieldlen", 0).set("fielddec", 0);
+            return true;
+        }
+        const std::optional<Field> field = mappableField(store().catalogue(), name);
+        if (!field)
+            throw Refusal("S客戶基本資料無此欄位，請重新輸入");
+        row.set("fieldname", name).set("fieldtype", typeLetter(*field));
+        row.set("fieldlen", field->type == FieldType::Date ? 8 : field->width).set("fielddec", field->decimals);
+        return true;
+    }
+
+    /// The columns of the file, in the order of the mapping; a field named twice stops the import.
+    std::vector<Field> columns() const {
+        std::vector<Field> fields;
+        for (const Row& row : mapping_) {
+            const QString name = row.text("fieldname").trimmed();
+            if (name.isEmpty())
+                continue;
+            if (std::ranges::any_of(fields, [&](const Field& field) { return field.name == name.toLower(); }))
+                throw Refusal("S 欄位建立已有重複，請檢查" + name);
+            fields.push_back(*mappableField(store().catalogue(), name));
+        }
+        return fields;
+    }
+
+    void importFile() {
+        const QString path = entry("path").text().trimmed();
+        const auto kind = static_cast<ImportKind>(std::clamp(entry("kind").integer(), 1, 3));
+        if (!hasExtensionOf(path, kind))
+            throw Refusal("S所選擇匯入的檔案,與選擇的標準型態不一致,無法匯入");
+        const Cursor rows = readImportFile(station().path(path), kind, columns());
+        const OnExisting rule = entry("rule").integer() == 1 ? OnExisting::Ignore : OnExisting::Update;
+        int blank = 0;
+        try {
+            blank = importCustomers(store(), rows, rule);
+        } catch (const Error& error) {
+            throw Refusal("S存檔不成功,請重存!(" + error.message() + ")");
+        }
+        msgbox(blank == 0 ? QString("S 更新完成") : QString("S 更新完成,代號空白的 %1 筆未匯入").arg(blank));
+    }
+
+    Cursor mapping_;
+};
+
+} // namespace
+
+void registerImportWindow(Registry& registry) {
+    registry.add<ctmind>("ctmind");
+}
+
+} // namespace nv

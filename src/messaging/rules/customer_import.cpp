@@ -1,0 +1,137 @@
+#include "messaging/rules/customer_import.h"
+
+#include "platform/os/file_error.h"
+#include "platform/store/store.h"
+#include "platform/text/text_table.h"
+#include "platform/values/big5.h"
+
+#include <freexl.h>
+
+namespace nv {
+namespace {
+
+/// Text of any length, so that what is too long for its column can be cut rather than refused.
+std::vector<Field> unboundedText(std::vector<Field> columns) {
+    for (Field& field : columns)
+        if (field.isText())
+            field.width = 0;
+    return columns;
+}
+
+/// The rows as the columns hold them: text cut to its width at a character.
+Cursor fitted(const Cursor& read, const std::vector<Field>& columns) {
+    Cursor rows(columns);
+    for (const Row& row : read)
+        rows.append(row);
+    return rows;
+}
+
+/// What a sheet's cell says, as text that parseCell reads.
+QString cellText(const FreeXL_CellValue& cell, const Field& field) {
+    switch (cell.type) {
+    case FREEXL_CELL_INT:
+        return QString::number(cell.value.int_value);
+    case FREEXL_CELL_DOUBLE:
+        return field.isNumber() ? QString::number(cell.value.double_value, 'f', field.decimals)
+                                : QString::number(cell.value.double_value, 'g', 15);
+    case FREEXL_CELL_TEXT:
+    case FREEXL_CELL_SST_TEXT:
+        return QString::fromUtf8(cell.value.text_value);
+    case FREEXL_CELL_DATE:
+    case FREEXL_CELL_DATETIME:
+        return QString::fromUtf8(cell.value.text_value).left(10).replace('-', '/');
+    case FREEXL_CELL_TIME:
+        return QString::fromUtf8(cell.value.text_value);
+    default:
+        return {};
+    }
+}
+
+/// Closes the workbook however its reading ends.
+struct Workbook {
+    const void* handle = nullptr;
+    ~Workbook() {
+        if (handle)
+            freexl_close(handle);
+    }
+};
+
+Cursor readWorkbook(const QString& path, const std::vector<Field>& columns) {
+    Workbook book;
+    if (freexl_open(path.toLocal8Bit().constData(), &book.handle) != FREEXL_OK)
+        throw FileError("無法讀取試算表檔案", path);
+    unsigned int rowCount = 0;
+    unsigned short columnCount = 0;
+    if (freexl_select_active_worksheet(book.handle, 0) != FREEXL_OK ||
+        freexl_worksheet_dimensions(book.handle, &rowCount, &columnCount) != FREEXL_OK)
+        throw FileError("無法讀取試算表檔案", path);
+    const std::vector<Field> read = unboundedText(columns);
+    Cursor rows(read);
+    // The first row holds headings, as the first line of a CSV file does.
+    for (unsigned int sheetRow = 1; sheetRow < rowCount; ++sheetRow) {
+        QStringList cells;
+        for (unsigned short column = 0; column < read.size(); ++column) {
+            FreeXL_CellValue cell{};
+            if (column < columnCount && freexl_get_cell_value(book.handle, sheetRow, column, &cell) != FREEXL_OK)
+                throw FileError("無法讀取試算表檔案", path);
+            cells << (column < columnCount ? cellText(cell, read[column]) : QString());
+        }
+        if (std::ranges::all_of(cells, [](const QString& cell) { return cell.trimmed().isEmpty(); }))
+            continue;
+        Row& row = rows.append();
+        try {
+            for (int column = 0; column < cells.size(); ++column)
+                row.setAt(column, parseCell(read[column], cells[column]));
+        } catch (const ValueError& error) {
+            throw FileError("檔案內容有誤", path, QString("第 %1 列,").arg(sheetRow + 1) + error.message());
+        }
+    }
+    return fitted(rows, columns);
+}
+
+} // namespace
+
+std::optional<Field> mappableField(const Catalogue& catalogue, const QString& name) {
+    const Columns& fields = *catalogue.table("ctm").columns;
+    const int index = fields.indexOf(name.trimmed().toLower());
+    if (index < 0)
+        return std::nullopt;
+    Field field = fields.at(index);
+    if (field.type == FieldType::Memo) {
+        field.type = FieldType::Character;
+        field.width = importedMemoWidth;
+    }
+    return field;
+}
+
+bool hasExtensionOf(const QString& path, ImportKind kind) {
+    static const char* extensions[] = {".TXT", ".CSV", ".XLS"};
+    return path.toUpper().contains(extensions[static_cast<int>(kind) - 1]);
+}
+
+Cursor readImportFile(const QString& path, ImportKind kind, const std::vector<Field>& columns) {
+    switch (kind) {
+    case ImportKind::FixedWidth:
+        return fitted(readFixedWidth(path, columns), columns);
+    case ImportKind::Csv:
+        return fitted(readCsv(path, unboundedText(columns)), columns);
+    case ImportKind::Workbook:
+        return readWorkbook(path, columns);
+    }
+    return Cursor(columns);
+}
+
+int importCustomers(Store& store, const Cursor& rows, OnExisting onExisting) {
+    Incoming incoming{"ctm", {"ctmno"}, Cursor(std::vector<Field>(rows.columns().begin(), rows.columns().end()))};
+    int blank = 0;
+    for (const Row& row : rows) {
+        if (row.text("ctmno").trimmed().isEmpty())
+            ++blank;
+        else
+            incoming.rows.append(row);
+    }
+    merge(store, {incoming}, {.onExisting = onExisting, .seesItsOwnRows = true});
+    return blank;
+}
+
+} // namespace nv

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "messaging/rules/customer_merge.h"
+
+namespace nv {
+
+class Catalogue;
+
+/// The kinds of file from which customers are imported.
+enum class ImportKind { FixedWidth = 1, Csv = 2, Workbook = 3 };
+
+/// The width at which a memo is imported, as text.
+inline constexpr int importedMemoWidth = 254;
+
+/// A field of `ctm` as the mapping takes it, found whatever the case of `name`; a memo becomes text of 254.
+/// Nothing when `ctm` has no such field.
+std::optional<Field> mappableField(const Catalogue& catalogue, const QString& name);
+
+/// The file's records as rows of `columns`, in file order: a fixed-width line, a CSV line after the headings, or a
+/// sheet row after the headings of the first sheet. Text longer than its column is cut at a character. Throws
+/// FileError, naming the line, for a file that is missing or damaged or a number or date that is none.
+Cursor readImportFile(const QString& path, ImportKind kind, const std::vector<Field>& columns);
+
+/// Whether the path names a file of the kind: it holds ".TXT", ".CSV" or ".XLS", whatever the case.
+bool hasExtensionOf(const QString& path, ImportKind kind);
+
+/// Writes the rows into `ctm`, wholly or not at all, by their first column `ctmno`. Ignore leaves out a code that
+/// exists; Update writes the row's fields into it. A code seen earlier in the same file counts as existing. Rows
+/// with a blank code are left out: their number is returned.
+int importCustomers(Store& store, const Cursor& rows, OnExisting onExisting);
+
+} // namespace nv

@@ -1,0 +1,157 @@
+#include "platform/values/big5.h"
+#include "support/clerk.h"
+#include "support/programs.h"
+
+#include <gmock/gmock.h>
+
+namespace nv::test {
+namespace {
+
+using testing::ElementsAre;
+
+struct Customer {
+    QString code;
+    QString name;
+    QString age;
+    QString birthday; ///< yyyymmdd
+    QString remark;
+};
+
+const std::vector<Customer> customers{
+    {"C001", "王小明", "35", "19900105", "老客戶,喜歡綠茶"},
+    {"C002", "李美麗", "7", "20180220", ""},
+    {"", "沒有代號", "1", "20000101", ""},
+};
+
+/// The mapping's fields: code, name, then in row 5 the age, the birthday and the remark after gaps.
+class CustomerImport : public testing::Test {
+protected:
+    Window mapped(Clerk& clerk) {
+        auto form = clerk.open("ctmind");
+        form.typeCell(1, "fieldname", "ctmname").typeCell(4, "fieldname", "Age");
+        form.typeCell(6, "fieldname", "birthdate").typeCell(9, "fieldname", "rem").key(Qt::Key_Return);
+        return form;
+    }
+
+    QStringList imported(Office& office) {
+        QStringList rows;
+        for (const Row& row : office.store().select("select * from ctm order by rid"))
+            rows << QStringList{row.text("ctmno"),     row.text("ctmname"), row.text("age"),
+                                row.text("birthdate"), row.text("rem"),     row.text("tel1")}
+                        .join('|');
+        return rows;
+    }
+
+    QString fixedWidth(const std::vector<Customer>& rows) {
+        QByteArray bytes;
+        for (const Customer& row : rows)
+            bytes += big5::encode(big5::padded(row.code, 10) + big5::padded(row.name, 100) + row.age.rightJustified(3) +
+                                  row.birthday + big5::padded(row.remark, 254)) +
+                     "\r\n";
+        const QString path = office.folder() + "/in/list.txt";
+        QDir().mkpath(office.folder() + "/in");
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return path;
+    }
+
+    QString csv(const std::vector<Customer>& rows) {
+        QString text = "代號,名稱,年齡,生日,備註\n";
+        for (const Customer& row : rows)
+            text +=
+                QStringList{row.code, '"' + row.name + '"', row.age, row.birthday, '"' + row.remark + '"'}.join(',') +
+                '\n';
+        return office.write("in/list.csv", text);
+    }
+
+    QString workbook(const std::vector<Customer>& rows) {
+        const QString path = office.folder() + "/in/list.xls";
+        QStringList lines;
+        for (const Customer& row : rows)
+            lines << QStringList{row.code, row.name, row.age, row.birthday, row.remark}.join('\t');
+        python(R"(
+import datetime, sys, xlwt
+book = xlwt.Workbook(encoding='utf-8')
+sheet = book.add_sheet('客戶')
+for c, h in enumerate(['代號', '名稱', '年齡', '生日', '備註']): sheet.write(0, c, h)
+dates = xlwt.easyxf(num_format_str='YYYY-MM-DD')
+for r, line in enumerate(sys.argv[2].split('\n'), 1):
+    code, name, age, born, rem = line.split('\t')
+    sheet.write(r, 0, code); sheet.write(r, 1, name); sheet.write(r, 2, int(age))
+    sheet.write(r, 3, datetime.date(int(born[:4]), int(born[4:6]), int(born[6:])), dates); sheet.write(r, 4, rem)
+book.save(sys.argv[1])
+)",
+               {path, lines.join('\n')});
+        return path;
+    }
+
+    void import(Window& form, const QString& kind, const QString& path, const QString& rule = "取代") {
+        form.choose("kind", kind).choose("rule", rule).type("path", path).press("importbtn");
+    }
+
+    Office office;
+};
+
+TEST_F(CustomerImport, TheSameCustomersImportAlikeFromEachKindOfFile) {
+    office.add("ctm", {{"ctmno", "C002"}, {"ctmname", "舊名"}, {"tel1", "02-1111"}});
+    const QStringList expected{"C002|李美麗|7|2018-02-20||02-1111", "C001|王小明|35|1990-01-05|老客戶,喜歡綠茶|"};
+    const std::pair<QString, QString> files[] = {
+        {"TXT", fixedWidth(customers)}, {"CSV", csv(customers)}, {"XLS", workbook(customers)}};
+    for (const auto& [kind, path] : files) {
+        Clerk clerk(office);
+        auto form = mapped(clerk);
+        import(form, kind, path);
+        EXPECT_THAT(office.messages(), ElementsAre("更新完成,代號空白的 1 筆未匯入")) << kind.toStdString();
+        EXPECT_EQ(imported(office), expected) << kind.toStdString();
+        office.store().execute("delete from ctm where ctmno = 'C001'");
+        office.store().execute("update ctm set ctmname = '舊名', age = 0, birthdate = '' where ctmno = 'C002'");
+    }
+}
+
+TEST_F(CustomerImport, ADamagedFileOfEachKindChangesNothing) {
+    office.add("ctm", {{"ctmno", "C002"}, {"ctmname", "舊名"}});
+    std::vector<Customer> badNumber = customers;
+    badNumber[1].age = "七歲";
+    std::vector<Customer> badDate = customers;
+    badDate[1].birthday = "2018";
+    const QString garbage = office.write("in/broken.xls", "not a workbook");
+    Clerk clerk(office);
+    auto form = mapped(clerk);
+    import(form, "TXT", fixedWidth(badNumber));
+    import(form, "CSV", csv(badDate));
+    import(form, "XLS", garbage);
+    import(form, "XLS", office.folder() + "/in/none.xls");
+    EXPECT_THAT(office.messages(), ElementsAre(Says("第 2 行"), Says("第 3 行"), Says("broken.xls"), Says("none.xls")));
+    EXPECT_THAT(office.column("ctm", "ctmname"), ElementsAre("舊名"));
+}
+
+TEST_F(CustomerImport, IgnoreKeepsExistingCodesAndLongTextIsCut) {
+    office.add("ctm", {{"ctmno", "C002"}, {"ctmname", "舊名"}});
+    std::vector<Customer> rows = customers;
+    rows[0].name = QString(60, QChar(0x738b));
+    rows.push_back({"C001", "第二次", "1", "20000101", ""});
+    Clerk clerk(office);
+    auto form = mapped(clerk);
+    import(form, "CSV", csv(rows), "忽略");
+    EXPECT_THAT(office.column("ctm", "ctmname"), ElementsAre("舊名", QString(50, QChar(0x738b))));
+}
+
+TEST_F(CustomerImport, TheMappingRefusesUnknownAndRepeatedFieldsAndAMismatchedFile) {
+    Clerk clerk(office);
+    auto form = clerk.open("ctmind");
+    form.typeCell(1, "fieldname", "nosuch").key(Qt::Key_Return);
+    EXPECT_THAT(office.messages(), ElementsAre("客戶基本資料無此欄位，請重新輸入"));
+    form.typeCell(1, "fieldname", "rem").key(Qt::Key_Return);
+    EXPECT_THAT(form.column("fieldtype"), testing::Contains("C"));
+    EXPECT_EQ(form.cell(1, "fieldlen"), "254");
+    form.typeCell(2, "fieldname", "CTMNO").key(Qt::Key_Return);
+    import(form, "TXT", office.write("in/a.txt", "C001"));
+    EXPECT_THAT(office.messages(), ElementsAre("欄位建立已有重複，請檢查CTMNO"));
+    import(form, "CSV", office.folder() + "/in/a.txt");
+    EXPECT_THAT(office.messages(), ElementsAre("所選擇匯入的檔案,與選擇的標準型態不一致,無法匯入"));
+    EXPECT_THAT(office.column("ctm", "ctmno"), ElementsAre());
+}
+
+} // namespace
+} // namespace nv::test

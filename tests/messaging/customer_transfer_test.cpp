@@ -1,0 +1,149 @@
+#include "support/clerk.h"
+#include "support/programs.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gmock/gmock.h>
+
+namespace nv::test {
+namespace {
+
+using testing::ElementsAre;
+
+const QStringList everyTable{"ctm", "ctmitem", "ctmrec", "ctmcitem", "ctmritem", "ctmsitem", "ctmaitem", "ctmgitem"};
+
+/// Every row of a table, every field but the row id, as text.
+QStringList rowsOf(Office& office, const QString& table) {
+    QStringList rows;
+    for (const Row& row : office.store().select("select * from " + table + " order by rid")) {
+        QStringList fields;
+        for (int index = 0; index < row.columns().count(); ++index)
+            fields << row.at(index).text();
+        rows << fields.join('|');
+    }
+    return rows;
+}
+
+class CustomerTransfer : public testing::Test {
+protected:
+    CustomerTransfer() {
+        source.add("ctm", {{"ctmno", "C001"},
+                           {"ctmname", "王小明"},
+                           {"datadate", Date(2025, 1, 5)},
+                           {"rem", "第一行\r\n第二行  "},
+                           {"tellist", "02-1234,"}});
+        source.add("ctm", {{"ctmno", "C002"}, {"ctmname", "李美麗"}, {"datadate", Date(2025, 3, 1)}});
+        source.add("ctmitem", {{"ctmno", "C001"}, {"line_no", 1}, {"idnameno", "VIP"}});
+        source.add("ctmitem", {{"ctmno", "C001"}, {"line_no", 2}, {"idnameno", "一般"}});
+        source.add("ctmitem", {{"ctmno", "C009"}, {"line_no", 1}, {"idnameno", "無主"}});
+        source.add("ctmrec", {{"ctmno", "C002"}, {"datadate", Date(2025, 2, 1)}, {"mctrem", "洽談備註"}});
+        source.add("ctmritem", {{"ctmno", "C002"}, {"line_no", 1}, {"rmemo", "第一次拜訪,談妥價格"}});
+        source.add("ctmgitem", {{"ctmno", "C001"}, {"line_no", 1}});
+    }
+
+    /// Writes a set of every kind into the folder and gives the path of its customer file.
+    QString writeSet(const QString& kind = "全部") {
+        Clerk clerk(source);
+        clerk.open("ctmout").choose("kind", kind).type("folder", sets.path()).press("exportbtn");
+        EXPECT_THAT(source.messages(), ElementsAre("匯出成功!"));
+        return QDir(sets.path()).filePath("20250616_ctm.dbf");
+    }
+
+    void readSet(Office& office, const QString& path, const QString& kind = "全部", const QString& rule = "取代") {
+        Clerk clerk(office);
+        clerk.open("ctmin").choose("kind", kind).choose("rule", rule).type("path", path).press("importbtn");
+    }
+
+    Office source;
+    Office target;
+    QTemporaryDir sets;
+};
+
+TEST_F(CustomerTransfer, ASetReadIntoAnEmptyInstallationGivesEqualRowsAndAnotherProgramReadsIt) {
+    const QString path = writeSet();
+    QStringList names = QDir(sets.path()).entryList(QDir::Files);
+    EXPECT_THAT(names, ElementsAre("20250616_ctm.dbf", "20250616_ctm.fpt", "20250616_ctmaitem.dbf",
+                                   "20250616_ctmcitem.dbf", "20250616_ctmgitem.dbf", "20250616_ctmitem.dbf",
+                                   "20250616_ctmrec.dbf", "20250616_ctmrec.fpt", "20250616_ctmritem.dbf",
+                                   "20250616_ctmritem.fpt", "20250616_ctmsitem.dbf"));
+    EXPECT_EQ(python(R"(
+import dbfread, sys
+for r in dbfread.DBF(sys.argv[1], encoding='cp950', char_decode_errors='strict'):
+    print(r['CTMNO'], r['CTMNAME'], repr(r['REM']), len(r))
+)",
+                     {path}),
+              "C001 王小明 '第一行\\r\\n第二行  ' 112\nC002 李美麗 None 112\n");
+
+    readSet(target, path.toUpper().replace(sets.path().toUpper(), sets.path()));
+    EXPECT_THAT(target.messages(), ElementsAre("匯入存檔成功!"));
+    for (const QString& table : everyTable.mid(1))
+        EXPECT_EQ(rowsOf(target, table), table == "ctmitem" ? rowsOf(source, table).mid(0, 2) : rowsOf(source, table))
+            << table.toStdString();
+    EXPECT_EQ(rowsOf(target, "ctm"), rowsOf(source, "ctm"));
+}
+
+TEST_F(CustomerTransfer, IgnoreKeepsTheLocalRowsAndReplacePutsTheFilesInTheirPlace) {
+    const QString path = writeSet();
+    target.add("ctm", {{"ctmno", "C001"}, {"ctmname", "本地名稱"}});
+    for (int line : {1, 2, 3})
+        target.add("ctmitem", {{"ctmno", "C001"}, {"line_no", line}, {"idnameno", "本地"}});
+
+    readSet(target, path, "客戶主檔", "忽略");
+    EXPECT_THAT(target.column("ctm", "ctmname"), ElementsAre("本地名稱", "李美麗"));
+    EXPECT_THAT(target.column("ctmitem", "idnameno"), ElementsAre("本地", "本地", "本地"));
+
+    readSet(target, path, "客戶主檔", "取代");
+    readSet(target, path, "客戶主檔", "取代");
+    EXPECT_THAT(target.column("ctm", "ctmname"), ElementsAre("王小明", "李美麗"));
+    EXPECT_THAT(target.column("ctmitem", "line_no"), ElementsAre("3", "1", "2"));
+    EXPECT_THAT(target.column("ctmitem", "idnameno"), ElementsAre("本地", "VIP", "一般"));
+    EXPECT_THAT(target.column("ctmrec", "ctmno"), ElementsAre()) << "kind 1 reads no visit file";
+}
+
+TEST_F(CustomerTransfer, VisitsAddTheirCustomersAsCodesOnly) {
+    writeSet("拜訪洽談");
+    readSet(target, QDir(sets.path()).filePath("20250616_ctmritem.dbf"), "拜訪洽談");
+    EXPECT_THAT(target.messages(), ElementsAre("匯入存檔成功!"));
+    EXPECT_THAT(target.column("ctm", "ctmno"), ElementsAre("C002", "C001"));
+    EXPECT_THAT(target.column("ctm", "ctmname"), ElementsAre("", ""));
+}
+
+TEST_F(CustomerTransfer, AMissingOrDamagedFileOrAPathOfNoSetChangesNothing) {
+    target.add("ctm", {{"ctmno", "C777"}, {"ctmname", "原有"}});
+    const QString path = writeSet("客戶主檔");
+    readSet(target, path, "全部");
+    EXPECT_THAT(target.messages(), ElementsAre(Says("找不到傳入檔案")));
+    readSet(target, QDir(sets.path()).filePath("x.dbf"), "客戶主檔");
+    EXPECT_THAT(target.messages(), ElementsAre("所選擇匯入的檔案,不是客戶主檔,無法匯入"));
+    readSet(target, path, "拜訪洽談");
+    EXPECT_THAT(target.messages(), ElementsAre("所選擇匯入的檔案,不是洽談拜訪資料檔,無法匯入"));
+
+    QFile item(QDir(sets.path()).filePath("20250616_ctmitem.dbf"));
+    ASSERT_TRUE(item.open(QIODevice::ReadWrite));
+    item.resize(item.size() - 20);
+    item.close();
+    readSet(target, path, "客戶主檔");
+    EXPECT_THAT(target.messages(), ElementsAre(Says("資料表已損毀")));
+    EXPECT_THAT(target.column("ctm", "ctmno"), ElementsAre("C777"));
+    EXPECT_THAT(target.column("ctmitem", "ctmno"), ElementsAre());
+}
+
+TEST_F(CustomerTransfer, TheRangesChooseTheRowsAndAFolderWithoutSeparatorIsCompleted) {
+    Clerk clerk(source);
+    auto form = clerk.open("ctmout");
+    EXPECT_EQ(form.text("file2"), "20250616_ctmitem.dbf");
+    EXPECT_FALSE(form.isShown("file3"));
+    form.choose("kind", "全部");
+    EXPECT_TRUE(form.isShown("file8"));
+    form.type("folder", "").press("exportbtn");
+    EXPECT_THAT(source.messages(), ElementsAre("請輸入資料輸出之路徑"));
+    form.type("codes.xbeginno", "C002").type("folder", sets.path() + "/sub").press("exportbtn");
+    EXPECT_THAT(source.messages(), ElementsAre("匯出成功!"));
+    readSet(target, sets.path() + "/sub/20250616_ctm.dbf");
+    EXPECT_THAT(target.column("ctm", "ctmno"), ElementsAre("C002"));
+    EXPECT_THAT(target.column("ctmrec", "ctmno"), ElementsAre("C002"));
+    EXPECT_THAT(target.column("ctmgitem", "ctmno"), ElementsAre());
+}
+
+} // namespace
+} // namespace nv::test

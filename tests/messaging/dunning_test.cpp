@@ -1,0 +1,88 @@
+#include "core/setting_table.h"
+#include "sms_server.h"
+#include "support/clerk.h"
+
+#include <gmock/gmock.h>
+
+namespace nv::test {
+namespace {
+
+using testing::ElementsAre;
+
+class Dunning : public testing::Test {
+protected:
+    Dunning() {
+        office.settings().set(setting::dateFormat, "1");
+        office.settings().set(setting::amountDecimals, "0");
+        office.add("ctm", {{"ctmno", "M001"}, {"ctmname", "王大明"}, {"motel2", "0911000111"}, {"ckindno", "會員"}});
+        office.add("ctm", {{"ctmno", "M002"}, {"ctmname", "李小華"}, {"motel2", "0922000222"}, {"ckindno", "會員"}});
+        office.add("ctm", {{"ctmno", "M003"}, {"ctmname", "陳已繳"}, {"motel2", "0933000333"}, {"ckindno", "來賓"}});
+        office.add("costi", {{"itemno", "A01"}, {"itemname", "年費收入"}});
+        office.add("costi", {{"itemno", "A02"}, {"itemname", "月刊訂閱費"}});
+        charge("M001", "A01", Date(2024, 3, 1), "500", "100");
+        charge("M001", "A01", Date(2024, 4, 1), "500", "0");
+        charge("M001", "A02", Date(2024, 2, 15), "300", "0");
+        charge("M002", "A02", Date(2024, 5, 1), "150", "0");
+        charge("M003", "A01", Date(2024, 1, 1), "500", "500");
+        charge("M003", "A02", Date(2024, 1, 1), "80", "0", 1);
+    }
+
+    void charge(const QString& member, const QString& item, Date due, const QString& amount, const QString& paid,
+                int closed = 0) {
+        office.add("chargei", {{"ctmno", member},
+                               {"itemno", item},
+                               {"exdate", due},
+                               {"amount", Decimal::parse(amount).value()},
+                               {"payamo", Decimal::parse(paid).value()},
+                               {"clsmark", closed}});
+    }
+
+    QStringList texts(const QString& layout) {
+        auto form = clerk.open("debtmsg");
+        form.choose("layout", layout).type("prefix", "#ctmname#您好").type("suffix", "請儘速繳納").press("querybtn");
+        QStringList found;
+        for (const Row& row : static_cast<const Cursor&>(form.form().cursor("ctmlist")))
+            found << row.text("ctmno") + ":" + row.text("rem");
+        form.press("closebtn");
+        return found;
+    }
+
+    Office office;
+    Clerk clerk{office};
+};
+
+TEST_F(Dunning, EachLayoutWritesWhatAMemberStillOwes) {
+    EXPECT_THAT(texts("科目分別列預交日顯示第一筆"),
+                ElementsAre("M001:王大明您好,03/01/2024年費收入$900,月刊訂閱$300,請儘速繳納",
+                            "M002:李小華您好,05/01/2024月刊訂閱$150,請儘速繳納"));
+    EXPECT_THAT(texts("科目分別列預交日皆顯示"),
+                ElementsAre("M001:王大明您好,03/01/2024 年費收入$900,02/15/2024 月刊訂閱$300,請儘速繳納",
+                            "M002:李小華您好,05/01/2024 月刊訂閱$150,請儘速繳納"));
+    EXPECT_THAT(texts("總額預交日顯示第一筆"), ElementsAre("M001:王大明您好,02/15/2024未繳費用$1200請儘速繳納",
+                                                           "M002:李小華您好,05/01/2024未繳費用$150請儘速繳納"));
+    auto form = clerk.open("debtmsg").type("ckindno", "來賓").press("querybtn");
+    EXPECT_THAT(office.messages(), ElementsAre("無此期間資料")) << "settled lines are not dunned";
+}
+
+TEST_F(Dunning, TicketRowsGoUnderTheDunningAccountAndOverLongTextsAreNamed) {
+    SmsServer server;
+    office.settings().set(setting::dunningProvider, "0");
+    office.settings().set(setting::dunningAccount, "dun01");
+    office.settings().setSecret(Secret::DunningPassword, "dpw");
+    office.settings().setVariable("_xsmshost", server.host());
+    auto form = clerk.open("debtmsg").press("querybtn").press("selectbtn");
+    form.clickCell(1, "內容");
+    clerk.window("deditdesc").type("rem", QString(81, QChar(0x4e00))).press("closebtn");
+    form.press("sendbtn");
+    EXPECT_THAT(server.targets(), ElementsAre(Says("username=dun01&password=dpw&dstaddr=0911000111&")));
+    EXPECT_THAT(office.messages(), ElementsAre("M002,簡訊過長無法發送", Says("簡訊傳送完成!")));
+    EXPECT_THAT(form.column("ctmno"), ElementsAre("M002")) << "what did not go stays listed";
+
+    office.settings().set(setting::dunningProvider, "2");
+    form.press("sendbtn");
+    EXPECT_THAT(office.messages(), ElementsAre(Says("ISP尚未提供傳送服務")));
+    EXPECT_EQ(server.targets().size(), 1);
+}
+
+} // namespace
+} // namespace nv::test
