@@ -27,7 +27,9 @@ public:
     explicit ctmind(const Opening& opening)
         : stdforms(opening, "客戶基本資料匯入"),
           mapping_(Cursor::of({"item N(2)", "fieldname C(10)", "fieldtype C(1)", "fieldlen N(3)", "fielddec N(2)"})) {
-        setProgramName("goodsin");
+        // Its form set is `goodsin`, and it keeps its own look: it runs no adjustment program and takes no site colour.
+        setProgramName({});
+        keepOwnColour();
         for (int item = 1; item <= mappingRows; ++item)
             mapping_.append().set("item", item);
         mapping_.at(0).set("fieldname", "CTMNO").set("fieldtype", "C").set("fieldlen", 10);

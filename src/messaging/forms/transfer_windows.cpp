@@ -24,7 +24,6 @@ TransferKind kindOf(const Entry& options) {
 class ctmout : public stdforms {
 public:
     explicit ctmout(const Opening& opening) : stdforms(opening, "客戶資料傳出") {
-        station().refreshToday();
         Panel& choices = body().card();
         choices.row(options("kind N(1)", "傳出資料", kinds).onChange([this] { nameFiles(); }));
         choices.row(range("建檔日期", "D").covering("ctm", "datadate").named("dates"));
