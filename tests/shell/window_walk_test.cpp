@@ -31,18 +31,6 @@ constexpr int sampleCustomers = 12;
 /// Windows that are not built yet, so that what leads to them is dimmed or refused. The walk tolerates the gaps of
 /// these alone, and fails once one of them is registered, so that it is taken off the list.
 const std::set<QString> notBuiltYet{
-    // The wizard settings, messaging and customer data exchange.
-    "addmail", // mail window: the mail buttons of ctm, meb and addmsg
-    "addmsg2", // SMS window: the SMS buttons of ctm, meb and addmsg
-    "mail",    // the panels' mail icon, which opens addmail
-    "sms",     // the panels' SMS icon, which opens addmsg2
-    "advmark", // wizard settings: bar 6,1 and the first bar of each wizard submenu
-    "ctmout",  // customer transfer out: bar 6,4
-    "ctmin",   // customer transfer in: bar 6,5
-    "mailctm", // batch e-mail: bar 6,12
-    "smsgctm", // batch SMS: bar 6,15
-    "debtmsg", // batch dunning SMS: bar 6,22
-    "ctmind",  // customer import: bar 7,11
     // The shell's settings forms.
     "setpass",  // password form: bar 7,3 under a single login
     "usermark", // users and rights: bar 7,3 under logins by name
