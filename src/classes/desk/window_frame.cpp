@@ -67,9 +67,13 @@ void WindowFrame::place() {
     }
     resize(size().boundedTo(room.size() + QSize(2 * shadow, 2 * shadow)).expandedTo(minimumSizeHint()));
     const QPoint centred((room.width() - width()) / 2, (room.height() - height()) * 2 / 5);
-    const QPoint wanted = movedByUser_ ? pos() : form_.wantedPosition().value_or(centred);
-    move(std::max(-shadow, std::min(wanted.x(), room.width() - width() + shadow)),
-         std::max(-shadow, std::min(wanted.y(), room.height() - height() + shadow)));
+    move(inRoom(movedByUser_ ? pos() : form_.wantedPosition().value_or(centred)));
+}
+
+QPoint WindowFrame::inRoom(QPoint wanted) const {
+    const QSize room = parentWidget()->size();
+    return {std::max(-shadow, std::min(wanted.x(), room.width() - width() + shadow)),
+            std::max(-shadow, std::min(wanted.y(), room.height() - height() + shadow))};
 }
 
 void WindowFrame::moveWithin(QPoint position) {
@@ -85,8 +89,15 @@ bool WindowFrame::eventFilter(QObject* target, QEvent* event) {
     else if (event->type() == QEvent::WindowTitleChange)
         update();
     else if (target != parentWidget() && event->type() == QEvent::LayoutRequest && isVisible())
-        resize(size().expandedTo(minimumSizeHint()));
+        grow();
     return false;
+}
+
+void WindowFrame::grow() {
+    resize(size().expandedTo(minimumSizeHint()));
+    // A window that grew once it was shown, as one that fills its pages then does, keeps all of it in reach.
+    if (!isBackdrop())
+        move(inRoom(pos()));
 }
 
 void WindowFrame::paintEvent(QPaintEvent*) {

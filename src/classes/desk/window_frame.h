@@ -30,6 +30,10 @@ private:
 
     bool isBackdrop() const;
     void place();
+    /// The position nearest to `wanted` at which the frame lies on the workspace, its shadow aside.
+    QPoint inRoom(QPoint wanted) const;
+    /// Takes the size that the window's content now needs, and stays on the workspace.
+    void grow();
     Drag dragAt(QPoint point) const;
     QRect titleBar() const;
     QRect closeBox() const;
