@@ -44,7 +44,7 @@ PANEL = {
     "backup": (1157, 768),
 }
 MEMBERS_MENU = (318, 28)
-MEMBER_PLANS_PAGE = (702, 260)  # the member form's page 收費方式
+MEMBER_PLANS_PAGE = (426, 260)  # the member form's page 收費方式
 BRING_IN = (221, 301)  # the batch charge's 帶入資料
 SELECT_ALL = (286, 301)  # and its 全選
 SAVE_BATCH = (1061, 677)  # and its save
