@@ -78,6 +78,9 @@ private:
     void layOutDunning(Panel& page) {
         page.row(optionSetting("dunning", "[01]催繳精靈", setting::dunningWizard, {"不使用", "啟動"}));
         accountRows(page, "dunning", setting::dunningProvider, setting::dunningAccount, Secret::DunningPassword);
+        // Both accounts are kept at the one ISP1 service, whose host is entered on the SMS page.
+        page.row(
+            computed("dunninghost C(60)", "簡訊主機", [this](const Row&) { return entry(smsHostVariable).value(); }));
         page.line(button("dunbalance", "簡訊餘額查詢", [this] { sms::showBalance(station(), sms::Purpose::Dunning); }));
     }
 
