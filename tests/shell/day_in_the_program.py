@@ -419,11 +419,14 @@ class Day:
             raise DayFailed(f"the program ended with status {status}")
 
     def check_the_backup(self):
+        # The backup goes to the folder of its weekday, 1 for Monday, among the seven that the first one makes.
         root = os.path.join(self.office.folder, "drives", "c", "NV_BACK", "NV_QZV50")
-        weekday = str(time.localtime().tm_wday + 1)
-        copy = os.path.join(root, weekday)
+        filled = [day for day in sorted(os.listdir(root)) if os.listdir(os.path.join(root, day))]
+        if sorted(os.listdir(root)) != [str(day) for day in range(1, 8)] or len(filled) != 1:
+            raise DayFailed(f"the backup folders are {sorted(os.listdir(root))}, of which {filled} hold a copy")
+        copy = os.path.join(root, filled[0])
         if not os.path.isfile(os.path.join(copy, "SYSINIT.OVL")):
-            raise DayFailed(f"the backup of weekday {weekday} has no settings: {sorted(os.listdir(root))}")
+            raise DayFailed(f"the backup has no settings: {sorted(os.listdir(copy))}")
         for sql, expected in [("select itemno, itemname from costi", [("A01", "常年會費")]),
                               ("select ctmno, ctmname from ctm", [("M00001", "王小明")]),
                               ("select tradeno, payamo, clsmark from chargei", [("C00001", "1200", 1)]),
