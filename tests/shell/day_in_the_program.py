@@ -397,7 +397,9 @@ class Day:
         self.clerk.keys("alt+g")
         receipt = os.path.join(self.office.folder, "receipt.pdf")
         text = wait_until("the receipt's PDF", lambda: os.path.exists(receipt) and self.pdf_text(receipt))
-        for said in ("收", "王小明", "M00001", "P00001", "常年會費", "0115.03.15", "1,200", "新台幣 壹仟貳佰圓整"):
+        year = time.localtime().tm_year - 1911
+        for said in ("收 據", "茲收到 王小明 會員(代號 M00001)", "P00001", f"常年會費 {year:04}.03.15 1,200",
+                     "合計 新台幣 壹仟貳佰圓整"):
             if said not in text:
                 raise DayFailed(f"the receipt does not say {said}: {text}")
         self.clerk.click(CLOSE_VIEWER)
@@ -408,7 +410,6 @@ class Day:
         """The text of a whole PDF file, or None while it is not yet whole."""
         result = subprocess.run(["pdftotext", "-layout", path, "-"], capture_output=True, text=True)
         return " ".join(result.stdout.split()) if result.returncode == 0 and result.stdout.strip() else None
-        self.screen.settle()
 
     def backup_and_end_of_day(self):
         self.clerk.click("backup")
