@@ -45,20 +45,26 @@ struct Asked {
     stdforms* form = nullptr; ///< Null when it is not registered.
 };
 
-/// What the walk presses: a button or tile, or the button column of a grid in its first row.
+/// What the walk presses: a button or tile, with the left or the right mouse button, or the button column of a grid
+/// in its first row.
 struct Target {
     QString control;
     QString column; ///< The header of a grid's button column; empty for a button.
+    bool right = false;
 
     bool operator==(const Target&) const = default;
-    QString describe() const { return column.isEmpty() ? control : control + "[" + column + "]"; }
+    QString describe() const {
+        return column.isEmpty() ? control + (right ? "(right-click)" : "") : control + "[" + column + "]";
+    }
     bool isUsable(const Window& window) const {
         if (!window.isShown(control) || !window.isUsable(control))
             return false;
         return column.isEmpty() || window.grid(control).rowCount() > 0;
     }
     void press(Window window) const {
-        if (column.isEmpty())
+        if (right)
+            window.rightClick(control);
+        else if (column.isEmpty())
             window.press(control);
         else
             window.grid(control).clickCell(0, column);
@@ -251,6 +257,9 @@ private:
         };
         for (const scmdbtn* button : form.controlsOf<scmdbtn>())
             add({button->name()});
+        // A right-click on a button may offer more, such as the print button's choice of pages.
+        for (const scmdbtn* button : form.controlsOf<scmdbtn>())
+            add({button->name(), {}, true});
         for (const Tile* tile : form.controlsOf<Tile>())
             if (tile->name() != "exit" && tile->name() != "backup")
                 add({tile->name()});
