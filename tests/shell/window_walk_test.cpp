@@ -324,7 +324,6 @@ TEST_F(WindowWalk, EveryMenuBarHotSpotAndButtonReachesARegisteredWindowThatOpens
         functions.emplace(theme::tidy(function.prompt), function);
     int bars = 0;
     std::function<void(QMenu&)> walkMenu = [&](QMenu& menu) {
-        emit menu.aboutToShow();
         for (QAction* action : menu.actions()) {
             if (QMenu* submenu = action->menu()) {
                 walkMenu(*submenu);
@@ -336,6 +335,9 @@ TEST_F(WindowWalk, EveryMenuBarHotSpotAndButtonReachesARegisteredWindowThatOpens
             ++bars;
             const QString window = windowOf(function->second, walk.clerk().office().settings());
             const QString origin = "menu bar " + function->first + " (" + window + ")";
+            // A bar is dimmed while its window is open, so the pad drops down over an empty desk.
+            walk.closeAll();
+            emit menu.aboutToShow();
             if (!action->isEnabled()) {
                 if (walk.desk().registry().contains(window))
                     walk.gap(origin + " is dimmed, though its window is registered");
@@ -347,7 +349,6 @@ TEST_F(WindowWalk, EveryMenuBarHotSpotAndButtonReachesARegisteredWindowThatOpens
                                   emit menu.aboutToShow();
                                   clerk.perform([action] { action->trigger(); });
                               }};
-            walk.closeAll();
             route.start(walk.clerk());
             if (!walk.clerk().isOpen(window)) {
                 walk.gap(origin + " does not open: " + walk.clerk().office().messages().join(" | "));
