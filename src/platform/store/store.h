@@ -33,8 +33,9 @@ enum class OnConflict { Overwrite, Fail };
 ///
 /// SQL selects, joins, filters and orders; amounts are added and multiplied in C++, as Decimal. Text and amounts
 /// compare rightly in SQL (`ctmname >= ?`, `amount > payamo`), and `instr(field, ?)` is "contains", and `cut(text,
-/// bytes)` cuts at a Big5 width. A result that SQL worked out in floating point is refused. Every value reaches SQL as
-/// a parameter; every failure throws.
+/// bytes)` cuts at a Big5 width, and `undashed_instr(field, ?)` is "contains, with every '-' of the field left out". A
+/// result that SQL worked out in floating point is refused. Every value reaches SQL as a parameter; every failure
+/// throws.
 class Store {
 public:
     /// Creates the catalogue's database `database`, with every table empty, as the new file `path`, and checks

@@ -35,6 +35,20 @@ TEST_F(StoreValues, EveryKindComesBackAsItWasStored) {
     EXPECT_EQ(store.selectValue("SELECT cut(name, 5) FROM bill"), Value("許功"));
 }
 
+TEST_F(StoreValues, ATelephoneIsFoundWithTheDashesOfTheStoredNumberLeftOut) {
+    for (const auto& [stored, part, found] :
+         std::vector<std::tuple<QString, QString, int>>{{"02-2700-1234", "0227001234", 1},
+                                                        {"02-2700-1234", "7001", 1},
+                                                        {"(02)2700-1234", "0227001234", 0},
+                                                        {"--1-2", "12", 1},
+                                                        {"0911,0922-333,", "0922333", 1},
+                                                        {"", "1", 0},
+                                                        {"123", "1234", 0}}) {
+        EXPECT_EQ(store.selectValue("SELECT undashed_instr(?, ?)", {stored, part}), Value(found))
+            << stored.toStdString() << " " << part.toStdString();
+    }
+}
+
 TEST_F(StoreValues, AmountsCompareExactlyInSql) {
     for (const auto amount : {"10"_dec, "-0.5"_dec, "9.9999"_dec, "0"_dec, "-12"_dec, "0.05"_dec, "100.1"_dec})
         addBill("A", "", amount);

@@ -53,6 +53,30 @@ void cut(sqlite3_context* context, int, sqlite3_value** arguments) {
     sqlite3_result_text(context, kept.constData(), static_cast<int>(kept.size()), SQLITE_TRANSIENT);
 }
 
+/// Whether the text, with every '-' left out, contains the part: telephone numbers as they are written and dialled.
+/// It reads the text in place, which is quicker than replace() and instr() on long tables.
+void containsUndashed(sqlite3_context* context, int, sqlite3_value** arguments) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(arguments[0]));
+    const std::string_view whole = text ? textOf(text, sqlite3_value_bytes(arguments[0])) : std::string_view();
+    const auto* partText = reinterpret_cast<const char*>(sqlite3_value_text(arguments[1]));
+    const std::string_view part = partText ? textOf(partText, sqlite3_value_bytes(arguments[1])) : std::string_view();
+    bool found = part.empty();
+    for (std::size_t start = 0; !found && start < whole.size(); ++start) {
+        if (whole[start] == '-')
+            continue;
+        std::size_t matched = 0;
+        for (std::size_t at = start; at < whole.size() && matched < part.size(); ++at) {
+            if (whole[at] == '-')
+                continue;
+            if (whole[at] != part[matched])
+                break;
+            ++matched;
+        }
+        found = matched == part.size();
+    }
+    sqlite3_result_int(context, found ? 1 : 0);
+}
+
 } // namespace
 
 void addExtensions(sqlite3* handle) {
@@ -61,6 +85,8 @@ void addExtensions(sqlite3* handle) {
     sqlite3_create_collation(handle, "BIG5", SQLITE_UTF8, nullptr, compareBig5);
     sqlite3_create_collation(handle, "DECIMAL", SQLITE_UTF8, nullptr, compareDecimal);
     sqlite3_create_function(handle, "cut", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, cut, nullptr, nullptr);
+    sqlite3_create_function(handle, "undashed_instr", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, containsUndashed,
+                            nullptr, nullptr);
 }
 
 } // namespace nv::sql
