@@ -15,11 +15,10 @@ QString boxNumber(const QString& reported) {
 std::optional<Row> findCaller(Store& store, const QString& number) {
     if (number.isEmpty())
         return std::nullopt;
-    // In code order, so that the scan stops at the first customer that has the number.
-    return store.selectFirst("SELECT ctmno, ctmname, addressc, attention FROM ctm"
-                             " WHERE instr(replace(tel1, '-', ''), ?) OR instr(replace(tel2, '-', ''), ?)"
-                             " OR instr(replace(motel2, '-', ''), ?) OR instr(replace(tellist, '-', ''), ?)"
-                             " ORDER BY ctmno LIMIT 1",
+    // The table is read in stored order and the lowest code kept, which is quicker than walking the code index.
+    return store.selectFirst("SELECT ctmno, ctmname, addressc, attention FROM ctm WHERE undashed_instr(tel1, ?)"
+                             " OR undashed_instr(tel2, ?) OR undashed_instr(motel2, ?) OR undashed_instr(tellist, ?)"
+                             " ORDER BY +ctmno LIMIT 1",
                              {number, number, number, number});
 }
 
