@@ -15,6 +15,7 @@
 #include "shell/menu/system_menu.h"
 #include "shell/panels/panel_table.h"
 #include "shell/panels/tile.h"
+#include "shell/start_up.h"
 #include "support/clerk.h"
 
 #include <QMenu>
@@ -38,6 +39,10 @@ const std::set<QString> notBuiltYet{
     "settings", // the hub panel's settings icon, which opens setmark
     "settitle", // company title: bar 7,5
 };
+
+/// The maintenance console, which the start-up opens in place of everything else while its marker file is there, is
+/// not built yet either. The start-up's other windows are reached by the walk.
+const bool consoleBuilt = false;
 
 /// A window asked for by a press.
 struct Asked {
@@ -428,6 +433,19 @@ TEST_F(WindowWalk, EveryMenuBarHotSpotAndButtonReachesARegisteredWindowThatOpens
     for (const QString& window : notBuiltYet)
         EXPECT_TRUE(std::ranges::find(walk.gaps(), window, &std::pair<QString, QString>::second) != walk.gaps().end())
             << window.toStdString() << " leads somewhere now: take it off the list of windows not built yet";
+}
+
+TEST(StartUpWindows, TheConsoleMarkerOpensTheConsoleAndNothingElse) {
+    Office office;
+    Clerk clerk(office);
+    office.write("sysinit.exe", "");
+    ASSERT_EQ(clerk.desk().registry().contains("nvtool"), consoleBuilt)
+        << "The console is registered now: set consoleBuilt, so that the start-up is checked to open it";
+    if (!consoleBuilt)
+        return;
+    clerk.perform([&clerk] { StartUp(clerk.desk()).run(); });
+    EXPECT_TRUE(clerk.isOpen("nvtool")) << office.messages().join(" | ").toStdString();
+    EXPECT_EQ(clerk.desk().windows().size(), 1);
 }
 
 } // namespace
