@@ -122,6 +122,40 @@ TEST_F(Calls, ARingShowsThePopUpOverAModalWindowAndTheAnsweredCallsMessageComple
     EXPECT_FALSE(office.station().caller().callFormOpen);
 }
 
+TEST_F(Calls, OnTheMemberDesktopAnAnsweredCallOpensTheMemberFormUnderTheMembersRight) {
+    installBox();
+    office.settings().set(setting::callerIdEdition, "2");
+    office.settings().set(setting::entryScreen, "1");
+    office.settings().set(setting::passwordChecking, "1");
+    // The customer form is open to this user; the member form is not.
+    office.station().login().rights[Address{1, 1}] = Rights{"1111111111"};
+    office.station().login().rights[Address{5, 2}] = Rights{"0111111111"};
+    CallPoll& watch = openPanel("funqzmeb");
+    ring(1, "0227001234");
+    poll(watch);
+    clerk.window("opentel1").press("answerbtn");
+    EXPECT_THAT(office.messages(), ElementsAre("使用權限不足,不可使用此功能"));
+    EXPECT_FALSE(clerk.isOpen("meb"));
+    EXPECT_FALSE(clerk.isOpen("ctm"));
+
+    office.station().login().rights[Address{5, 2}] = Rights{"1111111111"};
+    ring(1, "0227001234");
+    poll(watch);
+    clerk.window("opentel1").press("answerbtn");
+    EXPECT_FALSE(clerk.isOpen("ctm"));
+    Window member = clerk.window("meb");
+    EXPECT_EQ(member.text("ctmno"), "C001");
+    EXPECT_TRUE(office.station().caller().callFormOpen);
+    member.press("msgbtn");
+    clerk.window("addmsg").type("salesno", "S01").type("askmemo", "會員續約").press("msgbtn");
+    EXPECT_THAT(office.messages(), ElementsAre("留言完成!"));
+    EXPECT_EQ(message("T00002")->text("askmemo"), "會員續約");
+    EXPECT_EQ(message("T00002")->text("ctmno"), "C001");
+    member.press("closebtn");
+    EXPECT_FALSE(office.station().caller().callFormOpen);
+    EXPECT_EQ(office.station().caller().lineBusy, (std::array<bool, 4>{}));
+}
+
 TEST_F(Calls, ABusyLineIsNotReadAndADismissedPopUpFreesIt) {
     installBox();
     office.settings().set(setting::callerIdEdition, "2");
