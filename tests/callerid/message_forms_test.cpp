@@ -61,6 +61,29 @@ TEST_F(MessageForms, ADateSchemeShowsTheNumberOfTheDayAndRefusesAnEmptyDate) {
     EXPECT_TRUE(office.column("svevent", "tradeno").isEmpty());
 }
 
+TEST_F(MessageForms, NewPutsTheCursorInTheDateWhereTheNumberFollowsIt) {
+    office.settings().set(setting::messageScheme, "2");
+    Window messages = clerk.open("svevent").press("newbtn");
+    EXPECT_EQ(messages.focused(), "tradedate");
+    messages.press("abortbtn");
+    office.settings().set(setting::messageScheme, "1");
+    messages.press("newbtn");
+    EXPECT_EQ(messages.focused(), "tradeno");
+    messages.press("abortbtn");
+
+    office.settings().set(setting::todoScheme, "3");
+    Window items = clerk.open("wkmsg").press("newbtn");
+    EXPECT_EQ(items.focused(), "tradedate");
+    items.press("abortbtn");
+    office.settings().set(setting::todoScheme, "0");
+    items.press("newbtn");
+    EXPECT_EQ(items.focused(), "tradedate");
+    items.press("abortbtn");
+    office.settings().set(setting::todoScheme, "1");
+    items.press("newbtn");
+    EXPECT_EQ(items.focused(), "tradeno");
+}
+
 TEST_F(MessageForms, TheSearchFindsAMessageByAPartOfTheName) {
     office.add("svevent", {{"tradeno", "T1"}, {"ctmname", "翠嶺貿易"}});
     office.add("svevent", {{"tradeno", "T2"}, {"ctmname", "山海商行"}, {"tel", "0933444555"}});

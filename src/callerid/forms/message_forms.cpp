@@ -51,6 +51,18 @@ protected:
 
     QString takeKey() override { return draw(Draw::Take); }
 
+    /// New puts the cursor where the clerk's first word goes: in a date scheme the date, which the number follows;
+    /// in the serial scheme the to-do forms' date too (`dateFirstWhenSerial`); otherwise the number box or the first
+    /// open field. Edit and Undo go back to the key box as every entry form does.
+    void started() override {
+        const bool dateFirst = isDateScheme() || (dateFirstWhenSerial_ && scheme() == Scheme::Serial);
+        putProperty("pgetkey", dateFirst ? QString("tradedate") : keyPath_);
+    }
+
+    void shown() override { putProperty("pgetkey", keyPath_); }
+
+    void dateFirstWhenSerial() { dateFirstWhenSerial_ = true; }
+
     void check() override {
         if (isAdding() && isDateScheme() && head().isBlank("tradedate"))
             throw Refusal(numbering_.dateMissing);
@@ -109,6 +121,8 @@ private:
     }
 
     const ItemNumbering& numbering_;
+    const QString keyPath_ = getProperty("pgetkey").value_or(Value()).text();
+    bool dateFirstWhenSerial_ = false;
 };
 
 /// The phone messages, one at a time: "留言記錄管理系統".
@@ -151,7 +165,10 @@ public:
     }
 
 private:
-    void started() override { head().set("tradedate", clockDate(*this)).set("tradetime", clockTime(*this)); }
+    void started() override {
+        ItemForm::started();
+        head().set("tradedate", clockDate(*this)).set("tradetime", clockTime(*this));
+    }
 
     void fillFromCustomer() {
         if (!isEditing() || head().isBlank("ctmno"))
@@ -254,6 +271,7 @@ public:
                     .afterSearch = WithoutKey::ShowsFirst,
                     .afterBrowse = WithoutKey::ShowsFirst},
                    itemnumbering::todoItems) {
+        dateFirstWhenSerial();
         setMaximised();
         setKind(WindowKind::Modeless);
         const std::vector<Panel*> sides = body().columns({1, 1});
@@ -280,7 +298,10 @@ public:
     }
 
 private:
-    void started() override { head().set("tradedate", clockDate(*this)); }
+    void started() override {
+        ItemForm::started();
+        head().set("tradedate", clockDate(*this));
+    }
 };
 
 /// Finds a to-do item by its number, or lists those of a creator, a subject or a content.
