@@ -37,9 +37,9 @@ public:
         body().fill(grid(lines("britem_v"))
                         .columns(code("goodno", "品項代號", codes::goods),
                                  lookup("品項名稱", codes::goods, "goodname").chars(18),
-                                 lookup("單位", codes::goods, "unit").chars(6), box("tradeqty", "借出數量"),
-                                 box("saleprice", "單價"), box("desc2", "說明"), box("closemark", "結案").readOnly(),
-                                 box("retqty", "歸還數量").readOnly(), box("retdate", "實際歸還日"))
+                                 lookup("單位", codes::goods, "unit").chars(6), quantity("tradeqty", "借出數量"),
+                                 price("saleprice", "單價"), box("desc2", "說明"), box("closemark", "結案").readOnly(),
+                                 quantity("retqty", "歸還數量").readOnly(), box("retdate", "實際歸還日"))
                         .visibleRows(10));
         body().line(button("cashbtn", "轉收支單", [this] { postVoucher(); }));
     }
@@ -90,10 +90,12 @@ public:
             grid(lines("retitem_v"))
                 .columns(code("goodno", "品項代號", codes::goods),
                          lookup("品項名稱", codes::goods, "goodname").chars(18),
-                         computed("lent N(13,3)", "借出數量", [this](const Row& line) { return lent(line, false); }),
+                         computed("lent N(13,3)", "借出數量", [this](const Row& line) { return lent(line, false); })
+                             .decimals(settings().number(setting::quantityDecimals)),
                          lookup("單位", codes::goods, "unit").chars(6),
-                         computed("out N(13,3)", "未還數量", [this](const Row& line) { return lent(line, true); }),
-                         box("returqty", "本次還貨"), box("desc2", "說明"))
+                         computed("out N(13,3)", "未還數量", [this](const Row& line) { return lent(line, true); })
+                             .decimals(settings().number(setting::quantityDecimals)),
+                         quantity("returqty", "本次還貨"), box("desc2", "說明"))
                 .visibleRows(10));
     }
 

@@ -104,6 +104,9 @@ public:
     getkey& date(const QString& field, const QString& caption = {});
     /// An amount of income or expense, with the installation's decimals.
     Entry& money(const QString& field, const QString& caption = {});
+    /// A unit price, and a quantity of goods, with the installation's decimals.
+    Entry& price(const QString& field, const QString& caption = {});
+    Entry& quantity(const QString& field, const QString& caption = {});
     fgetkey& code(const QString& field, const QString& caption, const CodeList& list);
     /// Shows the field `wanted` of the list's row whose code stands in `codeField` (by default the list's key field):
     /// a field of the same row, or a control of this window.

@@ -38,6 +38,14 @@ Entry& stdforms::money(const QString& field, const QString& caption) {
     return box(field, caption).decimals(settings().number(setting::amountDecimals));
 }
 
+Entry& stdforms::price(const QString& field, const QString& caption) {
+    return box(field, caption).decimals(settings().number(setting::priceDecimals));
+}
+
+Entry& stdforms::quantity(const QString& field, const QString& caption) {
+    return box(field, caption).decimals(settings().number(setting::quantityDecimals));
+}
+
 fgetkey& stdforms::code(const QString& field, const QString& caption, const CodeList& list) {
     return make<fgetkey>(field, caption, list);
 }

@@ -70,8 +70,7 @@ private:
         return grid(items())
             .columns(
                 lineNumber(), goods, lookup("品項名稱", codes::goods, "goodname").chars(22),
-                lookup("單位", codes::goods, "unit").chars(5),
-                box("tradeqty", "數    量").decimals(settings().number(setting::quantityDecimals)),
+                lookup("單位", codes::goods, "unit").chars(5), quantity("tradeqty", "數    量"),
                 price("saleprice", "單    價"), price("cost", "單位成本"),
                 computed("unitprofit N(14,5)", "單位毛利",
                          [](const Row& line) { return line.number("saleprice") - line.number("cost"); })
@@ -97,10 +96,6 @@ private:
                   box("tamount", "合    計").decimals(decimals).readOnly());
         sheet.row(box("totcost", "成本小計").decimals(decimals).readOnly(),
                   box("totprofit", "毛    利").decimals(decimals).readOnly(), box("prate", "毛利率").readOnly());
-    }
-
-    Entry& price(const QString& field, const QString& caption) {
-        return box(field, caption).decimals(rules_.priceDecimals);
     }
 
     bool showsCurrency() const { return settings().isOn(setting::quotationShowsCurrency); }
