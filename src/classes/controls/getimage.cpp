@@ -61,7 +61,7 @@ getimage::getimage(stdforms& form, const QString& field, QSize preview)
         member->place();
         line->addWidget(member->widget());
     }
-    path_.widget()->setMinimumWidth(theme::widthOf(6));
+    path_.widget()->setMinimumWidth(theme::widthOf(16));
     path_.widget()->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     line->setStretch(1, 1);
 
