@@ -1,5 +1,7 @@
 #include "support/clerk.h"
 
+#include <QCalendarWidget>
+
 #include <gmock/gmock.h>
 
 namespace nv::test {
@@ -82,6 +84,31 @@ TEST_F(MessageForms, NewPutsTheCursorInTheDateWhereTheNumberFollowsIt) {
     office.settings().set(setting::todoScheme, "1");
     items.press("newbtn");
     EXPECT_EQ(items.focused(), "tradeno");
+}
+
+/// Picks a day in the open calendar and takes it.
+void pickInCalendar(Clerk& clerk, Date day) {
+    Window calendar = clerk.window("nvcalendar");
+    clerk.perform([&] { calendar.form().findChild<QCalendarWidget*>()->setSelectedDate(day.toQDate()); });
+    calendar.press("okbtn");
+}
+
+TEST_F(MessageForms, ACalendarButtonFirstFillsTodayAndThenTakesTheChosenDay) {
+    office.settings().set(setting::todoScheme, "1");
+    Window form = clerk.open("wkmsg").press("newbtn");
+    EXPECT_TRUE(form.value("pshipdate").isEmpty());
+    form.press("pshipdate_calendar");
+    EXPECT_EQ(form.value("pshipdate").date(), Date(2025, 6, 16));
+    // Closed unchosen, the calendar leaves today in the box.
+    clerk.window("nvcalendar").press("cancelbtn");
+    EXPECT_EQ(form.value("pshipdate").date(), Date(2025, 6, 16));
+    form.press("okdate_calendar");
+    pickInCalendar(clerk, Date(2025, 7, 3));
+    EXPECT_EQ(form.value("okdate").date(), Date(2025, 7, 3));
+
+    form.press("abortbtn");
+    EXPECT_FALSE(form.isUsable("pshipdate_calendar"));
+    EXPECT_FALSE(clerk.isOpen("nvcalendar"));
 }
 
 TEST_F(MessageForms, TheSearchFindsAMessageByAPartOfTheName) {

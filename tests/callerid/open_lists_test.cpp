@@ -1,6 +1,8 @@
 #include "classes/grids/table_view.h"
 #include "support/clerk.h"
 
+#include <QCalendarWidget>
+
 #include <gmock/gmock.h>
 
 namespace nv::test {
@@ -79,6 +81,22 @@ TEST_F(OpenLists, AMessageClosedInItsWindowLeavesTheListAndOnlyWhatChangedIsWrit
     clerk.window("newsvevent").type("wksos", "回覆").press("savebtn");
     EXPECT_THAT(office.messages(), ElementsAre(Says("已被其他工作站刪除")));
     EXPECT_TRUE(clerk.isOpen("newsvevent"));
+}
+
+TEST_F(OpenLists, TheMessageDateIsChangedOnlyThroughItsCalendar) {
+    addMessage("T1", Date(), {{"askmemo", "請回電"}});
+    Window list = clerk.open("registry");
+    list.clickCell(0, "clsmark");
+    Window handled = clerk.window("newsvevent");
+    EXPECT_FALSE(handled.isUsable("tradedate"));
+    handled.press("tradedate_calendar");
+    EXPECT_EQ(handled.value("tradedate").date(), Date(2025, 6, 16));
+    Window calendar = clerk.window("nvcalendar");
+    clerk.perform([&] { calendar.form().findChild<QCalendarWidget*>()->setSelectedDate(QDate(2025, 6, 12)); });
+    calendar.press("okbtn");
+    handled.press("savebtn");
+    EXPECT_THAT(office.messages(), ElementsAre("處理完成"));
+    EXPECT_EQ(office.store().lookUp("svevent", "tradeno", "T1", "tradedate").date(), Date(2025, 6, 12));
 }
 
 TEST_F(OpenLists, OpenToDoItemsShowByUrgencyFilterAndLeaveWhenClosed) {

@@ -1,5 +1,6 @@
 #include "callerid/forms/message_forms.h"
 
+#include "callerid/forms/calendar_button.h"
 #include "callerid/rules/message_numbers.h"
 #include "classes/forms/entry_form.h"
 #include "classes/forms/list_window.h"
@@ -70,7 +71,7 @@ protected:
 
     /// The date box: an empty one takes the clock's date; left while adding, it shows the number of its day or month.
     Entry& numberingDate(const QString& caption) {
-        Entry& box = date("tradedate", caption);
+        Entry& box = dateWithCalendar(*this, this->box("tradedate", caption));
         box.onGotFocus([this, &box] {
             if (box.isBlank())
                 box.enter(clockDate(*this));
@@ -158,8 +159,9 @@ public:
         Panel& handling = sides[1]->card("處理");
         handling.row(staff("tsalesno", "建檔人員"));
         handling.row(staff("salesno", "轉交人員"));
-        handling.row(date("svokdate", "預計回覆日期"));
-        handling.row(tick("clsmark", "已結案").onChange([this] { closed(); }), date("clsdate", "結案日期"));
+        handling.row(dateWithCalendar(*this, box("svokdate", "預計回覆日期")));
+        handling.row(tick("clsmark", "已結案").onChange([this] { closed(); }),
+                     dateWithCalendar(*this, box("clsdate", "結案日期")));
         handling.row(box("clsdata", "結案說明"));
         handling.row(memo("wksos", "回　　覆", 7).phrases());
     }
@@ -286,13 +288,13 @@ public:
         handling.row(staff("tsalesno", "建檔人員"));
         handling.row(staff("salesno", "處理人員"));
         handling.row(staff("chsalesno", "轉交人員"));
-        handling.row(datedWhenEntered(date("pshipdate", "預計完成")),
+        handling.row(datedWhenEntered(dateWithCalendar(*this, box("pshipdate", "預計完成"))),
                      timedWhenEntered(box("pshiptime", "預計時間").chars(10)));
         handling.row(spinner("impmark", "急迫度", 0, 9).with(note("(0~9)")), box("msgtype", "處理狀況").chars(20));
-        handling.row(datedWhenEntered(date("rcdate", "接單日期")),
+        handling.row(datedWhenEntered(dateWithCalendar(*this, box("rcdate", "接單日期"))),
                      timedWhenEntered(box("rctime", "接單時間").chars(10)));
         handling.row(tick("okmark", "已結案"), box("wkhour", "處理時數").chars(8).with(note("(分)")));
-        handling.row(datedWhenEntered(date("okdate", "結案日期")),
+        handling.row(datedWhenEntered(dateWithCalendar(*this, box("okdate", "結案日期"))),
                      timedWhenEntered(box("oktime", "結案時間").chars(10)));
         handling.row(memo("okmemo", "結案說明", 3).phrases());
     }

@@ -1,5 +1,6 @@
 #include "callerid/forms/open_lists.h"
 
+#include "callerid/forms/calendar_button.h"
 #include "classes/forms/stdforms.h"
 #include "platform/values/big5.h"
 
@@ -183,7 +184,8 @@ public:
         setRecord(*request().rows);
         const std::vector<Panel*> sides = body().columns({1, 1});
         Panel& caller = sides[0]->card("來電");
-        caller.row(box("tradeno", "服務單號").readOnly(), box("tradedate", "留言日期").readOnly(),
+        caller.row(box("tradeno", "服務單號").readOnly(),
+                   dateWithCalendar(*this, box("tradedate", "留言日期").readOnly()),
                    box("tradetime", "留言時間").readOnly());
         caller.row(code("ctmno", "客戶代號", codes::customers)
                        .onLeave([this] { fillFromCustomer(); })
@@ -199,9 +201,9 @@ public:
                      lookup("建檔人員名稱", codes::salespeople, "salesname", "tsalesno").readOnly());
         handling.row(code("salesno", "轉交人員", codes::salespeople),
                      lookup("轉交人員名稱", codes::salespeople, "salesname", "salesno").readOnly());
-        handling.row(datedWhenEntered(*this, date("svokdate", "預計回覆日期")));
+        handling.row(datedWhenEntered(*this, dateWithCalendar(*this, box("svokdate", "預計回覆日期"))));
         handling.row(tick("clsmark", "已結案").onChange([this] { closed(); }),
-                     datedWhenEntered(*this, date("clsdate", "結案日期")));
+                     datedWhenEntered(*this, dateWithCalendar(*this, box("clsdate", "結案日期"))));
         handling.row(box("clsdata", "結案說明"));
         handling.row(memo("wksos", "回　　覆", 6).phrases());
         footer().line({&button("historybtn", "留言記錄", [this] { history(); }).icon("browse")},
@@ -334,13 +336,13 @@ public:
                      lookup("處理人員名稱", codes::salespeople, "salesname", "salesno").readOnly());
         handling.row(code("chsalesno", "轉交人員", codes::salespeople),
                      lookup("轉交人員名稱", codes::salespeople, "salesname", "chsalesno").readOnly());
-        handling.row(datedWhenEntered(*this, date("pshipdate", "預計完成")),
+        handling.row(datedWhenEntered(*this, dateWithCalendar(*this, box("pshipdate", "預計完成"))),
                      timedWhenEntered(*this, box("pshiptime", "預計時間")));
         handling.row(spinner("impmark", "急迫度", 0, 9).with(note("(0~9)")), box("msgtype", "處理狀況"));
-        handling.row(datedWhenEntered(*this, date("rcdate", "接單日期")),
+        handling.row(datedWhenEntered(*this, dateWithCalendar(*this, box("rcdate", "接單日期"))),
                      timedWhenEntered(*this, box("rctime", "接單時間")));
         handling.row(tick("okmark", "已結案"), box("wkhour", "處理時數").with(note("(分)")));
-        handling.row(datedWhenEntered(*this, date("okdate", "結案日期")),
+        handling.row(datedWhenEntered(*this, dateWithCalendar(*this, box("okdate", "結案日期"))),
                      timedWhenEntered(*this, box("oktime", "結案時間")));
         handling.row(memo("okmemo", "結案說明", 3).phrases());
         footer().lineAtRight(button("savebtn", "存檔", [this] { save(); }).icon("save"), cancelButton());
