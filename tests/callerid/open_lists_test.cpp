@@ -83,6 +83,23 @@ TEST_F(OpenLists, AMessageClosedInItsWindowLeavesTheListAndOnlyWhatChangedIsWrit
     EXPECT_TRUE(clerk.isOpen("newsvevent"));
 }
 
+TEST_F(OpenLists, AStaffCodeMayBeTypedIntoTheStaffFilterOfEitherList) {
+    addMessage("T1", Date(2025, 6, 15), {{"salesno", "S01"}});
+    addMessage("T2", Date(2025, 6, 15), {{"salesno", "S02"}});
+    office.add("wkmsg", {{"tradeno", "W1"}, {"tradedate", Date(2025, 6, 15)}, {"salesno", "S01"}});
+    office.add("wkmsg", {{"tradeno", "W2"}, {"tradedate", Date(2025, 6, 15)}, {"salesno", "S02"}});
+    for (const auto& [window, first, second] : {std::tuple{"registry", "T1", "T2"}, {"wkregistry", "W1", "W2"}}) {
+        Window list = clerk.open(window);
+        list.type("salesno", "S02").press("querybtn");
+        EXPECT_THAT(list.column("tradeno"), ElementsAre(second)) << window;
+        list.type("salesno", "S01").key(Qt::Key_Tab).press("querybtn");
+        EXPECT_THAT(list.column("tradeno"), ElementsAre(first)) << window;
+        list.type("salesno", "").press("querybtn");
+        EXPECT_THAT(list.column("tradeno"), ElementsAre(first, second)) << window;
+        list.press("closebtn");
+    }
+}
+
 TEST_F(OpenLists, TheMessageDateIsChangedOnlyThroughItsCalendar) {
     addMessage("T1", Date(), {{"askmemo", "請回電"}});
     Window list = clerk.open("registry");
