@@ -261,7 +261,7 @@ public:
         body().fill(grid(rows)
                         .columns(box("goodno", "品項代號").readOnly(), box("goodname", "品項名稱").chars(24).readOnly(),
                                  box("spec", "品項規格").chars(16).readOnly(), box("unit", "單位").readOnly(),
-                                 box("listprice", "標準售價").readOnly(), box("tradeqty", "數量"),
+                                 price("listprice", "標準售價").readOnly(), quantity("tradeqty", "數量"),
                                  tick("selmark", "選取"))
                         .fixedRows()
                         .visibleRows(14));
