@@ -28,6 +28,8 @@ struct BrowseSetup {
     std::vector<DerivedField> derived;
     /// Fields shown with the decimals of a quotation's totals, and not with their own.
     QStringList totals;
+    /// Fields shown with the decimals of amounts of money, as the entry forms show them.
+    QStringList amounts;
     /// It opens on the key that it is given, and keeps that row current when the order changes.
     bool seeded = false;
     /// It runs the site program of `stdforms`, which many windows share, in place of one of its own.

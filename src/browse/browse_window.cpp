@@ -35,6 +35,8 @@ std::vector<ListColumn> BrowseWindow::columnsWithDecimals() const {
     for (ListColumn& column : columns) {
         if (setup_.totals.contains(column.field))
             column.decimals = settings().number(setting::totalDecimals);
+        else if (setup_.amounts.contains(column.field))
+            column.decimals = settings().number(setting::amountDecimals);
         else if (fields.has(column.field) && fields.field(column.field).decimals > 0)
             column.decimals = fields.field(column.field).decimals;
     }
