@@ -91,6 +91,19 @@ TEST_F(WizardSettings, TextsAreCutToTheirPlaceAndACounterIsWrittenOnlyWhenChange
     EXPECT_EQ(office.settings().text(setting::callServerFolder), "Z:\\CALL\\");
 }
 
+TEST_F(WizardSettings, OutsideLinesRunFromOneToFourAndAStoredNoneStaysUntilTheSpinnerIsTurned) {
+    office.settings().set(setting::outsideLines, "0"); // as a fresh string holds it: no line polled
+    auto form = clerk.open("advmark", {.arguments = {2}});
+    EXPECT_EQ(form.form().control("lines").getProperty("value"), Value(1)) << "0 is no choice of the spinner";
+    form.press("okbtn");
+    EXPECT_EQ(office.settings().mark(setting::outsideLines), "0");
+
+    clerk.open("advmark", {.arguments = {2}}).type("lines", "3").press("okbtn");
+    EXPECT_EQ(office.settings().mark(setting::outsideLines), "3");
+    clerk.open("advmark", {.arguments = {2}}).press("okbtn");
+    EXPECT_EQ(office.settings().mark(setting::outsideLines), "3");
+}
+
 class BalanceQuery : public WizardSettings {
 protected:
     void setUpAccount(const QString& host, const QString& provider = "0") {
@@ -108,6 +121,14 @@ TEST_F(BalanceQuery, AsksWithTheSavedAccountAndShowsTheCount) {
     clerk.open("advmark", {.arguments = {3}}).type("smsaccount", "typed").press("smsbalance");
     EXPECT_THAT(server.requestLines(), ElementsAre("GET /SmQueryGet.asp?username=acct%2001&password=p%3Dw HTTP/1.1"));
     EXPECT_THAT(office.messages(), ElementsAre("目前簡訊剩餘125通"));
+}
+
+TEST_F(BalanceQuery, APageWithoutACountShowsNothing) {
+    SmsServer server(SmsServer::Mode::Answering, "Result=1\r\nError=busy");
+    setUpAccount(server.host());
+    clerk.open("advmark", {.arguments = {3}}).press("smsbalance");
+    EXPECT_EQ(server.requestLines().size(), 1u);
+    EXPECT_THAT(office.messages(), testing::IsEmpty());
 }
 
 TEST_F(BalanceQuery, ADownOrSilentServiceOrAnUnsupportedProviderIsSaid) {

@@ -50,11 +50,28 @@ private:
                      .with(note("(伺服器位置設定如:Z:\\CALL\\DATA\\,最長40碼)")));
         page.row(optionSetting("extfrom", "[03]分機號碼設定方式", setting::extensionFromLogin, {"依參數", "依帳號"}));
         page.row(textSetting("extension", "[04]參數分機號碼", setting::extension).with(note("(最長5碼)")));
-        page.row(numberSetting("lines", "[05]顯示版外線電話支數", setting::outsideLines, 0, 4).with(note("(1-4支)")));
+        page.row(outsideLines().with(note("(1-4支)")));
         page.row(optionSetting("autoanswer", "[06]自動接聽電話", setting::callsOpenTheirForm, {"否", "是"}));
         page.row(
             textSetting("holdtime", "[07]顯示版來電視窗保留", setting::callWindowSeconds).with(note("秒(最長2碼)")));
         numberingRow(page, "msg", "[01]留言單號", setting::messageScheme, setting::messagePrefix, "sveventno");
+    }
+
+    /// One to four lines may be chosen. A stored digit outside that range ('0' in a fresh string: no line polled)
+    /// shows as the nearest bound but is written back as it stood until the clerk turns the spinner, so that merely
+    /// confirming the form never starts polling a line.
+    spin& outsideLines() {
+        spin& lines = numberSetting("lines", "[05]顯示版外線電話支數", setting::outsideLines, 1, 4);
+        const QString stored = settings().mark(setting::outsideLines);
+        if (stored >= "1" && stored <= "4")
+            return lines;
+        auto turned = std::make_shared<bool>(false);
+        lines.onChange([turned] { *turned = true; });
+        onSave([turned, stored](Settings& changed) {
+            if (!*turned)
+                changed.set(setting::outsideLines, stored);
+        });
+        return lines;
     }
 
     void layOutSms(Panel& page) {

@@ -142,10 +142,9 @@ void showBalance(Station& station, Purpose purpose) {
     station.ports().dialogs.showWaitWindow({}, false);
     if (!reply.ok())
         throw Refusal("S 查詢簡訊主機失敗,請檢查是否可上網或是稍候再查詢");
+    // A page that answers without a count is no failure of the connection, and shows nothing.
     if (const std::optional<QString> count = balanceOf(reply.body))
         station.msgbox("S 目前簡訊剩餘" + *count + "通");
-    else
-        throw Refusal("S 查詢簡訊主機失敗,請檢查是否可上網或是稍候再查詢");
 }
 
 } // namespace nv::sms
