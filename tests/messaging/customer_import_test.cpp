@@ -1,3 +1,5 @@
+#include "core/change_log.h"
+#include "core/setting_table.h"
 #include "platform/values/big5.h"
 #include "support/clerk.h"
 #include "support/programs.h"
@@ -92,6 +94,19 @@ book.save(sys.argv[1])
 
     Office office;
 };
+
+TEST_F(CustomerImport, OpeningTheWindowWritesNoChangeLogEntry) {
+    Office first;
+    first.settings().set(setting::changeLog, "1");
+    first.settings().save();
+    Office office(first);
+    Clerk clerk(office);
+    const int before = changeLogCount(office.station());
+    clerk.open("ctmout").press("cancelbtn");
+    ASSERT_EQ(changeLogCount(office.station()), before + 1) << "another window of the subsystem is logged";
+    clerk.open("ctmind");
+    EXPECT_EQ(changeLogCount(office.station()), before + 1);
+}
 
 TEST_F(CustomerImport, TheSameCustomersImportAlikeFromEachKindOfFile) {
     office.add("ctm", {{"ctmno", "C002"}, {"ctmname", "舊名"}, {"tel1", "02-1111"}});
