@@ -3,6 +3,7 @@
 #include "sms_server.h"
 #include "support/clerk.h"
 
+#include <QLabel>
 #include <QMenuBar>
 #include <gmock/gmock.h>
 
@@ -102,6 +103,35 @@ TEST_F(WizardSettings, OutsideLinesRunFromOneToFourAndAStoredNoneStaysUntilTheSp
     EXPECT_EQ(office.settings().mark(setting::outsideLines), "3");
     clerk.open("advmark", {.arguments = {2}}).press("okbtn");
     EXPECT_EQ(office.settings().mark(setting::outsideLines), "3");
+}
+
+/// Where a widget stands in its window.
+QRect placeOf(const QWidget* widget) {
+    return {widget->mapTo(widget->window(), QPoint(0, 0)), widget->size()};
+}
+
+QRect placeOf(Window& form, const QString& control) {
+    return placeOf(form.form().control(control).widget());
+}
+
+TEST_F(WizardSettings, EachNumberingRowStandsUnderItsColumnHeads) {
+    for (const auto& [page, name] : {std::pair{2, QString("msg")}, std::pair{5, QString("todo")}}) {
+        auto form = clerk.open("advmark", {.arguments = {page}});
+        const Control& heads = form.form().control(name + "heads");
+        ASSERT_TRUE(heads.label());
+        EXPECT_EQ(heads.label()->text(), "單號名稱");
+        const QRect names = placeOf(heads.label());
+        const QRect choices = placeOf(form, name + "heads");
+        const QRect prefix = placeOf(form, name + "prefixhead");
+        const QRect counter = placeOf(form, name + "counterhead");
+        EXPECT_EQ(names.center().y(), choices.center().y());
+        EXPECT_EQ(choices.center().y(), counter.center().y());
+        EXPECT_EQ(choices.left(), placeOf(form, name + "scheme").left()) << name.toStdString();
+        EXPECT_EQ(prefix.left(), placeOf(form, name + "prefix").left()) << name.toStdString();
+        EXPECT_EQ(counter.left(), placeOf(form, page == 2 ? "sveventno" : "wkmsgno").left()) << name.toStdString();
+        EXPECT_LT(choices.bottom(), placeOf(form, name + "scheme").top());
+        form.press("cancelbtn");
+    }
 }
 
 class BalanceQuery : public WizardSettings {
