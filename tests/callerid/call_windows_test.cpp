@@ -174,8 +174,10 @@ TEST_F(Calls, ABusyLineIsNotReadAndADismissedPopUpFreesIt) {
     EXPECT_EQ(popUp.text("ctmtype"), "未知來電");
     EXPECT_EQ(message("T00001")->text("ctmno"), "");
     EXPECT_EQ(message("T00001")->text("tel"), "0955000111");
-    popUp.press("shape1");
+    // A click on the window's body, here on the caller's name, dismisses it.
+    popUp.press("ctmname");
     EXPECT_FALSE(clerk.isOpen("opentel1"));
+    EXPECT_FALSE(office.station().caller().lineBusy[0]);
     EXPECT_EQ(message("T00001")->text("askmemo"), "未接來電");
 }
 

@@ -6,6 +6,11 @@
 #include "classes/forms/stdforms.h"
 #include "platform/values/big5.h"
 
+#include <QAbstractButton>
+#include <QEvent>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QTimer>
 
 namespace nv {
@@ -21,9 +26,15 @@ void callHandled(Station& station) {
 ///
 /// Its arguments are its top and left in text cells, the caller's kind "客戶" or "未知來電", the customer's code,
 /// the number, the name, the address and the contact person.
+///
+/// Its artwork is the installation's: the line's picture `jpg/telmsg1.jpg` .. `jpg/telmsg4.jpg` behind the boxes
+/// and `jpg/tel.jpg` on the answer button; without them it keeps the plain look. A click anywhere on it but the
+/// answer button dismisses it, so that a clerk who is typing elsewhere waves it away with one click.
 class opentel : public stdforms {
 public:
-    opentel(const Opening& opening, int line) : stdforms(opening, "來電(一)視窗"), line_(line) {
+    opentel(const Opening& opening, int line)
+        : stdforms(opening, "來電(一)視窗"), line_(line),
+          picture_(installedPicture("jpg/telmsg" + QString::number(line) + ".jpg")) {
         setKind(WindowKind::Floating);
         putProperty("top", request().argument(0));
         putProperty("left", request().argument(1));
@@ -37,13 +48,49 @@ public:
         card.row(shown("ctmname C(100)", "來電名稱", 5));
         card.row(shown("addressc C(120)", "公司地址", 6).chars(40));
         card.row(shown("attention C(30)", "聯  絡  人", 7));
-        footer().lineAtRight(
-            button("answerbtn", "接聽電話" + QString::number(line), [this] { answer(); }).icon("phone"),
-            button("shape1", "略過", [this] { dismiss(); }));
+        scmdbtn& answerButton =
+            button("answerbtn", "接聽電話" + QString::number(line), [this] { answer(); }).icon("phone");
+        if (const QPixmap phone = installedPicture("jpg/tel.jpg"); !phone.isNull())
+            static_cast<QAbstractButton*>(answerButton.widget())->setIcon(QIcon(phone));
+        answerButton_ = answerButton.widget();
+        footer().lineAtRight(answerButton);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        stdforms::paintEvent(event);
+        if (picture_.isNull())
+            return;
+        QPainter painter(this);
+        painter.drawPixmap(rect(), picture_);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // The release: the press has gone to the window's focus rules already.
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && !isClosed() && !isBusy()) {
+            act([this] { dismiss(); });
+            return true;
+        }
+        return stdforms::eventFilter(watched, event);
     }
 
 private:
+    QPixmap installedPicture(const QString& file) const {
+        const QString path = station().path(file);
+        return QFileInfo::exists(path) ? QPixmap(path) : QPixmap();
+    }
+
+    /// Every part of the window but the answer button dismisses it when clicked.
+    void watchClicks() {
+        installEventFilter(this);
+        for (QWidget* part : findChildren<QWidget*>())
+            if (part != answerButton_ && !answerButton_->isAncestorOf(part))
+                part->installEventFilter(this);
+    }
+
     void Load() override {
+        watchClicks();
         const QString kind = request().argument(2).text().trimmed();
         if (kind == "客戶" || kind == "未知來電") {
             const QString customer = kind == "客戶" ? request().argument(3).text() : QString();
@@ -78,6 +125,8 @@ private:
     }
 
     int line_;
+    QPixmap picture_;
+    QWidget* answerButton_ = nullptr;
     QString pmsgtno_; ///< The missed-call message that this window recorded; empty when none was.
 };
 
