@@ -1,4 +1,5 @@
 #include "callerid/forms/call_poll.h"
+#include "callerid/rules/caller_id_box.h"
 #include "platform/dbf/dbf.h"
 #include "support/clerk.h"
 
@@ -31,13 +32,18 @@ protected:
         office.settings().set(setting::callWindowSeconds, "00");
     }
 
-    /// Puts the box's library where an installation has it, and rings through it.
+    /// Puts the box's library where an installation has it, loads it as start-up does in the display edition,
+    /// and rings through it.
     void installBox() {
         const QString installed = office.folder() + "/AD101Device.so";
         ASSERT_TRUE(QFile::copy(CALLER_ID_BOX, installed));
         box.setFileName(installed);
         ASSERT_TRUE(box.load()) << box.errorString().toStdString();
+        office.settings().set(setting::callerIdEdition, "2");
+        installation.emplace(office.settings(), office.folder());
     }
+
+    int timesFreed() { return reinterpret_cast<int (*)()>(box.resolve("StandIn_Frees"))(); }
 
     void ring(int line, const char* number) {
         reinterpret_cast<void (*)(int, const char*)>(box.resolve("StandIn_Ring"))(line - 1, number);
@@ -79,6 +85,7 @@ protected:
     Office office;
     Clerk clerk{office};
     QLibrary box;
+    std::optional<CallerIdBoxInstallation> installation;
 };
 
 TEST_F(Calls, ARingShowsThePopUpOverAModalWindowAndTheAnsweredCallsMessageCompletesIt) {
@@ -179,6 +186,24 @@ TEST_F(Calls, ABusyLineIsNotReadAndADismissedPopUpFreesIt) {
     EXPECT_FALSE(clerk.isOpen("opentel1"));
     EXPECT_FALSE(office.station().caller().lineBusy[0]);
     EXPECT_EQ(message("T00001")->text("askmemo"), "未接來電");
+}
+
+TEST_F(Calls, TheBoxStaysLoadedFromPanelToPanelAndIsFreedOnlyWhenTheProgramEnds) {
+    installBox();
+    const int freedBefore = timesFreed();
+    openPanel();
+    clerk.window("funqzctm").form().finish();
+    EXPECT_FALSE(clerk.isOpen("funqzctm"));
+    EXPECT_EQ(timesFreed(), freedBefore);
+
+    CallPoll& watch = openPanel("funqzmeb");
+    ring(1, "0227001234");
+    poll(watch);
+    EXPECT_TRUE(clerk.isOpen("opentel1"));
+    EXPECT_THAT(office.messages(), IsEmpty());
+    installation.reset();
+    EXPECT_EQ(timesFreed(), freedBefore + 1);
+    EXPECT_EQ(CallerIdBox::installed(), nullptr);
 }
 
 TEST_F(Calls, TypedNumbersRecordNoMissedCall) {

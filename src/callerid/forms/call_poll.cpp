@@ -37,9 +37,10 @@ CallPoll::CallPoll(stdforms& panel, bool asMember) : QObject(&panel), panel_(pan
     if (edition == Edition::Off)
         return;
     if (edition == Edition::Display) {
-        box_ = std::make_unique<CallerIdBox>(panel.station().folder());
-        if (!box_->start(static_cast<qintptr>(panel.winId()))) {
-            box_.reset();
+        // The box is the program's, loaded at start-up; each panel sets it up for its own window.
+        CallerIdBox* box = CallerIdBox::installed();
+        boxReady_ = box && box->start(static_cast<qintptr>(panel.winId()));
+        if (!boxReady_) {
             panel.msgbox("W來電顯示設備未正確連接,無法啟動來電精靈功能");
             return;
         }
@@ -73,15 +74,16 @@ QPoint CallPoll::cornerOf(int line) const {
 }
 
 void CallPoll::readBox() {
-    // The box was set up when the panel opened, or the edition was changed to this one since.
-    if (!box_)
+    // The box was set up when the panel opened, unless the edition was changed to this one since.
+    CallerIdBox* box = CallerIdBox::installed();
+    if (!boxReady_ || !box)
         return;
     const int lines = std::clamp(panel_.settings().number(setting::outsideLines), 0, 4);
     std::array<QString, 4> numbers;
     CallerState& caller = panel_.station().caller();
     for (int line = 1; line <= lines; ++line)
         if (!caller.lineBusy.at(line - 1))
-            numbers.at(line - 1) = box_->callerId(line - 1);
+            numbers.at(line - 1) = box->callerId(line - 1);
     for (int line = 1; line <= 4; ++line) {
         if (numbers.at(line - 1).isEmpty())
             continue;
@@ -100,10 +102,10 @@ void CallPoll::readBox() {
         try {
             panel_.desk().open("opentel" + QString::number(line), {.arguments = arguments});
         } catch (...) {
-            box_->clear(line - 1);
+            box->clear(line - 1);
             throw;
         }
-        box_->clear(line - 1);
+        box->clear(line - 1);
     }
 }
 

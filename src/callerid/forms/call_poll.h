@@ -10,7 +10,6 @@ class QBoxLayout;
 
 namespace nv {
 
-class CallerIdBox;
 class scmdbtn;
 class stdforms;
 
@@ -40,7 +39,7 @@ private:
     stdforms& panel_;
     bool asMember_;
     QTimer timer_;
-    std::unique_ptr<CallerIdBox> box_;
+    bool boxReady_ = false; ///< The program's caller-ID box was set up for this panel.
     bool paused_ = false;
     std::array<QString, 4> pcall_; ///< The last number of each line.
     scmdbtn* callBox_;

@@ -1,5 +1,6 @@
 #include "callerid/rules/caller_id_box.h"
 
+#include "core/settings.h"
 #include "platform/values/big5.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,8 @@ namespace nv {
 namespace {
 
 constexpr const char* libraryName = "AD101Device";
+
+CallerIdBox* installedBox = nullptr;
 
 /// The first place that holds the library, or the bare name for the system to look up.
 QString libraryPath(const QString& workingFolder) {
@@ -25,23 +28,29 @@ QString libraryPath(const QString& workingFolder) {
 
 } // namespace
 
-CallerIdBox::CallerIdBox(const QString& workingFolder) : library_(libraryPath(workingFolder)) {}
+CallerIdBox::CallerIdBox(const QString& workingFolder) : library_(libraryPath(workingFolder)) {
+    if (!library_.load())
+        return;
+    init_ = reinterpret_cast<InitDevice>(library_.resolve("AD101_InitDevice"));
+    getDevice_ = reinterpret_cast<NoArguments>(library_.resolve("AD101_GetDevice"));
+    getCallerId_ = reinterpret_cast<GetCallerId>(library_.resolve("AD101_GetCallerID"));
+    clear_ = reinterpret_cast<ClearCallerId>(library_.resolve("AD101_ClearCallerID"));
+    free_ = reinterpret_cast<NoArguments>(library_.resolve("AD101_FreeDevice"));
+}
 
 CallerIdBox::~CallerIdBox() {
     if (started_ && free_)
         free_();
 }
 
+CallerIdBox* CallerIdBox::installed() {
+    return installedBox;
+}
+
 bool CallerIdBox::start(qintptr window) {
-    if (!library_.load())
-        return false;
-    init_ = reinterpret_cast<InitDevice>(library_.resolve("AD101_InitDevice"));
-    getDevice_ = reinterpret_cast<NoArguments>(library_.resolve("AD101_GetDevice"));
-    getCallerId_ = reinterpret_cast<GetCallerId>(library_.resolve("AD101_GetCallerID"));
-    clear_ = reinterpret_cast<ClearCallerId>(library_.resolve("AD101_ClearCallerID"));
-    free_ = reinterpret_cast<NoArguments>(library_.resolve("AD101_FreeDevice"));
     if (!init_ || !getDevice_ || !getCallerId_ || !clear_ || !free_)
         return false;
+    // A later panel's set-up that fails leaves the box unread, also for the panels before it.
     started_ = init_(static_cast<long>(window)) == 1;
     if (started_)
         getDevice_();
@@ -66,6 +75,18 @@ QString CallerIdBox::callerId(int line) {
 void CallerIdBox::clear(int line) {
     if (started_)
         clear_(line);
+}
+
+CallerIdBoxInstallation::CallerIdBoxInstallation(const Settings& settings, const QString& workingFolder) {
+    if (settings.mark(setting::callerIdEdition) != "2")
+        return;
+    box_ = std::make_unique<CallerIdBox>(workingFolder);
+    installedBox = box_.get();
+}
+
+CallerIdBoxInstallation::~CallerIdBoxInstallation() {
+    if (installedBox == box_.get())
+        installedBox = nullptr;
 }
 
 } // namespace nv

@@ -1,5 +1,6 @@
 // A stand-in for the caller-ID box's device library, with the same entry points. A test rings a line through
-// StandIn_Ring, as a caller would, and reads what the program asked of the box through StandIn_Cleared.
+// StandIn_Ring, as a caller would, and reads what the program asked of the box through StandIn_Cleared and
+// StandIn_Frees.
 
 #include <array>
 #include <cstring>
@@ -12,6 +13,7 @@ namespace {
 std::array<std::string, 4> waiting;
 std::array<int, 4> cleared{};
 bool started = false;
+int frees = 0;
 
 bool isLine(int line) {
     return line >= 0 && line < 4;
@@ -47,6 +49,7 @@ EXPORTED int AD101_ClearCallerID(int line) {
 
 EXPORTED int AD101_FreeDevice() {
     started = false;
+    ++frees;
     return 1;
 }
 
@@ -57,4 +60,8 @@ EXPORTED void StandIn_Ring(int line, const char* number) {
 
 EXPORTED int StandIn_Cleared(int line) {
     return isLine(line) ? cleared[line] : 0;
+}
+
+EXPORTED int StandIn_Frees() {
+    return frees;
 }
