@@ -1,5 +1,6 @@
 #include "shell/start_up.h"
 
+#include "callerid/rules/caller_id_box.h"
 #include "classes/desk/desk.h"
 #include "classes/desk/desktop_dialogs.h"
 #include "classes/forms/stdforms.h"
@@ -168,6 +169,8 @@ int nverp_qz(const QString& folder) {
         Station station(folder, {dialogs, clock, documents, mail, &printer});
         const Registry registry = allWindows();
         Desk desk(station, registry);
+        // The caller-ID box is loaded for the whole run and freed before the windows close.
+        const CallerIdBoxInstallation callerIdBox(station.settings(), station.folder());
         dialogs.setFrame(&desk);
         printer.showOn(desk);
         if (StartUp(desk).run())
