@@ -35,9 +35,8 @@ void ptrace(PrintForm& form) {
         orderTexts << text;
     Entry& order = form.choice("order C(10)", "排序方式", orderTexts).initial(orderTexts.first());
     const std::vector<Panel*> sides = form.criteria().columns({1, 1});
-    sides[0]->row(next).row(last).row(closing).row(created);
+    sides[0]->row(next).row(last).row(closing).row(created).row(outcome);
     sides[1]->row(grade).row(industry).row(area).row(salesperson).row(competitor).row(order);
-    form.criteria().row(outcome);
     form.prints([&] {
         const auto chosen = std::ranges::find(orders, order.text().trimmed(), &std::pair<QString, QString>::first);
         return followUps(form.station(), {.createdFrom = created.from().date(),
