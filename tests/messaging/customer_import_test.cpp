@@ -25,13 +25,15 @@ const std::vector<Customer> customers{
     {"", "沒有代號", "1", "20000101", ""},
 };
 
-/// The mapping's fields: code, name, then in row 5 the age, the birthday and the remark after gaps.
+/// The mapping's fields: code, name, then in row 5 the age, the birthday and, in row 12 of the second block of ten,
+/// the remark.
 class CustomerImport : public testing::Test {
 protected:
     Window mapped(Clerk& clerk) {
         auto form = clerk.open("ctmind");
         form.typeCell(1, "fieldname", "ctmname").typeCell(4, "fieldname", "Age");
-        form.typeCell(6, "fieldname", "birthdate").typeCell(9, "fieldname", "rem").key(Qt::Key_Return);
+        form.typeCell(6, "fieldname", "birthdate").key(Qt::Key_Return);
+        form.grid("xbrowse2").typeCell(1, "fieldname", "rem").key(Qt::Key_Return);
         return form;
     }
 
@@ -160,7 +162,12 @@ TEST_F(CustomerImport, TheMappingRefusesUnknownAndRepeatedFieldsAndAMismatchedFi
     form.typeCell(1, "fieldname", "rem").key(Qt::Key_Return);
     EXPECT_THAT(form.column("fieldtype"), testing::Contains("C"));
     EXPECT_EQ(form.cell(1, "fieldlen"), "254");
-    form.typeCell(2, "fieldname", "CTMNO").key(Qt::Key_Return);
+    EXPECT_EQ(form.rowCount(), 10);
+    auto second = form.grid("xbrowse2");
+    EXPECT_EQ(second.rowCount(), 10);
+    EXPECT_EQ(second.cell(0, "item"), "11");
+    EXPECT_EQ(second.cell(9, "item"), "20");
+    second.typeCell(9, "fieldname", "CTMNO").key(Qt::Key_Return);
     import(form, "TXT", office.write("in/a.txt", "C001"));
     EXPECT_THAT(office.messages(), ElementsAre("欄位建立已有重複，請檢查CTMNO"));
     import(form, "CSV", office.folder() + "/in/a.txt");

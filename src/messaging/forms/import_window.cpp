@@ -1,12 +1,27 @@
 #include "messaging/forms/import_window.h"
 
 #include "classes/forms/stdforms.h"
+#include "classes/grids/table_view.h"
+#include "classes/grids/xbrowse.h"
+#include "classes/look/theme.h"
 #include "messaging/rules/customer_import.h"
+
+#include <QHeaderView>
 
 namespace nv {
 namespace {
 
-constexpr int mappingRows = 20;
+/// The mapping's twenty rows stand in two blocks of ten, side by side.
+constexpr int blockRows = 10;
+constexpr int blockCount = 2;
+
+Cursor mappingBlock(int first) {
+    Cursor rows = Cursor::of({"item N(2)", "fieldname C(10)", "fieldtype C(1)", "fieldlen N(3)", "fielddec N(2)"});
+    for (int item = first; item < first + blockRows; ++item)
+        rows.append().set("item", item);
+    rows.goTop();
+    return rows;
+}
 
 QString typeLetter(const Field& field) {
     switch (field.type) {
@@ -25,15 +40,12 @@ QString typeLetter(const Field& field) {
 class ctmind : public stdforms {
 public:
     explicit ctmind(const Opening& opening)
-        : stdforms(opening, "客戶基本資料匯入"),
-          mapping_(Cursor::of({"item N(2)", "fieldname C(10)", "fieldtype C(1)", "fieldlen N(3)", "fielddec N(2)"})) {
+        : stdforms(opening, "客戶基本資料匯入"), blocks_{mappingBlock(1), mappingBlock(1 + blockRows)} {
         // Its form set is `goodsin`, and it keeps its own look: it runs no adjustment program and takes no site colour.
         setProgramName({});
         keepOwnColour();
-        for (int item = 1; item <= mappingRows; ++item)
-            mapping_.append().set("item", item);
-        mapping_.at(0).set("fieldname", "CTMNO").set("fieldtype", "C").set("fieldlen", 10);
-        mapping_.goTop();
+        // The first row is the customer code, the key of every row of the file, and is not changed.
+        blocks_[0].at(0).set("fieldname", "CTMNO").set("fieldtype", "C").set("fieldlen", 10);
 
         Panel& source = body().card();
         source.row(options("kind N(1)", "標準型態", {"TXT", "CSV", "XLS"}));
@@ -42,26 +54,39 @@ public:
                        .holdsPath()
                        .with(button("browsebtn", "瀏覽", [this] { choose(); }).icon("folder")));
         source.row(options("rule N(1)", "重新更新方式", {"忽略", "取代"}).initial(2));
-        Entry& name = box("fieldname", "欄位名稱").readOnlyWhen([this] { return mapping_.position() == 0; });
-        name.onValid([this] { return describeField(); });
-        body().fill(grid(mapping_)
-                        .columns(box("item", "項次").readOnly(), name, box("fieldtype", "型別").readOnly(),
-                                 box("fieldlen", "長度").readOnly(), box("fielddec", "小數").readOnly())
-                        .fixedRows()
-                        .visibleRows(10));
+        const std::vector<Panel*> sides = body().columns({1, 1});
+        for (int block = 0; block < blockCount; ++block)
+            sides[block]->fill(mappingGrid(blocks_[block], block == 0));
         footer().lineAtRight(button("importbtn", "匯入", [this] { importFile(); }).icon("import").prominent(),
                              cancelButton("離開"));
     }
 
 private:
+    xbrowse& mappingGrid(Cursor& rows, bool holdsKey) {
+        Entry& name = box("fieldname", "欄位名稱");
+        if (holdsKey)
+            name.readOnlyWhen([&rows] { return rows.position() == 0; });
+        name.onValid([this, &rows] { return describeField(rows.current()); });
+        xbrowse& block = grid(rows)
+                             .columns(box("item", "項次").readOnly(), name, box("fieldtype", "型別").readOnly(),
+                                      box("fieldlen", "長度").readOnly(), box("fielddec", "小數").readOnly())
+                             .fixedRows()
+                             .visibleRows(blockRows);
+        // A block shows all its rows at once: it never scrolls, so none of them can be overlooked.
+        TableView& view = block.view();
+        view.setMinimumHeight(view.horizontalHeader()->height() + blockRows * theme::lineHeight +
+                              2 * view.frameWidth());
+        view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        return block;
+    }
+
     void choose() {
         const auto chosen = station().ports().dialogs.chooseFileToOpen({"請選擇欲匯入之資料檔", {}, {}, "開啟"});
         entry("path").setValue(chosen.value_or(QString()));
     }
 
     /// Fills the type, length and decimals of the row from the field named in it.
-    bool describeField() {
-        Row& row = mapping_.current();
+    bool describeField(Row& row) {
         const QString name = row.text("fieldname").trimmed().toUpper();
         if (name.isEmpty()) {
             row.set("fieldtype", "").set("fieldlen", 0).set("fielddec", 0);
@@ -75,18 +100,23 @@ private:
         return true;
     }
 
-    /// The columns of the file, in the order of the mapping; a field named twice stops the import.
+    /// The columns of the file, in the order of the mapping, the first block before the second; a field named twice
+    /// stops the import.
     std::vector<Field> columns() const {
         std::vector<Field> fields;
-        for (const Row& row : mapping_) {
-            const QString name = row.text("fieldname").trimmed();
-            if (name.isEmpty())
-                continue;
-            if (std::ranges::any_of(fields, [&](const Field& field) { return field.name == name.toLower(); }))
-                throw Refusal("S 欄位建立已有重複，請檢查" + name);
-            fields.push_back(*mappableField(store().catalogue(), name));
-        }
+        for (const Cursor& block : blocks_)
+            for (const Row& row : block)
+                addColumn(fields, row);
         return fields;
+    }
+
+    void addColumn(std::vector<Field>& fields, const Row& row) const {
+        const QString name = row.text("fieldname").trimmed();
+        if (name.isEmpty())
+            return;
+        if (std::ranges::any_of(fields, [&](const Field& field) { return field.name == name.toLower(); }))
+            throw Refusal("S 欄位建立已有重複，請檢查" + name);
+        fields.push_back(*mappableField(store().catalogue(), name));
     }
 
     void importFile() {
@@ -105,7 +135,7 @@ private:
         msgbox(blank == 0 ? QString("S 更新完成") : QString("S 更新完成,代號空白的 %1 筆未匯入").arg(blank));
     }
 
-    Cursor mapping_;
+    std::array<Cursor, blockCount> blocks_;
 };
 
 } // namespace
