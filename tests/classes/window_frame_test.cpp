@@ -17,5 +17,14 @@ TEST(WindowFrames, AWindowThatGrowsAfterItOpensStaysWithinTheWorkspace) {
         << "at " << frame->x() << ',' << frame->y() << ", " << frame->width() << " wide, in " << room.width();
 }
 
+// A call's pop-up draws its own face and has no title bar; other windows keep theirs.
+TEST(WindowFrames, APopUpWithoutATitleBarBeginsAtItsFramesTop) {
+    Office office;
+    Clerk clerk(office);
+    constexpr int titleHeight = 30;
+    EXPECT_LT(clerk.open("opentel1").form().y(), titleHeight);
+    EXPECT_GE(clerk.open("ckind").form().y(), titleHeight);
+}
+
 } // namespace
 } // namespace nv::test

@@ -36,6 +36,7 @@ public:
         : stdforms(opening, "來電(一)視窗"), line_(line),
           picture_(installedPicture("jpg/telmsg" + QString::number(line) + ".jpg")) {
         setKind(WindowKind::Floating);
+        hideTitleBar();
         putProperty("top", request().argument(0));
         putProperty("left", request().argument(1));
         Panel& card = body().card();

@@ -19,7 +19,7 @@ constexpr int cornerSize = 16;
 WindowFrame::WindowFrame(stdforms& form, QWidget* workspace) : QWidget(workspace), form_(form) {
     auto* layout = new QVBoxLayout(this);
     const int border = isBackdrop() ? 0 : shadow + 1;
-    layout->setContentsMargins(border, isBackdrop() ? 0 : shadow + titleHeight, border, border);
+    layout->setContentsMargins(border, isBackdrop() ? 0 : shadow + titleBar().height(), border, border);
     layout->addWidget(&form);
     setMouseTracking(true);
     form.setCursor(Qt::ArrowCursor);
@@ -29,7 +29,7 @@ WindowFrame::WindowFrame(stdforms& form, QWidget* workspace) : QWidget(workspace
         parentWidget()->removeEventFilter(this);
         deleteLater();
     });
-    const int titleWidth = fontMetrics().horizontalAdvance(form.caption()) + 120;
+    const int titleWidth = form.hasTitleBar() ? fontMetrics().horizontalAdvance(form.caption()) + 120 : 0;
     resize(sizeHint().expandedTo({titleWidth, 0}));
     place();
     if (form.opensMaximised()) {
@@ -52,7 +52,7 @@ QRect WindowFrame::body() const {
 }
 
 QRect WindowFrame::titleBar() const {
-    return {body().topLeft(), QSize(body().width(), titleHeight)};
+    return {body().topLeft(), QSize(body().width(), form_.hasTitleBar() ? titleHeight : 0)};
 }
 
 QRect WindowFrame::closeBox() const {
@@ -80,7 +80,7 @@ void WindowFrame::moveWithin(QPoint position) {
     // Enough of the title always stays in reach to drag the window back.
     const QSize room = parentWidget()->size();
     move(std::max(80 - width(), std::min(position.x(), room.width() - 80)),
-         std::max(-shadow, std::min(position.y(), room.height() - titleHeight - shadow)));
+         std::max(-shadow, std::min(position.y(), room.height() - titleBar().height() - shadow)));
 }
 
 bool WindowFrame::eventFilter(QObject* target, QEvent* event) {
@@ -110,6 +110,8 @@ void WindowFrame::paintEvent(QPaintEvent*) {
     for (int spread = 1; spread < shadow; ++spread)
         painter.drawRoundedRect(body().adjusted(-spread, 1 - spread, spread, spread + 1), spread + 2, spread + 2);
     painter.fillRect(body(), active_ ? theme::accent : QColor(0x8a, 0x9e, 0x98));
+    if (!form_.hasTitleBar())
+        return;
 
     QRect title = titleBar().adjusted(10, 0, -10, 0);
     if (form_.showsIcon()) {

@@ -35,6 +35,7 @@ private:
     /// Takes the size that the window's content now needs, and stays on the workspace.
     void grow();
     Drag dragAt(QPoint point) const;
+    /// Empty for a window without a title bar.
     QRect titleBar() const;
     QRect closeBox() const;
 

@@ -57,6 +57,9 @@ public:
     /// Gives its title a box that cancels it. Most windows are left through their own buttons only.
     void showCloseBox() { closeBox_ = true; }
     bool hasCloseBox() const { return closeBox_; }
+    /// Leaves out its title bar, as a pop-up that draws its own face does; its caption then shows nowhere.
+    void hideTitleBar() { titleBar_ = false; }
+    bool hasTitleBar() const { return titleBar_ && kind_ != WindowKind::Backdrop; }
     /// It opens filling the frame; a double-click on its title gives it its own size.
     void setMaximised() { maximised_ = true; }
     bool opensMaximised() const { return maximised_; }
@@ -249,6 +252,7 @@ private:
     int busy_ = 0;
     bool declared_ = false;
     bool closeBox_ = false;
+    bool titleBar_ = true;
     bool maximised_ = false;
     bool showsIcon_ = true;
     bool closed_ = false;
