@@ -138,13 +138,6 @@ bool Settings::hasVariable(const QString& name) const {
     return held_.variables.contains(name.toLower());
 }
 
-QStringList Settings::variableNames() const {
-    QStringList names;
-    for (const auto& [name, value] : held_.variables)
-        names << name;
-    return names;
-}
-
 QString Settings::variableOf(char string) {
     const QString first = QStringLiteral("_xsysmark");
     return string == '1' ? first : first + QLatin1Char(string);

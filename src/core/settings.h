@@ -48,7 +48,6 @@ public:
     Value variable(const QString& name) const;
     void setVariable(const QString& name, const Value& value);
     bool hasVariable(const QString& name) const;
-    QStringList variableNames() const;
     /// "_xsysmark" for string '1', "_xsysmark2" for '2', and so on.
     static QString variableOf(char string);
 
