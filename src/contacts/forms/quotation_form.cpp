@@ -8,16 +8,6 @@
 namespace nv {
 namespace {
 
-/// Where a new line's price comes from, as the office has set it.
-std::optional<Decimal> defaultPrice(Store& store, const Settings& settings, const QString& customer, const Row& goods) {
-    const QString source = settings.text(setting::quotationPriceSource);
-    if (source == "0")
-        return goods.number("listprice");
-    if (source == "1")
-        return latestPrice(store, customer, goods.text("goodno")).value_or(goods.number("listprice"));
-    return std::nullopt;
-}
-
 /// Quotations to customers: the offer, its lines of goods, and its figures.
 class quot : public EntryForm {
 public:
@@ -72,13 +62,8 @@ private:
                 lineNumber(), goods, lookup("品項名稱", codes::goods, "goodname").chars(22),
                 lookup("單位", codes::goods, "unit").chars(5), quantity("tradeqty", "數    量"),
                 price("saleprice", "單    價"), price("cost", "單位成本"),
-                computed("unitprofit N(14,5)", "單位毛利",
-                         [](const Row& line) { return line.number("saleprice") - line.number("cost"); })
-                    .decimals(rules_.priceDecimals),
-                computed("lineamount N(14,4)", "金    額",
-                         [this](const Row& line) {
-                             return (line.number("tradeqty") * line.number("saleprice")).rounded(rules_.totalDecimals);
-                         })
+                computed("unitprofit N(14,5)", "單位毛利", unitProfit).decimals(rules_.priceDecimals),
+                computed("lineamount N(14,4)", "金    額", [this](const Row& line) { return lineAmount(line, rules_); })
                     .decimals(rules_.totalDecimals))
             .visibleRows(7)
             .onChange([this] { totals(); });
@@ -100,13 +85,7 @@ private:
 
     bool showsCurrency() const { return settings().isOn(setting::quotationShowsCurrency); }
 
-    void started() override {
-        const QString currency = settings().text(setting::homeCurrency).trimmed();
-        const QString kind = settings().text(setting::defaultTaxKind);
-        const int taxKind = kind == "0" ? 1 : kind == "1" ? 2 : kind == "2" ? 3 : 0;
-        head().set("datadate", station().today()).set("taxmark", taxKind).set("exrate", 1);
-        head().set("curtype", currency.isEmpty() ? "NTD" : currency);
-    }
+    void started() override { startQuotation(head(), settings(), station().today()); }
 
     void prepare() override { completeQuotation(head(), items(), rules_); }
 
@@ -129,7 +108,7 @@ private:
     void goodsChosen() {
         Row& line = items().current();
         if (const std::optional<Row> goods = store().find("goods", "goodno", line["goodno"]))
-            fillFromGoods(line, *goods, defaultPrice(store(), settings(), head().text("ctmno"), *goods));
+            fillFromGoods(line, *goods, quotedPrice(store(), settings(), head().text("ctmno"), *goods));
         totals();
     }
 
@@ -180,26 +159,12 @@ private:
         refresh();
     }
 
-    /// Goods ticked in a list become lines at the end; the cost is in the quotation's currency.
+    /// Goods ticked in a list become lines at the end.
     void addSeveralGoods() {
-        Cursor offered = store().select("SELECT goodno, goodname, spec, unit, listprice, 1 AS tradeqty, 0 AS selmark"
-                                        " FROM goods ORDER BY goodno");
+        Cursor offered = goodsOnOffer(store());
         if (!run("qgoodsel", {.rows = &offered}))
             return;
-        const Decimal rate = head().isBlank("exrate") ? Decimal(1) : head().number("exrate");
-        items().removeIf([](const Row& line) { return line.isBlank("goodno"); });
-        for (const Row& ticked : offered) {
-            if (!ticked.flag("selmark"))
-                continue;
-            const std::optional<Row> goods = store().find("goods", "goodno", ticked["goodno"]);
-            if (!goods)
-                continue;
-            Row& line = items().append();
-            line.set("goodno", ticked["goodno"]).set("tradeqty", ticked["tradeqty"]);
-            line.set("cost", goods->number("cost").dividedBy(rate, rules_.priceDecimals));
-            fillFromGoods(line, *goods, defaultPrice(store(), settings(), head().text("ctmno"), *goods));
-        }
-        items().renumber("line_no");
+        addTickedGoods(store(), settings(), head(), items(), offered, rules_);
         items().goTop();
         totals();
     }

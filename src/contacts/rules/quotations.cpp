@@ -37,8 +37,27 @@ Decimal taxAtRate(Decimal amount, Decimal rate) {
     return percentOf(amount, rate, 0);
 }
 
+void startQuotation(Row& quotation, const Settings& settings, Date today) {
+    const QString kind = settings.text(setting::defaultTaxKind);
+    const TaxKind taxKind = kind == "0"   ? TaxKind::Triplicate
+                            : kind == "1" ? TaxKind::Duplicate
+                            : kind == "2" ? TaxKind::ZeroTax
+                                          : TaxKind::None;
+    const QString currency = settings.text(setting::homeCurrency).trimmed();
+    quotation.set("datadate", today).set("taxmark", static_cast<int>(taxKind)).set("exrate", 1);
+    quotation.set("curtype", currency.isEmpty() ? "NTD" : currency);
+}
+
 bool countsInQuotation(const Row& line) {
     return !line.isBlank("line_no") && !line.isBlank("goodno");
+}
+
+Decimal lineAmount(const Row& line, const QuotationRules& rules) {
+    return lineTotal(line, "saleprice", rules.totalDecimals);
+}
+
+Decimal unitProfit(const Row& line) {
+    return line.number("saleprice") - line.number("cost");
 }
 
 void totalQuotation(Row& quotation, const Cursor& lines, const QuotationRules& rules) {
@@ -46,10 +65,9 @@ void totalQuotation(Row& quotation, const Cursor& lines, const QuotationRules& r
     for (const Row& line : lines) {
         if (!countsInQuotation(line))
             continue;
-        amount += lineTotal(line, "saleprice", rules.totalDecimals);
+        amount += lineAmount(line, rules);
         cost += lineTotal(line, "cost", rules.totalDecimals);
-        profit +=
-            (line.number("tradeqty") * (line.number("saleprice") - line.number("cost"))).rounded(rules.totalDecimals);
+        profit += (line.number("tradeqty") * unitProfit(line)).rounded(rules.totalDecimals);
     }
     quotation.set("amount", amount).set("totcost", cost).set("totprofit", profit);
     quotation.set("prate", amount.isZero() ? Decimal() : profit.dividedBy(amount, marginDecimals));
@@ -64,7 +82,7 @@ void totalQuotation(Row& quotation, const Cursor& lines, const QuotationRules& r
 void completeQuotation(Row& quotation, Cursor& lines, const QuotationRules& rules) {
     lines.removeIf([](const Row& line) { return !countsInQuotation(line); });
     for (Row& line : lines)
-        line.set("profit", line.number("saleprice") - line.number("cost"));
+        line.set("profit", unitProfit(line));
     totalQuotation(quotation, lines, rules);
     for (const char* field : {"quotno", "ctmno", "datadate", "curtype", "exrate"})
         lines.setAll(field, quotation[field]);
@@ -97,6 +115,39 @@ std::optional<Decimal> latestPrice(Store& store, const QString& customer, const 
     if (history.isEmpty())
         return std::nullopt;
     return history.at(0).number("saleprice");
+}
+
+std::optional<Decimal> quotedPrice(Store& store, const Settings& settings, const QString& customer, const Row& goods) {
+    const QString source = settings.text(setting::quotationPriceSource);
+    if (source == "0")
+        return goods.number("listprice");
+    if (source == "1")
+        return latestPrice(store, customer, goods.text("goodno")).value_or(goods.number("listprice"));
+    return std::nullopt;
+}
+
+Cursor goodsOnOffer(Store& store) {
+    return store.select("SELECT goodno, goodname, spec, unit, listprice, 1 AS tradeqty, 0 AS selmark"
+                        " FROM goods ORDER BY goodno");
+}
+
+void addTickedGoods(Store& store, const Settings& settings, const Row& quotation, Cursor& lines, const Cursor& offered,
+                    const QuotationRules& rules) {
+    const Decimal rate = quotation.isBlank("exrate") ? Decimal(1) : quotation.number("exrate");
+    const QString customer = quotation.text("ctmno");
+    lines.removeIf([](const Row& line) { return line.isBlank("goodno"); });
+    for (const Row& ticked : offered) {
+        if (!ticked.flag("selmark"))
+            continue;
+        const std::optional<Row> goods = store.find("goods", "goodno", ticked["goodno"]);
+        if (!goods)
+            continue;
+        Row& line = lines.append();
+        line.set("goodno", ticked["goodno"]).set("tradeqty", ticked["tradeqty"]);
+        line.set("cost", goods->number("cost").dividedBy(rate, rules.priceDecimals));
+        fillFromGoods(line, *goods, quotedPrice(store, settings, customer, *goods));
+    }
+    lines.renumber("line_no");
 }
 
 void applyDiscount(Row& line, Decimal discount, const QuotationRules& rules) {

@@ -24,8 +24,16 @@ Decimal standardTax(Decimal amount);
 /// `rate` percent of the subtotal, to the nearest whole unit.
 Decimal taxAtRate(Decimal amount, Decimal rate);
 
+/// A new quotation is dated today, of the office's tax kind, and in its home currency at a rate of one.
+void startQuotation(Row& quotation, const Settings& settings, Date today);
+
 /// A line counts when it has a number and goods. The others are dropped at the save.
 bool countsInQuotation(const Row& line);
+
+/// The quantity at the price, to the total decimals.
+Decimal lineAmount(const Row& line, const QuotationRules& rules);
+/// What each unit earns: the price less the cost.
+Decimal unitProfit(const Row& line);
 
 /// Works out the subtotal, cost, profit, margin, tax and total of a quotation from the lines that count.
 void totalQuotation(Row& quotation, const Cursor& lines, const QuotationRules& rules);
@@ -44,6 +52,18 @@ void fillFromGoods(Row& line, const Row& goods, const std::optional<Decimal>& pr
 
 /// The price last quoted to the customer for the goods, when there is one.
 std::optional<Decimal> latestPrice(Store& store, const QString& customer, const QString& goods);
+
+/// The price a new line of the goods is quoted at, as the office has set it: the standard price, or the one last
+/// quoted to the customer and else the standard one; or none.
+std::optional<Decimal> quotedPrice(Store& store, const Settings& settings, const QString& customer, const Row& goods);
+
+/// All the goods, each with a quantity of one and not ticked, for the clerk to choose among.
+Cursor goodsOnOffer(Store& store);
+
+/// The goods ticked among those on offer become lines at the end, in place of the blank ones. A line's cost is in the
+/// quotation's currency, and its price as `quotedPrice` gives it.
+void addTickedGoods(Store& store, const Settings& settings, const Row& quotation, Cursor& lines, const Cursor& offered,
+                    const QuotationRules& rules);
 
 /// The earlier quotation lines of a customer for the goods, newest first.
 Cursor priceHistory(Store& store, const QString& customer, const QString& goods);
