@@ -1,5 +1,6 @@
 #include "contacts/rules/contact_history.h"
 
+#include "contacts/rules/nothing_to_print.h"
 #include "core/station.h"
 #include "customers/rules/where.h"
 
@@ -10,12 +11,6 @@ const QString customerName = "ifnull((SELECT ctmname FROM ctm WHERE ctm.ctmno = 
 
 QString nameOf(const QString& table) {
     return QString(customerName).replace("{t}", table);
-}
-
-Report refusedWhenEmpty(Station& station, Report report) {
-    if (report.rows.isEmpty())
-        throw Refusal(station.text("W無列印資料!", "WNothing to print!"));
-    return report;
 }
 
 QString closingText(Closing closing) {

@@ -1,7 +1,9 @@
 #include "contacts/rules/documents.h"
 
+#include "contacts/rules/nothing_to_print.h"
 #include "core/numbering.h"
 #include "core/station.h"
+#include "customers/rules/where.h"
 #include "platform/values/big5.h"
 
 namespace nv {
@@ -42,6 +44,22 @@ Cursor faxesDated(Store& store, Date from, Date to, const QString& customer) {
         parameters.push_back(customer.trimmed());
     }
     return store.select(sql + " ORDER BY tradeno", parameters);
+}
+
+Report documentPapers(Station& station, const QString& first, const QString& last) {
+    Where where;
+    where.within("helpno", first.trimmed(), last.trimmed());
+    return refusedWhenEmpty(station, {"rpdocnote", station.store().select("SELECT * FROM docnote WHERE " + where.sql() +
+                                                                              " ORDER BY helpno, rid",
+                                                                          where.parameters())});
+}
+
+Report faxPaper(Station& station, const QString& tradeno) {
+    return refusedWhenEmpty(station,
+                            {"rpfax", station.store().select("SELECT tradeno, datadate, ctmno, ctmname, attention,"
+                                                             " ccpeople, faxno, fromwho, pno, remark, mainsub"
+                                                             " FROM faxbook WHERE tradeno = ?",
+                                                             {tradeno.trimmed()})});
 }
 
 } // namespace nv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/reporting/report_runner.h"
 #include "platform/store/store.h"
 
 namespace nv {
@@ -17,5 +18,11 @@ void addressFax(Row& fax, const Row& customer);
 Cursor documentsAbout(Store& store, const QString& subject);
 /// Faxes of a period, and of one customer unless that is blank.
 Cursor faxesDated(Store& store, Date from, Date to, const QString& customer);
+
+/// The documents numbered from `first` to `last`, each on a paper of its own; a blank end leaves the range open there.
+/// Throws Refusal when there are none.
+Report documentPapers(Station& station, const QString& first, const QString& last);
+/// The fax of that number on the fax paper. Throws Refusal when there is none.
+Report faxPaper(Station& station, const QString& tradeno);
 
 } // namespace nv

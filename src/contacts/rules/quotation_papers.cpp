@@ -1,22 +1,11 @@
 #include "contacts/rules/quotation_papers.h"
 
+#include "contacts/rules/nothing_to_print.h"
+#include "contacts/rules/quotations.h"
 #include "core/station.h"
+#include "customers/rules/where.h"
 
 namespace nv {
-namespace {
-
-/// A range of codes: a blank end reaches past every code.
-void addCodeRange(QString& sql, Values& parameters, const QString& field, const QString& first, const QString& last) {
-    sql += " AND " + field + " >= ?";
-    parameters.push_back(first.trimmed());
-    if (!last.trimmed().isEmpty()) {
-        sql += " AND " + field + " <= ?";
-        parameters.push_back(last.trimmed());
-    }
-}
-
-} // namespace
-
 Report quotationPaper(Station& station, const QString& quotno, bool withPhotos) {
     Store& store = station.store();
     const std::optional<Row> quotation = store.find("quot", "quotno", quotno);
@@ -28,10 +17,10 @@ Report quotationPaper(Station& station, const QString& quotno, bool withPhotos) 
                      " FROM qitem LEFT JOIN goods ON goods.goodno = qitem.goodno"
                      " WHERE qitem.quotno = ? ORDER BY qitem.line_no, qitem.rid",
                      {quotno});
-    const int decimals = station.settings().number(setting::totalDecimals);
+    const QuotationRules rules = QuotationRules::of(station.settings());
     lines.addColumn("lineamount N(14,4)");
     for (Row& line : lines) {
-        line.set("lineamount", (line.number("tradeqty") * line.number("saleprice")).rounded(decimals));
+        line.set("lineamount", lineAmount(line, rules));
         if (!line.isBlank("photopath"))
             line.set("photopath", station.path(line.text("photopath")));
     }
@@ -67,18 +56,20 @@ Report quotedLines(Station& station, const QuotedLinesCriteria& criteria) {
                   " ifnull((SELECT ctmname FROM ctm WHERE ctm.ctmno = qitem.ctmno), '') AS ctmname,"
                   " quot.tax, quot.tamount"
                   " FROM qitem LEFT JOIN quot ON quot.quotno = qitem.quotno"
-                  " WHERE qitem.datadate BETWEEN ? AND ?";
-    Values parameters{criteria.from, criteria.to};
-    addCodeRange(sql, parameters, "qitem.goodno", criteria.firstGoods, criteria.lastGoods);
-    addCodeRange(sql, parameters, "qitem.ctmno", criteria.firstCustomer, criteria.lastCustomer);
-    Cursor lines = station.store().select(sql + " ORDER BY qitem.datadate, qitem.quotno, qitem.line_no", parameters);
-    if (lines.isEmpty())
-        throw Refusal(station.text("W無列印資料!", "WNothing to print!"));
-    const int decimals = station.settings().number(setting::totalDecimals);
-    lines.addColumn("lineamount N(14,4)");
-    for (Row& line : lines)
-        line.set("lineamount", (line.number("tradeqty") * line.number("saleprice")).rounded(decimals));
-    return {"rpdayqc", std::move(lines), {{"dBdate", criteria.from}, {"dEdate", criteria.to}}};
+                  " WHERE ";
+    Where where;
+    where.between("qitem.datadate", criteria.from, criteria.to)
+        .within("qitem.goodno", criteria.firstGoods.trimmed(), criteria.lastGoods.trimmed())
+        .within("qitem.ctmno", criteria.firstCustomer.trimmed(), criteria.lastCustomer.trimmed());
+    sql += where.sql() + " ORDER BY qitem.datadate, qitem.quotno, qitem.line_no";
+    Report report = refusedWhenEmpty(station, {"rpdayqc",
+                                               station.store().select(sql, where.parameters()),
+                                               {{"dBdate", criteria.from}, {"dEdate", criteria.to}}});
+    const QuotationRules rules = QuotationRules::of(station.settings());
+    report.rows.addColumn("lineamount N(14,4)");
+    for (Row& line : report.rows)
+        line.set("lineamount", lineAmount(line, rules));
+    return report;
 }
 
 } // namespace nv

@@ -1,5 +1,6 @@
 #include "contacts/rules/visits.h"
 
+#include "contacts/rules/nothing_to_print.h"
 #include "core/station.h"
 #include "customers/rules/where.h"
 #include "platform/values/big5.h"
@@ -69,11 +70,9 @@ Report followUps(Station& station, const FollowUpCriteria& criteria) {
     if (criteria.outcome != Outcome::All)
         where.add("contype = ?", {static_cast<int>(criteria.outcome)});
     sql += " WHERE " + where.sql() + " ORDER BY " + orderBy(criteria.order);
-    Report report{"rpptrace", station.store().select(sql, where.parameters())};
-    if (report.rows.isEmpty())
-        throw Refusal(station.text("W無列印資料!", "WNothing to print!"));
-    report.variables = {{"dBnextdate", criteria.nextFrom}, {"dEnextdate", criteria.nextTo}};
-    return report;
+    return refusedWhenEmpty(station, {"rpptrace",
+                                      station.store().select(sql, where.parameters()),
+                                      {{"dBnextdate", criteria.nextFrom}, {"dEnextdate", criteria.nextTo}}});
 }
 
 } // namespace nv
