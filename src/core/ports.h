@@ -2,6 +2,7 @@
 
 // What a station needs of the world around it and a test must replace.
 
+#include <QColor>
 #include <QDateTime>
 #include <QString>
 
@@ -41,6 +42,8 @@ public:
     virtual std::optional<QString> chooseFileToOpen(const FileChoice& choice) = 0;
     virtual std::optional<QString> chooseFileToSave(const FileChoice& choice) = 0;
     virtual std::optional<QString> chooseFolder(const FileChoice& choice) = 0;
+    /// The colour dialog, opened on `current`; nothing when cancelled.
+    virtual std::optional<QColor> chooseColour(const QColor& current) = 0;
 };
 
 class Clock {

@@ -46,6 +46,11 @@ public:
     std::optional<QString> chooseFileToOpen(const FileChoice& choice) override { return choose(choice); }
     std::optional<QString> chooseFileToSave(const FileChoice& choice) override { return choose(choice); }
     std::optional<QString> chooseFolder(const FileChoice& choice) override { return choose(choice); }
+    /// Takes the next of `choices` as a colour name, such as "#336699".
+    std::optional<QColor> chooseColour(const QColor& /*current*/) override {
+        const auto name = takeFirst(choices);
+        return name ? std::optional(QColor(*name)) : std::nullopt;
+    }
 
 private:
     template <typename Item>

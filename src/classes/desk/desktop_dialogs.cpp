@@ -3,6 +3,7 @@
 #include "classes/look/theme.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -155,6 +156,11 @@ std::optional<QString> DesktopDialogs::chooseFileToSave(const FileChoice& choice
 
 std::optional<QString> DesktopDialogs::chooseFolder(const FileChoice& choice) {
     return choose(frame_, choice, QFileDialog::Directory, QFileDialog::AcceptOpen);
+}
+
+std::optional<QColor> DesktopDialogs::chooseColour(const QColor& current) {
+    const QColor chosen = QColorDialog::getColor(current, frame_);
+    return chosen.isValid() ? std::optional(chosen) : std::nullopt;
 }
 
 } // namespace nv

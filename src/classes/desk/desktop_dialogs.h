@@ -27,6 +27,7 @@ public:
     std::optional<QString> chooseFileToOpen(const FileChoice& choice) override;
     std::optional<QString> chooseFileToSave(const FileChoice& choice) override;
     std::optional<QString> chooseFolder(const FileChoice& choice) override;
+    std::optional<QColor> chooseColour(const QColor& current) override;
 
 protected:
     bool eventFilter(QObject* target, QEvent* event) override;

@@ -108,6 +108,7 @@ void EntryForm::edit() {
     show();
     checkAccess(Touch::Edit);
     enterMode(EditMode::Edit);
+    editing();
     focusFirstField();
 }
 

@@ -59,6 +59,8 @@ protected:
     virtual void started() {}
     /// Another record is shown, or the same one afresh.
     virtual void shown() {}
+    /// The record shown has just been opened for editing: the place to bring its lines up to date.
+    virtual void editing() {}
     /// What the clerk is about to do to the record that is shown.
     enum class Touch { Edit, Delete };
     /// Before editing and before deleting; throws Refusal when this user may not touch the record so.
