@@ -11,6 +11,8 @@
 #include "messaging/windows.h"
 #include "shell/forms/greeting_windows.h"
 #include "shell/forms/maintenance_windows.h"
+#include "shell/forms/settings_windows.h"
+#include "shell/forms/user_windows.h"
 #include "shell/panels/desktop_panel.h"
 
 namespace nv {
@@ -29,6 +31,8 @@ Registry allWindows() {
     registerDesktopPanels(registry);
     registerGreetingWindows(registry);
     registerMaintenanceWindows(registry);
+    registerUserWindows(registry);
+    registerSettingsWindows(registry);
     return registry;
 }
 

@@ -1,0 +1,96 @@
+#include "classes/look/theme.h"
+#include "platform/os/replace_file.h"
+#include "shell/rules/login.h"
+#include "support/clerk.h"
+
+#include <gmock/gmock.h>
+
+namespace nv::test {
+namespace {
+
+using testing::ElementsAre;
+
+class SettingsWindows : public testing::Test {
+protected:
+    QString savedFile() { return QString::fromUtf8(os::readFile(office.settings().path())); }
+
+    Office office;
+    Clerk clerk{office};
+};
+
+TEST_F(SettingsWindows, TheSinglePasswordIsKeptOnlyAsAHashAndALongNameIsCut) {
+    auto form = clerk.open("setpass");
+    form.type("username", "administrator").type("password", "s3cret!").click("啟動密碼").press("okbtn");
+    EXPECT_THAT(office.messages(), ElementsAre("系統參數設定完成!!"));
+    EXPECT_FALSE(savedFile().contains("s3cret!"));
+
+    office.restart();
+    EXPECT_TRUE(office.settings().isOn(setting::passwordChecking));
+    EXPECT_EQ(office.settings().text(setting::singleLoginUser), "administra");
+    EXPECT_THROW(logIn(office.station(), "administra", "wrong"), Refusal);
+    logIn(office.station(), "administra", "s3cret!");
+    EXPECT_EQ(office.station().login().user, "administra");
+
+    // A box left empty keeps the password; quitting keeps everything.
+    clerk.open("setpass").type("username", "boss").press("okbtn");
+    office.messages();
+    clerk.open("setpass").type("username", "other").click("不使用").press("quitbtn");
+    office.restart();
+    EXPECT_TRUE(office.settings().isOn(setting::passwordChecking));
+    EXPECT_NO_THROW(logIn(office.station(), "boss", "s3cret!"));
+}
+
+TEST_F(SettingsWindows, TheCompanyTitleIsSavedOnConfirmAndNotOnGivingUp) {
+    clerk.open("settitle").type("_xtitle", "翠嶺 商行").type("_xtel", "02-2345-6789").press("okbtn");
+    EXPECT_THAT(office.messages(), ElementsAre("更新完成"));
+    clerk.open("settitle").type("_xtitle", "別家").press("quitbtn");
+    office.restart();
+    EXPECT_EQ(office.settings().variable("_xtitle").text(), "翠嶺 商行");
+    EXPECT_EQ(office.settings().variable("_xtel").text(), "02-2345-6789");
+}
+
+TEST_F(SettingsWindows, TheSystemSettingsAreCodedAsTheReadersExpect) {
+    office.settings().set(setting::defaultTaxKind, " ");
+    office.settings().set(setting::quotationTaxComputed, "x");
+    auto form = clerk.open("setmark");
+    form.type("_xtemppath", "work\\tmp").type("dealername1", "ABC").type("dealername2", "批發");
+    form.click("零稅").click("月日年").type("remark1", "生日禮");
+    office.willChoose("#336699");
+    form.press("colorbtn").press("okbtn");
+    EXPECT_THAT(office.messages(), ElementsAre("系統參數更新完成,請關閉本系統,重新進入"));
+
+    office.restart();
+    const Settings& settings = office.settings();
+    EXPECT_EQ(settings.variable("_xtemppath").text(), "work\\tmp\\");
+    EXPECT_EQ(settings.mark(setting::dealerPriceNames[0]), "AB");
+    EXPECT_EQ(settings.mark(setting::dealerPriceNames[1]), "批");
+    EXPECT_EQ(settings.mark(setting::defaultTaxKind), "2");
+    EXPECT_EQ(settings.mark(setting::quotationTaxComputed), "0");
+    EXPECT_EQ(settings.mark(setting::dateFormat), "1");
+    EXPECT_EQ(settings.text(setting::remarkCaptions[0]), "生日禮");
+    EXPECT_EQ(settings.variable("_xformrgb").integer(), theme::numberOf(QColor("#336699")));
+}
+
+TEST_F(SettingsWindows, CloseKeepsTheSettingsButNotTheCountersTypedMeanwhile) {
+    auto form = clerk.open("setmark");
+    form.choose("casseqnomode", "自行輸入").type("casseqno", "A00041").key(Qt::Key_Tab).press("closebtn");
+    EXPECT_EQ(office.column("seqno", "casseqno"), QStringList{"A00041"});
+    office.restart();
+    EXPECT_EQ(office.settings().mark(setting::voucherSerial), "0");
+}
+
+TEST_F(SettingsWindows, APictureKeyFileHidesThePictureSettingsAndKeepsThem) {
+    office.settings().set(setting::customLogoFile, "logo.png");
+    office.settings().save();
+    office.write("vipid.key", "");
+    office.restart();
+    auto form = clerk.open("setmark");
+    EXPECT_FALSE(form.isShown("logofile"));
+    form.press("okbtn");
+    office.restart();
+    EXPECT_EQ(office.settings().text(setting::customLogoFile), "logo.png");
+    EXPECT_EQ(office.settings().mark(setting::customPictures), "1");
+}
+
+} // namespace
+} // namespace nv::test
