@@ -9,6 +9,7 @@
 #include "customers/windows.h"
 #include "members/windows.h"
 #include "messaging/windows.h"
+#include "shell/forms/console_window.h"
 #include "shell/forms/greeting_windows.h"
 #include "shell/forms/maintenance_windows.h"
 #include "shell/forms/settings_windows.h"
@@ -31,6 +32,7 @@ Registry allWindows() {
     registerDesktopPanels(registry);
     registerGreetingWindows(registry);
     registerMaintenanceWindows(registry);
+    registerConsoleWindow(registry);
     registerUserWindows(registry);
     registerSettingsWindows(registry);
     return registry;

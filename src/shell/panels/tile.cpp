@@ -116,6 +116,19 @@ bool Tile::KeyPress(const QKeyEvent& key) {
     return presses;
 }
 
+bool Tile::hasMethod(const QString& name) {
+    return name == "click" || Control::hasMethod(name);
+}
+
+Value Tile::callMethod(const QString& name, const Values& arguments) {
+    if (name != "click")
+        return Control::callMethod(name, arguments);
+    const bool pressed = isVisible() && isEnabled();
+    if (pressed)
+        button_->click();
+    return pressed;
+}
+
 Tile* Tile::neighbour(QPoint direction) const {
     Tile* nearest = nullptr;
     int shortest = std::numeric_limits<int>::max();

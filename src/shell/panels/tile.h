@@ -25,6 +25,9 @@ public:
     /// Enter and Space press it; an arrow goes to the nearest tile on that side.
     bool KeyPress(const QKeyEvent& key) override;
     bool takesClickFocus() const override { return false; }
+    /// Site programs press it with `click()`, as they press any button.
+    bool hasMethod(const QString& name) override;
+    Value callMethod(const QString& name, const Values& arguments) override;
 
 protected:
     void showCaption() override;

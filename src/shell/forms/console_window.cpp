@@ -1,0 +1,244 @@
+#include "shell/forms/console_window.h"
+
+#include "classes/controls/getkey.h"
+#include "classes/forms/stdforms.h"
+#include "core/server/server_connection.h"
+#include "core/station.h"
+#include "shell/rules/database_upkeep.h"
+
+namespace nv {
+namespace {
+
+/// The keys of the menu, each with its entry, in the three columns in which they stand.
+const std::vector<std::vector<std::pair<QChar, QString>>> menuColumns{
+    {{'1', "[1].設定參數"},
+     {'2', "[2].設定參數2"},
+     {'3', "[3].設定參數3"},
+     {'4', "[4].設定參數4"},
+     {'5', "[5].設定參數5"},
+     {'6', "[6].設定參數6"},
+     {'7', "[7].設定參數7"}},
+    {{'8', "[8].設定參數8"},
+     {'9', "[9].設定參數9"},
+     {'A', "[A].設定參數0"},
+     {'B', "[B].設定變數"},
+     {'C', "[C].執行指令"},
+     {'D', "[D].管理端設定"},
+     {'E', "[E].工作站端設定"}},
+    {{'G', "[G].暫存路徑"}, {'J', "[J ].Sql通道測試"}, {'K', "[K].選擇頁數"}, {'0', "[0 ].結束作業"}},
+};
+
+constexpr int lastPosition = 400;
+
+/// Which parameter string a key of the menu edits: 1 to 9, and A for string 0.
+char stringOf(QChar key) {
+    return key == 'A' ? '0' : key.toLatin1();
+}
+
+bool editsString(QChar key) {
+    return (key >= '1' && key <= '9') || key == 'A';
+}
+
+/// The maintenance console: single characters of the parameter strings, text settings, the temporary folder, SQL
+/// statements and the test of a connection to the database server. Each change is saved at once.
+class nvtool : public stdforms {
+public:
+    explicit nvtool(const Opening& opening)
+        : stdforms(opening, opening.desk.station().text("參數設定管理系統", "Parameter settings management system")) {
+        const auto columns = body().card().columns({1, 1, 1});
+        for (std::size_t column = 0; column < menuColumns.size(); ++column)
+            for (const auto& [key, entry] : menuColumns[column])
+                columns[column]->line(label(entry));
+        choice_ = &box("choice C(1)", text("功能選擇<0->K>:", "function select<0->K>:")).initial("0");
+        choice_->onKey(Qt::Key_Return, [this] { choose(); }).onKey(Qt::Key_Enter, [this] { choose(); });
+        layOutFields();
+        body().card().line(label(text("系統日期:", "System date:") + station().now().toString("yyyyMMdd") +
+                                 text("   時間:", "   time:") + station().now().toString("HH:mm:ss"))
+                               .muted());
+        footer().lineAtRight(
+            button("runbtn", "執行", [this] { carryOut(); }).icon("ok").prominent().visibleWhen([this] {
+                return needsFields();
+            }),
+            button("quitbtn", "結束作業", [this] { finish(); }).icon("close"));
+    }
+
+private:
+    QString text(const QString& chinese, const QString& english) const { return station().text(chinese, english); }
+
+    void layOutFields() {
+        const auto during = [this](const QString& keys) { return [this, keys] { return keys.contains(chosen_); }; };
+        position_ = &box("position N(3)", text("輸入參數<1-400>:", "Input parameters<1-400>:")).initial(1);
+        position_->onLeave([this] { showCharacter(); });
+        character_ = &box("character C(1)", text("改為:", "Replaced:"));
+        variable_ = &box("variable C(30)", text("輸入變數名稱:", "Enter variable name:"));
+        variable_->onLeave([this] { showVariable(); });
+        value_ = &box("value C(40)", text("改為:", "Replaced:")).chars(30);
+        command_ = &box("command C(250)", text("指令:", "Command:")).chars(60);
+        folder_ = &box("temppath C(40)", text("暫存檔案路徑改為:", "Temp file path to:")).chars(30);
+        server_ = &box("server C(40)", "Server:").chars(15);
+        database_ = &box("dbc C(40)", "Dbc:").chars(15).initial("NVERP");
+        user_ = &box("uid C(40)", "Uid:").chars(15);
+        password_ = &box("pwd C(40)", "Pwd:").secret().chars(15);
+        for (Entry* entry : {position_, character_})
+            entry->visibleWhen(during("123456789A"));
+        for (Entry* entry : {variable_, value_})
+            entry->visibleWhen(during("B"));
+        command_->visibleWhen(during("C"));
+        folder_->visibleWhen(during("G"));
+        for (Entry* entry : {server_, database_, user_, password_})
+            entry->visibleWhen(during("J"));
+        Panel& fields = body().card();
+        fields.row(*choice_);
+        fields.row(*position_, *character_).row(*variable_, *value_).row(*command_).row(*folder_);
+        fields.row(*server_, *database_).row(*user_, *password_);
+    }
+
+    bool needsFields() const { return QString("123456789ABCGJ").contains(chosen_); }
+
+    void choose() {
+        const QString typed = choice_->text().trimmed().toUpper();
+        chosen_ = typed.isEmpty() ? QChar('0') : typed.front();
+        if (chosen_ == '0')
+            return finish();
+        if (chosen_ == 'K')
+            return pageSelection();
+        if (editsString(chosen_)) {
+            position_->setValue(1);
+            showCharacter();
+            focusOn(*position_);
+        } else if (chosen_ == 'B') {
+            focusOn(*variable_);
+        } else if (chosen_ == 'C') {
+            focusOn(*command_);
+        } else if (chosen_ == 'G') {
+            folder_->setValue(settings().variable("_xtemppath").text().trimmed());
+            focusOn(*folder_);
+        } else if (chosen_ == 'J') {
+            focusOn(*server_);
+        }
+    }
+
+    Setting chosenPlace() const { return {stringOf(chosen_), static_cast<int>(position_->integer()), 1}; }
+
+    void showCharacter() {
+        if (editsString(chosen_) && position_->integer() >= 1 && position_->integer() <= lastPosition)
+            character_->setValue(settings().mark(chosenPlace()));
+    }
+
+    void showVariable() {
+        const QString name = variable_->text().trimmed();
+        if (!name.isEmpty() && settings().hasVariable(name))
+            value_->setValue(settings().variable(name).text().trimmed().left(40));
+    }
+
+    void carryOut() {
+        if (editsString(chosen_))
+            return setCharacter();
+        switch (chosen_.toLatin1()) {
+        case 'B':
+            return setVariable();
+        case 'C':
+            return runCommand();
+        case 'G':
+            return setTemporaryFolder();
+        case 'J':
+            return testConnection();
+        default:
+            return;
+        }
+    }
+
+    void backToMenu() {
+        chosen_ = QChar();
+        choice_->setValue("0");
+        focusOn(*choice_);
+    }
+
+    void setCharacter() {
+        const int position = static_cast<int>(position_->integer());
+        if (position < 1 || position > lastPosition)
+            throw Refusal("W輸入參數<1-400>");
+        const QString typed = character_->text();
+        settings().set(chosenPlace(), typed.isEmpty() ? QString(" ") : typed.left(1));
+        settings().save();
+        msgbox("S參數設定完成");
+        backToMenu();
+    }
+
+    void setVariable() {
+        const QString name = variable_->text().trimmed();
+        if (name.isEmpty())
+            return finish();
+        if (!settings().hasVariable(name) || settings().variable(name).kind() != Value::Kind::Text)
+            throw Refusal("W" + name + " 不是文字設定");
+        settings().setVariable(name, value_->text().trimmed());
+        settings().save();
+        msgbox(text("S變數設定完成", "SCompletion variable set"));
+        backToMenu();
+    }
+
+    /// One SQL statement on the databases; the field keeps it for the next one, and a blank one ends the option.
+    void runCommand() {
+        const QString statement = command_->text().trimmed();
+        if (statement.isEmpty())
+            return backToMenu();
+        const int changed = runUpkeepCommand(station(), statement);
+        msgbox(QString("S完成%1指令,%2筆資料變更").arg(statement).arg(changed));
+        focusOn(*command_);
+    }
+
+    /// The temporary folder, with the closing separator that the rest of the system expects.
+    void setTemporaryFolder() {
+        QString folder = folder_->text().trimmed();
+        if (!folder.endsWith('\\') && !folder.endsWith('/'))
+            folder += '\\';
+        settings().setVariable("_xtemppath", folder);
+        settings().save();
+        msgbox(text("S暫存檔路徑設定完成", "STemp file path set complete"));
+        backToMenu();
+    }
+
+    void testConnection() {
+        if (server_->text().trimmed().isEmpty())
+            return finish();
+        msgbox(text("C連結登入SQL SERVER 中...........", "CConnect SQL SERVER............"));
+        ServerConnections& servers = station().servers();
+        servers.currentHandle = servers.connect({.server = server_->text(),
+                                                 .database = database_->text(),
+                                                 .user = user_->text(),
+                                                 .password = password_->text()});
+        password_->setValue("");
+        msgbox("C");
+        msgbox(servers.currentHandle < 0
+                   ? text("S通道無法建立,測試失敗", "Sconnection can not be established,Test fails")
+                   : text("S通道測試成功", "SConnection test is successful"));
+        backToMenu();
+    }
+
+    void pageSelection() {
+        settings().set(setting::askPageRange, "1");
+        settings().save();
+        msgbox(text("S頁數選擇設定完成", "SPages to select settings to complete"));
+    }
+
+    QChar chosen_;
+    Entry* choice_;
+    Entry* position_;
+    Entry* character_;
+    Entry* variable_;
+    Entry* value_;
+    Entry* command_;
+    Entry* folder_;
+    Entry* server_;
+    Entry* database_;
+    Entry* user_;
+    Entry* password_;
+};
+
+} // namespace
+
+void registerConsoleWindow(Registry& registry) {
+    registry.add<nvtool>("nvtool");
+}
+
+} // namespace nv

@@ -1,0 +1,96 @@
+#include "core/server/server_connection.h"
+#include "platform/os/replace_file.h"
+#include "shell/start_up.h"
+#include "support/clerk.h"
+
+#include <gmock/gmock.h>
+
+namespace nv::test {
+namespace {
+
+using testing::ElementsAre;
+
+class Console : public testing::Test {
+protected:
+    Window open() { return clerk.open("nvtool"); }
+
+    /// Chooses an option at the menu.
+    Window& choose(Window& console, const QString& key) { return console.type("choice", key).key(Qt::Key_Return); }
+
+    Office office;
+    Clerk clerk{office};
+};
+
+TEST_F(Console, OneCharacterOfAStringIsChangedAndSavedAtOnce) {
+    auto console = open();
+    choose(console, "1").type("position", "40").key(Qt::Key_Tab);
+    EXPECT_EQ(console.text("character"), office.settings().mark(setting::passwordChecking));
+    console.type("character", "1").press("runbtn");
+    EXPECT_THAT(office.messages(), ElementsAre("參數設定完成"));
+    EXPECT_EQ(console.text("choice"), "0");
+
+    // A lower-case key works like an upper-case one; position 400 is the last.
+    choose(console, "a").type("position", "400").type("character", "Z").press("runbtn");
+    choose(console, "A").type("position", "401").type("character", "Y").press("runbtn");
+    EXPECT_THAT(office.messages(), ElementsAre("參數設定完成", "輸入參數<1-400>"));
+
+    office.restart();
+    EXPECT_TRUE(office.settings().isOn(setting::passwordChecking));
+    EXPECT_EQ(office.settings().mark({'0', 400}), "Z");
+    EXPECT_EQ(office.settings().mark({'0', 401}), " ");
+}
+
+TEST_F(Console, VariablesTheTemporaryFolderAndThePageQuestion) {
+    auto console = open();
+    choose(console, "B").type("variable", "_xtitle").type("value", "翠嶺商行").press("runbtn");
+    choose(console, "B").type("variable", "_xnothing").press("runbtn");
+    choose(console, "G").type("temppath", "c:\\work").press("runbtn");
+    choose(console, "K");
+    choose(console, "K");
+    choose(console, "%");
+    EXPECT_THAT(office.messages(), ElementsAre("變數設定完成", Says("不是文字設定"), "暫存檔路徑設定完成",
+                                               "頁數選擇設定完成", "頁數選擇設定完成"));
+    office.restart();
+    EXPECT_EQ(office.settings().variable("_xtitle").text(), "翠嶺商行");
+    EXPECT_EQ(office.settings().variable("_xtemppath").text(), "c:\\work\\");
+    EXPECT_EQ(office.settings().mark(setting::askPageRange), "1");
+}
+
+TEST_F(Console, StatementsRunOneAfterAnotherUntilABlankLine) {
+    office.add("ctm", {{"ctmno", "M1"}});
+    auto console = open();
+    choose(console, "C").type("command", "update ctm set ctmname = '甲'").press("runbtn");
+    console.type("command", "delete from ctm; delete from cash").press("runbtn");
+    EXPECT_EQ(console.text("command"), "delete from ctm; delete from cash");
+    console.type("command", "").press("runbtn");
+    EXPECT_THAT(office.messages(), ElementsAre(Says("1筆資料變更"), Says("一次只能執行一個")));
+    EXPECT_EQ(office.column("ctm", "ctmname"), QStringList{"甲"});
+    EXPECT_EQ(console.text("choice"), "0");
+}
+
+TEST_F(Console, AFailedConnectionTestSavesNoPassword) {
+    auto console = open();
+    choose(console, "J").type("server", "127.0.0.1,1").type("uid", "sa").type("pwd", "Tr0ub4dor").press("runbtn");
+    EXPECT_THAT(office.messages(), ElementsAre("通道無法建立,測試失敗"));
+    EXPECT_EQ(console.text("pwd"), "");
+    EXPECT_LT(office.station().servers().currentHandle, 0);
+    office.settings().save();
+    EXPECT_FALSE(os::readFile(office.settings().path()).contains("Tr0ub4dor"));
+    choose(console, "J").type("server", "").press("runbtn");
+    EXPECT_FALSE(console.isOpen());
+}
+
+TEST(ConsoleMarker, OpensTheConsoleOnceAndThenTheProgramEnds) {
+    Office office;
+    office.write("sysinit.exe", "");
+    office.restart();
+    Clerk clerk(office);
+    bool ready = true;
+    clerk.perform([&] { ready = StartUp(clerk.desk()).run(); });
+    clerk.window("nvtool").type("choice", "0").key(Qt::Key_Return);
+    EXPECT_FALSE(ready);
+    EXPECT_FALSE(QFileInfo::exists(office.folder() + "/sysinit.exe"));
+}
+
+} // namespace
+} // namespace nv::test
