@@ -31,14 +31,7 @@ constexpr int sampleCustomers = 12;
 
 /// Windows that are not built yet, so that what leads to them is dimmed or refused. The walk tolerates the gaps of
 /// these alone, and fails once one of them is registered, so that it is taken off the list.
-const std::set<QString> notBuiltYet{
-    // The shell's settings forms.
-    "setpass",  // password form: bar 7,3 under a single login
-    "usermark", // users and rights: bar 7,3 under logins by name
-    "setmark",  // system parameters: bar 7,4
-    "settings", // the hub panel's settings icon, which opens setmark
-    "settitle", // company title: bar 7,5
-};
+const std::set<QString> notBuiltYet{};
 
 /// The maintenance console, which the start-up opens in place of everything else while its marker file is there, is
 /// not built yet either. The start-up's other windows are reached by the walk.
