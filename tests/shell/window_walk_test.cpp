@@ -33,9 +33,9 @@ constexpr int sampleCustomers = 12;
 /// these alone, and fails once one of them is registered, so that it is taken off the list.
 const std::set<QString> notBuiltYet{};
 
-/// The maintenance console, which the start-up opens in place of everything else while its marker file is there, is
-/// not built yet either. The start-up's other windows are reached by the walk.
-const bool consoleBuilt = false;
+/// Whether the maintenance console, which the start-up opens in place of everything else while its marker file is
+/// there, is built. The start-up's other windows are reached by the walk.
+const bool consoleBuilt = true;
 
 /// A window asked for by a press.
 struct Asked {
