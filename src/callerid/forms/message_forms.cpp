@@ -1,6 +1,7 @@
 #include "callerid/forms/message_forms.h"
 
 #include "callerid/forms/calendar_button.h"
+#include "callerid/rules/call_messages.h"
 #include "callerid/rules/message_numbers.h"
 #include "classes/forms/entry_form.h"
 #include "classes/forms/list_window.h"
@@ -178,13 +179,8 @@ private:
         const std::optional<Row> customer = store().find("ctm", "ctmno", head()["ctmno"]);
         if (!customer)
             return;
-        head()
-            .set("ctmname", customer->text("ctmname"))
-            .set("address", customer->text("addressc"))
-            .set("tel", customer->text("tel1"))
-            .set("fax", customer->text("fax1"))
-            .set("attention", customer->text("attention"))
-            .set("email", customer->text("email"));
+        for (const auto& [field, value] : contactOf(*customer))
+            head().set(field, value);
     }
 
     void searchCustomer() {

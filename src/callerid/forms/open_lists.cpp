@@ -1,6 +1,7 @@
 #include "callerid/forms/open_lists.h"
 
 #include "callerid/forms/calendar_button.h"
+#include "callerid/rules/call_messages.h"
 #include "classes/forms/stdforms.h"
 #include "platform/values/big5.h"
 
@@ -45,6 +46,18 @@ Entry& timedWhenEntered(stdforms& form, Entry& box) {
 }
 
 /// A list of the open items of a table, filtered in its own copy, whose tick opens the window that handles a row.
+/// Writes a handled message or to-do item and closes its window. Only what was changed here is written, so that what
+/// another station changed meanwhile stays; a row that another station deleted is refused, and the window stays.
+void saveHandled(stdforms& window, const QString& table, Row& row, const QString& gone) {
+    Transaction transaction(window.store());
+    if (!window.store().contains(table, "tradeno", row.text("tradeno")))
+        throw Refusal(gone);
+    window.store().update(table, row);
+    transaction.commit();
+    window.msgbox("S 處理完成");
+    window.finish(Value(true));
+}
+
 class OpenList : public stdforms {
 public:
     OpenList(const Opening& opening, const QString& caption, const QString& table, const QString& closedField,
@@ -217,13 +230,8 @@ private:
         const std::optional<Row> customer = store().find("ctm", "ctmno", row().text("ctmno"));
         if (big5::trimmedRight(row().text("ctmno")).isEmpty() || !customer)
             return;
-        row()
-            .set("ctmname", customer->text("ctmname"))
-            .set("address", customer->text("addressc"))
-            .set("tel", customer->text("tel1"))
-            .set("fax", customer->text("fax1"))
-            .set("attention", customer->text("attention"))
-            .set("email", customer->text("email"));
+        for (const auto& [field, value] : contactOf(*customer))
+            row().set(field, value);
     }
 
     void searchCustomer() {
@@ -252,16 +260,7 @@ private:
         return text.replace("\\", "\\\\").replace("%", "\\%").replace("_", "\\_") + "%";
     }
 
-    void save() {
-        Transaction transaction(store());
-        if (!store().contains("svevent", "tradeno", row().text("tradeno")))
-            throw Refusal("S此留言已被其他工作站刪除,無法存檔");
-        // Only what was changed here is written, so that what another station changed meanwhile stays.
-        store().update("svevent", row());
-        transaction.commit();
-        msgbox("S 處理完成");
-        finish(Value(true));
-    }
+    void save() { saveHandled(*this, "svevent", row(), "S此留言已被其他工作站刪除,無法存檔"); }
 
     void Unload() override {
         if (!result())
@@ -351,16 +350,7 @@ public:
 private:
     Row& row() { return request().rows->current(); }
 
-    void save() {
-        Transaction transaction(store());
-        if (!store().contains("wkmsg", "tradeno", row().text("tradeno")))
-            throw Refusal("S此待辦事項已被其他工作站刪除,無法存檔");
-        // Only what was changed here is written, so that what another station changed meanwhile stays.
-        store().update("wkmsg", row());
-        transaction.commit();
-        msgbox("S 處理完成");
-        finish(Value(true));
-    }
+    void save() { saveHandled(*this, "wkmsg", row(), "S此待辦事項已被其他工作站刪除,無法存檔"); }
 
     void Unload() override {
         if (!result())

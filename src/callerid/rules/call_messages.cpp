@@ -10,16 +10,25 @@ QString callTime(const Station& station) {
     return station.now().time().toString("HH:mm");
 }
 
+/// The fields of a customer that a message copies, each under the message's name for it.
+constexpr std::pair<const char*, const char*> contactFields[] = {
+    {"address", "addressc"}, {"tel", "tel1"}, {"fax", "fax1"}, {"attention", "attention"}, {"email", "email"}};
+
 MessageFields contactOf(Station& station, const QString& customer) {
     const std::optional<Row> found = big5::trimmedRight(customer).isEmpty()
                                          ? std::nullopt
                                          : station.store().find("ctm", "ctmno", big5::padded(customer, 10));
-    const auto field = [&](const char* name) { return found ? found->text(name) : QString(); };
-    return {{"address", field("addressc")},
-            {"tel", field("tel1")},
-            {"fax", field("fax1")},
-            {"attention", field("attention")},
-            {"email", field("email")}};
+    MessageFields fields;
+    for (const auto& [message, field] : contactFields)
+        fields.emplace_back(message, found ? found->text(field) : QString());
+    return fields;
+}
+
+MessageFields contactOf(const Row& customer) {
+    MessageFields fields{{"ctmname", customer.text("ctmname")}};
+    for (const auto& [message, field] : contactFields)
+        fields.emplace_back(message, customer.text(field));
+    return fields;
 }
 
 QString recordMissedCall(Station& station, const QString& customer, const QString& number, const QString& name,

@@ -30,5 +30,7 @@ QString writeCallMessage(Station& station, const QString& missedCall, const Mess
 /// `addressc`, `tel1`, `fax1`, `attention` and `email` of the customer, blank when there is none, as a message
 /// copies them into `address`, `tel`, `fax`, `attention` and `email`.
 MessageFields contactOf(Station& station, const QString& customer);
+/// The same of a customer's row, with its name as `ctmname`.
+MessageFields contactOf(const Row& customer);
 
 } // namespace nv
