@@ -29,13 +29,6 @@ protected:
             office.add(buttons.table, {{buttons.key, code}, {"datadate", office.station().today()}});
     }
 
-    void opens(Window& form, const QString& button, const QString& window) {
-        form.press(button);
-        ASSERT_TRUE(clerk.isOpen(window)) << window.toStdString();
-        clerk.window(window).key(Qt::Key_Escape);
-        EXPECT_FALSE(clerk.isOpen(window)) << window.toStdString();
-    }
-
     Office office;
     Clerk clerk{office};
 };
@@ -44,11 +37,11 @@ TEST_P(ContactWindows, SearchBrowsePrintAndAdjustOpenTheirWindowsAndBrowseMoves)
     const Buttons& buttons = GetParam();
     auto form = clerk.open(buttons.form);
     EXPECT_EQ(form.text(buttons.key), buttons.opensOn);
-    opens(form, "seabtn", buttons.search);
-    opens(form, "showbtn", QString("scr_") + buttons.form);
+    expectOpens(clerk, form, "seabtn", buttons.search);
+    expectOpens(clerk, form, "showbtn", QString("scr_") + buttons.form);
     form.press("prnbtn");
     auto print = clerk.window(buttons.print);
-    opens(print, "prgsetbtn", QString("scr_") + buttons.print);
+    expectOpens(clerk, print, "prgsetbtn", QString("scr_") + buttons.print);
     print.key(Qt::Key_Escape);
     form.press("browbtn");
     clerk.window(buttons.browse).doubleClickCell(1, buttons.key);

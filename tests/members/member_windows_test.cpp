@@ -29,13 +29,6 @@ protected:
         }
     }
 
-    void opens(Window& form, const QString& button, const QString& window) {
-        form.press(button);
-        ASSERT_TRUE(clerk.isOpen(window)) << window.toStdString();
-        clerk.window(window).key(Qt::Key_Escape);
-        EXPECT_FALSE(clerk.isOpen(window)) << window.toStdString();
-    }
-
     Office office;
     Clerk clerk{office};
 };
@@ -44,10 +37,10 @@ TEST_P(MemberWindows, SearchBrowsePrintAndAdjustOpenTheirWindowsAndBrowseMoves) 
     const Buttons& buttons = GetParam();
     auto form = clerk.open(buttons.form);
     EXPECT_EQ(form.text(buttons.key), "K1");
-    opens(form, "seabtn", buttons.search);
-    opens(form, "showbtn", QString("scr_") + buttons.form);
+    expectOpens(clerk, form, "seabtn", buttons.search);
+    expectOpens(clerk, form, "showbtn", QString("scr_") + buttons.form);
     if (*buttons.print)
-        opens(form, "prnbtn", buttons.print);
+        expectOpens(clerk, form, "prnbtn", buttons.print);
     else
         EXPECT_FALSE(form.isShown("prnbtn"));
     if (*buttons.browse) {

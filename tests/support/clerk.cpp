@@ -4,6 +4,7 @@
 #include "support/fiber.h"
 
 #include <QApplication>
+#include <gtest/gtest.h>
 
 namespace nv::test {
 
@@ -75,6 +76,13 @@ Window Clerk::window(const QString& name) {
     if (stdforms* form = desk_->find(name))
         return {*this, *form};
     throw Error("The window " + name + " is not open. Messages: " + office_.messages().join(" | "));
+}
+
+void expectOpens(Clerk& clerk, Window& form, const QString& button, const QString& window) {
+    form.press(button);
+    ASSERT_TRUE(clerk.isOpen(window)) << window.toStdString();
+    clerk.window(window).key(Qt::Key_Escape);
+    EXPECT_FALSE(clerk.isOpen(window)) << window.toStdString();
 }
 
 } // namespace nv::test

@@ -103,4 +103,7 @@ private:
     bool leaving_ = false;
 };
 
+/// Presses `button` of `form`, expects the window `window` to open, and leaves that window with Escape.
+void expectOpens(Clerk& clerk, Window& form, const QString& button, const QString& window);
+
 } // namespace nv::test
