@@ -78,6 +78,18 @@ TEST_F(VisitFile, LinesAreSharedWithTheCustomerForm) {
     EXPECT_THAT(clerk.window("ctmcitem").column("atten"), ElementsAre("王助理"));
 }
 
+TEST_F(VisitFile, AnEmptyContactOrTalkLineIsKeptButAnEmptyProductLineIsDropped) {
+    auto form = clerk.open("ctmrec").press("newbtn").type("ctmno", "M00001");
+    form.click("聯絡資料").grid("xbrowse1").clickCell(0, "atten");
+    form.click("洽談記錄").grid("xbrowse2").clickCell(0, "rnote");
+    form.click("推銷產品").grid("xbrowse3").clickCell(0, "goodno");
+    form.key(Qt::Key_F3);
+
+    EXPECT_THAT(office.column("ctmcitem", "ctmno"), ElementsAre("M00001"));
+    EXPECT_THAT(office.column("ctmritem", "ctmno"), ElementsAre("M00001"));
+    EXPECT_TRUE(office.column("ctmsitem", "ctmno").isEmpty());
+}
+
 TEST_F(VisitFile, TheCustomerFormsLinesShowOnTheVisitPages) {
     office.add("ctmrec", {{"ctmno", "M00001"}});
     office.add("ctmritem", {{"ctmno", "M00001"}, {"line_no", 1}, {"rnote", "初次拜訪"}, {"salesname", "林業務"}});

@@ -131,7 +131,7 @@ bool EntryForm::commit() {
     }
     // A refusal gives the clerk back the entries as they were typed, not as the save had begun to arrange them.
     transaction.onRollback([this, typed = record_.snapshot()] { record_.restore(typed); });
-    record_.stampLines();
+    record_.stampLines(setup_.keptBlankLines);
     prepare();
     try {
         write(transaction);

@@ -23,6 +23,8 @@ struct EntrySetup {
     QString master;      ///< An edit view, or a table.
     CodeList keys;       ///< The master's table, its key field and the pick list of its key box.
     QStringList details; ///< Line views, in the order of the failure code.
+    /// Line views whose lines are written even when begun and left empty; the others drop such lines at a save.
+    QStringList keptBlankLines;
     const Numbering* numbering = nullptr;
     /// The windows of the search, browse and print buttons. A button without a window is left out.
     QString searchWindow;

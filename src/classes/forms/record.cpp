@@ -39,9 +39,10 @@ void Record::startNew() {
     followMaster();
 }
 
-void Record::stampLines() {
+void Record::stampLines(const QStringList& keptBlank) {
     for (View& view : details_) {
-        view.removeIf([](const Row& line) { return !line.isStored() && !line.isChanged(); });
+        if (!keptBlank.contains(view.definition().name))
+            view.removeIf([](const Row& line) { return !line.isStored() && !line.isChanged(); });
         view.setAll(view.definition().parentField, key());
     }
 }

@@ -31,8 +31,9 @@ public:
     /// Reads the lines of the current master row.
     void followMaster();
     void startNew();
-    /// Gives every line the master's key, and drops those that were begun and left empty.
-    void stampLines();
+    /// Gives every line the master's key, and drops those that were begun and left empty, except in the details
+    /// named as keeping them.
+    void stampLines(const QStringList& keptBlank = {});
     /// Throws RecordNotWritten. A record with details overwrites what others stored meanwhile; one without fails.
     void write(Transaction& transaction);
     /// Deletes the master and, unless they are kept, its lines as they are stored now.

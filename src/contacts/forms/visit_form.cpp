@@ -31,6 +31,8 @@ public:
                               .master = "ctmrec_v",
                               .keys = visitRecords,
                               .details = {"ctmcitem_v", "ctmritem_v", "ctmsitem_v", "ctmaitem_v", "ctmgitem_v"},
+                              // A contact or a talk begun and left empty is kept as a line to fill in later.
+                              .keptBlankLines = {"ctmcitem_v", "ctmritem_v"},
                               .searchWindow = "recsfmt",
                               .browseWindow = "lookctmrecbrs",
                               .printWindow = "ptrace"}) {
