@@ -124,8 +124,11 @@ int changeLogCount(Station& station) {
     return Store(logCatalogue(), station.folder()).selectValue("SELECT count(*) FROM sysnvlog").integer();
 }
 
-QString archiveChangeLog(Station& station) {
+std::optional<QString> archiveChangeLog(Station& station) {
     Store log(logCatalogue(), station.folder());
+    // A station that logs a row meanwhile waits for the write lock below, and so loses nothing.
+    if (!log.isAlone())
+        return std::nullopt;
     Transaction transaction(log);
     const QString path = freeArchivePath(station, "nvlog", ".csv");
     // The byte-order mark tells spreadsheet programs that the text is UTF-8.

@@ -2,6 +2,8 @@
 
 #include "platform/store/cursor.h"
 
+#include <optional>
+
 namespace nv {
 
 class Station;
@@ -27,7 +29,8 @@ void prepareChangeLog(Station& station);
 Cursor changeLogRows(Station& station);
 int changeLogCount(Station& station);
 /// Writes every row to `upd/nvlog<yyyymmdd>_<hh>.csv`, or to the next free name after it, and only then empties the
-/// log. Gives the archive's path. Throws Error, and the log is then as it was.
-QString archiveChangeLog(Station& station);
+/// log. Gives the archive's path, or nothing while another station has the log open, which is then left as it is.
+/// Throws Error, and the log is then as it was.
+std::optional<QString> archiveChangeLog(Station& station);
 
 } // namespace nv

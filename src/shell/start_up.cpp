@@ -142,7 +142,11 @@ void StartUp::archiveFullChangeLog() {
         if (changeLogCount(station_) <= longestChangeLog)
             return;
         station_.msgbox("C封存異動記錄檔中,請稍後.........");
-        archiveChangeLog(station_);
+        // While another station has the log open the clerk chooses: archive at a later start, or try again.
+        while (!archiveChangeLog(station_)) {
+            if (station_.confirms("Y異動記錄檔使用中無法封存,下次封存(是)或要等待(否)"))
+                break;
+        }
         station_.msgbox("C");
     });
 }

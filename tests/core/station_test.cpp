@@ -97,7 +97,7 @@ TEST_F(ChangeLog, OneOfAnOlderLayoutIsMovedAside) {
 TEST_F(ChangeLog, IsEmptiedOnlyIntoANewArchive) {
     switchOn();
     insertlog(office.station(), {.caption = "甲,\"乙\"", .remark = "一\n二"});
-    const QString first = archiveChangeLog(office.station());
+    const QString first = archiveChangeLog(office.station()).value();
     EXPECT_EQ(changeLogCount(office.station()), 0);
     insertlog(office.station(), {"second"});
     archiveChangeLog(office.station());

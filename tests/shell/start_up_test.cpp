@@ -1,3 +1,5 @@
+#include "core/change_log.h"
+#include "platform/store/presence.h"
 #include "shell/start_up.h"
 #include "support/clerk.h"
 #include "support/programs.h"
@@ -59,6 +61,43 @@ TEST(StartUp, AGivenUpLoginBuildsAndSavesNothing) {
     clerk.window("getpass").press("cancelbtn");
     EXPECT_THAT(padsOf(clerk.desk()), testing::IsEmpty());
     EXPECT_EQ(office.read("sysinit.ovl").toUtf8(), settings);
+}
+
+TEST(StartUp, AFullChangeLogInUseElsewhereIsArchivedAtALaterStartOrOnceTheClerkHasWaited) {
+    Office office;
+    office.settings().set(setting::firstRun, "0");
+    office.settings().turn(setting::changeLog, true);
+    office.settings().save();
+    Crtnvlog(office.station());
+    insertlog(office.station(), {"進入處理"});
+    python("import sqlite3, sys; d = sqlite3.connect(sys.argv[1]); columns = 'datadate, sysname, tradeno, starttime, "
+           "cmdname, hostid, osuser, dbuser, okmark, rem, transnote'\n"
+           "d.execute(f'WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
+           "INSERT INTO sysnvlog({columns}) SELECT {columns} FROM sysnvlog, n'); d.commit()",
+           {office.folder() + "/sysnvlog.sqlite"});
+    ASSERT_EQ(changeLogCount(office.station()), 10'001);
+    const auto archives = [&] { return QDir(office.folder() + "/upd").entryList({"nvlog*"}); };
+    const QString question = "異動記錄檔使用中無法封存,下次封存(是)或要等待(否)";
+    // Another station, in the middle of logging a row.
+    std::optional<Presence> other(office.folder());
+
+    {
+        office.answer(Answer::Yes);
+        Clerk clerk(office);
+        EXPECT_TRUE(startUp(clerk));
+        EXPECT_THAT(office.messages(), ElementsAre(question));
+        EXPECT_THAT(archives(), testing::IsEmpty());
+    }
+    // No: it waits, and tries again once the other station is done. The archive holds every row, with its heads.
+    const int rows = changeLogCount(office.station());
+    EXPECT_GT(rows, 10'001);
+    office.fakes().dialogs.whileShown = [&](const Message&) { other.reset(); };
+    Clerk clerk(office);
+    EXPECT_TRUE(startUp(clerk));
+    EXPECT_THAT(office.messages(), ElementsAre(question));
+    EXPECT_THAT(archives(), ElementsAre("nvlog20250616_10.csv"));
+    EXPECT_EQ(office.read("upd/nvlog20250616_10.csv").count('\n'), rows + 1);
+    EXPECT_LT(changeLogCount(office.station()), 10);
 }
 
 /// The real program, in a working folder of its own.
