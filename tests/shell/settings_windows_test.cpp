@@ -40,13 +40,18 @@ TEST_F(SettingsWindows, TheSinglePasswordIsKeptOnlyAsAHashAndALongNameIsCut) {
     EXPECT_NO_THROW(logIn(office.station(), "boss", "s3cret!"));
 }
 
-TEST_F(SettingsWindows, TheCompanyTitleIsSavedOnConfirmAndNotOnGivingUp) {
-    clerk.open("settitle").type("_xtitle", "翠嶺 商行").type("_xtel", "02-2345-6789").press("okbtn");
+TEST_F(SettingsWindows, TheCompanyTitleIsSavedPaddedToItsBoxOnConfirmAndNotOnGivingUp) {
+    office.settings().setVariable("_xfax", QString(40, 'x'));
+    clerk.open("settitle").type("_xtitle", "  翠嶺 商行").type("_xtel", "02-2345-6789").press("okbtn");
     EXPECT_THAT(office.messages(), ElementsAre("更新完成"));
     clerk.open("settitle").type("_xtitle", "別家").press("quitbtn");
     office.restart();
-    EXPECT_EQ(office.settings().variable("_xtitle").text(), "翠嶺 商行");
-    EXPECT_EQ(office.settings().variable("_xtel").text(), "02-2345-6789");
+    const auto variable = [&](const char* name) { return office.settings().variable(name).text(); };
+    // Widths count Big5 bytes; a value too long is cut, an empty one is all blanks.
+    EXPECT_EQ(variable("_xtitle"), "  翠嶺 商行" + QString(60 - 11, ' '));
+    EXPECT_EQ(variable("_xtel"), "02-2345-6789" + QString(30 - 12, ' '));
+    EXPECT_EQ(variable("_xfax"), QString(30, 'x'));
+    EXPECT_EQ(variable("_xeaddress2"), QString(70, ' '));
 }
 
 TEST_F(SettingsWindows, TheSystemSettingsAreCodedAsTheReadersExpect) {

@@ -1,5 +1,7 @@
 #include "classes/forms/settings_form.h"
 
+#include "platform/values/big5.h"
+
 namespace nv {
 namespace {
 
@@ -35,10 +37,13 @@ getkey& SettingsForm::textSetting(const QString& name, const QString& caption, c
     return text;
 }
 
-getkey& SettingsForm::variableSetting(const QString& variable, const QString& caption, int width) {
+getkey& SettingsForm::variableSetting(const QString& variable, const QString& caption, int width, Stored stored) {
     getkey& text = box(textField(variable, width), caption);
     text.initial(settings().variable(variable).text());
-    onSave([&text, variable](Settings& changed) { changed.setVariable(variable, text.text().trimmed()); });
+    onSave([&text, variable, width, stored](Settings& changed) {
+        changed.setVariable(variable,
+                            stored == Stored::Padded ? big5::padded(text.text(), width) : text.text().trimmed());
+    });
     return text;
 }
 

@@ -18,8 +18,14 @@ protected:
     spin& numberSetting(const QString& name, const QString& caption, const Setting& setting, int lowest, int highest);
     /// As wide as its setting, and stored trimmed.
     getkey& textSetting(const QString& name, const QString& caption, const Setting& setting);
-    /// A text variable such as "_xtitle", after which the box is named. It is stored trimmed.
-    getkey& variableSetting(const QString& variable, const QString& caption, int width);
+    /// How the text of a variable's box is stored.
+    enum class Stored {
+        Trimmed, ///< As a folder or a drive letter is read.
+        Padded,  ///< Blank-padded to the box's width, leading blanks kept: a letterhead's lines keep their places.
+    };
+    /// A text variable such as "_xtitle", after which the box is named.
+    getkey& variableSetting(const QString& variable, const QString& caption, int width,
+                            Stored stored = Stored::Trimmed);
 
     /// For what is stored in a way of its own. The steps run in the order of their declaration, so a step may also
     /// amend what a control declared before it has stored.

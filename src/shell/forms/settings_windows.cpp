@@ -243,14 +243,18 @@ class settitle : public SettingsForm {
 public:
     explicit settitle(const Opening& opening) : SettingsForm(opening, "公司抬頭設定") {
         Panel& card = body().card();
-        card.row(variableSetting("_xtitle", "公司名稱", 60));
-        card.row(variableSetting("_xaddress", "公司地址", 70));
-        card.row(variableSetting("_xetitle", "英文名稱", 70));
-        card.row(variableSetting("_xeaddress1", "英文地址", 70));
-        card.row(variableSetting("_xeaddress2", " ", 70));
-        card.row(variableSetting("_xtel", "公司電話", 30), variableSetting("_xfax", "傳真", 30));
-        card.row(variableSetting("_xmail", "電子信箱", 70));
-        card.row(variableSetting("_xip", "公司網址 ", 70));
+        // The label layouts print these as they stand, so each keeps the width of its box.
+        const auto line = [this](const QString& variable, const QString& caption, int width) -> getkey& {
+            return variableSetting(variable, caption, width, Stored::Padded);
+        };
+        card.row(line("_xtitle", "公司名稱", 60));
+        card.row(line("_xaddress", "公司地址", 70));
+        card.row(line("_xetitle", "英文名稱", 70));
+        card.row(line("_xeaddress1", "英文地址", 70));
+        card.row(line("_xeaddress2", " ", 70));
+        card.row(line("_xtel", "公司電話", 30), line("_xfax", "傳真", 30));
+        card.row(line("_xmail", "電子信箱", 70));
+        card.row(line("_xip", "公司網址 ", 70));
         footer().lineAtRight(okButton([this] {
                                  save();
                                  msgbox("S更新完成");
