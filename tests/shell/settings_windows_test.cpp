@@ -76,6 +76,18 @@ TEST_F(SettingsWindows, TheSystemSettingsAreCodedAsTheReadersExpect) {
     EXPECT_EQ(settings.variable("_xformrgb").integer(), theme::numberOf(QColor("#336699")));
 }
 
+TEST_F(SettingsWindows, AClickIntoTheHomeCurrencyBringsBackTheCodeInForce) {
+    office.settings().set(setting::homeCurrency, "NTD");
+    auto form = clerk.open("setmark");
+    form.type("currency", "USD").press("currency");
+    EXPECT_EQ(form.text("currency"), "NTD");
+    form.type("currency", "USD").key(Qt::Key_Tab).press("currency");
+    EXPECT_EQ(form.text("currency"), "NTD");
+    form.type("currency", "JPY").press("okbtn");
+    office.restart();
+    EXPECT_EQ(office.settings().mark(setting::homeCurrency), "JPY");
+}
+
 TEST_F(SettingsWindows, CloseKeepsTheSettingsButNotTheCountersTypedMeanwhile) {
     auto form = clerk.open("setmark");
     form.choose("casseqnomode", "自行輸入").type("casseqno", "A00041").key(Qt::Key_Tab).press("closebtn");

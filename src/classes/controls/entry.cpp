@@ -89,6 +89,16 @@ Entry& Entry::onGotFocus(Action action) {
     return *this;
 }
 
+Entry& Entry::onClick(Action action) {
+    clicked_.push_back(std::move(action));
+    return *this;
+}
+
+void Entry::Click() {
+    if (takesInput())
+        runAll(clicked_);
+}
+
 Entry& Entry::onValid(Condition condition) {
     valid_.push_back(std::move(condition));
     return *this;

@@ -37,6 +37,8 @@ public:
     Entry& skipped();
 
     Entry& onGotFocus(Action action);
+    /// A click with the left button into it, whether or not it had the focus; only while it takes input.
+    Entry& onClick(Action action);
     /// Asked when the focus is about to leave, with the new value in place. False, or a Refusal, keeps the focus.
     Entry& onValid(Condition condition);
     /// The clerk has given it another value: typed and accepted, picked, or ticked.
@@ -86,6 +88,8 @@ public:
     bool KeyPress(const QKeyEvent& key) override;
     bool DblClick() override;
     bool RightClick() override;
+    /// The clerk has clicked into it, and it has the focus.
+    void Click();
     bool stopsEnter() const override { return !skipped_; }
 
     std::optional<Value> getProperty(const QString& name) override;
@@ -133,6 +137,7 @@ private:
     bool typed_ = false;
 
     std::vector<Action> gotFocus_;
+    std::vector<Action> clicked_;
     std::vector<Condition> valid_;
     std::vector<Action> changed_;
     std::vector<Action> left_;

@@ -233,6 +233,9 @@ bool FocusController::mousePressed(QWidget* target, const QMouseEvent& event) {
         if (event.type() == QEvent::MouseButtonDblClick && event.button() == Qt::LeftButton &&
             (entered || !control->When()) && control->DblClick())
             return;
+        if (auto* entry = dynamic_cast<Entry*>(control);
+            entry && entered && event.type() == QEvent::MouseButtonPress && event.button() == Qt::LeftButton)
+            entry->Click();
         // A message on the way has swallowed the release of this click, so the widget must not get its press.
         const bool released = event.spontaneous() && !(QGuiApplication::mouseButtons() & event.button()) &&
                               QGuiApplication::platformName() != "offscreen";

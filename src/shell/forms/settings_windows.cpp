@@ -93,12 +93,19 @@ private:
                                  .chars(3));
         right.line(label("[13]盤商價名稱"), note("(僅能輸入一個中文字或2個英文字)"));
         right.row(std::as_const(names));
-        right.row(textSetting("currency", "[14]台幣別", setting::homeCurrency));
+        right.row(homeCurrency());
         right.row(optionSetting("visitlock", "[15]拜訪洽談記錄修改及刪除鎖定主要業務",
                                 setting::visitsLockedToSalesperson, noYes));
         right.row(optionSetting("payvoucher", "[16]費用繳費管理系統存檔是否產生一張收支單",
                                 setting::paymentsPostVouchers, noYes));
         right.row(textSetting("rentitem", "[17]租借轉收支科目代號", setting::rentalVoucherAccount));
+    }
+
+    /// "[14]台幣別": a click into the box brings back the code in force, so that a slip of the keys is undone at once.
+    getkey& homeCurrency() {
+        getkey& currency = textSetting("currency", "[14]台幣別", setting::homeCurrency);
+        currency.onClick([this, &currency] { currency.setValue(settings().text(setting::homeCurrency)); });
+        return currency;
     }
 
     Entry& decimals(const QString& name, const QString& caption, const Setting& setting) {
