@@ -3,6 +3,7 @@
 #include "shell/rules/login.h"
 #include "support/clerk.h"
 
+#include <QLabel>
 #include <gmock/gmock.h>
 
 namespace nv::test {
@@ -94,6 +95,29 @@ TEST_F(SettingsWindows, CloseKeepsTheSettingsButNotTheCountersTypedMeanwhile) {
     EXPECT_EQ(office.column("seqno", "casseqno"), QStringList{"A00041"});
     office.restart();
     EXPECT_EQ(office.settings().mark(setting::voucherSerial), "0");
+}
+
+/// Where a control stands in its window.
+QRect placeOf(const QWidget* widget) {
+    return {widget->mapTo(widget->window(), QPoint(0, 0)), widget->size()};
+}
+
+TEST_F(SettingsWindows, TheNumberingRowsStandUnderTheirColumnHeads) {
+    auto form = clerk.open("setmark");
+    form.click("單號設定");
+    const auto place = [&](const QString& control) { return placeOf(form.form().control(control).widget()); };
+    const QWidget* names = form.form().control("seqnoheads").label();
+    ASSERT_TRUE(names);
+    EXPECT_EQ(qobject_cast<const QLabel*>(names)->text(), "單號名稱");
+    EXPECT_EQ(form.text("seqnoheads"), "功能選擇");
+    EXPECT_EQ(form.text("seqnoprefixhead"), "起始字元");
+    EXPECT_EQ(form.text("seqnocounterhead"), "目前編號");
+    EXPECT_EQ(placeOf(names).center().y(), place("seqnocounterhead").center().y());
+    EXPECT_EQ(placeOf(names).right(), placeOf(form.form().control("casseqnomode").label()).right());
+    EXPECT_EQ(place("seqnoheads").left(), place("casseqnomode").left());
+    EXPECT_EQ(place("seqnoprefixhead").left(), place("casseqnoprefix").left());
+    EXPECT_EQ(place("seqnocounterhead").left(), place("casseqno").left());
+    EXPECT_LT(place("seqnoheads").bottom(), place("casseqnomode").top());
 }
 
 TEST_F(SettingsWindows, APictureKeyFileHidesThePictureSettingsAndKeepsThem) {

@@ -1,12 +1,26 @@
 #include "classes/forms/settings_form.h"
 
+#include "classes/controls/plain_controls.h"
+#include "classes/look/theme.h"
 #include "platform/values/big5.h"
+
+#include <QLabel>
 
 namespace nv {
 namespace {
 
 QString textField(const QString& name, int width) {
     return QString("%1 C(%2)").arg(name).arg(width);
+}
+
+QLabel* head(const QString& text) {
+    auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    // As high as a box and its caption, so that every head stands on the line of the first.
+    label->setFixedHeight(theme::lineHeight);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    theme::setTextColour(label, theme::mutedInk);
+    return label;
 }
 
 } // namespace
@@ -45,6 +59,13 @@ getkey& SettingsForm::variableSetting(const QString& variable, const QString& ca
                             stored == Stored::Padded ? big5::padded(text.text(), width) : text.text().trimmed());
     });
     return text;
+}
+
+void SettingsForm::numberingHeads(Panel& block, const QString& name) {
+    Custom& heads = make<Custom>(name + "heads", head("功能選擇"), "單號名稱");
+    theme::setTextColour(heads.label(), theme::mutedInk);
+    block.row(heads, make<Custom>(name + "prefixhead", head("起始字元")),
+              make<Custom>(name + "counterhead", head("目前編號")));
 }
 
 void SettingsForm::save(std::string_view onlyStrings, const QStringList& onlyVariables) {

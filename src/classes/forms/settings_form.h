@@ -27,6 +27,11 @@ protected:
     getkey& variableSetting(const QString& variable, const QString& caption, int width,
                             Stored stored = Stored::Trimmed);
 
+    /// The heads over rows of document numbers: "單號名稱" where the rows have their captions, then "功能選擇",
+    /// "起始字元" and "目前編號" over the numbering's mode, first character and counter. `name` tells apart the heads
+    /// of several blocks.
+    void numberingHeads(Panel& block, const QString& name = {});
+
     /// For what is stored in a way of its own. The steps run in the order of their declaration, so a step may also
     /// amend what a control declared before it has stored.
     void onSave(std::function<void(Settings&)> step) { steps_.push_back(std::move(step)); }

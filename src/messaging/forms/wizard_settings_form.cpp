@@ -2,11 +2,8 @@
 
 #include "classes/controls/plain_controls.h"
 #include "classes/forms/settings_form.h"
-#include "classes/look/theme.h"
 #include "messaging/rules/sms_service.h"
 #include "messaging/rules/wizard_settings.h"
-
-#include <QLabel>
 
 namespace nv {
 namespace {
@@ -122,25 +119,12 @@ private:
                       const Setting& prefix, const QString& counterField) {
         page.section("單號設定");
         Panel& block = *page.columns({1}).front();
-        Custom& heads = make<Custom>(name + "heads", head("功能選擇"), "單號名稱");
-        theme::setTextColour(heads.label(), theme::mutedInk);
-        block.row(heads, make<Custom>(name + "prefixhead", head("起始字元")),
-                  make<Custom>(name + "counterhead", head("目前編號")));
+        numberingHeads(block, name);
         Entry& counter = box(counterField + " C(10)", {});
         counter.initial(store().selectValue("select " + counterField + " from crseqno limit 1"));
         counter.onChange([this, &counter, counterField] { writeCounter(counterField, counter.text()); });
         block.row(optionSetting(name + "scheme", caption, scheme, numberingSchemes),
                   textSetting(name + "prefix", {}, prefix), counter);
-    }
-
-    static QLabel* head(const QString& text) {
-        auto* label = new QLabel(text);
-        label->setTextFormat(Qt::PlainText);
-        // As high as a box and its caption, so that every head stands on the line of the first.
-        label->setFixedHeight(theme::lineHeight);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        theme::setTextColour(label, theme::mutedInk);
-        return label;
     }
 
     void writeCounter(const QString& field, const QString& number) {

@@ -138,8 +138,7 @@ private:
 
     void layOutNumbers(Panel& page) {
         Panel& card = page.card();
-        card.row(label("功能選擇").heading().named("單號名稱"), label("起始字元").heading(),
-                 label("目前編號").heading());
+        numberingHeads(card, "seqno");
         counters_ = store().select("select * from seqno order by rid limit 1");
         for (const NumberedKind& kind : numberedKinds) {
             const QStringList modes =
