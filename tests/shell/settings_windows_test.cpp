@@ -61,6 +61,7 @@ TEST_F(SettingsWindows, TheSystemSettingsAreCodedAsTheReadersExpect) {
     auto form = clerk.open("setmark");
     form.type("_xtemppath", "work\\tmp").type("dealername1", "ABC").type("dealername2", "批發");
     form.click("零稅").click("月日年").type("remark1", "生日禮");
+    form.choose("labelcopy", "否").type("rentitem", " 4201");
     office.willChoose("#336699");
     form.press("colorbtn").press("okbtn");
     EXPECT_THAT(office.messages(), ElementsAre("系統參數更新完成,請關閉本系統,重新進入"));
@@ -74,6 +75,8 @@ TEST_F(SettingsWindows, TheSystemSettingsAreCodedAsTheReadersExpect) {
     EXPECT_EQ(settings.mark(setting::quotationTaxComputed), "0");
     EXPECT_EQ(settings.mark(setting::dateFormat), "1");
     EXPECT_EQ(settings.text(setting::remarkCaptions[0]), "生日禮");
+    EXPECT_EQ(settings.mark(setting::labelsPresetOneCopy), "1");
+    EXPECT_EQ(settings.mark(setting::rentalVoucherAccount), "4201      ");
     EXPECT_EQ(settings.variable("_xformrgb").integer(), theme::numberOf(QColor("#336699")));
 }
 
