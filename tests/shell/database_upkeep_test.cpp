@@ -102,6 +102,18 @@ TEST_F(DatabaseUpkeep, TheUpdateIsRefusedWhileAnotherProcessIsInButNotAfterItWas
     EXPECT_EQ(rows(), allRows);
 }
 
+TEST_F(DatabaseUpkeep, NeitherRunStartsWhileAnotherWindowHoldsRows) {
+    clerk.open("borrow");
+    for (const auto& [field, button] : {std::pair{"BAK\\", "scmdbtn3"}, std::pair{"ZAP", "scmdbtn1"}}) {
+        EXPECT_THAT(run(field, button), ElementsAre("本系統目前有使用使用中,請使用者離線後,再執行")) << field;
+        clerk.window("autondx").press("scmdbtn4");
+    }
+    EXPECT_EQ(rows(), allRows);
+    EXPECT_FALSE(QFileInfo::exists(office.folder() + "/bak/ZV.sqlite"));
+    // A command on its own is no rebuild, and runs.
+    EXPECT_THAT(run("@update ctm set ctmname = '改' where ctmno = 'M2'", "scmdbtn1"), ElementsAre(Says("完成update")));
+}
+
 TEST_F(DatabaseUpkeep, OldDbfTablesRefillTheDatabasesAndTheirPasswordsAreHashed) {
     python(R"(
 import dbf, os, sys

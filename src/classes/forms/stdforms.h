@@ -85,6 +85,8 @@ public:
 
     /// Makes a cursor known, by its alias, to site programs and to the windows that this one opens.
     void useCursor(Cursor& cursor) { cursors_.push_back(&cursor); }
+    /// Whether it holds rows of the databases in cursors of its own, which a rebuild of the files would leave stale.
+    bool holdsRows() const { return !cursors_.empty(); }
     /// The cursor to whose current row the controls made from now on are bound.
     void setRecord(Cursor& cursor);
     Cursor* record() const { return record_; }

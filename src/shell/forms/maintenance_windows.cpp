@@ -76,6 +76,13 @@ private:
             throw Refusal("W登入系統前只能執行一般維護或以 BAK\\ 結構更新");
     }
 
+    /// Another window of this station that holds rows would go on with rows that the run has moved or rebuilt.
+    void refuseWhileRowsAreOpen() const {
+        for (const stdforms* form : desk().windows())
+            if (form != this && form->holdsRows())
+                throw Refusal("W本系統目前有使用使用中,請使用者離線後,再執行");
+    }
+
     void maintain() {
         const UpkeepField field(folder_->text());
         refuseBeforeLogin(field.isPlainPass());
@@ -83,6 +90,7 @@ private:
             runCommand(field);
             return;
         }
+        refuseWhileRowsAreOpen();
         maintainDatabases(station(), field, hooks());
         msgbox("C");
         progress_->show(1, 1);
@@ -104,6 +112,7 @@ private:
     void update() {
         const UpkeepField field(folder_->text());
         refuseBeforeLogin(field.isBackupFolder());
+        refuseWhileRowsAreOpen();
         try {
             updateStructure(station(), field, hooks());
         } catch (...) {
