@@ -107,6 +107,23 @@ TEST_F(Users, AnUntickedRightDimsTheBarRefusesTheHotSpotAndHidesTheButton) {
     EXPECT_TRUE(vouchers.isShown("editbtn"));
 }
 
+TEST_F(Users, TheAdjustButtonsOfTheWizardWindowsAndOpenListsNeedTheRightToAdjust) {
+    const std::pair<const char*, Address> windows[] = {
+        {"ctmout", {6, 4}}, {"ctmin", {6, 5}}, {"debtmsg", {6, 22}}, {"registry", {}}, {"wkregistry", {}}};
+    for (const auto& [name, address] : windows) {
+        if (address.bar == 0)
+            continue;
+        office.station().login().rights[address] = {"1111111111"};
+        EXPECT_TRUE(clerk.open(name, {.address = address}).isShown("adjustbtn")) << name;
+        office.station().login().rights[address] = {"1111110111"};
+        EXPECT_FALSE(clerk.open(name, {.address = address}).isShown("adjustbtn")) << name;
+    }
+    // Windows opened without an address, as the lists are from a panel, lose the button with every other one.
+    office.settings().set(setting::adjustButtonsHidden, "1");
+    for (const auto& [name, address] : windows)
+        EXPECT_FALSE(clerk.open(name).isShown("adjustbtn")) << name;
+}
+
 TEST_F(Users, AnEditRenewsRowsOnlyWhenTheListChangedAndKeepsTheTicksByName) {
     makeUser("amy", "pw", [](Window& form) { form.grid("xbrowse1").clickCell(0, "ok0"); });
     auto form = clerk.open("usermark").press("editbtn");

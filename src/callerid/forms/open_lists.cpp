@@ -157,8 +157,7 @@ public:
                         .fixedRows()
                         .visibleRows(14)
                         .rowColour([this](const Row& row) { return rowColour(row); }));
-        footer().line({&button("dialbtn", "撥電話", [this] { run("phonecall"); }).icon("phone"),
-                       &button("adjustbtn", "程式調整", [this] { openAdjustmentWindow(); }).icon("adjust")},
+        footer().line({&button("dialbtn", "撥電話", [this] { run("phonecall"); }).icon("phone"), &adjustButton()},
                       {&closeButton("結束作業")});
     }
 
@@ -295,8 +294,7 @@ public:
                     const QColor urgent = urgencyColour(row);
                     return urgent.isValid() ? urgent : colour("prgb0");
                 }));
-        footer().line({&button("adjustbtn", "程式調整", [this] { openAdjustmentWindow(); }).icon("adjust")},
-                      {&closeButton("結束作業")});
+        footer().line({&adjustButton()}, {&closeButton("結束作業")});
     }
 
 private:

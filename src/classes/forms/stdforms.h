@@ -135,6 +135,8 @@ public:
     scmdbtn& iconButton(const QString& name, const QString& icon, const QString& tip, Action action);
     /// "確定", the window's main action.
     scmdbtn& okButton(Action action);
+    /// Opens the window's adjustment window; hidden, as every adjust button is, from a user without that right.
+    scmdbtn& adjustButton(const QString& caption = "程式調整");
     /// Closes the window without a result; Esc presses it.
     scmdbtn& cancelButton(const QString& caption = "取消");
     /// Closes the window once what is being typed is stored, as a window that edits its opener's rows does.

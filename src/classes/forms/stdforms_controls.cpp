@@ -119,6 +119,10 @@ scmdbtn& stdforms::okButton(Action action) {
     return button("okbtn", "確定", std::move(action)).icon("ok").prominent();
 }
 
+scmdbtn& stdforms::adjustButton(const QString& caption) {
+    return button("adjustbtn", caption, [this] { openAdjustmentWindow(); }).icon("adjust").needs(Right::Adjust);
+}
+
 scmdbtn& stdforms::cancelButton(const QString& caption) {
     return button("cancelbtn", caption, [this] { finish(); }).icon(caption == "取消" ? "cancel" : "close").cancels();
 }

@@ -25,9 +25,8 @@ public:
         grid.buttonColumn("內容", "內容", [this] { editText(); });
         body().fill(grid);
         body().line(tickAllButton());
-        footer().line({&button("adjustbtn", "程式調整", [this] { openAdjustmentWindow(); }).icon("adjust")},
-                      {&button("sendbtn", "發送簡訊", [this] { send(); }).icon("sms").prominent(),
-                       &cancelButton("結束作業").named("closebtn")});
+        footer().line({&adjustButton()}, {&button("sendbtn", "發送簡訊", [this] { send(); }).icon("sms").prominent(),
+                                          &cancelButton("結束作業").named("closebtn")});
     }
 
 private:

@@ -32,7 +32,7 @@ public:
         Panel& names = body().card("傳出檔名明細");
         for (int box = 0; box < mostFiles; ++box)
             names.row(this->box(QString("file%1 C(30)").arg(box + 1)).readOnly());
-        footer().line({&button("adjustbtn", "匯出調整", [this] { openAdjustmentWindow(); }).icon("adjust")},
+        footer().line({&adjustButton("匯出調整")},
                       {&button("exportbtn", "資料傳出", [this] { write(); }).icon("export").prominent(),
                        &cancelButton("結束作業")});
         nameFiles();
@@ -74,7 +74,7 @@ public:
                         .initial(defaultFolder(station()))
                         .holdsPath()
                         .with(button("browsebtn", "瀏灠", [this] { choose(); }).icon("folder")));
-        footer().line({&button("adjustbtn", "匯入調整", [this] { openAdjustmentWindow(); }).icon("adjust")},
+        footer().line({&adjustButton("匯入調整")},
                       {&button("importbtn", "資料轉入", [this] { read(); }).icon("import").prominent(),
                        &cancelButton("結束作業")});
     }
