@@ -88,7 +88,7 @@ TEST_F(DataCopies, AnEmptyIdenticalOrDamagedSourceLeavesTheDataAsItWas) {
     EXPECT_FALSE(QFileInfo::exists(office.folder() + "/bak/ZV.sqlite"));
 }
 
-TEST_F(DataCopies, ARestoreIsRefusedWhileAnotherStationWorks) {
+TEST_F(DataCopies, ARestoreIsRefusedWhileAnotherStationOrAnotherWindowWorks) {
     backUpData(office.station(), {"data", "bak"});
     office.add("ctm", {{"ctmno", "NEW"}});
     {
@@ -96,6 +96,13 @@ TEST_F(DataCopies, ARestoreIsRefusedWhileAnotherStationWorks) {
         EXPECT_THAT(confirm("preduce", "bak", "data"), ElementsAre(Says("資料被暫用，請確定其他人都退出系統")));
         EXPECT_THAT(customers(), ElementsAre("OLD", "NEW"));
         clerk.window("preduce").press("exitbtn");
+    }
+    {
+        auto rentals = clerk.open("borrow");
+        EXPECT_THAT(confirm("preduce", "bak", "data"), ElementsAre("本系統目前有使用使用中,請使用者離線後,再執行"));
+        EXPECT_THAT(customers(), ElementsAre("OLD", "NEW"));
+        clerk.window("preduce").press("exitbtn");
+        rentals.press("closebtn");
     }
     EXPECT_THAT(confirm("preduce", "bak", "data"), ElementsAre(Says("還原成功")));
     EXPECT_THAT(customers(), ElementsAre("OLD"));

@@ -47,6 +47,14 @@ void warn(stdforms& form, Panel& panel, const QStringList& lines) {
         notes.line(form.label(line));
 }
 
+/// Another window of this station that holds rows would go on with rows that the data under it no longer has, and
+/// could write them back over what a rebuild or a restore brought.
+void refuseWhileRowsAreOpen(const stdforms& maintenance) {
+    for (const stdforms* form : maintenance.desk().windows())
+        if (form != &maintenance && form->holdsRows())
+            throw Refusal("W本系統目前有使用使用中,請使用者離線後,再執行");
+}
+
 /// The re-index and structure update of both databases.
 class autondx : public stdforms {
 public:
@@ -76,13 +84,6 @@ private:
             throw Refusal("W登入系統前只能執行一般維護或以 BAK\\ 結構更新");
     }
 
-    /// Another window of this station that holds rows would go on with rows that the run has moved or rebuilt.
-    void refuseWhileRowsAreOpen() const {
-        for (const stdforms* form : desk().windows())
-            if (form != this && form->holdsRows())
-                throw Refusal("W本系統目前有使用使用中,請使用者離線後,再執行");
-    }
-
     void maintain() {
         const UpkeepField field(folder_->text());
         refuseBeforeLogin(field.isPlainPass());
@@ -90,7 +91,7 @@ private:
             runCommand(field);
             return;
         }
-        refuseWhileRowsAreOpen();
+        refuseWhileRowsAreOpen(*this);
         maintainDatabases(station(), field, hooks());
         msgbox("C");
         progress_->show(1, 1);
@@ -112,7 +113,7 @@ private:
     void update() {
         const UpkeepField field(folder_->text());
         refuseBeforeLogin(field.isBackupFolder());
-        refuseWhileRowsAreOpen();
+        refuseWhileRowsAreOpen(*this);
         try {
             updateStructure(station(), field, hooks());
         } catch (...) {
@@ -167,6 +168,7 @@ private:
             backUpData(station(), folders);
             msgbox("S 資料庫備份完成，請重新進入系統");
         } else {
+            refuseWhileRowsAreOpen(*this);
             restoreData(station(), folders);
             msgbox("W 資料庫還原成功，請重新進入系統");
         }
