@@ -1,7 +1,14 @@
 #include "customers/rules/where.h"
 
+#include "platform/values/big5.h"
+
 namespace nv {
 namespace {
+
+/// A bound of a range as the store compares it: trailing blanks never count, whatever the field or expression.
+Value boundOf(const Value& bound) {
+    return bound.kind() == Value::Kind::Text ? Value(big5::trimmedRight(bound.text())) : bound;
+}
 
 /// SQL's `like` ignores case, so patterns go to `glob`, whose own signs must then stand for themselves.
 QString globOf(const QString& pattern) {
@@ -22,14 +29,14 @@ Where& Where::addText(const QString& sql, const QString& text) {
 }
 
 Where& Where::between(const QString& field, const Value& from, const Value& to) {
-    return add(field + " between ? and ?", {from, to});
+    return add(field + " between ? and ?", {boundOf(from), boundOf(to)});
 }
 
 Where& Where::within(const QString& field, const Value& from, const Value& until) {
     if (!from.isEmpty())
-        add(field + " >= ?", {from});
+        add(field + " >= ?", {boundOf(from)});
     if (!until.isEmpty())
-        add(field + " <= ?", {until});
+        add(field + " <= ?", {boundOf(until)});
     return *this;
 }
 

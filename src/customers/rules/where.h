@@ -7,7 +7,8 @@
 namespace nv {
 
 /// The conditions of a selection, all of which must hold. What the clerk typed reaches SQL as parameters only.
-/// A text is taken without its surrounding blanks, and a blank one sets no condition.
+/// A text is taken without its surrounding blanks, and a blank one sets no condition. The bounds of a range lose their
+/// trailing blanks only, since leading ones count in the order of codes.
 class Where {
 public:
     Where& between(const QString& field, const Value& from, const Value& to);
