@@ -1,4 +1,5 @@
 #include "cash/rules/fee_reports.h"
+#include "cash/rules/monthly_collections.h"
 
 #include "cash/rules/rental_reports.h"
 #include "core/station.h"

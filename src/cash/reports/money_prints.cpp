@@ -2,6 +2,7 @@
 
 #include "cash/rules/fee_reports.h"
 #include "cash/rules/journal_reports.h"
+#include "cash/rules/monthly_collections.h"
 #include "cash/rules/rental_reports.h"
 #include "classes/forms/print_form.h"
 #include "core/station.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-// What the reports of member fees print: slips, notices, receivables, receipts and the collections of a month.
+// What the reports of member fees print: slips, notices, receivables and receipts.
 
 #include "cash/rules/calendar.h"
 #include "core/reporting/report_runner.h"
@@ -48,33 +48,6 @@ struct ReceiptsChoice {
 
 /// The payments of a period, or with `detail` their lines. Throws Refusal when there is none.
 Report periodReceipts(Station& station, const ReceiptsChoice& choice);
-
-/// The periods of a collection month: the month itself, the one before and the one after.
-struct CollectionMonths {
-    Days now;
-    Days previous;
-    Days next;
-    QString nowText;
-    QString previousText;
-    QString nextText;
-};
-/// From a month as "yyyymm", counted as the date format counts years. Nothing when the text is not six characters;
-/// a month outside 1 to 12 throws Refusal.
-std::optional<CollectionMonths> collectionMonths(const QString& text, DateFormat format);
-/// The first and last day of one month text, alone.
-std::optional<Days> monthPeriod(const QString& text, DateFormat format);
-
-struct CollectionChoice {
-    CollectionMonths months;
-    QString firstMember;
-    QString lastMember;
-    QString firstItem;
-    QString lastItem;
-    bool withSubordinates = true; ///< Members under a listed one count in its row, one generation down.
-};
-
-/// What was collected in a month for each member, against what fell due. Throws Refusal when no member is listed.
-Report monthlyCollections(Station& station, const CollectionChoice& choice);
 
 /// The payment lines of a range of payments and items, by member and item, for receipts.
 /// Throws Refusal when there is none.

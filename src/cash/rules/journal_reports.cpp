@@ -1,6 +1,7 @@
 #include "cash/rules/journal_reports.h"
 
 #include "core/station.h"
+#include "customers/rules/where.h"
 
 #include <map>
 
@@ -10,6 +11,20 @@ namespace {
 const char* const lineWithNames = "select cashi.*, (select itemname from costi where itemno = cashi.itemno) itemname,"
                                   " (select ctmname from ctm where ctmno = cashi.ctmno) ctmname,"
                                   " (select goodname from goods where goodno = cashi.goodno) goodname from cashi";
+
+/// The lines of a period, each with the names of its item, customer and goods.
+Cursor linesOf(Station& station, Days period, Where& where, const QString& order) {
+    where.between("datadate", period.first, period.last);
+    return station.store().select(QString(lineWithNames) + " where " + where.sql() + " order by " + order,
+                                  where.parameters());
+}
+
+/// The lines of a period and a range of items.
+Cursor itemLinesOf(Station& station, Days period, const ItemChoice& choice, const QString& order) {
+    Where where;
+    where.between("itemno", choice.firstItem, choice.lastItem);
+    return linesOf(station, period, where, order);
+}
 
 QString amountDecimals(Station& station) {
     return station.settings().text(setting::amountDecimals);
@@ -51,10 +66,13 @@ Report periodJournal(Station& station, Days period, bool byDay) {
                    balance += line.number("tpricea") - line.number("tpriceb");
                    return true;
                });
+    Where inPeriod;
+    inPeriod.between("datadate", period.first, period.last);
     Cursor lines = store.select("select cashi.datadate, cashi.tpricea, cashi.tpriceb, cashi.rem,"
                                 " (select itemname from costi where itemno = cashi.itemno) itemname"
-                                " from cashi where datadate between ? and ? order by datadate, tradeno, line_no, rid",
-                                {period.first, period.last});
+                                " from cashi where " +
+                                    inPeriod.sql() + " order by datadate, tradeno, line_no, rid",
+                                inPeriod.parameters());
     if (byDay)
         lines = totalledBy(lines, "datadate", {"tpricea", "tpriceb"});
 
@@ -79,10 +97,7 @@ Report periodJournal(Station& station, Days period, bool byDay) {
 }
 
 Report itemTotals(Station& station, const ItemChoice& choice, bool runningSum) {
-    Cursor lines =
-        station.store().select(QString(lineWithNames) + " where datadate between ? and ? and itemno between ? and ?"
-                                                        " order by itemno, datadate, tradeno, line_no, rid",
-                               {choice.period.first, choice.period.last, choice.firstItem, choice.lastItem});
+    Cursor lines = itemLinesOf(station, choice.period, choice, "itemno, datadate, tradeno, line_no, rid");
     Report report{runningSum ? "rpcashio" : "rpcash", {}, {{"cAmodec", amountDecimals(station)}}};
     if (runningSum) {
         keepCustomer(lines, choice.ctmno);
@@ -113,9 +128,7 @@ Report itemTotals(Station& station, const ItemChoice& choice, bool runningSum) {
 
 Report itemLines(Station& station, const ItemChoice& choice, const QString& goodno) {
     Store& store = station.store();
-    Cursor lines = store.select(QString(lineWithNames) + " where datadate between ? and ? and itemno between ? and ?"
-                                                         " order by datadate, tradeno, line_no, rid",
-                                {choice.period.first, choice.period.last, choice.firstItem, choice.lastItem});
+    Cursor lines = itemLinesOf(station, choice.period, choice, "datadate, tradeno, line_no, rid");
     keepCustomer(lines, choice.ctmno);
     if (!goodno.trimmed().isEmpty())
         lines.removeIf([&](const Row& line) { return line.text("goodno").trimmed() != goodno.trimmed(); });
@@ -136,10 +149,9 @@ Report itemLines(Station& station, const ItemChoice& choice, const QString& good
 Report customerLines(Station& station, Days period, const QString& firstCustomer, const QString& lastCustomer,
                      const QString& goodno) {
     // Ordered for the layout, which groups by customer.
-    Cursor lines =
-        station.store().select(QString(lineWithNames) + " where datadate between ? and ? and ctmno between ? and ?"
-                                                        " order by ctmno, datadate, tradeno, line_no, rid",
-                               {period.first, period.last, firstCustomer, lastCustomer});
+    Where customers;
+    customers.between("ctmno", firstCustomer, lastCustomer);
+    Cursor lines = linesOf(station, period, customers, "ctmno, datadate, tradeno, line_no, rid");
     if (!goodno.trimmed().isEmpty())
         lines.removeIf([&](const Row& line) { return line.text("goodno").trimmed() != goodno.trimmed(); });
     if (lines.isEmpty())
@@ -159,10 +171,7 @@ Report customerLines(Station& station, Days period, const QString& firstCustomer
 Report monthsOfYear(Station& station, int year, const ItemChoice& choice, bool expense) {
     static const QStringList months{"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
     const Days days = typedYear(year, station.dateFormat());
-    Cursor lines =
-        station.store().select(QString(lineWithNames) + " where datadate between ? and ? and itemno between ? and ?"
-                                                        " order by itemno, datadate, tradeno, line_no, rid",
-                               {days.first, days.last, choice.firstItem, choice.lastItem});
+    Cursor lines = itemLinesOf(station, days, choice, "itemno, datadate, tradeno, line_no, rid");
     keepCustomer(lines, choice.ctmno);
     QStringList definitions{"itemno C(10)"};
     for (const QString& month : months)
