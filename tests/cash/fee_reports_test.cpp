@@ -127,6 +127,16 @@ TEST_F(FeeReports, PeriodReceiptsKeepTheListedMembersAndItemsByWholeCodes) {
     EXPECT_THROW(periodReceipts(office.station(), choice), Refusal);
 }
 
+TEST_F(FeeReports, TheCodesToTickAreThoseOfTheRangeEachUnticked) {
+    const Cursor members = membersToTick(office.store(), " M2 ", "M3");
+    QStringList codes;
+    for (const Row& member : members)
+        codes << member.text("ctmno") + ':' + member["selmark"].text();
+    EXPECT_THAT(codes, ElementsAre("M2:0", "M3:0"));
+    office.add("costi", {{"itemno", "B01"}, {"itemname", "年費"}});
+    EXPECT_EQ(itemsToTick(office.store(), "A", "A99").count(), 1);
+}
+
 TEST_F(FeeReports, ReceiptsTakeItemBoundsOverTheirOwnLength) {
     for (const char* item : {"A050", "A06", "B01"})
         office.add("paychai", {{"cashino", "P1"}, {"ctmno", "M1"}, {"itemno", item}, {"tpay", 10}});

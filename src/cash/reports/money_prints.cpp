@@ -159,13 +159,8 @@ void ppaidt(PrintForm& form) {
     form.prints([&form, boxes] { return chargeTotals(form.station(), boxes.choice()); });
 }
 
-/// Ticks codes in a list of the rows of `table` within a range; cancelled, no code.
-QString tickCodes(PrintForm& form, const QString& window, const QString& table, const QString& keyField,
-                  const Range& range) {
-    Cursor rows =
-        form.store().select("select * from " + table + " where " + keyField + " between ? and ? order by " + keyField,
-                            {range.from().text().trimmed(), range.to().text().trimmed()});
-    rows.addColumn("selmark N(1)");
+/// The codes that the clerk ticks in a list of the rows; cancelled, no code.
+QString tickCodes(PrintForm& form, const QString& window, Cursor rows) {
     return form.run(window, {.rows = &rows}).value_or("").text();
 }
 
@@ -180,12 +175,14 @@ void ppay(PrintForm& form) {
     Entry& itemList = form.box("itemlist C(250)", "科目明細");
     items.enabledWhen(isDetail);
     itemList.enabledWhen(isDetail);
-    memberList.with(form.iconButton("ctmselbtn", "more", "選取會員",
-                                    [&] { memberList.enter(tickCodes(form, "ctmsel", "ctm", "ctmno", members)); }));
+    memberList.with(form.iconButton("ctmselbtn", "more", "選取會員", [&] {
+        memberList.enter(
+            tickCodes(form, "ctmsel", membersToTick(form.store(), members.from().text(), members.to().text())));
+    }));
     itemList.with(form.iconButton("itemselbtn", "more", "選取科目", [&form, &itemList, &items, isDetail] {
         if (!isDetail())
             throw Refusal("W請選擇報表格式為明細表,才能輸入!");
-        itemList.enter(tickCodes(form, "costisel", "costi", "itemno", items));
+        itemList.enter(tickCodes(form, "costisel", itemsToTick(form.store(), items.from().text(), items.to().text())));
     }));
     order.onChange([&order, isDetail] {
         if (order.integer() == 4 && !isDetail()) {

@@ -42,6 +42,16 @@ std::map<QString, Value> boundsOf(Station& station, const ChargeChoice& choice) 
             {"cEitemno", choice.lastItem},        {"cCkindno", choice.memberKind}};
 }
 
+Cursor codesToTick(Store& store, const QString& table, const QString& keyField, const QString& first,
+                   const QString& last) {
+    Where where;
+    where.between(keyField, first.trimmed(), last.trimmed());
+    Cursor rows =
+        store.select("select * from " + table + " where " + where.sql() + " order by " + keyField, where.parameters());
+    rows.addColumn("selmark N(1)");
+    return rows;
+}
+
 /// The codes of a list typed or ticked as "A01,A02,". Whole codes: "12" is not in "112,".
 std::optional<QSet<QString>> codesOf(const QString& list) {
     if (list.trimmed().isEmpty())
@@ -127,6 +137,14 @@ Report chargeTotals(Station& station, const ChargeChoice& choice) {
     report.variables.erase("cBitemno");
     report.variables.erase("cEitemno");
     return report;
+}
+
+Cursor membersToTick(Store& store, const QString& first, const QString& last) {
+    return codesToTick(store, "ctm", "ctmno", first, last);
+}
+
+Cursor itemsToTick(Store& store, const QString& first, const QString& last) {
+    return codesToTick(store, "costi", "itemno", first, last);
 }
 
 Report periodReceipts(Station& station, const ReceiptsChoice& choice) {

@@ -7,6 +7,8 @@
 
 namespace nv {
 
+class Store;
+
 /// The stored lines of one charge slip; none when it has no stored line.
 std::vector<Report> chargeSlip(Station& station, const QString& tradeno);
 
@@ -45,6 +47,11 @@ struct ReceiptsChoice {
     bool detail = false;
     enum class Order { Date, Member, Number, Item } order = Order::Date;
 };
+
+/// The members of a range of codes, in their order, each with a tick `selmark` for the clerk to choose by.
+Cursor membersToTick(Store& store, const QString& first, const QString& last);
+/// The same for fee items.
+Cursor itemsToTick(Store& store, const QString& first, const QString& last);
 
 /// The payments of a period, or with `detail` their lines. Throws Refusal when there is none.
 Report periodReceipts(Station& station, const ReceiptsChoice& choice);
