@@ -6,8 +6,8 @@
 #include "customers/forms/custom_field_editor.h"
 #include "customers/forms/customer_grids.h"
 #include "customers/forms/sub_window.h"
-#include "customers/rules/where.h"
 #include "members/rules/goods.h"
+#include "members/rules/goods_choice.h"
 
 namespace nv {
 namespace {
@@ -169,10 +169,7 @@ void goodsfmt(SearchDialog& dialog) {
     Entry& kind = categoryChoice(dialog, "kindno C(10)");
     dialog.criteria().row(dialog.byKey(code, {&name, &spec, &kind})).row(name).row(spec).row(kind);
     dialog.lists("lookgoods", [&] {
-        Where where;
-        where.contains("goodname", name.text()).contains("spec", spec.text()).equals("trim(kindno)", kind.text());
-        return dialog.store().select("select * from goods where " + where.sql() + " order by goodno",
-                                     where.parameters());
+        return chosenGoods(dialog.store(), {.name = name.text(), .spec = spec.text(), .category = kind.text()});
     });
 }
 

@@ -2,10 +2,10 @@
 
 #include "classes/forms/print_form.h"
 #include "customers/forms/customer_filters.h"
-#include "customers/rules/where.h"
 #include "members/forms/goods_forms.h"
 #include "members/rules/ceremonies.h"
 #include "members/rules/family_tree.h"
+#include "members/rules/goods_choice.h"
 #include "members/rules/membership_reports.h"
 
 namespace nv {
@@ -26,13 +26,11 @@ void pgoods(PrintForm& form) {
                                  {"一般表格", "規格表", "包裝表", "圖片表", "單價表", "成本表", "圖片表(含成本)"});
     form.criteria().row(codes).row(kind).row(place).row(layout);
     form.prints([&] {
-        Where where;
-        where.between("goodno", codes.from(), codes.to()).equals("trim(kindno)", kind.text());
-        where.equals("trim(stocks)", place.text());
+        const GoodsChoice choice{
+            .codes = std::pair(codes.from().text(), codes.to().text()), .category = kind.text(), .place = place.text()};
         const QStringList layouts{"rpgoods", "rpgood1", "rpgood2", "rpgood3", "rpgood4", "rpgood5", "rpgood6"};
         return nonEmpty({layouts.value(layout.integer() - 1, layouts.front()),
-                         form.store().select("select * from goods where " + where.sql() + " order by goodno, rid",
-                                             where.parameters()),
+                         chosenGoods(form.store(), choice),
                          {{"xBeginno", codes.from()}, {"xEndno", codes.to()}}});
     });
 }
