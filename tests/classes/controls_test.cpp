@@ -1,6 +1,10 @@
 #include "classes/forms/list_window.h"
 #include "support/clerk.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QTableView>
 #include <gmock/gmock.h>
 
@@ -136,6 +140,24 @@ TEST_F(Controls, ChoicesAreStoredAtOnceButNothingChangesWhileBrowsing) {
         .doubleClick("name");
     EXPECT_EQ(values(), chosen);
     EXPECT_EQ(clerk.desk().windows().size(), 1U);
+}
+
+TEST_F(Controls, EveryBoxTakesNoTypingWhileBrowsing) {
+    auto form = clerk.open("sampler");
+    const auto locked = [&] {
+        const auto widget = [&](const char* name) { return form.form().entry(name).widget(); };
+        return std::vector<bool>{qobject_cast<QLineEdit*>(widget("name"))->isReadOnly(),
+                                 qobject_cast<QComboBox*>(widget("kind"))->lineEdit()->isReadOnly(),
+                                 qobject_cast<QSpinBox*>(widget("days"))->isReadOnly(),
+                                 qobject_cast<QPlainTextEdit*>(widget("rem"))->isReadOnly()};
+    };
+    EXPECT_EQ(locked(), std::vector<bool>(4, false));
+    form.form().setMode(EditMode::Browse);
+    form.form().refresh();
+    EXPECT_EQ(locked(), std::vector<bool>(4, true));
+    form.form().setMode(EditMode::Edit);
+    form.form().refresh();
+    EXPECT_EQ(locked(), std::vector<bool>(4, false));
 }
 
 TEST_F(Controls, APicturePathIsKeptRelativeAndRefusedWhenTooLong) {

@@ -22,9 +22,7 @@ constexpr int arrowWidth = 18;
 } // namespace
 
 combo::combo(stdforms& form, const QString& field, const QString& caption, const QStringList& items)
-    : Entry(form, "combo", field, caption), box_(new QComboBox) {
-    setWidget(box_);
-    makeLabel();
+    : BoxEntry(form, "combo", field, caption, new QComboBox) {
     box_->setEditable(true);
     box_->setInsertPolicy(QComboBox::NoInsert);
     box_->setCompleter(nullptr);
@@ -92,12 +90,6 @@ void combo::show(const Value& value) {
         box_->setEditText(text);
         box_->lineEdit()->setCursorPosition(0);
     }
-}
-
-void combo::showInputState(bool takesInput) {
-    Entry::showInputState(takesInput);
-    if (box_->isEditable())
-        box_->lineEdit()->setReadOnly(!takesInput);
 }
 
 void combo::fitWidth() {
@@ -195,9 +187,7 @@ bool opkey::KeyPress(const QKeyEvent& key) {
 }
 
 spin::spin(stdforms& form, const QString& field, const QString& caption, int lowest, int highest)
-    : Entry(form, "spin", field, caption), box_(new QSpinBox) {
-    setWidget(box_);
-    makeLabel();
+    : BoxEntry(form, "spin", field, caption, new QSpinBox) {
     box_->setRange(lowest, highest);
     box_->setAlignment(Qt::AlignRight);
     QObject::connect(box_, &QSpinBox::valueChanged, box_, [this] { markTyped(); });
@@ -211,11 +201,6 @@ void spin::show(const Value& value) {
     const QSignalBlocker quiet(box_);
     if (box_->value() != value.integer())
         box_->setValue(value.integer());
-}
-
-void spin::showInputState(bool takesInput) {
-    Entry::showInputState(takesInput);
-    box_->setReadOnly(!takesInput);
 }
 
 void spin::fitWidth() {

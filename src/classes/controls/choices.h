@@ -2,7 +2,7 @@
 
 // The controls whose value is chosen and not typed.
 
-#include "classes/controls/entry.h"
+#include "classes/controls/box_entry.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -12,7 +12,7 @@ class QSpinBox;
 namespace nv {
 
 /// A drop-down list that stores the chosen text. Other text may be typed unless it is listOnly().
-class combo : public Entry {
+class combo : public BoxEntry<QComboBox> {
 public:
     combo(stdforms& form, const QString& field, const QString& caption, const QStringList& items);
 
@@ -30,11 +30,7 @@ public:
 protected:
     Value typedValue() const override;
     void show(const Value& value) override;
-    void showInputState(bool takesInput) override;
     void fitWidth() override;
-
-private:
-    QComboBox* box_;
 };
 
 /// A check box over a logical field, or over a number that is 1 when ticked.
@@ -76,7 +72,7 @@ private:
 };
 
 /// A whole number between two bounds, with up and down arrows.
-class spin : public Entry {
+class spin : public BoxEntry<QSpinBox> {
 public:
     spin(stdforms& form, const QString& field, const QString& caption, int lowest, int highest);
 
@@ -85,11 +81,7 @@ public:
 protected:
     Value typedValue() const override;
     void show(const Value& value) override;
-    void showInputState(bool takesInput) override;
     void fitWidth() override;
-
-private:
-    QSpinBox* box_;
 };
 
 } // namespace nv

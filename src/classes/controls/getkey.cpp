@@ -29,17 +29,15 @@ void limitWidth(QLineEdit* edit, int bytes) {
 }
 
 getkey::getkey(stdforms& form, const QString& field, const QString& caption, const QString& className)
-    : Entry(form, className, field, caption), edit_(new QLineEdit) {
-    setWidget(edit_);
-    makeLabel();
+    : BoxEntry(form, className, field, caption, new QLineEdit) {
     declareProperty("pcalenform", "nvcalendar");
     declareProperty("pphotoform", "nvphoto");
-    edit_->setTextMargins(3, 0, 3, 0);
-    QObject::connect(edit_, &QLineEdit::textEdited, edit_, [this] { textTyped(); });
+    box_->setTextMargins(3, 0, 3, 0);
+    QObject::connect(box_, &QLineEdit::textEdited, box_, [this] { textTyped(); });
 }
 
 getkey& getkey::secret() {
-    edit_->setEchoMode(QLineEdit::Password);
+    box_->setEchoMode(QLineEdit::Password);
     return *this;
 }
 
@@ -60,34 +58,34 @@ getkey& getkey::onTyping(std::function<void(const QString&)> handler) {
 void getkey::place() {
     Entry::place();
     if (field().isNumber())
-        edit_->setAlignment(Qt::AlignRight);
+        box_->setAlignment(Qt::AlignRight);
 }
 
 void getkey::becomeColumn(Cursor& rows, Action stored) {
     Entry::becomeColumn(rows, std::move(stored));
     if (field().isNumber())
-        edit_->setAlignment(Qt::AlignRight);
+        box_->setAlignment(Qt::AlignRight);
 }
 
 void getkey::textTyped() {
     markTyped();
     justEntered_ = false;
     if (field().type == FieldType::Character && !isPath())
-        limitWidth(edit_, field().width);
+        limitWidth(box_, field().width);
     if (typing_)
-        form().act([this] { typing_(edit_->text()); });
+        form().act([this] { typing_(box_->text()); });
 }
 
 Value getkey::typedValue() const {
     if (field().type == FieldType::Date) {
         const DateFormat format = station().dateFormat();
-        if (const auto date = Date::parse(halfWidth(edit_->text()), format))
+        if (const auto date = Date::parse(halfWidth(box_->text()), format))
             return *date;
         throw Refusal("W日期不正確,請依此格式輸入:" + station().today().toString(format));
     }
     if (!field().isNumber())
-        return edit_->text();
-    const QString digits = halfWidth(edit_->text());
+        return box_->text();
+    const QString digits = halfWidth(box_->text());
     const auto number = digits.isEmpty() ? Decimal() : Decimal::parse(digits);
     if (!number)
         throw Refusal("W請輸入數字");
@@ -96,16 +94,11 @@ Value getkey::typedValue() const {
 
 void getkey::show(const Value& value) {
     const QString text = shownText(value, &field(), shownDecimals(), station().dateFormat());
-    if (text == edit_->text())
+    if (text == box_->text())
         return;
-    edit_->setText(text);
-    if (!edit_->hasFocus())
-        edit_->setCursorPosition(0);
-}
-
-void getkey::showInputState(bool takesInput) {
-    Entry::showInputState(takesInput);
-    edit_->setReadOnly(!takesInput);
+    box_->setText(text);
+    if (!box_->hasFocus())
+        box_->setCursorPosition(0);
 }
 
 void getkey::GotFocus(Arrival arrival) {
@@ -114,9 +107,9 @@ void getkey::GotFocus(Arrival arrival) {
         return;
     justEntered_ = !field().isText() && (arrival != Arrival::Mouse || isBlank());
     if (isBlank())
-        edit_->selectAll();
+        box_->selectAll();
     else
-        edit_->end(false);
+        box_->end(false);
 }
 
 bool getkey::KeyPress(const QKeyEvent& key) {
@@ -125,7 +118,7 @@ bool getkey::KeyPress(const QKeyEvent& key) {
     // The first figure typed into a number or a date begins a new one; any other key starts to correct the old.
     const bool printable = !key.text().isEmpty() && key.text().front().isPrint();
     if (key.key() != Qt::Key_Shift && std::exchange(justEntered_, false) && printable)
-        edit_->selectAll();
+        box_->selectAll();
     return false;
 }
 
@@ -155,7 +148,7 @@ void getkey::chooseDate() {
 }
 
 std::optional<QString> getkey::namedOrChosenFile() {
-    const QString named = edit_->text().trimmed();
+    const QString named = box_->text().trimmed();
     return named.isEmpty() ? station().ports().dialogs.chooseFileToOpen({}) : named;
 }
 

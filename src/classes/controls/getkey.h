@@ -1,6 +1,6 @@
 #pragma once
 
-#include "classes/controls/entry.h"
+#include "classes/controls/box_entry.h"
 
 class QLineEdit;
 
@@ -8,7 +8,7 @@ namespace nv {
 
 /// A labelled box for one line of text, a number or a date, as its field says. Without a caption it is the plain
 /// text box `stextbox`.
-class getkey : public Entry {
+class getkey : public BoxEntry<QLineEdit> {
 public:
     getkey(stdforms& form, const QString& field, const QString& caption, const QString& className = "getkey");
 
@@ -19,7 +19,7 @@ public:
     /// Called after every change that the clerk types, with the text as it stands.
     getkey& onTyping(std::function<void(const QString&)> handler);
 
-    QLineEdit* lineEdit() const { return edit_; }
+    QLineEdit* lineEdit() const { return box_; }
 
     void place() override;
     void becomeColumn(Cursor& rows, Action stored) override;
@@ -31,7 +31,6 @@ public:
 protected:
     Value typedValue() const override;
     void show(const Value& value) override;
-    void showInputState(bool takesInput) override;
     bool doubleClicked() override;
     virtual void textTyped();
 
@@ -41,7 +40,6 @@ private:
     void openWorkbook();
     std::optional<QString> namedOrChosenFile();
 
-    QLineEdit* edit_;
     std::function<void(const QString&)> typing_;
     bool justEntered_ = false;
     bool penablecalendar_ = false; ///< A double-click opens the calendar,

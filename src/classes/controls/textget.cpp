@@ -19,22 +19,20 @@ public:
 } // namespace
 
 textget::textget(stdforms& form, const QString& field, const QString& caption, int lines)
-    : Entry(form, "textget", field, caption), edit_(new MemoEdit), lines_(lines) {
-    setWidget(edit_);
-    makeLabel();
-    QObject::connect(edit_, &QPlainTextEdit::textChanged, edit_, [this] {
+    : BoxEntry(form, "textget", field, caption, new MemoEdit), lines_(lines) {
+    QObject::connect(box_, &QPlainTextEdit::textChanged, box_, [this] {
         shown_.reset();
         markTyped();
     });
 }
 
 void textget::fitWidth() {
-    edit_->setMinimumSize(theme::widthOf(hasOwnWidth() ? bytesWide() : 30),
-                          lines_ * edit_->fontMetrics().lineSpacing() + 14);
+    box_->setMinimumSize(theme::widthOf(hasOwnWidth() ? bytesWide() : 30),
+                         lines_ * box_->fontMetrics().lineSpacing() + 14);
 }
 
 Value textget::typedValue() const {
-    const QString text = edit_->toPlainText();
+    const QString text = box_->toPlainText();
     if (field().type == FieldType::Character && big5::width(big5::trimmedRight(text)) > field().width)
         throw Refusal(QString("W內容太長,最多%1個字元(中文字算2個)").arg(field().width));
     return text;
@@ -44,18 +42,12 @@ void textget::show(const Value& value) {
     if (shown_ == value.text())
         return;
     shown_ = value.text();
-    if (edit_->toPlainText() == *shown_)
+    if (box_->toPlainText() == *shown_)
         return;
-    const QSignalBlocker quiet(edit_);
-    edit_->setPlainText(*shown_);
-    if (edit_->hasFocus())
-        edit_->moveCursor(QTextCursor::End);
-}
-
-void textget::showInputState(bool takesInput) {
-    Entry::showInputState(takesInput);
-    if (edit_->isReadOnly() == takesInput)
-        edit_->setReadOnly(!takesInput);
+    const QSignalBlocker quiet(box_);
+    box_->setPlainText(*shown_);
+    if (box_->hasFocus())
+        box_->moveCursor(QTextCursor::End);
 }
 
 bool textget::KeyPress(const QKeyEvent& key) {
@@ -63,8 +55,8 @@ bool textget::KeyPress(const QKeyEvent& key) {
         return true;
     if ((key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) || !takesInput())
         return false;
-    edit_->insertPlainText("\n");
-    edit_->ensureCursorVisible();
+    box_->insertPlainText("\n");
+    box_->ensureCursorVisible();
     return true;
 }
 
