@@ -24,6 +24,42 @@ TEST(Callers, ANumberBelongsToTheLowestCodeThatHoldsItWithoutDashes) {
     }
 }
 
+QStringList codesOf(const Cursor& customers) {
+    QStringList codes;
+    for (const Row& customer : customers)
+        codes << customer.text("ctmno");
+    return codes;
+}
+
+class CustomerSearches : public testing::Test {
+protected:
+    CustomerSearches() {
+        office.add("ctm", {{"ctmno", "C1"}, {"ctmname", "翠嶺貿易"}, {"tel1", "0227001234"}, {"addressc", "台北市"}});
+        office.add("ctm", {{"ctmno", "C2"}, {"ctmname", "山海商行"}, {"fax2", "0227009999"}, {"tellist", "0911,"}});
+        office.add("ctm", {{"ctmno", "C3"}, {"ctmname", "翠嶺商行"}, {"addressr", "台北縣"}});
+    }
+
+    Office office;
+};
+
+TEST_F(CustomerSearches, TheCallWindowsTakeEveryFilledCriterion) {
+    Store& store = office.store();
+    EXPECT_THAT(codesOf(findCustomersToCall(store, "", "翠嶺", "", "")), ElementsAre("C1", "C3"));
+    EXPECT_THAT(codesOf(findCustomersToCall(store, "", "商行", "091", "")), ElementsAre("C2"));
+    EXPECT_THAT(codesOf(findCustomersToCall(store, "C1  ", "", "", "台北")), ElementsAre("C1"));
+    EXPECT_THAT(codesOf(findCustomersToCall(store, "", "", "", " ")), ElementsAre());
+}
+
+TEST_F(CustomerSearches, AMessagesSearchTakesTheFirstFilledCriterion) {
+    Store& store = office.store();
+    EXPECT_THAT(codesOf(findCustomersOfMessage(store, "02270", "山海", "")), ElementsAre("C2", "C1"))
+        << "a number begins as typed, and they come by their numbers";
+    EXPECT_THAT(codesOf(findCustomersOfMessage(store, "2700", "", "")), ElementsAre());
+    EXPECT_THAT(codesOf(findCustomersOfMessage(store, " ", "商行 ", "台北")), ElementsAre("C2", "C3"));
+    EXPECT_THAT(codesOf(findCustomersOfMessage(store, "", "", "台北")), ElementsAre("C3", "C1"));
+    EXPECT_THAT(codesOf(findCustomersOfMessage(store, "", "", "")), ElementsAre());
+}
+
 TEST(Callers, TheBoxNumberLosesALastCharacterThatIsNoDigit) {
     EXPECT_EQ(boxNumber(" 0227001234A "), "0227001234");
     EXPECT_EQ(boxNumber("0227001234"), "0227001234");

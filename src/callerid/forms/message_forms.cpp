@@ -2,7 +2,9 @@
 
 #include "callerid/forms/calendar_button.h"
 #include "callerid/rules/call_messages.h"
+#include "callerid/rules/callers.h"
 #include "callerid/rules/message_numbers.h"
+#include "callerid/rules/message_search.h"
 #include "classes/forms/entry_form.h"
 #include "classes/forms/list_window.h"
 #include "classes/forms/search_dialog.h"
@@ -30,11 +32,6 @@ void oneAtATime(const std::vector<Entry*>& boxes) {
         if (auto* line = dynamic_cast<getkey*>(box))
             line->onTyping(typed);
     }
-}
-
-/// "a%b" as the pattern that finds it anywhere in a text, where % and _ stay wildcards as the clerk typed them.
-QString containing(const QString& text) {
-    return '%' + text.trimmed() + '%';
 }
 
 /// A form over a table of numbered items, whose numbers follow one of the four schemes of the wizard settings.
@@ -206,19 +203,9 @@ void svevsfmt(SearchDialog& dialog) {
     dialog.criteria().row(dialog.byKey(number)).row(customer).row(name).row(telephone);
     oneAtATime({&number, &customer, &name, &telephone});
     dialog.lists("looksvev", [&] {
-        QString where = "1";
-        Values parameters;
-        if (!customer.isBlank()) {
-            where = "ctmno = ?";
-            parameters.push_back(big5::padded(customer.text(), 10));
-        } else if (!name.text().trimmed().isEmpty()) {
-            where = "ctmname LIKE ?";
-            parameters.push_back(containing(name.text()));
-        } else if (!telephone.text().trimmed().isEmpty()) {
-            where = "tel LIKE ?";
-            parameters.push_back(containing(telephone.text()));
-        }
-        return dialog.store().select("SELECT * FROM svevent WHERE " + where + " ORDER BY tradeno", parameters);
+        return foundByFirstCriterion(
+            dialog.store(), "svevent",
+            {{"ctmno", customer.text(), true}, {"ctmname", name.text()}, {"tel", telephone.text()}});
     });
 }
 
@@ -236,20 +223,7 @@ void ctmsfmt1(SearchDialog& dialog) {
             return big5::padded(code.text(), 10);
         if (!idNumber.isBlank())
             return store.lookUp("ctm", "idno", big5::trimmedRight(idNumber.text()), "ctmno");
-        Cursor hits;
-        if (const QString typed = telephone.text().trimmed(); !typed.isEmpty())
-            hits = store.select("SELECT * FROM ctm WHERE substr(tel1, 1, ?) = ? OR substr(tel2, 1, ?) = ? OR "
-                                "substr(fax1, 1, ?) = ? OR substr(fax2, 1, ?) = ? ORDER BY tel1, tel2, fax1, fax2",
-                                {Value(Decimal(int(typed.size()))), typed, Value(Decimal(int(typed.size()))), typed,
-                                 Value(Decimal(int(typed.size()))), typed, Value(Decimal(int(typed.size()))), typed});
-        else if (const QString part = name.text().trimmed(); !part.isEmpty())
-            hits = store.select("SELECT * FROM ctm WHERE instr(ctmname, ?) ORDER BY ctmname", {part});
-        else if (const QString place = address.text().trimmed(); !place.isEmpty())
-            hits = store.select("SELECT * FROM ctm WHERE instr(addressc, ?) OR instr(addressr, ?) "
-                                "ORDER BY addressc, addressr",
-                                {place, place});
-        else
-            return Value();
+        Cursor hits = findCustomersOfMessage(store, telephone.text(), name.text(), address.text());
         if (hits.isEmpty())
             return Value();
         return hits.count() == 1 ? hits.at(0)["ctmno"] : dialog.choose("lookctm", std::move(hits));
@@ -311,19 +285,9 @@ void wkmsgsfmt(SearchDialog& dialog) {
     dialog.criteria().row(dialog.byKey(number)).row(creator).row(subject).row(content);
     oneAtATime({&number, &creator, &subject, &content});
     dialog.lists("lookwkmsg", [&] {
-        QString where = "1";
-        Values parameters;
-        if (!creator.isBlank()) {
-            where = "tsalesno = ?";
-            parameters.push_back(big5::padded(creator.text(), 10));
-        } else if (!subject.text().trimmed().isEmpty()) {
-            where = "wksub LIKE ?";
-            parameters.push_back(containing(subject.text()));
-        } else if (!content.text().trimmed().isEmpty()) {
-            where = "wkmemo LIKE ?";
-            parameters.push_back(containing(content.text()));
-        }
-        return dialog.store().select("SELECT * FROM wkmsg WHERE " + where + " ORDER BY tradeno", parameters);
+        return foundByFirstCriterion(
+            dialog.store(), "wkmsg",
+            {{"tsalesno", creator.text(), true}, {"wksub", subject.text()}, {"wkmemo", content.text()}});
     });
 }
 

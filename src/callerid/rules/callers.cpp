@@ -1,5 +1,6 @@
 #include "callerid/rules/callers.h"
 
+#include "customers/rules/where.h"
 #include "platform/store/store.h"
 #include "platform/values/big5.h"
 
@@ -24,28 +25,30 @@ std::optional<Row> findCaller(Store& store, const QString& number) {
 
 Cursor findCustomersToCall(Store& store, const QString& code, const QString& name, const QString& telephone,
                            const QString& address) {
-    QStringList conditions;
-    Values parameters;
-    if (!big5::trimmedRight(code).isEmpty()) {
-        conditions << "ctmno = ?";
-        parameters.push_back(code);
-    }
-    if (!name.trimmed().isEmpty()) {
-        conditions << "instr(ctmname, ?)";
-        parameters.push_back(name.trimmed());
-    }
-    if (!telephone.trimmed().isEmpty()) {
-        conditions << "(instr(tel1, ?) OR instr(tel2, ?) OR instr(tellist, ?))";
-        for (int field = 0; field < 3; ++field)
-            parameters.push_back(telephone.trimmed());
-    }
-    if (!address.trimmed().isEmpty()) {
-        conditions << "instr(addressc, ?)";
-        parameters.push_back(address.trimmed());
-    }
-    if (conditions.isEmpty())
+    Where where;
+    where.equals("ctmno", code).contains("ctmname", name);
+    if (const QString number = telephone.trimmed(); !number.isEmpty())
+        where.add("instr(tel1, ?) OR instr(tel2, ?) OR instr(tellist, ?)", Values(3, number));
+    where.contains("addressc", address);
+    if (where.isEmpty())
         return Cursor::of({"ctmno C(10)"});
-    return store.select("SELECT * FROM ctm WHERE " + conditions.join(" AND ") + " ORDER BY ctmno", parameters);
+    return store.select("SELECT * FROM ctm WHERE " + where.sql() + " ORDER BY ctmno", where.parameters());
+}
+
+Cursor findCustomersOfMessage(Store& store, const QString& telephone, const QString& name, const QString& address) {
+    if (const QString number = telephone.trimmed(); !number.isEmpty()) {
+        const Value length = number.size();
+        return store.select("SELECT * FROM ctm WHERE substr(tel1, 1, ?) = ? OR substr(tel2, 1, ?) = ? OR "
+                            "substr(fax1, 1, ?) = ? OR substr(fax2, 1, ?) = ? ORDER BY tel1, tel2, fax1, fax2",
+                            {length, number, length, number, length, number, length, number});
+    }
+    if (const QString part = name.trimmed(); !part.isEmpty())
+        return store.select("SELECT * FROM ctm WHERE instr(ctmname, ?) ORDER BY ctmname", {part});
+    if (const QString place = address.trimmed(); !place.isEmpty())
+        return store.select(
+            "SELECT * FROM ctm WHERE instr(addressc, ?) OR instr(addressr, ?) ORDER BY addressc, addressr",
+            {place, place});
+    return Cursor::of({"ctmno C(10)"});
 }
 
 Cursor telephoneList(const Row& customer) {

@@ -19,6 +19,10 @@ std::optional<Row> findCaller(Store& store, const QString& number);
 Cursor findCustomersToCall(Store& store, const QString& code, const QString& name, const QString& telephone,
                            const QString& address);
 
+/// The customers that a message's search finds by the first of its criteria that is filled: a telephone or fax
+/// number that begins as typed, a part of the name, or a part of either address. Nothing when all three are blank.
+Cursor findCustomersOfMessage(Store& store, const QString& telephone, const QString& name, const QString& address);
+
 /// `tel1`, `tel2` and `motel2`, each followed by a comma when it is not blank, then `tellist`: a number stands
 /// before each comma, so two commas in a row give a blank one, and a last number without its comma is left out.
 Cursor telephoneList(const Row& customer);

@@ -24,6 +24,7 @@ public:
 
     Where& add(const QString& sql, const Values& parameters);
 
+    bool isEmpty() const { return conditions_.isEmpty(); }
     /// What follows the word "where".
     QString sql() const { return conditions_.isEmpty() ? "1" : conditions_.join(" and "); }
     const Values& parameters() const { return parameters_; }

@@ -1,0 +1,31 @@
+#include "callerid/rules/message_search.h"
+#include "support/office.h"
+
+#include <gmock/gmock.h>
+
+namespace nv::test {
+namespace {
+
+using testing::ElementsAre;
+
+TEST(MessageSearch, OnlyTheFirstFilledCriterionCountsAndAPatternKeepsItsWildcards) {
+    Office office;
+    office.add("svevent", {{"tradeno", "T3"}, {"ctmno", "C1"}, {"ctmname", "翠嶺貿易"}});
+    office.add("svevent", {{"tradeno", "T1"}, {"ctmno", "C2"}, {"ctmname", "山海商行"}, {"tel", "0933444555"}});
+    office.add("svevent", {{"tradeno", "T2"}, {"ctmno", "C12"}, {"ctmname", "翠嶺商行"}});
+    const auto found = [&](const QString& code, const QString& name, const QString& telephone) {
+        QStringList numbers;
+        for (const Row& row : foundByFirstCriterion(office.store(), "svevent",
+                                                    {{"ctmno", code, true}, {"ctmname", name}, {"tel", telephone}}))
+            numbers << row.text("tradeno");
+        return numbers;
+    };
+    EXPECT_THAT(found("", "", ""), ElementsAre("T1", "T2", "T3"));
+    EXPECT_THAT(found("C1 ", "山海", ""), ElementsAre("T3")) << "a code is whole";
+    EXPECT_THAT(found(" ", " 商行 ", "0933"), ElementsAre("T1", "T2"));
+    EXPECT_THAT(found("", "翠%商", ""), ElementsAre("T2"));
+    EXPECT_THAT(found("", "", "444"), ElementsAre("T1"));
+}
+
+} // namespace
+} // namespace nv::test
