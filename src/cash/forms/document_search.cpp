@@ -1,5 +1,6 @@
 #include "cash/forms/document_search.h"
 
+#include "cash/rules/member_documents.h"
 #include "core/station.h"
 
 namespace nv {
@@ -30,15 +31,13 @@ void searchDocuments(SearchDialog& dialog, const DocumentSearch& search) {
     }
     dialog.criteria().row(number).row(member.with(dialog.lookup("會員名稱", codes::customers, "ctmname"))).row(period);
     dialog.answers([&dialog, &member, &period, search, table]() -> std::optional<Value> {
-        QString sql = "select " + table + ".*, ctm.ctmname from " + table +
-                      (search.onlyKnownMembers ? " join" : " left join") + " ctm on ctm.ctmno = " + table +
-                      ".ctmno where " + table + "." + search.dateField + " between ? and ?";
-        Values parameters{period.from(), period.to()};
-        if (!member.isBlank()) {
-            sql += " and " + table + ".ctmno = ?";
-            parameters.push_back(member.value());
-        }
-        Cursor hits = dialog.store().select(sql + " order by " + search.order, parameters);
+        Cursor hits = memberDocuments(dialog.store(), {.table = table,
+                                                       .dateField = search.dateField,
+                                                       .from = period.from(),
+                                                       .until = period.to(),
+                                                       .member = member.text(),
+                                                       .onlyKnownMembers = search.onlyKnownMembers,
+                                                       .order = search.order});
         return hits.isEmpty() ? Value("") : dialog.choose(search.results, std::move(hits));
     });
 }
