@@ -171,13 +171,8 @@ private:
     }
 
     void fillFromCustomer() {
-        if (!isEditing() || head().isBlank("ctmno"))
-            return;
-        const std::optional<Row> customer = store().find("ctm", "ctmno", head()["ctmno"]);
-        if (!customer)
-            return;
-        for (const auto& [field, value] : contactOf(*customer))
-            head().set(field, value);
+        if (isEditing())
+            copyContact(store(), head());
     }
 
     void searchCustomer() {

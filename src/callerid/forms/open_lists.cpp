@@ -225,13 +225,7 @@ public:
 private:
     Row& row() { return request().rows->current(); }
 
-    void fillFromCustomer() {
-        const std::optional<Row> customer = store().find("ctm", "ctmno", row().text("ctmno"));
-        if (big5::trimmedRight(row().text("ctmno")).isEmpty() || !customer)
-            return;
-        for (const auto& [field, value] : contactOf(*customer))
-            row().set(field, value);
-    }
+    void fillFromCustomer() { copyContact(store(), row()); }
 
     void searchCustomer() {
         const QString code = run("ctmsfmt").value_or("").text();

@@ -31,6 +31,14 @@ MessageFields contactOf(const Row& customer) {
     return fields;
 }
 
+void copyContact(Store& store, Row& message) {
+    if (big5::trimmedRight(message.text("ctmno")).isEmpty())
+        return;
+    if (const std::optional<Row> customer = store.find("ctm", "ctmno", message["ctmno"]))
+        for (const auto& [field, value] : contactOf(*customer))
+            message.set(field, value);
+}
+
 QString recordMissedCall(Station& station, const QString& customer, const QString& number, const QString& name,
                          const QString& address) {
     const QString taken = drawItemNumber(station, itemnumbering::messages, Date(station.now().date()), Draw::Take);

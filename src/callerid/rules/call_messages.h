@@ -5,6 +5,7 @@
 namespace nv {
 
 class Station;
+class Store;
 
 using MessageFields = std::vector<std::pair<QString, Value>>;
 
@@ -32,5 +33,8 @@ QString writeCallMessage(Station& station, const QString& missedCall, const Mess
 MessageFields contactOf(Station& station, const QString& customer);
 /// The same of a customer's row, with its name as `ctmname`.
 MessageFields contactOf(const Row& customer);
+/// Copies the name and contact of a message's customer, by its `ctmno`, into the message; a blank or unknown code
+/// changes nothing.
+void copyContact(Store& store, Row& message);
 
 } // namespace nv
