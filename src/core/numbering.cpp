@@ -144,13 +144,17 @@ void giveBack(Station& station, const Counter& counter, const Period& period, co
     giveBackTo(station.store(), counter, read, number);
 }
 
-QString previewNumber(Station& station, const Numbering& numbering) {
+QString previewNumber(Station& station, const Counter& counter) {
     try {
-        return getbotno(station, counterOf(station, numbering), Draw::Preview);
+        return getbotno(station, counter, Draw::Preview);
     } catch (const Refusal& refusal) {
         station.msgbox(refusal.message());
         return {};
     }
+}
+
+QString previewNumber(Station& station, const Numbering& numbering) {
+    return previewNumber(station, counterOf(station, numbering));
 }
 
 QString takeNumber(Station& station, const Numbering& numbering) {

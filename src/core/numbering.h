@@ -73,6 +73,8 @@ enum class Draw { Preview, Take };
 QString getbotno(Station& station, const Counter& counter, Draw draw);
 /// The next number of a period: prefix, period and serial. When the serial has run out it throws Refusal.
 QString getbotn(Station& station, const Counter& counter, const Period& period, Draw draw);
+/// The counter's next serial number, as a new record shows it. When none is left it says so and gives empty text.
+QString previewNumber(Station& station, const Counter& counter);
 
 /// Sets the counter back by one, provided that `number` is still the last one taken.
 void giveBack(Station& station, const Counter& counter, const QString& number);

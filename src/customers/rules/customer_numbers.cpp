@@ -20,12 +20,7 @@ QString highestStored(Store& store, const Numbering& numbering, const QString& p
 } // namespace
 
 QString previewCustomerNumber(Station& station, const Numbering& numbering) {
-    try {
-        return getbotno(station, counterOf(station, numbering), Draw::Preview);
-    } catch (const Refusal& refusal) {
-        station.msgbox(refusal.message());
-        return {};
-    }
+    return previewNumber(station, counterOf(station, numbering));
 }
 
 QString takeCustomerNumber(Station& station, const Numbering& numbering) {
