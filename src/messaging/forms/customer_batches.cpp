@@ -1,6 +1,7 @@
 #include "messaging/forms/customer_batches.h"
 
 #include "messaging/forms/batch_window.h"
+#include "messaging/rules/batch_customers.h"
 #include "messaging/rules/line_ends.h"
 #include "messaging/rules/sms_service.h"
 
@@ -31,21 +32,11 @@ protected:
     }
 
     void query() {
-        QString sql = "select * from ctm where ctmno >= ? and ctmno <= ?";
-        Values parameters{codes_->from(), codes_->to()};
-        if (const QString kind = entry("ckindno").text().trimmed(); !kind.isEmpty()) {
-            sql += " and ckindno = ?";
-            parameters.push_back(kind);
-        }
-        if (const QString area = entry("areano").text().trimmed(); !area.isEmpty()) {
-            sql += " and areano = ?";
-            parameters.push_back(area);
-        }
-        if (const QString address = entry("address").text().trimmed(); !address.isEmpty()) {
-            sql += " and instr(addressc, ?) > 0";
-            parameters.push_back(address);
-        }
-        showList(store().select(sql + " order by ctmno", parameters));
+        showList(batchCustomers(store(), {.firstCode = codes_->from().text(),
+                                          .lastCode = codes_->to().text(),
+                                          .customerClass = entry("ckindno").text(),
+                                          .postalCode = entry("areano").text(),
+                                          .address = entry("address").text()}));
     }
 
     /// "S...完成!" when every row went; otherwise names those that did not, which stay listed and ticked.
