@@ -27,5 +27,26 @@ TEST(MessageSearch, OnlyTheFirstFilledCriterionCountsAndAPatternKeepsItsWildcard
     EXPECT_THAT(found("", "", "444"), ElementsAre("T1"));
 }
 
+QStringList numbersOf(const Cursor& messages) {
+    QStringList numbers;
+    for (const Row& message : messages)
+        numbers << message.text("tradeno");
+    return numbers;
+}
+
+TEST(MessageSearch, AHistoryTakesACustomersMessagesOrThoseOfANameTakenAsItStands) {
+    Office office;
+    office.add("svevent",
+               {{"tradeno", "T1"}, {"ctmno", "C1"}, {"ctmname", "100%商行"}, {"tradedate", Date(2025, 6, 2)}});
+    office.add("svevent",
+               {{"tradeno", "T2"}, {"ctmno", "C1"}, {"ctmname", "1000商行"}, {"tradedate", Date(2025, 6, 9)}});
+    office.add("svevent", {{"tradeno", "T3"}, {"ctmno", "C2"}, {"ctmname", "A_B"}, {"tradedate", Date(2025, 6, 9)}});
+    EXPECT_THAT(numbersOf(messagesOfCustomer(office.store(), "C1")), ElementsAre("T2", "T1"));
+    EXPECT_THAT(numbersOf(messagesOfName(office.store(), " 100% ")), ElementsAre("T1"));
+    EXPECT_THAT(numbersOf(messagesOfName(office.store(), "100")), ElementsAre("T1", "T2"));
+    EXPECT_THAT(numbersOf(messagesOfName(office.store(), "a_")), ElementsAre("T3"));
+    EXPECT_THAT(numbersOf(messagesOfName(office.store(), "A\\")), ElementsAre());
+}
+
 } // namespace
 } // namespace nv::test

@@ -3,6 +3,7 @@
 #include "callerid/forms/call_handover.h"
 #include "callerid/rules/call_messages.h"
 #include "callerid/rules/callers.h"
+#include "callerid/rules/message_search.h"
 #include "classes/forms/stdforms.h"
 #include "platform/values/big5.h"
 
@@ -288,8 +289,7 @@ private:
     QString customerCode() const { return big5::padded(entry("ctmno").text(), 10); }
 
     void history() {
-        Cursor messages = store().select("SELECT * FROM svevent WHERE ctmno = ? ORDER BY tradedate DESC, tradeno DESC",
-                                         {customerCode()});
+        Cursor messages = messagesOfCustomer(store(), customerCode());
         if (messages.isEmpty())
             throw Refusal("S 無此客戶留言記錄");
         run("looksvev1", {.rows = &messages});

@@ -2,6 +2,7 @@
 
 #include "callerid/forms/calendar_button.h"
 #include "callerid/rules/call_messages.h"
+#include "callerid/rules/message_search.h"
 #include "classes/forms/stdforms.h"
 #include "platform/values/big5.h"
 
@@ -242,15 +243,10 @@ private:
     }
 
     void history() {
-        Cursor messages = store().select("SELECT * FROM svevent WHERE ctmname LIKE ? ESCAPE '\\' ORDER BY tradeno",
-                                         {escapedPrefix(big5::trimmedRight(row().text("ctmname").trimmed()))});
+        Cursor messages = messagesOfName(store(), row().text("ctmname"));
         if (messages.isEmpty())
             throw Refusal("S 無此留言記錄");
         run("looksvev1", {.rows = &messages});
-    }
-
-    static QString escapedPrefix(QString text) {
-        return text.replace("\\", "\\\\").replace("%", "\\%").replace("_", "\\_") + "%";
     }
 
     void save() { saveHandled(*this, "svevent", row(), "S此留言已被其他工作站刪除,無法存檔"); }

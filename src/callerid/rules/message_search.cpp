@@ -19,4 +19,14 @@ Cursor foundByFirstCriterion(Store& store, const QString& table, const std::vect
     return store.select("SELECT * FROM " + table + " WHERE " + where + " ORDER BY tradeno", parameters);
 }
 
+Cursor messagesOfCustomer(Store& store, const QString& ctmno) {
+    return store.select("SELECT * FROM svevent WHERE ctmno = ? ORDER BY tradedate DESC, tradeno DESC", {ctmno});
+}
+
+Cursor messagesOfName(Store& store, const QString& name) {
+    QString prefix = name.trimmed();
+    prefix.replace("\\", "\\\\").replace("%", "\\%").replace("_", "\\_");
+    return store.select("SELECT * FROM svevent WHERE ctmname LIKE ? ESCAPE '\\' ORDER BY tradeno", {prefix + '%'});
+}
+
 } // namespace nv

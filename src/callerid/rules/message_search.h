@@ -1,6 +1,6 @@
 #pragma once
 
-// What the searches of messages and to-do items find: the rows that the first criterion filled in holds for.
+// What the searches and histories of messages and to-do items find.
 
 #include "platform/store/cursor.h"
 
@@ -20,5 +20,10 @@ struct SearchCriterion {
 /// The rows of `table` that the first criterion with a text holds for, in their numbers' order; all of them when
 /// every criterion is blank.
 Cursor foundByFirstCriterion(Store& store, const QString& table, const std::vector<SearchCriterion>& criteria);
+
+/// A customer's messages, the newest first.
+Cursor messagesOfCustomer(Store& store, const QString& ctmno);
+/// The messages whose customer's name begins as `name`, by number; every sign of the name stands for itself.
+Cursor messagesOfName(Store& store, const QString& name);
 
 } // namespace nv
