@@ -78,6 +78,15 @@ TEST_F(Rentals, ReturnsGiveBackToTheRentalStoredWithThem) {
 
 // Two stations save, move and delete returns and save the rentals, in a long random order. Each rental line must
 // then hold exactly what the stored returns give back to it.
+TEST_F(Rentals, ALineTellsWhatItLentAndWhatIsStillOut) {
+    save("R1", "B1", Date(2025, 6, 5), {{"G1", 1}});
+    const LentGoods chair = lentGoods(office.store(), "B1", "G1");
+    EXPECT_EQ(chair.lent, 3);
+    EXPECT_EQ(chair.out, 2);
+    const LentGoods none = lentGoods(office.store(), "B2", "G2");
+    EXPECT_TRUE(none.lent.isZero() && none.out.isZero());
+}
+
 TEST_F(Rentals, ReturnedQuantitiesAlwaysEqualTheStoredReturns) {
     Office second(office);
     Office* stations[] = {&office, &second};

@@ -90,10 +90,10 @@ public:
             grid(lines("retitem_v"))
                 .columns(code("goodno", "品項代號", codes::goods),
                          lookup("品項名稱", codes::goods, "goodname").chars(18),
-                         computed("lent N(13,3)", "借出數量", [this](const Row& line) { return lent(line, false); })
+                         computed("lent N(13,3)", "借出數量", [this](const Row& line) { return lentOf(line).lent; })
                              .decimals(settings().number(setting::quantityDecimals)),
                          lookup("單位", codes::goods, "unit").chars(6),
-                         computed("out N(13,3)", "未還數量", [this](const Row& line) { return lent(line, true); })
+                         computed("out N(13,3)", "未還數量", [this](const Row& line) { return lentOf(line).out; })
                              .decimals(settings().number(setting::quantityDecimals)),
                          quantity("returqty", "本次還貨"), box("desc2", "說明"))
                 .visibleRows(10));
@@ -115,14 +115,8 @@ private:
         EntryForm::erase(transaction);
     }
 
-    /// The rental line of the goods as stored: what was lent, or what is still out.
-    Value lent(const Row& line, bool stillOut) {
-        const auto found = store().selectFirst("select tradeqty, retqty from britem where tradeno = ? and goodno = ?",
-                                               {head()["otradeno"], line["goodno"]});
-        if (!found)
-            return Decimal();
-        return stillOut ? found->number("tradeqty") - found->number("retqty") : found->number("tradeqty");
-    }
+    /// The rental line of the goods as stored.
+    LentGoods lentOf(const Row& line) { return lentGoods(store(), head().text("otradeno"), line.text("goodno")); }
 
     void load() {
         if (!isEditing())

@@ -61,6 +61,14 @@ Cursor outstandingLines(Store& store, const QString& rental) {
                         {rental});
 }
 
+LentGoods lentGoods(Store& store, const QString& rental, const QString& goodno) {
+    const auto found =
+        store.selectFirst("select tradeqty, retqty from britem where tradeno = ? and goodno = ?", {rental, goodno});
+    if (!found)
+        return {};
+    return {found->number("tradeqty"), found->number("tradeqty") - found->number("retqty")};
+}
+
 void settleReturn(Transaction& transaction, const Row& giving, const Cursor& lines) {
     resettle(transaction, rentalLedger(), storedSettlings(transaction.store(), giving.text("tradeno")),
              settlingsOf(giving.text("otradeno"), lines, giving.date("pretdate")));

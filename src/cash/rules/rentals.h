@@ -21,6 +21,13 @@ void completeReturn(Row& giving, Cursor& lines);
 /// The lines of a rental from which goods are still out, by goods code.
 Cursor outstandingLines(Store& store, const QString& rental);
 
+/// What a rental's line of one goods item lent, and how much of that is still out; none of either without the line.
+struct LentGoods {
+    Decimal lent;
+    Decimal out;
+};
+LentGoods lentGoods(Store& store, const QString& rental, const QString& goodno);
+
 /// Inside the return's transaction: takes back what the stored return gave back to the rental stored with it, then
 /// gives back what the return says now.
 void settleReturn(Transaction& transaction, const Row& giving, const Cursor& lines);
