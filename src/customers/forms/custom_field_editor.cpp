@@ -3,17 +3,9 @@
 #include "classes/forms/list_window.h"
 #include "classes/forms/search_dialog.h"
 #include "customers/forms/sub_window.h"
-#include "customers/rules/where.h"
 
 namespace nv {
 namespace {
-
-void requireInAnyPair(Where& where, QString (*fieldOf)(int), const Entry& typed) {
-    QStringList tests;
-    for (int pair = 1; pair <= customFieldCount; ++pair)
-        tests << "instr(" + fieldOf(pair) + ", ?) > 0";
-    where.add(tests.join(" or "), Values(customFieldCount, typed.text().trimmed()));
-}
 
 /// Finds a template by its code; or else by its class, a caption or a value, whichever is filled first.
 void templateSearch(SearchDialog& dialog, const FieldTemplates& templates) {
@@ -25,15 +17,7 @@ void templateSearch(SearchDialog& dialog, const FieldTemplates& templates) {
     Entry& value = dialog.box("udffld C(60)", "欄位值");
     dialog.criteria().row(dialog.byKey(code, {&kind, &caption, &value})).row(kind).row(caption).row(value);
     dialog.lists(templates.resultWindow, [&, classField, table = QString(templates.list.table)] {
-        Where where;
-        if (!kind.isBlank())
-            where.equals(classField, kind.text());
-        else if (!caption.isBlank())
-            requireInAnyPair(where, captionField, caption);
-        else if (!value.isBlank())
-            requireInAnyPair(where, valueField, value);
-        return dialog.store().select("select * from " + table + " where " + where.sql() + " order by exno",
-                                     where.parameters());
+        return templatesFound(dialog.store(), table, classField, kind.text(), caption.text(), value.text());
     });
 }
 

@@ -1,5 +1,6 @@
 #include "customers/rules/custom_fields.h"
 
+#include "customers/rules/where.h"
 #include "platform/store/store.h"
 #include "platform/values/big5.h"
 
@@ -20,6 +21,29 @@ void applyTemplate(Store& store, const QString& templateTable, const QString& co
     for (int pair = 1; found && pair <= customFieldCount; ++pair)
         for (const QString& field : {captionField(pair), valueField(pair)})
             target.set(field, (*found)[field]);
+}
+
+namespace {
+
+void requireInAnyPair(Where& where, QString (*fieldOf)(int), const QString& text) {
+    QStringList tests;
+    for (int pair = 1; pair <= customFieldCount; ++pair)
+        tests << "instr(" + fieldOf(pair) + ", ?) > 0";
+    where.add(tests.join(" or "), Values(customFieldCount, text.trimmed()));
+}
+
+} // namespace
+
+Cursor templatesFound(Store& store, const QString& table, const QString& classField, const QString& templateClass,
+                      const QString& caption, const QString& value) {
+    Where where;
+    if (!templateClass.trimmed().isEmpty())
+        where.equals(classField, templateClass);
+    else if (!caption.trimmed().isEmpty())
+        requireInAnyPair(where, captionField, caption);
+    else if (!value.trimmed().isEmpty())
+        requireInAnyPair(where, valueField, value);
+    return store.select("select * from " + table + " where " + where.sql() + " order by exno", where.parameters());
 }
 
 QString getudf(const Row& row) {
