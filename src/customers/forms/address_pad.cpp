@@ -1,6 +1,7 @@
 #include "customers/forms/address_pad.h"
 
 #include "classes/forms/list_window.h"
+#include "customers/rules/address_tree.h"
 #include "platform/values/big5.h"
 
 #include <QLineEdit>
@@ -69,7 +70,7 @@ private:
 } // namespace
 
 std::optional<Place> pickPlace(stdforms& form, const QString& parentSerial) {
-    Cursor level = form.store().select("select * from addr where fatherno = ? order by serno", {parentSerial});
+    Cursor level = addressLevel(form.store(), parentSerial);
     const QString picked = form.run("seekcity1", {.rows = &level}).value_or("").text();
     if (picked.trimmed().isEmpty())
         return std::nullopt;
