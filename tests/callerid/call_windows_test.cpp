@@ -298,6 +298,15 @@ TEST_F(Calls, AnUnknownCallerIsAddedToACustomersNumbersOrLeftAMessage) {
     EXPECT_EQ(office.store().lookUp("ctm", "ctmno", "C003", "tellist").text(), "0911,0966777888,");
     clerk.window("ctm").press("closebtn");
 
+    unknown = clerk.open("tunknow", {.arguments = {"0966777888", ""}}).type("ctmname", "山海").press("findbtn");
+    clerk.window("lookctm").press("cancelbtn");
+    bool shownInATransaction = false;
+    office.whileShown([&](const Message&) { shownInATransaction |= office.store().inTransaction(); });
+    unknown.type("ctmno", "C999").press("groupbtn");
+    EXPECT_THAT(office.messages(), ElementsAre("找不到任何客戶可以加入電話群組", "未輸入客戶資料,故無法加入電話群組"));
+    EXPECT_FALSE(shownInATransaction) << "a box never waits with the write lock held";
+    unknown.press("closebtn");
+
     Window again = clerk.open("tunknow", {.arguments = {"0966777888", ""}});
     again.type("ctmname", "路人甲").type("addressc", "高雄市").press("msgbtn");
     EXPECT_THAT(office.messages(), ElementsAre("未輸入留言內容"));

@@ -60,6 +60,17 @@ TEST_F(CustomerSearches, AMessagesSearchTakesTheFirstFilledCriterion) {
     EXPECT_THAT(codesOf(findCustomersOfMessage(store, "", "", "")), ElementsAre());
 }
 
+TEST_F(CustomerSearches, ACallerBecomesACustomerOnceOrANumberOfOne) {
+    Store& store = office.store();
+    addCallerAsCustomer(store, "C9", "新客", "0955123456", "高雄市");
+    EXPECT_EQ(store.lookUp("ctm", "ctmno", "C9", "tel1").text(), "0955123456");
+    EXPECT_THROW(addCallerAsCustomer(store, "C9", "又一個", "", ""), Refusal);
+    EXPECT_EQ(store.lookUp("ctm", "ctmno", "C9", "ctmname").text(), "新客");
+    EXPECT_TRUE(addNumberToCustomer(store, "C2", "0966"));
+    EXPECT_EQ(store.lookUp("ctm", "ctmno", "C2", "tellist").text(), "0911,0966,");
+    EXPECT_FALSE(addNumberToCustomer(store, "C8", "0966"));
+}
+
 TEST(Callers, TheBoxNumberLosesALastCharacterThatIsNoDigit) {
     EXPECT_EQ(boxNumber(" 0227001234A "), "0227001234");
     EXPECT_EQ(boxNumber("0227001234"), "0227001234");

@@ -49,6 +49,8 @@ public:
 
     /// Queues the answer to the next question. Without one a question is answered No or Cancel.
     void answer(Answer answer) { fakes_.dialogs.answers.push_back(answer); }
+    /// Runs while each message box waits, as what happens elsewhere meanwhile.
+    void whileShown(std::function<void(const Message&)> happening) { fakes_.dialogs.whileShown = std::move(happening); }
     /// Queues the answer to the next file or folder dialog. Without one it is cancelled.
     void willChoose(const QString& path) { fakes_.dialogs.choices.push_back(path); }
 

@@ -189,18 +189,10 @@ private:
     void addToGroup() {
         if (callerNumber().isEmpty())
             return;
-        bool added = false;
-        if (pstemp_) {
-            Transaction transaction(store());
-            if (std::optional<Row> customer = store().find("ctm", "ctmno", customerCode())) {
-                customer->set("tellist", withNumberAdded(customer->text("tellist"), callerNumber()));
-                store().update("ctm", *customer);
-                transaction.commit();
-                added = true;
-            } else {
-                msgbox("S 找不到任何客戶可以加入電話群組");
-            }
-        }
+        // The message waits for the write lock to be let go.
+        const bool added = pstemp_ && addNumberToCustomer(store(), customerCode(), callerNumber());
+        if (pstemp_ && !added)
+            msgbox("S 找不到任何客戶可以加入電話群組");
         if (!added)
             throw Refusal("S 未輸入客戶資料,故無法加入電話群組");
         openCallersRecord(*this, false, customerCode(), pmsgtno_);
@@ -210,18 +202,8 @@ private:
     void addCustomer() {
         if (big5::trimmedRight(customerCode()).isEmpty())
             throw Refusal("S 未輸入客戶代號,無法新增客戶");
-        {
-            Transaction transaction(store());
-            if (store().contains("ctm", "ctmno", customerCode()))
-                throw Refusal("S 此客戶已存在,請改點加入電話群組");
-            Row customer = store().newRow("ctm");
-            customer.set("ctmno", customerCode())
-                .set("ctmname", entry("ctmname").text())
-                .set("tel1", callerNumber().isEmpty() ? entry("tel").text() : callerNumber())
-                .set("addressc", entry("addressc").text());
-            store().insert("ctm", customer);
-            transaction.commit();
-        }
+        addCallerAsCustomer(store(), customerCode(), entry("ctmname").text(),
+                            callerNumber().isEmpty() ? entry("tel").text() : callerNumber(), entry("addressc").text());
         msgbox("S 新增完成");
         openCallersRecord(*this, membersDesktop(*this), customerCode(), pmsgtno_);
         finish(Value(true));

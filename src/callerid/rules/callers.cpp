@@ -51,6 +51,28 @@ Cursor findCustomersOfMessage(Store& store, const QString& telephone, const QStr
     return Cursor::of({"ctmno C(10)"});
 }
 
+bool addNumberToCustomer(Store& store, const QString& ctmno, const QString& number) {
+    Transaction transaction(store);
+    std::optional<Row> customer = store.find("ctm", "ctmno", ctmno);
+    if (!customer)
+        return false;
+    customer->set("tellist", withNumberAdded(customer->text("tellist"), number));
+    store.update("ctm", *customer);
+    transaction.commit();
+    return true;
+}
+
+void addCallerAsCustomer(Store& store, const QString& ctmno, const QString& name, const QString& telephone,
+                         const QString& address) {
+    Transaction transaction(store);
+    if (store.contains("ctm", "ctmno", ctmno))
+        throw Refusal("S 此客戶已存在,請改點加入電話群組");
+    Row customer = store.newRow("ctm");
+    customer.set("ctmno", ctmno).set("ctmname", name).set("tel1", telephone).set("addressc", address);
+    store.insert("ctm", customer);
+    transaction.commit();
+}
+
 Cursor telephoneList(const Row& customer) {
     QString list;
     for (const char* field : {"tel1", "tel2", "motel2"})

@@ -31,4 +31,12 @@ Cursor telephoneList(const Row& customer);
 /// A list whose last number lacks its comma gets one first, so that the two numbers stay apart.
 QString withNumberAdded(const QString& tellist, const QString& number);
 
+/// Adds the number to the further numbers of the customer, read and written under the write lock. False when the
+/// customer is not on file.
+bool addNumberToCustomer(Store& store, const QString& ctmno, const QString& number);
+
+/// Stores a caller as a new customer with a name, a telephone and an address. Throws Refusal when the code is on file.
+void addCallerAsCustomer(Store& store, const QString& ctmno, const QString& name, const QString& telephone,
+                         const QString& address);
+
 } // namespace nv
