@@ -1,5 +1,6 @@
 #include "callerid/rules/callers.h"
 #include "support/office.h"
+#include "support/rows.h"
 
 #include <gmock/gmock.h>
 
@@ -24,13 +25,6 @@ TEST(Callers, ANumberBelongsToTheLowestCodeThatHoldsItWithoutDashes) {
     }
 }
 
-QStringList codesOf(const Cursor& customers) {
-    QStringList codes;
-    for (const Row& customer : customers)
-        codes << customer.text("ctmno");
-    return codes;
-}
-
 class CustomerSearches : public testing::Test {
 protected:
     CustomerSearches() {
@@ -44,20 +38,20 @@ protected:
 
 TEST_F(CustomerSearches, TheCallWindowsTakeEveryFilledCriterion) {
     Store& store = office.store();
-    EXPECT_THAT(codesOf(findCustomersToCall(store, "", "翠嶺", "", "")), ElementsAre("C1", "C3"));
-    EXPECT_THAT(codesOf(findCustomersToCall(store, "", "商行", "091", "")), ElementsAre("C2"));
-    EXPECT_THAT(codesOf(findCustomersToCall(store, "C1  ", "", "", "台北")), ElementsAre("C1"));
-    EXPECT_THAT(codesOf(findCustomersToCall(store, "", "", "", " ")), ElementsAre());
+    EXPECT_THAT(columnOf(findCustomersToCall(store, "", "翠嶺", "", ""), "ctmno"), ElementsAre("C1", "C3"));
+    EXPECT_THAT(columnOf(findCustomersToCall(store, "", "商行", "091", ""), "ctmno"), ElementsAre("C2"));
+    EXPECT_THAT(columnOf(findCustomersToCall(store, "C1  ", "", "", "台北"), "ctmno"), ElementsAre("C1"));
+    EXPECT_THAT(columnOf(findCustomersToCall(store, "", "", "", " "), "ctmno"), ElementsAre());
 }
 
 TEST_F(CustomerSearches, AMessagesSearchTakesTheFirstFilledCriterion) {
     Store& store = office.store();
-    EXPECT_THAT(codesOf(findCustomersOfMessage(store, "02270", "山海", "")), ElementsAre("C2", "C1"))
+    EXPECT_THAT(columnOf(findCustomersOfMessage(store, "02270", "山海", ""), "ctmno"), ElementsAre("C2", "C1"))
         << "a number begins as typed, and they come by their numbers";
-    EXPECT_THAT(codesOf(findCustomersOfMessage(store, "2700", "", "")), ElementsAre());
-    EXPECT_THAT(codesOf(findCustomersOfMessage(store, " ", "商行 ", "台北")), ElementsAre("C2", "C3"));
-    EXPECT_THAT(codesOf(findCustomersOfMessage(store, "", "", "台北")), ElementsAre("C3", "C1"));
-    EXPECT_THAT(codesOf(findCustomersOfMessage(store, "", "", "")), ElementsAre());
+    EXPECT_THAT(columnOf(findCustomersOfMessage(store, "2700", "", ""), "ctmno"), ElementsAre());
+    EXPECT_THAT(columnOf(findCustomersOfMessage(store, " ", "商行 ", "台北"), "ctmno"), ElementsAre("C2", "C3"));
+    EXPECT_THAT(columnOf(findCustomersOfMessage(store, "", "", "台北"), "ctmno"), ElementsAre("C3", "C1"));
+    EXPECT_THAT(columnOf(findCustomersOfMessage(store, "", "", ""), "ctmno"), ElementsAre());
 }
 
 TEST_F(CustomerSearches, ACallerBecomesACustomerOnceOrANumberOfOne) {

@@ -1,5 +1,6 @@
 #include "callerid/rules/message_search.h"
 #include "support/office.h"
+#include "support/rows.h"
 
 #include <gmock/gmock.h>
 
@@ -14,24 +15,15 @@ TEST(MessageSearch, OnlyTheFirstFilledCriterionCountsAndAPatternKeepsItsWildcard
     office.add("svevent", {{"tradeno", "T1"}, {"ctmno", "C2"}, {"ctmname", "山海商行"}, {"tel", "0933444555"}});
     office.add("svevent", {{"tradeno", "T2"}, {"ctmno", "C12"}, {"ctmname", "翠嶺商行"}});
     const auto found = [&](const QString& code, const QString& name, const QString& telephone) {
-        QStringList numbers;
-        for (const Row& row : foundByFirstCriterion(office.store(), "svevent",
-                                                    {{"ctmno", code, true}, {"ctmname", name}, {"tel", telephone}}))
-            numbers << row.text("tradeno");
-        return numbers;
+        return columnOf(foundByFirstCriterion(office.store(), "svevent",
+                                              {{"ctmno", code, true}, {"ctmname", name}, {"tel", telephone}}),
+                        "tradeno");
     };
     EXPECT_THAT(found("", "", ""), ElementsAre("T1", "T2", "T3"));
     EXPECT_THAT(found("C1 ", "山海", ""), ElementsAre("T3")) << "a code is whole";
     EXPECT_THAT(found(" ", " 商行 ", "0933"), ElementsAre("T1", "T2"));
     EXPECT_THAT(found("", "翠%商", ""), ElementsAre("T2"));
     EXPECT_THAT(found("", "", "444"), ElementsAre("T1"));
-}
-
-QStringList numbersOf(const Cursor& messages) {
-    QStringList numbers;
-    for (const Row& message : messages)
-        numbers << message.text("tradeno");
-    return numbers;
 }
 
 TEST(MessageSearch, AHistoryTakesACustomersMessagesOrThoseOfANameTakenAsItStands) {
@@ -41,11 +33,11 @@ TEST(MessageSearch, AHistoryTakesACustomersMessagesOrThoseOfANameTakenAsItStands
     office.add("svevent",
                {{"tradeno", "T2"}, {"ctmno", "C1"}, {"ctmname", "1000商行"}, {"tradedate", Date(2025, 6, 9)}});
     office.add("svevent", {{"tradeno", "T3"}, {"ctmno", "C2"}, {"ctmname", "A_B"}, {"tradedate", Date(2025, 6, 9)}});
-    EXPECT_THAT(numbersOf(messagesOfCustomer(office.store(), "C1")), ElementsAre("T2", "T1"));
-    EXPECT_THAT(numbersOf(messagesOfName(office.store(), " 100% ")), ElementsAre("T1"));
-    EXPECT_THAT(numbersOf(messagesOfName(office.store(), "100")), ElementsAre("T1", "T2"));
-    EXPECT_THAT(numbersOf(messagesOfName(office.store(), "a_")), ElementsAre("T3"));
-    EXPECT_THAT(numbersOf(messagesOfName(office.store(), "A\\")), ElementsAre());
+    EXPECT_THAT(columnOf(messagesOfCustomer(office.store(), "C1"), "tradeno"), ElementsAre("T2", "T1"));
+    EXPECT_THAT(columnOf(messagesOfName(office.store(), " 100% "), "tradeno"), ElementsAre("T1"));
+    EXPECT_THAT(columnOf(messagesOfName(office.store(), "100"), "tradeno"), ElementsAre("T1", "T2"));
+    EXPECT_THAT(columnOf(messagesOfName(office.store(), "a_"), "tradeno"), ElementsAre("T3"));
+    EXPECT_THAT(columnOf(messagesOfName(office.store(), "A\\"), "tradeno"), ElementsAre());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "customers/rules/custom_fields.h"
 #include "support/office.h"
+#include "support/rows.h"
 
 #include <gmock/gmock.h>
 
@@ -14,10 +15,7 @@ TEST(TemplateSearch, TheFirstFilledCriterionChoosesAndAnyPairMayHoldTheText) {
     office.add("goodscap", {{"exno", "001"}, {"kindno", "影音"}, {"udfcap1", "保固"}, {"udffld1", "一年"}});
     office.add("goodscap", {{"exno", "002"}, {"kindno", "家具"}, {"udfcap3", "保固期"}});
     const auto found = [&](const QString& kind, const QString& caption, const QString& value) {
-        QStringList codes;
-        for (const Row& row : templatesFound(office.store(), "goodscap", "kindno", kind, caption, value))
-            codes << row.text("exno");
-        return codes;
+        return columnOf(templatesFound(office.store(), "goodscap", "kindno", kind, caption, value), "exno");
     };
     EXPECT_THAT(found("", "", ""), ElementsAre("001", "002", "003"));
     EXPECT_THAT(found("家具 ", "保固", ""), ElementsAre("002", "003"));

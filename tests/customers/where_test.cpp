@@ -1,5 +1,6 @@
 #include "customers/rules/where.h"
 #include "support/office.h"
+#include "support/rows.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +16,8 @@ protected:
 
     /// The codes chosen, compared as an expression as well, which no collation of the field forgives.
     QString chosen(const Where& where) {
-        QStringList codes;
-        for (const Row& row : office.store().select("select ctmno from ctm where " + where.sql() + " order by ctmno",
-                                                    where.parameters()))
-            codes << row.text("ctmno");
-        return codes.join(',');
+        const QString sql = "select ctmno from ctm where " + where.sql() + " order by ctmno";
+        return columnOf(office.store().select(sql, where.parameters()), "ctmno").join(',');
     }
 
     Office office;

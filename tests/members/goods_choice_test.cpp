@@ -1,5 +1,6 @@
 #include "members/rules/goods_choice.h"
 #include "support/office.h"
+#include "support/rows.h"
 
 #include <gmock/gmock.h>
 
@@ -7,13 +8,6 @@ namespace nv::test {
 namespace {
 
 using testing::ElementsAre;
-
-QStringList codesOf(const Cursor& goods) {
-    QStringList codes;
-    for (const Row& item : goods)
-        codes << item.text("goodno");
-    return codes;
-}
 
 TEST(GoodsChoice, EachCriterionNarrowsTheGoodsAndABlankOneTakesEvery) {
     Office office;
@@ -31,7 +25,8 @@ TEST(GoodsChoice, EachCriterionNarrowsTheGoodsAndABlankOneTakesEvery) {
                            {{.spec = "大"}, {"A1"}},
                            {{.category = "電器", .place = "倉一"}, {"C3"}},
                            {{.category = "電"}, {}}})
-        EXPECT_EQ(codesOf(chosenGoods(office.store(), choice)), expected) << expected.join(',').toStdString();
+        EXPECT_EQ(columnOf(chosenGoods(office.store(), choice), "goodno"), expected)
+            << expected.join(',').toStdString();
 }
 
 } // namespace

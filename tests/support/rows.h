@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/store/cursor.h"
+
+#include <QStringList>
+
+namespace nv::test {
+
+/// The texts of one field, in row order.
+inline QStringList columnOf(const RowList& rows, const QString& field) {
+    QStringList texts;
+    for (int index = 0; index < rows.count(); ++index)
+        texts << rows.at(index).text(field);
+    return texts;
+}
+
+} // namespace nv::test
