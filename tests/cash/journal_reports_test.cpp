@@ -93,6 +93,13 @@ TEST_F(JournalReports, LineListsKeepTheirCustomerAndGoods) {
     const Report byCustomer = customerLines(office.station(), may, "M1", "M2", "");
     EXPECT_THAT(column(byCustomer, "ctmno"), ElementsAre("M1", "M2", "M2")) << "a line without a customer is out";
     EXPECT_THROW(customerLines(office.station(), may, "M1", "M2", "G1"), Refusal);
+
+    office.add(
+        "cashi",
+        {{"tradeno", "V6"}, {"datadate", Date(2025, 5, 2)}, {"itemno", "4101"}, {"ctmno", "M1"}, {"goodno", "G1"}});
+    EXPECT_THAT(column(itemLines(office.station(), {may, "4101", "4101", "M1 "}, " G1 "), "tradeno"),
+                ElementsAre("V6"));
+    EXPECT_THAT(column(customerLines(office.station(), may, "M1", "M2", "G1"), "tradeno"), ElementsAre("V6"));
 }
 
 } // namespace

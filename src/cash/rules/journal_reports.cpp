@@ -30,9 +30,10 @@ QString amountDecimals(Station& station) {
     return station.settings().text(setting::amountDecimals);
 }
 
-void keepCustomer(Cursor& lines, const QString& ctmno) {
-    if (!ctmno.trimmed().isEmpty())
-        lines.removeIf([&](const Row& line) { return line.text("ctmno").trimmed() != ctmno.trimmed(); });
+/// Keeps the lines whose field holds the code; a blank code keeps them all.
+void keepCode(Cursor& lines, const QString& field, const QString& code) {
+    if (!code.trimmed().isEmpty())
+        lines.removeIf([&](const Row& line) { return line.text(field).trimmed() != code.trimmed(); });
 }
 
 /// Rows that share the value of `field`, one for each value in order of appearance, with the amounts summed; the
@@ -100,7 +101,7 @@ Report itemTotals(Station& station, const ItemChoice& choice, bool runningSum) {
     Cursor lines = itemLinesOf(station, choice.period, choice, "itemno, datadate, tradeno, line_no, rid");
     Report report{runningSum ? "rpcashio" : "rpcash", {}, {{"cAmodec", amountDecimals(station)}}};
     if (runningSum) {
-        keepCustomer(lines, choice.ctmno);
+        keepCode(lines, "ctmno", choice.ctmno);
         report.variables.insert({{"dBdate", choice.period.first},
                                  {"dEdate", choice.period.last},
                                  {"cBitemno", choice.firstItem},
@@ -129,9 +130,8 @@ Report itemTotals(Station& station, const ItemChoice& choice, bool runningSum) {
 Report itemLines(Station& station, const ItemChoice& choice, const QString& goodno) {
     Store& store = station.store();
     Cursor lines = itemLinesOf(station, choice.period, choice, "datadate, tradeno, line_no, rid");
-    keepCustomer(lines, choice.ctmno);
-    if (!goodno.trimmed().isEmpty())
-        lines.removeIf([&](const Row& line) { return line.text("goodno").trimmed() != goodno.trimmed(); });
+    keepCode(lines, "ctmno", choice.ctmno);
+    keepCode(lines, "goodno", goodno);
     lines.goTop();
     return {"rpcashd",
             std::move(lines),
@@ -152,8 +152,7 @@ Report customerLines(Station& station, Days period, const QString& firstCustomer
     Where customers;
     customers.between("ctmno", firstCustomer, lastCustomer);
     Cursor lines = linesOf(station, period, customers, "ctmno, datadate, tradeno, line_no, rid");
-    if (!goodno.trimmed().isEmpty())
-        lines.removeIf([&](const Row& line) { return line.text("goodno").trimmed() != goodno.trimmed(); });
+    keepCode(lines, "goodno", goodno);
     if (lines.isEmpty())
         throw Refusal("W無此資料");
     lines.goTop();
@@ -172,7 +171,7 @@ Report monthsOfYear(Station& station, int year, const ItemChoice& choice, bool e
     static const QStringList months{"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
     const Days days = typedYear(year, station.dateFormat());
     Cursor lines = itemLinesOf(station, days, choice, "itemno, datadate, tradeno, line_no, rid");
-    keepCustomer(lines, choice.ctmno);
+    keepCode(lines, "ctmno", choice.ctmno);
     QStringList definitions{"itemno C(10)"};
     for (const QString& month : months)
         definitions << month + " N(14,2)";
