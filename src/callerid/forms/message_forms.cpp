@@ -1,6 +1,7 @@
 #include "callerid/forms/message_forms.h"
 
 #include "callerid/forms/calendar_button.h"
+#include "callerid/forms/clock_boxes.h"
 #include "callerid/rules/call_messages.h"
 #include "callerid/rules/callers.h"
 #include "callerid/rules/message_numbers.h"
@@ -12,14 +13,6 @@
 
 namespace nv {
 namespace {
-
-Date clockDate(const stdforms& form) {
-    return Date(form.station().now().date());
-}
-
-QString clockTime(const stdforms& form) {
-    return form.station().now().time().toString("HH:mm:ss");
-}
 
 /// While one of `boxes` is filled in by hand, the others are disabled: one criterion at a time.
 void oneAtATime(const std::vector<Entry*>& boxes) {
@@ -86,21 +79,6 @@ protected:
         return box;
     }
 
-    /// A date or time box that takes the clock's date or time when it is entered empty, also after midnight.
-    Entry& datedWhenEntered(Entry& box) {
-        return box.onGotFocus([this, &box] {
-            if (box.isBlank())
-                box.enter(clockDate(*this));
-        });
-    }
-
-    Entry& timedWhenEntered(Entry& box) {
-        return box.onGotFocus([this, &box] {
-            if (box.isBlank())
-                box.enter(clockTime(*this));
-        });
-    }
-
     Entry& staff(const QString& field, const QString& caption) {
         return code(field, caption, codes::salespeople)
             .with(lookup({}, codes::salespeople, "salesname", field).named(field + "name").readOnly());
@@ -143,7 +121,7 @@ public:
         const std::vector<Panel*> sides = body().columns({1, 1});
         Panel& caller = sides[0]->card("來電");
         caller.row(keyBox("留言單號"), numberingDate("留言日期"),
-                   timedWhenEntered(box("tradetime", "留言時間").chars(10)));
+                   timedWhenEntered(*this, box("tradetime", "留言時間").chars(10)));
         caller.row(code("ctmno", "客戶代號", codes::customers)
                        .onLeave([this] { fillFromCustomer(); })
                        .with(button("ctmsfmtbtn", ".....", [this] { searchCustomer(); }).enabledWhen([this] {
@@ -244,7 +222,7 @@ public:
         const std::vector<Panel*> sides = body().columns({1, 1});
         Panel& item = sides[0]->card("待辦事項");
         item.row(keyBox("待辦單號").chars(14), box("kindno", "待辦類別").chars(20));
-        item.row(numberingDate("建檔日期"), timedWhenEntered(box("tradetime", "建檔時間").chars(10)));
+        item.row(numberingDate("建檔日期"), timedWhenEntered(*this, box("tradetime", "建檔時間").chars(10)));
         item.row(box("wksub", "待辦主旨"));
         item.row(memo("wkmemo", "待辦內容", 5).phrases());
         item.row(memo("ntflister", "通知人員", 2).phrases());
@@ -253,14 +231,14 @@ public:
         handling.row(staff("tsalesno", "建檔人員"));
         handling.row(staff("salesno", "處理人員"));
         handling.row(staff("chsalesno", "轉交人員"));
-        handling.row(datedWhenEntered(dateWithCalendar(*this, box("pshipdate", "預計完成"))),
-                     timedWhenEntered(box("pshiptime", "預計時間").chars(10)));
+        handling.row(datedWhenEntered(*this, dateWithCalendar(*this, box("pshipdate", "預計完成"))),
+                     timedWhenEntered(*this, box("pshiptime", "預計時間").chars(10)));
         handling.row(spinner("impmark", "急迫度", 0, 9).with(note("(0~9)")), box("msgtype", "處理狀況").chars(20));
-        handling.row(datedWhenEntered(dateWithCalendar(*this, box("rcdate", "接單日期"))),
-                     timedWhenEntered(box("rctime", "接單時間").chars(10)));
+        handling.row(datedWhenEntered(*this, dateWithCalendar(*this, box("rcdate", "接單日期"))),
+                     timedWhenEntered(*this, box("rctime", "接單時間").chars(10)));
         handling.row(tick("okmark", "已結案"), box("wkhour", "處理時數").chars(8).with(note("(分)")));
-        handling.row(datedWhenEntered(dateWithCalendar(*this, box("okdate", "結案日期"))),
-                     timedWhenEntered(box("oktime", "結案時間").chars(10)));
+        handling.row(datedWhenEntered(*this, dateWithCalendar(*this, box("okdate", "結案日期"))),
+                     timedWhenEntered(*this, box("oktime", "結案時間").chars(10)));
         handling.row(memo("okmemo", "結案說明", 3).phrases());
     }
 

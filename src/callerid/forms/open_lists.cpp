@@ -1,6 +1,7 @@
 #include "callerid/forms/open_lists.h"
 
 #include "callerid/forms/calendar_button.h"
+#include "callerid/forms/clock_boxes.h"
 #include "callerid/rules/call_messages.h"
 #include "callerid/rules/message_search.h"
 #include "classes/forms/stdforms.h"
@@ -24,26 +25,6 @@ QColor colourOf(const QString& triple) {
     return parts.size() == 3
                ? QColor(parts[0].trimmed().toInt(), parts[1].trimmed().toInt(), parts[2].trimmed().toInt())
                : QColor(Qt::white);
-}
-
-Date clockDate(const stdforms& form) {
-    return Date(form.station().now().date());
-}
-
-/// A date box that takes the clock's date when it is entered empty, also after midnight.
-Entry& datedWhenEntered(stdforms& form, Entry& box) {
-    return box.onGotFocus([&form, &box] {
-        if (box.isBlank())
-            box.enter(clockDate(form));
-    });
-}
-
-/// A time box that takes the time of day when it is entered blank.
-Entry& timedWhenEntered(stdforms& form, Entry& box) {
-    return box.onGotFocus([&form, &box] {
-        if (box.isBlank())
-            box.enter(form.station().now().time().toString("HH:mm:ss"));
-    });
 }
 
 /// A list of the open items of a table, filtered in its own copy, whose tick opens the window that handles a row.
