@@ -17,6 +17,22 @@ TEST(WindowFrames, AWindowThatGrowsAfterItOpensStaysWithinTheWorkspace) {
         << "at " << frame->x() << ',' << frame->y() << ", " << frame->width() << " wide, in " << room.width();
 }
 
+// A page out of sight is measured when the window opens, so that turning to it does not make the window grow.
+TEST(WindowFrames, AWindowWithPagesOpensAsLargeAsItsLargestPage) {
+    Office office;
+    Clerk clerk(office);
+    clerk.desk().resize(1280, 800);
+    for (const char* name : {"meb", "goodsm", "ctmrec"}) {
+        stdforms& form = clerk.open(name).form();
+        const QSize opened = form.parentWidget()->size();
+        for (stdpage* pages : form.controlsOf<stdpage>())
+            for (int page = 1; page < pages->pageCount(); ++page) {
+                clerk.perform([&] { form.act([&] { pages->turnTo(page); }); });
+                EXPECT_EQ(form.parentWidget()->size(), opened) << name << ", page " << page + 1;
+            }
+    }
+}
+
 // A call's pop-up draws its own face and has no title bar; other windows keep theirs.
 TEST(WindowFrames, APopUpWithoutATitleBarBeginsAtItsFramesTop) {
     Office office;
