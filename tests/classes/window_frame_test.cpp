@@ -1,5 +1,9 @@
 #include "support/clerk.h"
 
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTableView>
 #include <gmock/gmock.h>
 
 namespace nv::test {
@@ -31,6 +35,25 @@ TEST(WindowFrames, AWindowWithPagesOpensAsLargeAsItsLargestPage) {
                 EXPECT_EQ(form.parentWidget()->size(), opened) << name << ", page " << page + 1;
             }
     }
+}
+
+// The voucher grid has fourteen columns. With its window made to fill the screen they all fit, the text ones narrowed
+// as need be, and the grid does not scroll sideways.
+TEST(WindowFrames, AGridOfManyColumnsFitsAWindowThatFillsTheScreen) {
+    Office office;
+    Clerk clerk(office);
+    clerk.desk().resize(1280, 720);
+    stdforms& form = clerk.open("cash").form();
+    QWidget* frame = form.parentWidget();
+    clerk.perform([&] {
+        const QPoint title(frame->width() / 2, 20);
+        QMouseEvent twice(QEvent::MouseButtonDblClick, title, frame->mapToGlobal(title), Qt::LeftButton, Qt::LeftButton,
+                          {});
+        QApplication::sendEvent(frame, &twice);
+    });
+    const auto* grid = form.findChild<QTableView*>();
+    ASSERT_GE(frame->width(), 1280);
+    EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0) << "grid " << grid->width() << " wide";
 }
 
 // A call's pop-up draws its own face and has no title bar; other windows keep theirs.

@@ -20,6 +20,8 @@ namespace {
 
 constexpr int markerWidth = 16;
 constexpr int widestColumnBytes = 24;
+/// A column of text narrowed to fit its grid keeps room for so many digits, or its heading.
+constexpr int leastTextBytes = 6;
 constexpr int widestList = 1080;
 const QColor headerColour(0xee, 0xf2, 0xee);
 const QColor sortedHeaderColour(236, 236, 255);
@@ -253,7 +255,18 @@ int TableView::naturalWidth(int column) const {
                     fontMetrics().horizontalAdvance(theme::tidy(columns_[column].caption)) + 16);
 }
 
-/// Spare width goes to the columns of long text, else to those of any text, else to all alike.
+int TableView::leastWidth(int column) const {
+    const Field* field = fieldOf(column);
+    const bool keepsWidth = columns_[column].tick || (field && (field->isNumber() || field->type == FieldType::Date));
+    if (columns_[column].hidden || keepsWidth)
+        return naturalWidth(column);
+    const int heading = fontMetrics().horizontalAdvance(theme::tidy(columns_[column].caption)) + 16;
+    return std::min(naturalWidth(column), std::max(heading, theme::widthOf(leastTextBytes) - 2));
+}
+
+/// Spare width goes to the columns of long text, else to those of any text, else to all alike. A shortfall comes
+/// out of the columns of text, each by its width over its heading, so that a grid of many columns fits its window
+/// before it scrolls sideways; numbers, dates and ticks keep their width.
 void TableView::spreadColumns() {
     if (sizedByUser_)
         return;
@@ -264,22 +277,47 @@ void TableView::spreadColumns() {
         const Field* field = fieldOf(column);
         return isShown(column) && !columns_[column].tick && !(field && field->isNumber());
     };
+    std::vector<int> widths(count);
     int spare = viewport()->width();
     for (int column = 0; column < count; ++column)
-        spare -= naturalWidth(column);
+        spare -= widths[column] = naturalWidth(column);
     const auto any = [&](const auto& kind) { return std::ranges::any_of(std::views::iota(0, count), kind); };
     const bool anyLong = any(isLong);
     const bool anyText = any(isText);
     const auto shares = [&](int column) {
         return anyLong ? isLong(column) : anyText ? isText(column) : isShown(column);
     };
-    int sharers = static_cast<int>(std::ranges::count_if(std::views::iota(0, count), shares));
+    if (spare > 0) {
+        int sharers = static_cast<int>(std::ranges::count_if(std::views::iota(0, count), shares));
+        for (int column = 0; column < count; ++column) {
+            const int share = shares(column) ? spare / sharers-- : 0;
+            spare -= share;
+            widths[column] += share;
+        }
+    }
+    if (spare < 0)
+        narrow(widths, isText, -spare);
     const QScopedValueRollback spreading(spreading_, true);
     for (int column = 0; column < count; ++column) {
-        const int share = spare > 0 && shares(column) ? spare / sharers-- : 0;
-        spare -= share;
         setColumnHidden(column, columns_[column].hidden);
-        setColumnWidth(column, naturalWidth(column) + share);
+        setColumnWidth(column, widths[column]);
+    }
+}
+
+void TableView::narrow(std::vector<int>& widths, const std::function<bool(int)>& narrows, int shortfall) const {
+    int room = 0;
+    for (int column = 0; column < static_cast<int>(widths.size()); ++column)
+        room += narrows(column) ? widths[column] - leastWidth(column) : 0;
+    shortfall = std::min(shortfall, room);
+    for (int column = 0; column < static_cast<int>(widths.size()) && shortfall > 0; ++column) {
+        if (!narrows(column))
+            continue;
+        // Each gives up a share of the shortfall as large as its share of the room.
+        const int own = widths[column] - leastWidth(column);
+        const int cut = (shortfall * own + room - 1) / room;
+        room -= own;
+        shortfall -= cut;
+        widths[column] -= cut;
     }
 }
 

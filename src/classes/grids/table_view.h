@@ -61,7 +61,10 @@ private:
     const Field* fieldOf(int column) const;
     int bytesOf(int column) const;
     int naturalWidth(int column) const;
+    int leastWidth(int column) const;
     void spreadColumns();
+    /// Narrows the columns for which `narrows` holds by `shortfall` in all, none below its least width.
+    void narrow(std::vector<int>& widths, const std::function<bool(int)>& narrows, int shortfall) const;
 
     Station& station_;
     Model* model_;
