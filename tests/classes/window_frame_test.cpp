@@ -54,6 +54,9 @@ TEST(WindowFrames, AGridOfManyColumnsFitsAWindowThatFillsTheScreen) {
     const auto* grid = form.findChild<QTableView*>();
     ASSERT_GE(frame->width(), 1280);
     EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0) << "grid " << grid->width() << " wide";
+    // The list of messages fits as it opens.
+    const auto* messages = clerk.open("registry").form().findChild<QTableView*>();
+    EXPECT_EQ(messages->horizontalScrollBar()->maximum(), 0) << "grid " << messages->width() << " wide";
 }
 
 // A call's pop-up draws its own face and has no title bar; other windows keep theirs.
