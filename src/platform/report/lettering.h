@@ -15,6 +15,14 @@ namespace nv::report {
 /// The room between a cell's edges and its text.
 inline constexpr double sidePadding = 3.2;
 inline constexpr double topPadding = 2.2;
+/// Text set at the right, as a number and its heading, keeps this much more room at its right, so that it never runs
+/// into the text of a next column, set at the left.
+inline constexpr double rightGutter = 4.8;
+
+/// The room that text has in a box of `width`.
+inline double roomIn(double width, Align align) {
+    return width - 2 * sidePadding - (align == Align::Right ? rightGutter : 0);
+}
 /// Fonts come only in whole sizes, so they are made this many times too large and drawn on a scale.
 inline constexpr int fontMagnification = 8;
 

@@ -114,7 +114,7 @@ void PagePainter::paintTexts(QPainter& painter, const Page& page) {
         for (const QString& line : lines) {
             double left = cell.box.left() + sidePadding;
             if (style.align != Align::Left) {
-                const double spare = cell.box.width() - 2 * sidePadding - ruler_.widthOf(line, style);
+                const double spare = roomIn(cell.box.width(), style.align) - ruler_.widthOf(line, style);
                 left += style.align == Align::Right ? spare : spare / 2;
             }
             painter.drawText(QPointF(left, baseline) * fontMagnification, line);

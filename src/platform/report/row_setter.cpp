@@ -163,7 +163,7 @@ Align RowSetter::alignmentOf(const CellPlan& plan, const Shown& shown, const Con
 }
 
 void RowSetter::fit(Cell& cell, Style& style, const CellPlan& plan) {
-    const double room = std::max(1.0, cell.box.width() - 2 * sidePadding);
+    const double room = std::max(1.0, roomIn(cell.box.width(), style.align));
     const bool isOneLine = !cell.text.contains('\n');
     const double width = isOneLine ? ruler_.widthOf(cell.text, style) : 0;
     if (isOneLine && width <= room)

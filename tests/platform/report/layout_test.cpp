@@ -126,7 +126,7 @@ TEST(Layout, NothingSpillsOutOfItsCell) {
             const Style& style = document.styles[cell.style];
             EXPECT_LE((cell.text.count('\n') + 1) * lineHeightOf(style), cell.box.height());
             for (const QString& line : cell.text.split('\n'))
-                EXPECT_LE(ruler.widthOf(line, style), cell.box.width() - 2 * sidePadding + 0.02);
+                EXPECT_LE(ruler.widthOf(line, style), roomIn(cell.box.width(), style.align) + 0.02);
         }
     }
 }
