@@ -147,6 +147,37 @@ TEST_F(Reporting, PrinterSetUpIsRecordedAndWrittenIntoALayout) {
     EXPECT_FALSE(setprinter(office.station()));
 }
 
+// The voucher and the rental slip end their lines with a mark, each in a field of its own and spaced its own way;
+// both print it alike, once across the whole table.
+TEST_F(Reporting, TheSlipsPrintTheMarkThatEndsTheirLinesAlike) {
+    Cursor voucher = Cursor::of(
+        {"itemno C(10)", "itemname C(30)", "rem C(60)", "checkno C(10)", "tpricea N(14,2)", "tpriceb N(14,2)"});
+    voucher.append().set("itemno", "4201").set("rem", "活動借用").set("tpricea", 300);
+    voucher.append().set("rem", "***   以   下   空   白   ***");
+    Cursor rental = Cursor::of(
+        {"goodno C(20)", "goodname C(40)", "unit C(4)", "tradeqty N(10,2)", "saleprice N(12,2)", "desc2 C(40)"});
+    rental.append().set("goodno", "HC-301").set("goodname", "輪椅").set("tradeqty", 2);
+    rental.append().set("goodno", "***以下空白***");
+    const std::map<QString, Value> variables{
+        {"nTotrecno", 1},       {"lcTradeno", "A1"},   {"ldDatadate", Date(2025, 3, 1)},
+        {"cTradeno", "B1"},     {"cCtmno", "M1"},      {"cCtmname", "王小明"},
+        {"dTradedate", Date()}, {"dPretdate", Date()}, {"cTel", ""},
+        {"cRemark", ""},        {"cQtydec", "0"}};
+    for (const auto& [layout, rows] : {std::pair{"rpcashfmt", voucher}, {"rpborwfmt", rental}}) {
+        const auto slip = layOut(office.station(), {layout, rows, variables});
+        const auto lines = slip->pages[0].rows();
+        const auto heading = std::ranges::find_if(lines, [](const auto& row) { return row.size() > 4; });
+        const auto mark = std::ranges::find_if(
+            lines, [](const auto& row) { return !row.empty() && row.front()->text.contains("以下空白"); });
+        ASSERT_NE(heading, lines.end());
+        ASSERT_NE(mark, lines.end()) << layout;
+        ASSERT_EQ(mark->size(), 1u) << layout;
+        EXPECT_EQ(mark->front()->text, "***以下空白***") << layout;
+        EXPECT_DOUBLE_EQ(mark->front()->box.left(), heading->front()->box.left()) << layout;
+        EXPECT_NEAR(mark->front()->box.right(), heading->back()->box.right(), 0.01) << layout;
+    }
+}
+
 TEST_F(Reporting, TheVoucherAndTheReceiptPrintTheirFigures) {
     Cursor lines = Cursor::of(
         {"itemno C(10)", "itemname C(30)", "rem C(60)", "checkno C(10)", "tpricea N(14,2)", "tpriceb N(14,2)"});
