@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QTableView>
 
 #include <gmock/gmock.h>
 
@@ -70,6 +71,18 @@ TEST_F(CustomerLabels, EachCustomerRepeatsByItsCopiesOnLabelsOfTheirTrueSize) {
     EXPECT_EQ(sheet.pageCount(), 1);
     EXPECT_EQ(sheet.text().count("收"), 3);
     EXPECT_EQ(sheet.text().count("宏達公司　李三　收"), 2);
+}
+
+// The clerk checks and corrects each label's address in the copies editor, so a full one shows whole.
+TEST_F(CustomerLabels, TheCopiesEditorShowsAWholeAddress) {
+    const QString address = "新北市板橋區文化路一段一百八十八巷十號";
+    ASSERT_EQ(big5::encode(address).size(), 38);
+    office.store().execute("update ctm set addressc = ? where ctmno = 'C1'", {address});
+    auto form = clerk.open("plabelc");
+    const auto* grid = copiesOfClass(form, "prvbtn").form().findChild<QTableView*>();
+    const int column = 3;
+    ASSERT_EQ(grid->model()->headerData(column, Qt::Horizontal).toString().trimmed(), "地址");
+    EXPECT_GT(grid->columnWidth(column), grid->fontMetrics().horizontalAdvance(address) + 8);
 }
 
 TEST_F(CustomerLabels, TheChosenPagesArePrinted) {

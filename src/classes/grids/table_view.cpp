@@ -143,7 +143,7 @@ private:
 };
 
 TableView::TableView(Station& station, int visibleRows)
-    : station_(station), model_(new Model(*this)), visibleRows_(visibleRows) {
+    : station_(station), model_(new Model(*this)), visibleRows_(visibleRows), widestColumn_(widestColumnBytes) {
     setVerticalHeader(new Markers(highlight_.row));
     setModel(model_);
     setItemDelegate(new Painter(*this));
@@ -189,6 +189,12 @@ void TableView::setRows(const RowList* rows) {
 
 void TableView::setVisibleRows(int rows) {
     visibleRows_ = rows;
+}
+
+void TableView::setWidestColumn(int bytes) {
+    widestColumn_ = bytes;
+    spreadColumns();
+    updateGeometry();
 }
 
 void TableView::showRows(const Highlight& highlight) {
@@ -250,7 +256,7 @@ int TableView::naturalWidth(int column) const {
         return 0;
     const Field* field = fieldOf(column);
     const bool isAmount = field && field->isNumber() && columns_[column].chars == 0;
-    const int bytes = std::min(bytesOf(column), isAmount ? 11 : widestColumnBytes);
+    const int bytes = std::min(bytesOf(column), isAmount ? 11 : widestColumn_);
     return std::max(theme::widthOf(bytes) - 2,
                     fontMetrics().horizontalAdvance(theme::tidy(columns_[column].caption)) + 16);
 }

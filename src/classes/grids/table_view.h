@@ -26,6 +26,8 @@ public:
     void setRows(const RowList* rows);
     void setRowColour(std::function<QColor(const Row&)> colour) { rowColour_ = std::move(colour); }
     void setVisibleRows(int rows);
+    /// A column of text is at most so many bytes wide, unless it is given the room of a wider window.
+    void setWidestColumn(int bytes);
     /// Takes up changed rows and the current cell, and scrolls to that when it has moved.
     void showRows(const Highlight& highlight);
 
@@ -73,6 +75,7 @@ private:
     std::function<QColor(const Row&)> rowColour_;
     Highlight highlight_;
     int visibleRows_;
+    int widestColumn_;
     bool spreading_ = false;
     bool sizedByUser_ = false;
 };

@@ -92,6 +92,11 @@ xbrowse& xbrowse::visibleRows(int rows) {
     return *this;
 }
 
+xbrowse& xbrowse::widestColumn(int bytes) {
+    view_->setWidestColumn(bytes);
+    return *this;
+}
+
 xbrowse& xbrowse::withoutRowButtons() {
     for (scmdbtn* button : buttons_)
         button->setVisible(false);

@@ -29,6 +29,8 @@ public:
     xbrowse& buttonColumn(const QString& caption, const QString& text, Action action);
 
     xbrowse& visibleRows(int rows);
+    /// Lets a grid of few columns show a long text in full: its columns may be so many bytes wide, not 24.
+    xbrowse& widestColumn(int bytes);
     xbrowse& withoutRowButtons();
     /// Rows are added at the end only, and the delete button is the one row button offered.
     xbrowse& onlyDeleteButton();

@@ -43,7 +43,7 @@ void plabelc(PrintForm& form) {
     Entry& address = form.box("addressc C(120)", "公司地址").named("getkey1").chars(40);
     Entry& paper = form.options("paper N(1)", "紙張格式", {"連續標籤紙", "A4 標籤紙"}).named("opkey1");
     Entry& kind = classChoice(form, "ckindno C(10)", "客戶類別").named("combo10");
-    Entry& district = districtChoice(form, "placeno C(20)").named("combo11");
+    Entry& district = districtChoice(form, "placeno C(20)").named("combo11").chars(20);
     Entry& postalCode = postalCodeChoice(form, "areano C(10)").named("combo12");
     sides[0]->card("列印範圍").row(codes).row(address).row(kind).row(district).row(postalCode).row(paper);
 
@@ -73,7 +73,11 @@ void plabelc(PrintForm& form) {
     });
 }
 
+/// The copies editors show a label's whole name and address, which the clerk may correct.
+constexpr int labelLineBytes = 40;
+
 void plabbroc(stdforms& form, xbrowse& grid) {
+    grid.widestColumn(labelLineBytes);
     grid.columns(form.box("ctmno", "客戶會員代號"), form.box("ctmname", "客戶會員名稱").chars(30),
                  form.box("prnqty", "列印次數"), form.box("addressc", " 地址").chars(40),
                  form.box("attention", "連絡人").chars(14));
@@ -133,6 +137,7 @@ void plabbrocc(stdforms& form, xbrowse& grid) {
                          .tip("#1公司地址 #2發票地址 #3送貨地址1 #4貨送地址2 #5送貨地址3")
                          .onLeave([&form, &rows] { expandAddressShortcut(form, rows); });
     address.onRightClick([&address] { appendFromAddressPad(address); });
+    grid.widestColumn(labelLineBytes);
     grid.columns(code, form.box("ctmname", "  客       戶       名       稱").chars(30), form.box("credit", "列印次數"),
                  address, form.box("attention", "連絡人").chars(14));
 }
