@@ -23,6 +23,8 @@ constexpr int widestColumnBytes = 24;
 /// A column of text narrowed to fit its grid keeps room for so many digits, or its heading.
 constexpr int leastTextBytes = 6;
 constexpr int widestList = 1080;
+/// The widest that a grid within a window fits on a screen of 1280 points.
+constexpr int widestFittingList = 1200;
 const QColor headerColour(0xee, 0xf2, 0xee);
 const QColor sortedHeaderColour(236, 236, 255);
 const QColor sortedCellColour(128, 255, 128);
@@ -191,6 +193,11 @@ void TableView::setVisibleRows(int rows) {
     visibleRows_ = rows;
 }
 
+void TableView::narrowToFit() {
+    narrowsToFit_ = true;
+    spreadColumns();
+}
+
 void TableView::setWidestColumn(int bytes) {
     widestColumn_ = bytes;
     spreadColumns();
@@ -270,9 +277,9 @@ int TableView::leastWidth(int column) const {
     return std::min(naturalWidth(column), std::max(heading, theme::widthOf(leastTextBytes) - 2));
 }
 
-/// Spare width goes to the columns of long text, else to those of any text, else to all alike. A shortfall comes
-/// out of the columns of text, each by its width over its heading, so that a grid of many columns fits its window
-/// before it scrolls sideways; numbers, dates and ticks keep their width.
+/// Spare width goes to the columns of long text, else to those of any text, else to all alike. In a grid that narrows
+/// to fit, a shortfall comes out of the columns of text, each by its width over its heading, when that lets all the
+/// columns fit the window; numbers, dates and ticks keep their width. Otherwise the grid scrolls sideways.
 void TableView::spreadColumns() {
     if (sizedByUser_)
         return;
@@ -301,7 +308,7 @@ void TableView::spreadColumns() {
             widths[column] += share;
         }
     }
-    if (spare < 0)
+    if (spare < 0 && narrowsToFit_)
         narrow(widths, isText, -spare);
     const QScopedValueRollback spreading(spreading_, true);
     for (int column = 0; column < count; ++column) {
@@ -314,7 +321,9 @@ void TableView::narrow(std::vector<int>& widths, const std::function<bool(int)>&
     int room = 0;
     for (int column = 0; column < static_cast<int>(widths.size()); ++column)
         room += narrows(column) ? widths[column] - leastWidth(column) : 0;
-    shortfall = std::min(shortfall, room);
+    // Columns so many that narrowed they still do not fit keep their widths, and the grid scrolls.
+    if (shortfall > room)
+        return;
     for (int column = 0; column < static_cast<int>(widths.size()) && shortfall > 0; ++column) {
         if (!narrows(column))
             continue;
@@ -330,10 +339,15 @@ void TableView::narrow(std::vector<int>& widths, const std::function<bool(int)>&
 QSize TableView::sizeHint() const {
     const int bar = verticalScrollBar()->sizeHint().width();
     int width = markerWidth + bar + 4;
-    for (int column = 0; column < static_cast<int>(columns_.size()); ++column)
+    int least = width;
+    for (int column = 0; column < static_cast<int>(columns_.size()); ++column) {
         width += naturalWidth(column);
+        least += leastWidth(column);
+    }
+    // A grid that narrows to fit asks for the room that all its columns need, narrowed, when a screen has it.
+    const int widest = narrowsToFit_ && least <= widestFittingList ? std::max(least, widestList) : widestList;
     const int height = (visibleRows_ + 1) * theme::lineHeight + 4;
-    return {std::min(width, widestList), width > widestList ? height + bar : height};
+    return {std::min(width, widest), width > widest ? height + bar : height};
 }
 
 QSize TableView::minimumSizeHint() const {

@@ -26,6 +26,9 @@ public:
     void setRows(const RowList* rows);
     void setRowColour(std::function<QColor(const Row&)> colour) { rowColour_ = std::move(colour); }
     void setVisibleRows(int rows);
+    /// Lets the columns of text give up width, down to their headings, so that all the columns fit before the grid
+    /// scrolls sideways: for the lines of a document, each of which the clerk reads and types whole.
+    void narrowToFit();
     /// A column of text is at most so many bytes wide, unless it is given the room of a wider window.
     void setWidestColumn(int bytes);
     /// Takes up changed rows and the current cell, and scrolls to that when it has moved.
@@ -65,7 +68,8 @@ private:
     int naturalWidth(int column) const;
     int leastWidth(int column) const;
     void spreadColumns();
-    /// Narrows the columns for which `narrows` holds by `shortfall` in all, none below its least width.
+    /// Narrows the columns for which `narrows` holds by `shortfall` in all, none below its least width; leaves them
+    /// when that is too much.
     void narrow(std::vector<int>& widths, const std::function<bool(int)>& narrows, int shortfall) const;
 
     Station& station_;
@@ -78,6 +82,7 @@ private:
     int widestColumn_;
     bool spreading_ = false;
     bool sizedByUser_ = false;
+    bool narrowsToFit_ = false;
 };
 
 } // namespace nv

@@ -35,6 +35,7 @@ bool caretCanMove(const Entry* editor, int direction) {
 
 xbrowse::xbrowse(stdforms& form, Cursor& rows)
     : ControlOf(form, "xbrowse", rows.alias()), rows_(rows), view_(new TableView(form.station(), 8)) {
+    view_->narrowToFit();
     setWidget(new QWidget);
     view_->setRows(&rows);
     view_->clicked = [this](int row, int column) { this->form().act([&] { clickCell(row, column); }); };
