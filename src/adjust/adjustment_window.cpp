@@ -87,9 +87,13 @@ void AdjustmentWindow::declarePrintItems() {
     if (served_.layouts.size() < 2)
         return;
     QStringList layouts;
-    for (const OfferedLayout& offered : served_.layouts)
-        layouts << (offered.note.isEmpty() ? offered.caption : offered.caption + "    " + offered.note);
-    choice_ = &options("layout N(1)", served_.layoutHeading, layouts).stacked();
+    QStringList notes;
+    for (const OfferedLayout& offered : served_.layouts) {
+        layouts << offered.caption;
+        notes << offered.note;
+    }
+    opkey& choice = options("layout N(1)", served_.layoutHeading, layouts);
+    choice_ = notes.join("").isEmpty() ? &choice.stacked() : &choice.noted(notes);
     choice_->initial(1);
     // The layout matters only to the Report item, which is always the first.
     choice_->enabledWhen([this] { return item_->integer() == 1; });

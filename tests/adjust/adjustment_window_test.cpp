@@ -2,6 +2,10 @@
 #include "classes/forms/print_form.h"
 #include "support/clerk.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QLabel>
+
 namespace nv::test {
 namespace {
 
@@ -199,6 +203,23 @@ TEST_F(Adjusting, TheExportItemNamesAMissingExportProgram) {
     clerk.open("scr_pusermark").choose("item", "匯出程式調整(Export)").press("okbtn");
     EXPECT_THAT(office.messages(), ElementsAre("匯出檔(prg\\ex_pusermark.js),不存在"));
     EXPECT_THAT(clerk.window("scr_pusermark").form().controlsOf<opkey>().front()->optionCount(), 2);
+}
+
+TEST_F(Adjusting, ThePaperNotesStandInOneColumnBesideTheirOptions) {
+    Window adjust = clerk.open("scr_plabelp").choose("layout", "自定標籤");
+    const auto& papers = dynamic_cast<const opkey&>(adjust.form().entry("layout"));
+    const QList<QLabel*> notes = papers.widget()->findChildren<QLabel*>();
+    ASSERT_EQ(notes.size(), 3);
+    EXPECT_EQ(notes[2]->text(), "1排(10.10*3.8)cm, 版面配置(10.10*3.8)cm");
+    for (int option = 1; option <= 3; ++option) {
+        const QRect button = papers.buttons()->button(option)->geometry();
+        const QRect note = notes[option - 1]->geometry();
+        EXPECT_EQ(note.left(), notes[0]->geometry().left());
+        EXPECT_GT(note.left(), button.right());
+        EXPECT_EQ(note.center().y(), button.center().y());
+    }
+    adjust.press("okbtn");
+    EXPECT_EQ(clerk.window("nvedit").form().caption(), "報表格式設計  rpt\\lplabelm.layout");
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -18,6 +19,8 @@ namespace nv {
 namespace {
 
 constexpr int arrowWidth = 18;
+/// Between an option and its note.
+constexpr int noteGap = 16;
 
 } // namespace
 
@@ -148,6 +151,29 @@ opkey& opkey::stacked() {
     auto* layout = static_cast<QBoxLayout*>(widget()->layout());
     layout->setDirection(QBoxLayout::TopToBottom);
     layout->setSpacing(0);
+    return *this;
+}
+
+opkey& opkey::noted(const QStringList& notes) {
+    stacked();
+    auto* layout = static_cast<QBoxLayout*>(widget()->layout());
+    int widest = 0;
+    for (QAbstractButton* button : group_->buttons())
+        widest = std::max(widest, button->sizeHint().width());
+    for (int option = 1; option <= optionCount(); ++option) {
+        QAbstractButton* button = group_->button(option);
+        layout->removeWidget(button);
+        button->setMinimumWidth(widest);
+        auto* line = new QHBoxLayout;
+        line->setSpacing(noteGap);
+        line->addWidget(button);
+        auto* note = new QLabel(notes.value(option - 1));
+        note->setFixedHeight(theme::lineHeight);
+        theme::setTextColour(note, theme::mutedInk);
+        line->addWidget(note);
+        line->addStretch();
+        layout->insertLayout(option - 1, line);
+    }
     return *this;
 }
 

@@ -56,6 +56,8 @@ public:
 
     /// One option to a line.
     opkey& stacked();
+    /// One option to a line, each with its note beside it; the notes begin in one column.
+    opkey& noted(const QStringList& notes);
     int optionCount() const;
     QButtonGroup* buttons() const { return group_; }
 
