@@ -1,3 +1,5 @@
+#include "classes/grids/table_view.h"
+#include "classes/look/theme.h"
 #include "core/change_log.h"
 #include "core/setting_table.h"
 #include "platform/values/big5.h"
@@ -173,6 +175,19 @@ TEST_F(CustomerImport, TheMappingRefusesUnknownAndRepeatedFieldsAndAMismatchedFi
     import(form, "CSV", office.folder() + "/in/a.txt");
     EXPECT_THAT(office.messages(), ElementsAre("所選擇匯入的檔案,與選擇的標準型態不一致,無法匯入"));
     EXPECT_THAT(office.column("ctm", "ctmno"), ElementsAre());
+}
+
+TEST_F(CustomerImport, OnlyTheCodeRowOfTheMappingIsLockedAndShadedSo) {
+    Clerk clerk(office);
+    auto form = clerk.open("ctmind");
+    const TableView& view = form.form().controlsOf<xbrowse>().front()->view();
+    EXPECT_EQ(view.colourAt(0, 1), theme::lockedBox);
+    EXPECT_EQ(view.colourAt(2, 1), QColor(Qt::white));
+    EXPECT_THROW(form.typeCell(0, "fieldname", "ctmname"), Error);
+    form.typeCell(1, "fieldname", "ctmname").key(Qt::Key_Return);
+    EXPECT_EQ(view.colourAt(0, 1), theme::lockedBox);
+    EXPECT_EQ(view.colourAt(3, 1), QColor(Qt::white));
+    EXPECT_EQ(form.cell(0, "fieldname"), "CTMNO");
 }
 
 } // namespace

@@ -54,6 +54,11 @@ Entry& Entry::readOnlyWhen(Condition condition) {
     return *this;
 }
 
+Entry& Entry::readOnlyIn(std::function<bool(const Row&)> test) {
+    readOnlyIn_ = std::move(test);
+    return *this;
+}
+
 Entry& Entry::chars(int bytes) {
     chars_ = bytes;
     return *this;
@@ -206,7 +211,12 @@ void Entry::storeChoice() {
 }
 
 bool Entry::isReadOnly() const {
-    return readOnly_ || compute_ || (readOnlyWhen_ && readOnlyWhen_());
+    const bool rowLocks = readOnlyIn_ && cursor_ && readOnlyIn_(std::as_const(*cursor_).current());
+    return rowLocks || readOnly_ || compute_ || (readOnlyWhen_ && readOnlyWhen_());
+}
+
+bool Entry::isReadOnlyIn(const Row& row) const {
+    return readOnly_ || compute_ || (readOnlyWhen_ && readOnlyWhen_()) || (readOnlyIn_ && readOnlyIn_(row));
 }
 
 bool Entry::takesInput() const {

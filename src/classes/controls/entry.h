@@ -23,6 +23,9 @@ public:
     Entry& initial(const Value& value);
     Entry& readOnly();
     Entry& readOnlyWhen(Condition condition);
+    /// Read-only on the rows that pass `test`, as a grid column that some of its rows lock: the current row decides
+    /// whether it takes input, and each row how its cell is shown.
+    Entry& readOnlyIn(std::function<bool(const Row&)> test);
     /// As wide as that many Big5 bytes, in place of the width that its field gives it.
     Entry& chars(int bytes);
     /// Shows a number with thousands commas and that many decimals, and rounds what is typed to them.
@@ -69,6 +72,8 @@ public:
     /// Whether the clerk may change it now.
     virtual bool takesInput() const;
     bool isReadOnly() const;
+    /// Whether it is read-only on that row.
+    bool isReadOnlyIn(const Row& row) const;
     bool isSkipped() const { return skipped_; }
     /// How wide it wants to be, in Big5 bytes.
     int bytesWide() const;
@@ -127,6 +132,7 @@ private:
     Cursor* cursor_;
     std::function<Value(const Row&)> compute_;
     Condition readOnlyWhen_;
+    std::function<bool(const Row&)> readOnlyIn_;
     int chars_ = 0;
     int decimals_ = -1;
     bool readOnly_ = false;

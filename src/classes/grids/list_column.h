@@ -13,7 +13,8 @@ struct ListColumn {
     std::function<Value(const Row&)> compute; ///< In place of the field's value.
     bool tick = false;                        ///< Shown as a check box.
     bool button = false;                      ///< Shown as a button that bears its text.
-    bool locked = false;                      ///< Shaded, as a column that takes no input among those that do.
+    /// Shades the cells of the rows that it holds, as cells that take no input among those that do.
+    std::function<bool(const Row&)> locked;
     bool hidden = false;
 };
 

@@ -241,7 +241,8 @@ QColor TableView::colourAt(int row, int column) const {
         return highlight_.rowColour;
     if (const QColor own = rowColour_ ? rowColour_(rows_->at(row)) : QColor(); own.isValid())
         return own;
-    return columns_[column].locked ? theme::lockedBox : QColor(Qt::white);
+    const auto& locked = columns_[column].locked;
+    return locked && locked(rows_->at(row)) ? theme::lockedBox : QColor(Qt::white);
 }
 
 QRect TableView::cellRect(int row, int column) const {

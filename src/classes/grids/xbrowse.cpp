@@ -151,6 +151,9 @@ Entry& xbrowse::column(const QString& name) const {
 ListColumn xbrowse::describe(const Column& column) const {
     const Entry& entry = *column.entry;
     const int bytes = entry.field().isNumber() ? std::min(entry.bytesWide(), 11) : entry.bytesWide();
+    std::function<bool(const Row&)> locked;
+    if (form().isEditing())
+        locked = [&entry](const Row& row) { return entry.isReadOnlyIn(row); };
     return {.caption = entry.caption(),
             .field = entry.field().name,
             .chars = bytes + (dynamic_cast<const combo*>(&entry) ? 2 : 0),
@@ -158,7 +161,7 @@ ListColumn xbrowse::describe(const Column& column) const {
             .compute = [&entry](const Row& row) { return entry.valueIn(row); },
             .tick = isTick(entry),
             .button = static_cast<bool>(column.button),
-            .locked = form().isEditing() && entry.isReadOnly(),
+            .locked = locked,
             .hidden = isVisible() && !entry.isVisible()};
 }
 

@@ -65,7 +65,7 @@ private:
     xbrowse& mappingGrid(Cursor& rows, bool holdsKey) {
         Entry& name = box("fieldname", "欄位名稱");
         if (holdsKey)
-            name.readOnlyWhen([&rows] { return rows.position() == 0; });
+            name.readOnlyIn([](const Row& row) { return row.integer("item") == 1; });
         name.onValid([this, &rows] { return describeField(rows.current()); });
         xbrowse& block = grid(rows)
                              .columns(box("item", "項次").readOnly(), name, box("fieldtype", "型別").readOnly(),
