@@ -1,10 +1,13 @@
 // usage: gallery OUT [WINDOW...]
 // Opens every window, or the named ones, over sample data. Writes their pictures to OUT/forms and the reports of the
-// print forms to OUT/reports, and fails when one does not open, does not fit the screen or clips a caption.
+// print forms to OUT/reports, and fails when one does not open, does not fit the screen, clips a caption or shows a
+// part of a list row.
 
 #include "classes/desk/window_frame.h"
 #include "classes/forms/entry_form.h"
 #include "classes/forms/print_form.h"
+#include "classes/grids/table_view.h"
+#include "classes/look/theme.h"
 #include "gallery/scene.h"
 #include "sample_office/sample_office.h"
 #include "shell/windows.h"
@@ -101,6 +104,10 @@ private:
                 widget->width() < widget->minimumSizeHint().width())
                 fault(file, "clipped: " + text);
         }
+        for (const TableView* list : form.findChildren<TableView*>())
+            if (list->isVisible() && list->height() == list->sizeHint().height() &&
+                list->viewport()->height() % theme::lineHeight != 0)
+                fault(file, "a part of a row shows beneath the last whole one");
         if (!frame->grab(frame->body()).save(out_ + "/forms/" + file + ".png"))
             fault(file, "the picture cannot be written");
     }

@@ -19,6 +19,8 @@ namespace nv {
 namespace {
 
 constexpr int markerWidth = 16;
+/// A line below the captions sets them off from the first row.
+constexpr int headerHeight = theme::lineHeight + 1;
 constexpr int widestColumnBytes = 24;
 /// A column of text narrowed to fit its grid keeps room for so many digits, or its heading.
 constexpr int leastTextBytes = 6;
@@ -157,7 +159,7 @@ TableView::TableView(Station& station, int visibleRows)
     setHorizontalScrollMode(ScrollPerPixel);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(theme::lineHeight);
-    horizontalHeader()->setFixedHeight(theme::lineHeight + 1);
+    horizontalHeader()->setFixedHeight(headerHeight);
     horizontalHeader()->setSectionsClickable(false);
     QPalette colours = palette();
     colours.setColor(QPalette::Button, headerColour);
@@ -339,7 +341,8 @@ void TableView::narrow(std::vector<int>& widths, const std::function<bool(int)>&
 
 QSize TableView::sizeHint() const {
     const int bar = verticalScrollBar()->sizeHint().width();
-    int width = markerWidth + bar + 4;
+    const int frame = 2 * frameWidth();
+    int width = markerWidth + bar + frame;
     int least = width;
     for (int column = 0; column < static_cast<int>(columns_.size()); ++column) {
         width += naturalWidth(column);
@@ -347,7 +350,8 @@ QSize TableView::sizeHint() const {
     }
     // A grid that narrows to fit asks for the room that all its columns need, narrowed, when a screen has it.
     const int widest = narrowsToFit_ && least <= widestFittingList ? std::max(least, widestList) : widestList;
-    const int height = (visibleRows_ + 1) * theme::lineHeight + 4;
+    const int height = headerHeight + visibleRows_ * theme::lineHeight + frame;
+    // Room for the bar across only when the columns will not fit, lest a part of a row show beneath the last.
     return {std::min(width, widest), width > widest ? height + bar : height};
 }
 
