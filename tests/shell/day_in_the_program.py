@@ -44,10 +44,10 @@ PANEL = {
     "backup": (1157, 768),
 }
 MEMBERS_MENU = (318, 28)
-MEMBER_PLANS_PAGE = (426, 260)  # the member form's page 收費方式
-BRING_IN = (221, 301)  # the batch charge's 帶入資料
-SELECT_ALL = (286, 301)  # and its 全選
-SAVE_BATCH = (1061, 677)  # and its save
+MEMBER_PLANS_PAGE = (426, 196)  # the member form's page 收費方式
+BRING_IN = (221, 291)  # the batch charge's 帶入資料
+SELECT_ALL = (286, 291)  # and its 全選
+SAVE_BATCH = (1061, 692)  # and its save
 BRING_IN_CHARGES = (155, 418)  # the payment's 帶入資料
 SETTLE_AUTOMATICALLY = (235, 418)  # and its 自動沖帳
 EXPORT_PDF = (665, 90)  # the report viewer's PDF

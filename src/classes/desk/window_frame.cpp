@@ -3,6 +3,7 @@
 #include "classes/forms/stdforms.h"
 #include "classes/look/theme.h"
 
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -13,6 +14,15 @@ namespace {
 constexpr int shadow = 8;
 constexpr int titleHeight = 30;
 constexpr int cornerSize = 16;
+
+/// The form has shown its controls while it was hidden, and Qt measures them only once it is shown: until then its
+/// layouts keep the sizes they had without them, and a window sized by those would squeeze its grids and memos.
+void forgetSizes(QWidget& form) {
+    for (QWidget* widget : form.findChildren<QWidget*>())
+        widget->updateGeometry();
+    for (QLayout* layout : form.findChildren<QLayout*>())
+        layout->invalidate();
+}
 
 } // namespace
 
@@ -30,6 +40,7 @@ WindowFrame::WindowFrame(stdforms& form, QWidget* workspace) : QWidget(workspace
         deleteLater();
     });
     const int titleWidth = form.hasTitleBar() ? fontMetrics().horizontalAdvance(form.caption()) + 120 : 0;
+    forgetSizes(form);
     resize(sizeHint().expandedTo({titleWidth, 0}));
     place();
     if (form.opensMaximised()) {
