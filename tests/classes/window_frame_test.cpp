@@ -1,3 +1,5 @@
+#include "classes/grids/table_view.h"
+#include "classes/look/theme.h"
 #include "support/clerk.h"
 
 #include <QApplication>
@@ -14,7 +16,7 @@ TEST(WindowFrames, AWindowThatGrowsAfterItOpensStaysWithinTheWorkspace) {
     Office office;
     Clerk clerk(office);
     clerk.desk().resize(1280, 800);
-    auto form = clerk.open("meb");
+    auto form = clerk.open("advmark");
     const QWidget* frame = form.form().parentWidget();
     const QRect room = clerk.desk().workspace()->rect().adjusted(-8, -8, 8, 8);
     EXPECT_TRUE(room.contains(frame->geometry()))
@@ -66,6 +68,27 @@ TEST(WindowFrames, APopUpWithoutATitleBarBeginsAtItsFramesTop) {
     constexpr int titleHeight = 30;
     EXPECT_LT(clerk.open("opentel1").form().y(), titleHeight);
     EXPECT_GE(clerk.open("ckind").form().y(), titleHeight);
+}
+
+// The controls show only once the form is declared; the window is measured with them, not as it was without them:
+// a list shows all its rows, and a window of pages is as large as its largest page from the start.
+TEST(WindowFrames, AWindowOpensWithRoomForAllThatItShows) {
+    Office office;
+    for (int customer = 1; customer <= 20; ++customer)
+        office.add("ctm", {{"ctmno", QString("M%1").arg(customer, 5, 10, QChar('0'))}});
+    Clerk clerk(office);
+    clerk.desk().resize(1280, 800);
+    auto list = clerk.open("seekctm");
+    EXPECT_EQ(list.form().findChild<TableView*>()->viewport()->height(), 14 * theme::lineHeight);
+    list.press("cancelbtn");
+
+    auto form = clerk.open("advmark");
+    const QSize opened = form.form().size();
+    for (stdpage* pages : form.form().controlsOf<stdpage>())
+        for (int page = 1; page < pages->pageCount(); ++page) {
+            clerk.perform([&] { form.form().act([&] { pages->turnTo(page); }); });
+            EXPECT_EQ(form.form().size(), opened) << "page " << page + 1;
+        }
 }
 
 } // namespace
