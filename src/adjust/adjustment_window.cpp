@@ -64,7 +64,8 @@ void AdjustmentWindow::declareEntryItems() {
     Panel& card = body().card();
     card.row(*item_);
     if (served_.otherProgram) {
-        choice_ = &options("program N(1)", "報表格式", {"掛號", "瀏覽"});
+        // Stacked as the layouts of the print forms are, which stand under the same heading.
+        choice_ = &options("program N(1)", "報表格式", {"掛號", "瀏覽"}).stacked();
         choice_->initial(1);
         card.row(*choice_);
     }
