@@ -351,8 +351,10 @@ QSize TableView::sizeHint() const {
     // A grid that narrows to fit asks for the room that all its columns need, narrowed, when a screen has it.
     const int widest = narrowsToFit_ && least <= widestFittingList ? std::max(least, widestList) : widestList;
     const int height = headerHeight + visibleRows_ * theme::lineHeight + frame;
-    // Room for the bar across only when the columns will not fit, lest a part of a row show beneath the last.
-    return {std::min(width, widest), width > widest ? height + bar : height};
+    // Room for the bar across only when the columns will not fit, even narrowed, lest a part of a row show beneath
+    // the last.
+    const bool fits = width <= widest || (narrowsToFit_ && least <= widest);
+    return {std::min(width, widest), fits ? height : height + bar};
 }
 
 QSize TableView::minimumSizeHint() const {
