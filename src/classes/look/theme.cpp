@@ -45,6 +45,9 @@ void apply() {
 
     QFont font(QStringList{"Microsoft JhengHei UI", "WenQuanYi Micro Hei"});
     font.setPixelSize(14);
+    // Unhinted Chinese letters look the same at these sizes, and the many that the first screen shows load in
+    // a fraction of the time that hinting each one takes.
+    font.setHintingPreference(QFont::PreferNoHinting);
     QApplication::setFont(font);
     QApplication::setWindowIcon(icon("norvane"));
 
