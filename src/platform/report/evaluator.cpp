@@ -137,6 +137,37 @@ Value Evaluator::valueOf(const Expression& expression, const Context& context) {
 }
 
 Value Evaluator::scripted(const Expression& expression, const Context& context) {
+    const ScriptSpot spot{&expression,
+                          context.row,
+                          context.band.begin,
+                          context.band.end,
+                          context.document.begin,
+                          context.document.end,
+                          context.group,
+                          context.pageRows.begin,
+                          context.pageRows.end,
+                          context.page,
+                          context.pages,
+                          context.pagesInAll,
+                          context.isFiller,
+                          depth_};
+    if (const auto known = worked_.find(spot); known != worked_.end()) {
+        askedAboutPage_ |= known->second.askedAboutPage;
+        return known->second.value;
+    }
+    const bool askedBefore = std::exchange(askedAboutPage_, false);
+    try {
+        Value value = runScript(expression, context);
+        worked_[spot] = {value, askedAboutPage_};
+        askedAboutPage_ |= askedBefore;
+        return value;
+    } catch (...) {
+        askedAboutPage_ |= askedBefore;
+        throw;
+    }
+}
+
+Value Evaluator::runScript(const Expression& expression, const Context& context) {
     Names names(*this, expression, context);
     try {
         auto compiled = compiled_.find(&expression);

@@ -3,6 +3,9 @@
 #include "platform/report/composer.h"
 #include "platform/script/script_host.h"
 
+#include <map>
+#include <tuple>
+
 namespace nv::report {
 
 /// The rows from `begin` up to, and not with, `end`.
@@ -48,6 +51,7 @@ private:
     class Names;
 
     Value scripted(const Expression& expression, const Context& context);
+    Value runScript(const Expression& expression, const Context& context);
     Value valueOf(const Expression& expression, const Context& context);
     std::optional<Value> lookUp(const QString& name, const Expression& within, const Context& context);
     std::optional<Value> builtIn(const QString& name, const Context& context);
@@ -62,6 +66,15 @@ private:
     QHash<QString, int> fields_;
     std::map<const Expression*, std::vector<Decimal>> sumsBefore_; ///< For each row, the sum of those before it.
     std::map<const Expression*, nv::Expression> compiled_;
+    /// A script's value where it was worked out, and whether it asked about the page: laying out measures a band
+    /// several times in the same place, and each pass would otherwise run the script again.
+    struct Worked {
+        Value value;
+        bool askedAboutPage = false;
+    };
+    using ScriptSpot =
+        std::tuple<const Expression*, int, int, int, int, int, const Group*, int, int, int, int, int, bool, int>;
+    std::map<ScriptSpot, Worked> worked_;
     bool askedAboutPage_ = false;
     int depth_ = 0;
     int steps_ = 0;
