@@ -161,11 +161,11 @@ void plabelp(PrintForm& form) {
     hideExport(form);
     Panel& card = form.criteria();
     const ProspectRanges ranges = prospectRanges(form, card, "行  業  別 從", true);
-    Entry& paper = form.options("paper N(1)", "紙張格式", {"連續標籤紙", "A4 標籤紙", "自定標籤"}).named("opkey1");
+    Entry& paper = form.options("paper N(1)", "紙張格式", {"連續標籤紙", "A4 標籤紙", "自定標籤"})
+                       .noted({"1排(10.10*3.8)cm, 版面配置(10.10*3.8)cm", "2排(10*3.8cm,前留1.8cm), 版面配置(A4)",
+                               "1排(11*7.7)cm, 版面配置(11*7.7)cm"})
+                       .named("opkey1");
     card.row(paper);
-    card.line(form.note("1排(10.10*3.8)cm, 版面配置(10.10*3.8)cm"));
-    card.line(form.note("2排(10*3.8cm,前留1.8cm), 版面配置(A4)"));
-    card.line(form.note("1排(11*7.7)cm, 版面配置(11*7.7)cm"));
 
     form.printsEach([&, ranges] {
         std::vector<Report> reports;
