@@ -79,7 +79,7 @@ TEST(WindowFrames, AWindowOpensWithRoomForAllThatItShows) {
     Clerk clerk(office);
     clerk.desk().resize(1280, 800);
     auto list = clerk.open("seekctm");
-    EXPECT_EQ(list.form().findChild<TableView*>()->viewport()->height(), 14 * theme::lineHeight);
+    EXPECT_EQ(list.form().findChild<QTableView*>()->viewport()->height(), 14 * theme::lineHeight);
     list.press("cancelbtn");
 
     auto form = clerk.open("advmark");

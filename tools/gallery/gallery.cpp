@@ -104,8 +104,10 @@ private:
                 widget->width() < widget->minimumSizeHint().width())
                 fault(file, "clipped: " + text);
         }
-        for (const TableView* list : form.findChildren<TableView*>())
-            if (list->isVisible() && list->height() == list->sizeHint().height() &&
+        // Our lists have no meta-object of their own, so a search by their class would take in any Qt table too.
+        for (const QTableView* table : form.findChildren<QTableView*>())
+            if (const auto* list = dynamic_cast<const TableView*>(table);
+                list && list->isVisible() && list->height() == list->sizeHint().height() &&
                 list->viewport()->height() % theme::lineHeight != 0)
                 fault(file, "a part of a row shows beneath the last whole one");
         if (!frame->grab(frame->body()).save(out_ + "/forms/" + file + ".png"))
