@@ -160,6 +160,14 @@ QSize HouseStyle::sizeFromContents(ContentsType type, const QStyleOption* option
     return plain;
 }
 
+QIcon HouseStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const {
+    // The menu bar asks for its overflow arrow as it is made. Qt's own is a bitmap, whose reading would load every
+    // picture format at the start; ours is drawn like the program's other pictures.
+    if (icon == SP_ToolBarHorizontalExtensionButton || icon == SP_ToolBarVerticalExtensionButton)
+        return theme::icon("more");
+    return QProxyStyle::standardIcon(icon, option, widget);
+}
+
 QPixmap HouseStyle::generatedIconPixmap(QIcon::Mode mode, const QPixmap& pixmap, const QStyleOption* option) const {
     if (mode != QIcon::Disabled)
         return QProxyStyle::generatedIconPixmap(mode, pixmap, option);
