@@ -4,6 +4,7 @@
 #include "support/clerk.h"
 #include "support/programs.h"
 
+#include <QFile>
 #include <QMenuBar>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -48,6 +49,26 @@ TEST(StartUp, TheFirstRunOffersTheChoiceAndTheNextStartOpensTheChosenPanel) {
     QMenu* maintenance = clerk.desk().menuBar()->actions().last()->menu();
     clerk.perform([&] { maintenance->actions().last()->trigger(); });
     EXPECT_FALSE(clerk.desk().isVisible());
+}
+
+TEST(StartUp, APanelsAdjustIconEditsItsProgramAndThenChecksIt) {
+    Office office;
+    office.write("sysinit.set", "");
+    office.write("prg/Scr_funqzctm.js", "var shown = 1;\n");
+    Clerk clerk(office);
+    auto panel = clerk.open("funqzctm");
+    panel.press("adjustbtn");
+    clerk.window("nvedit").press("closebtn");
+    EXPECT_THAT(office.messages(), ElementsAre("按確定編譯程式prg\\Scr_funqzctm.js"));
+
+    panel.press("adjustbtn");
+    clerk.window("nvedit").type("source", "if (shown {\n}\n").press("savebtn").press("closebtn");
+    EXPECT_THAT(office.messages(), ElementsAre(Says("按確定編譯程式"), "程式prg\\Scr_funqzctm.js編寫錯誤,請修正"));
+
+    QFile::remove(office.folder() + "/prg/Scr_funqzctm.js");
+    panel.press("adjustbtn");
+    EXPECT_THAT(office.messages(), ElementsAre(Says("不存在")));
+    EXPECT_FALSE(clerk.isOpen("nvedit"));
 }
 
 TEST(StartUp, AGivenUpLoginBuildsAndSavesNothing) {

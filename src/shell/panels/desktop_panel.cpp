@@ -2,6 +2,7 @@
 
 #include "shell/panels/desktop_panel.h"
 
+#include "adjust/source_editor.h"
 #include "classes/forms/focus_controller.h"
 #include "classes/look/theme.h"
 #include "core/site_programs.h"
@@ -12,6 +13,7 @@
 #include "shell/product.h"
 #include "shell/site_links.h"
 
+#include <QFileInfo>
 #include <QKeyEvent>
 
 namespace nv {
@@ -122,11 +124,19 @@ void DesktopPanel::openHomePage() {
 }
 
 void DesktopPanel::adjust() {
+    if (!allows(Right::Adjust))
+        return;
     const QString own = getProperty("pscrprg")->text().trimmed();
     const QString program = own.isEmpty() ? "Scr_" + name() : own;
-    if (!findProgram(station(), program))
+    const std::optional<QString> path = findProgram(station(), program);
+    if (!path)
         throw Refusal("S欄位名稱及程式調整檔(prg\\" + program + ".js),不存在");
-    openAdjustmentWindow();
+    // A panel has no fields to name, so its adjustment is its program alone: edited, then checked.
+    const QString shown = "prg\\" + QFileInfo(*path).fileName();
+    run("nvedit", {.details = EditedSource{.kind = SourceKind::Program, .path = *path, .shownName = shown}});
+    msgbox("S按確定編譯程式" + shown);
+    if (checkProgram(readProgram(*path), QFileInfo(*path).fileName()))
+        msgbox("W程式" + shown + "編寫錯誤,請修正");
 }
 
 bool DesktopPanel::KeyPress(const QKeyEvent& key) {
