@@ -14,7 +14,7 @@ class Store;
 struct GoodsChoice {
     std::optional<std::pair<QString, QString>> codes; ///< Both ends included; none for every code.
     QString name;                                     ///< Contained in the name.
-    QString spec;                                     ///< Contained in the specification.
+    QString spec;                                     ///< Contained in the item's 規格, its size or model.
     QString category;                                 ///< The whole category.
     QString place;                                    ///< The whole place where the item is kept.
 };
