@@ -64,26 +64,24 @@ TEST_F(MessageForms, ADateSchemeShowsTheNumberOfTheDayAndRefusesAnEmptyDate) {
 }
 
 TEST_F(MessageForms, NewPutsTheCursorInTheDateWhereTheNumberFollowsIt) {
-    office.settings().set(setting::messageScheme, "2");
-    Window messages = clerk.open("svevent").press("newbtn");
-    EXPECT_EQ(messages.focused(), "tradedate");
-    messages.press("abortbtn");
-    office.settings().set(setting::messageScheme, "1");
-    messages.press("newbtn");
-    EXPECT_EQ(messages.focused(), "tradeno");
-    messages.press("abortbtn");
-
-    office.settings().set(setting::todoScheme, "3");
-    Window items = clerk.open("wkmsg").press("newbtn");
-    EXPECT_EQ(items.focused(), "tradedate");
-    items.press("abortbtn");
-    office.settings().set(setting::todoScheme, "0");
-    items.press("newbtn");
-    EXPECT_EQ(items.focused(), "tradedate");
-    items.press("abortbtn");
-    office.settings().set(setting::todoScheme, "1");
-    items.press("newbtn");
-    EXPECT_EQ(items.focused(), "tradeno");
+    const struct {
+        const char* window;
+        const Setting& scheme;
+        const char* chosen;
+        const char* focused;
+    } cases[] = {
+        {"svevent", setting::messageScheme, "2", "tradedate"}, {"svevent", setting::messageScheme, "1", "tradeno"},
+        {"wkmsg", setting::todoScheme, "3", "tradedate"},      {"wkmsg", setting::todoScheme, "0", "tradedate"},
+        {"wkmsg", setting::todoScheme, "1", "tradeno"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(QString("%1 scheme %2").arg(each.window, each.chosen).toStdString());
+        office.settings().set(each.scheme, each.chosen);
+        Window form = clerk.isOpen(each.window) ? clerk.window(each.window) : clerk.open(each.window);
+        form.press("newbtn");
+        EXPECT_EQ(form.focused(), each.focused);
+        form.press("abortbtn");
+    }
 }
 
 /// Picks a day in the open calendar and takes it.
