@@ -128,9 +128,7 @@ void AdjustmentWindow::editAndCompile(const QString& name, const QString& missin
         return;
     }
     const QString shown = "prg\\" + QFileInfo(*path).fileName();
-    run("nvedit", {.details = EditedSource{.kind = SourceKind::Program, .path = *path, .shownName = shown}});
-    msgbox("S請按確定鈕開始編譯程式!");
-    if (const auto fault = checkProgram(readProgram(*path), QFileInfo(*path).fileName()))
+    if (const auto fault = editThenCheck(*this, *path, shown, "S請按確定鈕開始編譯程式!"))
         msgbox("W" + fault->message);
     else
         msgbox("S" + shown + " 編譯完成,沒有錯誤");

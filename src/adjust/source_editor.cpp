@@ -2,6 +2,7 @@
 
 #include "classes/preview/page_view.h"
 #include "core/scripting/program_run.h"
+#include "core/site_programs.h"
 #include "platform/os/replace_file.h"
 #include "platform/report/layout_error.h"
 #include "platform/script/script_host.h"
@@ -50,6 +51,13 @@ std::optional<SourceFault> checkProgram(const QString& text, const QString& file
     if (!fault)
         return std::nullopt;
     return SourceFault{file, fault->line, fault->message()};
+}
+
+std::optional<SourceFault> editThenCheck(stdforms& form, const QString& path, const QString& shownName,
+                                         const QString& beforeCheck) {
+    form.run("nvedit", {.details = EditedSource{.kind = SourceKind::Program, .path = path, .shownName = shownName}});
+    form.msgbox(beforeCheck);
+    return checkProgram(readProgram(path), QFileInfo(path).fileName());
 }
 
 SourceEditor::SourceEditor(const Opening& opening)

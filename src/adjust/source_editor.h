@@ -27,6 +27,11 @@ struct SourceFault {
 /// Checks a program's syntax, running nothing of it.
 std::optional<SourceFault> checkProgram(const QString& text, const QString& file);
 
+/// Lets the clerk edit the program file at `path` in `nvedit`, opened over `form`, shows `beforeCheck` once the editor
+/// is closed, and then checks the program as it was left.
+std::optional<SourceFault> editThenCheck(stdforms& form, const QString& path, const QString& shownName,
+                                         const QString& beforeCheck);
+
 /// The editor of programs and layouts `nvedit`. A layout is drawn beside it, page by page, as it is typed, and a
 /// fault is named with its line. It writes the file only when told to save.
 class SourceEditor : public stdforms {

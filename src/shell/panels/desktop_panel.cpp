@@ -133,9 +133,7 @@ void DesktopPanel::adjust() {
         throw Refusal("S欄位名稱及程式調整檔(prg\\" + program + ".js),不存在");
     // A panel has no fields to name, so its adjustment is its program alone: edited, then checked.
     const QString shown = "prg\\" + QFileInfo(*path).fileName();
-    run("nvedit", {.details = EditedSource{.kind = SourceKind::Program, .path = *path, .shownName = shown}});
-    msgbox("S按確定編譯程式" + shown);
-    if (checkProgram(readProgram(*path), QFileInfo(*path).fileName()))
+    if (editThenCheck(*this, *path, shown, "S按確定編譯程式" + shown))
         msgbox("W程式" + shown + "編寫錯誤,請修正");
 }
 
