@@ -137,20 +137,7 @@ Value Evaluator::valueOf(const Expression& expression, const Context& context) {
 }
 
 Value Evaluator::scripted(const Expression& expression, const Context& context) {
-    const ScriptSpot spot{&expression,
-                          context.row,
-                          context.band.begin,
-                          context.band.end,
-                          context.document.begin,
-                          context.document.end,
-                          context.group,
-                          context.pageRows.begin,
-                          context.pageRows.end,
-                          context.page,
-                          context.pages,
-                          context.pagesInAll,
-                          context.isFiller,
-                          depth_};
+    const ScriptSpot spot{&expression, context, depth_};
     if (const auto known = worked_.find(spot); known != worked_.end()) {
         askedAboutPage_ |= known->second.askedAboutPage;
         return known->second.value;

@@ -14,6 +14,7 @@ struct Span {
     int end = 0;
 
     int count() const { return end - begin; }
+    auto operator<=>(const Span&) const = default;
 };
 
 /// Where in the report a band is printed.
@@ -27,6 +28,8 @@ struct Context {
     int pages = 1;
     int pagesInAll = 1;
     bool isFiller = false; ///< A blank row that fills up a slip.
+
+    auto operator<=>(const Context&) const = default;
 };
 
 /// A value as it is printed.
@@ -72,8 +75,8 @@ private:
         Value value;
         bool askedAboutPage = false;
     };
-    using ScriptSpot =
-        std::tuple<const Expression*, int, int, int, int, int, const Group*, int, int, int, int, int, bool, int>;
+    /// The script, the place and how deep in definitions it was asked for.
+    using ScriptSpot = std::tuple<const Expression*, Context, int>;
     std::map<ScriptSpot, Worked> worked_;
     bool askedAboutPage_ = false;
     int depth_ = 0;
