@@ -16,7 +16,8 @@ constexpr int titleHeight = 30;
 constexpr int cornerSize = 16;
 
 /// The form has shown its controls while it was hidden, and Qt measures them only once it is shown: until then its
-/// layouts keep the sizes they had without them, and a window sized by those would squeeze its grids and memos.
+/// layouts keep the sizes they had without them, and a window sized by those would squeeze its grids and memos, and
+/// grow when a page out of sight is first turned to.
 void forgetSizes(QWidget& form) {
     for (QWidget* widget : form.findChildren<QWidget*>())
         widget->updateGeometry();

@@ -27,35 +27,6 @@ protected:
     }
 };
 
-/// Makes `layout` and the layouts within it ask their items for their sizes again.
-void forgetSizes(QLayout* layout) {
-    for (int index = 0; index < layout->count(); ++index)
-        if (QLayout* inner = layout->itemAt(index)->layout())
-            forgetSizes(inner);
-    layout->invalidate();
-}
-
-/// The frame of the pages. A page out of sight is never laid out, so what it holds when the window opens, as the
-/// fields that its record fills, never reaches the window: it would grow on the first turn to that page. When the
-/// frame shows, it measures every page afresh, so the window opens as large as its largest page.
-class PageFrame : public QWidget {
-public:
-    explicit PageFrame(QStackedWidget& stack) : stack_(stack) {}
-
-protected:
-    void showEvent(QShowEvent*) override {
-        for (QWidget* widget : stack_.findChildren<QWidget*>()) {
-            if (widget->layout())
-                forgetSizes(widget->layout());
-            widget->updateGeometry();
-        }
-        stack_.updateGeometry();
-    }
-
-private:
-    QStackedWidget& stack_;
-};
-
 QVBoxLayout* paperLayout(QWidget* paper) {
     auto* layout = new QVBoxLayout(paper);
     layout->setContentsMargins(12, 10, 12, 10);
@@ -247,7 +218,7 @@ bool Panel::finish() {
 }
 
 stdpage::stdpage(stdforms& form) : ControlOf(form, "stdpage", {}), tabs_(new QTabBar), stack_(new QStackedWidget) {
-    setWidget(new PageFrame(*stack_));
+    setWidget(new QWidget);
     tabs_->setExpanding(false);
     tabs_->setUsesScrollButtons(false);
     tabs_->setFocusPolicy(Qt::TabFocus);
