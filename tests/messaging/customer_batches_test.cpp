@@ -1,5 +1,6 @@
 #include "core/desktop_ports.h"
 #include "core/setting_table.h"
+#include "messaging/rules/line_ends.h"
 #include "messaging/rules/sms_service.h"
 #include "sms_server.h"
 #include "support/clerk.h"
@@ -73,6 +74,15 @@ TEST_F(CustomerBatches, WithTheServiceDownOrSilentNoRowClaimsToHaveGone) {
         EXPECT_LE(server.requestLines().size(), 1) << "after a silent service, no further row waits";
         form.press("closebtn");
     }
+
+    // A service that answers with an error refuses that row only: the next row is still tried.
+    SmsServer refusing;
+    refusing.answerWith(500);
+    useService(refusing.host());
+    auto form = listed("smsgctm").type("smstext", "通知").press("sendbtn");
+    EXPECT_THAT(office.messages(), ElementsAre(Says("0912345678,0922000111傳送有誤,請檢查!")));
+    EXPECT_THAT(form.column("ctmno"), ElementsAre("C001", "C003"));
+    EXPECT_EQ(refusing.requestLines().size(), 2);
 }
 
 TEST_F(CustomerBatches, NothingIsSentWithoutTextAccountOrTicks) {
@@ -146,6 +156,12 @@ TEST_F(BatchMail, AMissingAttachmentIsSaidAndTheMailsGoWithout) {
     EXPECT_EQ(mails[0].attachment, "");
     EXPECT_FALSE(mails[0].windowShown);
     EXPECT_THAT(form.column("sendmark"), ElementsAre("0", "0")) << "rows that went are no longer ticked";
+}
+
+TEST(MailText, EveryKindOfLineEndBecomesOneCrLf) {
+    for (const QString typed : {"一\n二", "一\r\n二", "一\r二"})
+        EXPECT_EQ(withCrLf(typed), "一\r\n二") << typed.toStdString();
+    EXPECT_EQ(withCrLf("\r\n\n\r"), "\r\n\r\n\r\n");
 }
 
 TEST(SmsRequest, KeepsTheServicesOrderAndEncodesBig5ByteByByte) {

@@ -81,9 +81,10 @@ TEST_F(WizardSettings, TextsAreCutToTheirPlaceAndACounterIsWrittenOnlyWhenChange
     const QString folder = office.settings().mark(setting::callServerFolder);
     auto form = clerk.open("advmark", {.arguments = {2}});
     EXPECT_EQ(form.text("sveventno"), "T00007");
+    office.store().execute("update crseqno set wkmsgno = 'W00004'"); // another station takes a to-do number
     form.type("sveventno", "T00042").type("server", "   Z:\\CALL\\DATA\\").key(Qt::Key_Tab).press("cancelbtn");
     EXPECT_THAT(office.column("crseqno", "sveventno"), ElementsAre("T00042"));
-    EXPECT_THAT(office.column("crseqno", "wkmsgno"), ElementsAre("W00003"));
+    EXPECT_THAT(office.column("crseqno", "wkmsgno"), ElementsAre("W00004"));
     EXPECT_EQ(office.settings().mark(setting::callServerFolder), folder) << "quit saves nothing";
 
     clerk.open("advmark", {.arguments = {2}}).type("server", QString(45, 'D')).press("okbtn");
