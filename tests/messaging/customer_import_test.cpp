@@ -148,12 +148,13 @@ TEST_F(CustomerImport, ADamagedFileOfEachKindChangesNothing) {
 TEST_F(CustomerImport, IgnoreKeepsExistingCodesAndLongTextIsCut) {
     office.add("ctm", {{"ctmno", "C002"}, {"ctmname", "舊名"}});
     std::vector<Customer> rows = customers;
-    rows[0].name = QString(60, QChar(0x738b));
+    rows[0].name = "A" + QString(60, QChar(0x738b));
     rows.push_back({"C001", "第二次", "1", "20000101", ""});
     Clerk clerk(office);
     auto form = mapped(clerk);
     import(form, "CSV", csv(rows), "忽略");
-    EXPECT_THAT(office.column("ctm", "ctmname"), ElementsAre("舊名", QString(50, QChar(0x738b))));
+    EXPECT_THAT(office.column("ctm", "ctmname"), ElementsAre("舊名", "A" + QString(49, QChar(0x738b))))
+        << "cut at a character, not inside one";
 }
 
 TEST_F(CustomerImport, TheMappingRefusesUnknownAndRepeatedFieldsAndAMismatchedFile) {

@@ -128,6 +128,14 @@ TEST_F(CustomerTransfer, AMissingOrDamagedFileOrAPathOfNoSetChangesNothing) {
     EXPECT_THAT(target.column("ctmitem", "ctmno"), ElementsAre());
 }
 
+TEST_F(CustomerTransfer, AFileThatCannotBeWrittenIsSaidAndNoSuccessIsClaimed) {
+    ASSERT_TRUE(QDir(sets.path()).mkdir("20250616_ctmrec.dbf"));
+    Clerk clerk(source);
+    clerk.open("ctmout").choose("kind", "全部").type("folder", sets.path()).press("exportbtn");
+    EXPECT_THAT(source.messages(), ElementsAre(Says("無法寫入檔案")));
+    EXPECT_FALSE(QFile::exists(QDir(sets.path()).filePath("20250616_ctm.dbf"))) << "no half set is left";
+}
+
 TEST_F(CustomerTransfer, TheRangesChooseTheRowsAndAFolderWithoutSeparatorIsCompleted) {
     Clerk clerk(source);
     auto form = clerk.open("ctmout");
