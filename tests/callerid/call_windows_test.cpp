@@ -288,8 +288,9 @@ TEST_F(Calls, ACallerWhoMayNotOpenTheCustomerFormIsNotAnsweredAutomatically) {
 TEST_F(Calls, AnUnknownCallerIsAddedToACustomersNumbersOrLeftAMessage) {
     office.add("ctm", {{"ctmno", "C003"}, {"ctmname", "山海分店"}, {"tellist", "0911"}});
     Window unknown = clerk.open("tunknow", {.arguments = {"0966777888", ""}});
-    unknown.press("groupbtn");
-    EXPECT_THAT(office.messages(), ElementsAre("未輸入客戶資料,故無法加入電話群組"));
+    unknown.type("ctmname", "無代號").press("newbtn").press("groupbtn");
+    EXPECT_THAT(office.messages(), ElementsAre("未輸入客戶代號,無法新增客戶", "未輸入客戶資料,故無法加入電話群組"));
+    EXPECT_THAT(office.column("ctm", "ctmname"), testing::Not(testing::Contains("無代號")));
     unknown.type("ctmname", "山海").press("findbtn");
     Window list = clerk.window("lookctm");
     list.doubleClickCell(1, "ctmno");
@@ -320,6 +321,17 @@ TEST_F(Calls, AnUnknownCallerIsAddedToACustomersNumbersOrLeftAMessage) {
     EXPECT_EQ(written.text("ctmno"), "");
     EXPECT_FALSE(clerk.isOpen("tunknow"));
     EXPECT_FALSE(office.station().caller().callFormOpen);
+
+    // After a search the message keeps the caller's number and the address in the box, not the customer's blanks.
+    Window searched = clerk.open("tunknow", {.arguments = {"0966777888", ""}}).type("ctmname", "山海");
+    searched.press("findbtn");
+    clerk.window("lookctm").doubleClickCell(1, "ctmno");
+    searched.type("addressc", "台中市").type("askmemo", "分店來電").type("salesno", "S01").press("msgbtn");
+    EXPECT_THAT(office.messages(), ElementsAre("留言完成!"));
+    const Row afterSearch = *message("T00002");
+    EXPECT_EQ(afterSearch.text("ctmno"), "C003");
+    EXPECT_EQ(afterSearch.text("tel"), "0966777888");
+    EXPECT_EQ(afterSearch.text("address"), "台中市");
 }
 
 TEST_F(Calls, AMessageForACallWhoseRowIsGoneIsWrittenAfresh) {
@@ -353,6 +365,11 @@ TEST_F(Calls, ADialRequestGoesIntoBothExchangeTables) {
         EXPECT_EQ(request.text("ttime"), "10:30");
     }
     EXPECT_EQ(readDbf(office.folder() + "/tfstatus.dbf").count(), 2);
+
+    // A table that cannot take the request is named.
+    office.write("tfstatus.dbf", "half written");
+    dial.press("dialbtn");
+    EXPECT_THAT(office.messages(), ElementsAre(Says("撥號要求無法寫入tfstatus.dbf")));
 
     // The keys read the leading digits.
     dial.press("keystar");

@@ -74,6 +74,7 @@ TEST_F(OpenLists, AMessageClosedInItsWindowLeavesTheListAndOnlyWhatChangedIsWrit
     EXPECT_EQ(stored.date("clsdate"), Date(2025, 6, 16));
     EXPECT_EQ(stored.text("wksos"), "已報價");
     EXPECT_EQ(stored.text("ctmname"), "翠嶺貿易股份有限公司");
+    EXPECT_EQ(stored.text("oktime"), "") << "nothing writes it";
     EXPECT_THAT(list.column("tradeno"), ElementsAre("T2"));
 
     list.clickCell(0, "clsmark");
@@ -81,6 +82,20 @@ TEST_F(OpenLists, AMessageClosedInItsWindowLeavesTheListAndOnlyWhatChangedIsWrit
     clerk.window("newsvevent").type("wksos", "回覆").press("savebtn");
     EXPECT_THAT(office.messages(), ElementsAre(Says("已被其他工作站刪除")));
     EXPECT_TRUE(clerk.isOpen("newsvevent"));
+}
+
+TEST_F(OpenLists, PastMidnightTheAgeAndTheClosingDateFollowTheClock) {
+    addMessage("T1", Date(2025, 6, 16), {{"askmemo", "請回電"}});
+    Window list = clerk.open("registry");
+    list.clickCell(0, "clsmark");
+    Window handled = clerk.window("newsvevent");
+    office.fakes().clock.time = QDateTime(QDate(2025, 6, 17), QTime(0, 5)); // the windows stay open over midnight
+    handled.press("clsmark").press("savebtn");
+    EXPECT_EQ(office.store().lookUp("svevent", "tradeno", "T1", "clsdate").date(), Date(2025, 6, 17));
+
+    addMessage("T2", Date(2025, 6, 16), {{"askmemo", "未接來電"}});
+    list.type("days", "1").press("querybtn");
+    EXPECT_THAT(list.column("tradeno"), ElementsAre("T2")) << "a day old by the clock";
 }
 
 TEST_F(OpenLists, AStaffCodeMayBeTypedIntoTheStaffFilterOfEitherList) {
