@@ -148,14 +148,15 @@ TEST_F(Rentals, LinesOfTheSameGoodsAreRefused) {
     EXPECT_EQ(lines.at(0).text("ctmno"), "M1");
 }
 
-TEST_F(Rentals, TheVoucherOfARentalIsItsLinesRoundedAndKeepsItsNumber) {
+TEST_F(Rentals, TheVoucherOfARentalRoundsEachLineAndItsTotalOnceAndKeepsItsNumber) {
     EXPECT_THROW(postRentalVoucher(office.station(), "B1"), Refusal) << "no item set";
     office.settings().set(setting::rentalVoucherAccount, "4102");
+    office.store().execute("update britem set saleprice = 100.0025 where goodno = 'G2'");
     const QString number = postRentalVoucher(office.station(), "B1");
     EXPECT_EQ(number, "A00001");
     EXPECT_THAT(office.column("borrow", "cashno"), ElementsAre("A00001", ""));
-    EXPECT_THAT(office.column("cashi", "tpricea"), ElementsAre("100.01", "200"));
-    EXPECT_THAT(office.column("cash", "tpricea"), ElementsAre("300.01")) << "the sum of its rounded lines";
+    EXPECT_THAT(office.column("cashi", "tpricea"), ElementsAre("100.01", "200.01"));
+    EXPECT_THAT(office.column("cash", "tpricea"), ElementsAre("300.01")) << "100.005 + 200.005, rounded once";
     EXPECT_THAT(office.column("cashi", "goodno"), ElementsAre("G1", "G2"));
 
     office.store().execute("update britem set tradeqty = 1 where goodno = 'G2'");

@@ -101,7 +101,6 @@ QString postRentalVoucher(Station& station, const QString& rental) {
                                       line.text("desc2"));
         posted.set("goodno", line["goodno"]);
     }
-    // The header is the sum of the rounded lines, so that the journal adds up.
     voucher.post();
     store.update("borrow", stored.set("cashno", number));
     transaction.commit();

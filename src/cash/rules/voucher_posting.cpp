@@ -7,6 +7,7 @@ IncomeVoucher::IncomeVoucher(Transaction& transaction, QString number, Date date
       lines_(store_.catalogue().table("cashi").columns) {}
 
 Row& IncomeVoucher::addLine(const QString& itemno, Decimal income, const QString& ctmno, const QString& rem) {
+    income_ += income;
     Row& line = lines_.append();
     line.set("tradeno", number_).set("datadate", date_).set("line_no", lines_.count());
     return line.set("itemno", itemno).set("tpricea", income.rounded(2)).set("ctmno", ctmno).set("rem", rem);
