@@ -182,7 +182,6 @@ Lists money() {
             .sorts = {{"收費單號", "tradeno"}, {"建檔日期", "datadate"}, {"會員代號", "ctmno"}, {"會員名稱", "ctmname"},
                       {"電話", "tel1"}, {"摘要", "score"}},
             .derived = {customerName("charge"), nameIn("charge", codes::customers, "tel1")},
-            .amounts = {"tamount"},
             .sharesProgram = true}},
         {"lookpaychabrs", {
             .caption = "費用繳費資料瀏覽", .table = "paycharge",
@@ -191,8 +190,7 @@ Lists money() {
                         {"總計", "totpay"}},
             .sorts = {{"繳款單號", "cashino"}, {"會員代號", "ctmno"}, {.text = "名稱", .field = "ctmname", .bytes = 26},
                       {"票據號碼", "checkno"}},
-            .derived = {customerName("paycharge")},
-            .amounts = {"cashpay", "checkpay", "dispay", "totpay"}}},
+            .derived = {customerName("paycharge")}}},
         {"lookbrwbrs", {
             .caption = "借貨資料瀏覽", .table = "borrow",
             .columns = {{"借貨單號", "tradeno"}, {"借貨日期", "tradedate"}, {"會員代號", "ctmno"}, {"會員名稱", "ctmname"},

@@ -26,10 +26,9 @@ struct BrowseSetup {
     /// The first one is in force when the window opens.
     std::vector<SortEntry> sorts;
     std::vector<DerivedField> derived;
-    /// Fields shown with the decimals of a quotation's totals, and not with their own.
+    /// Fields shown through the quotation form's amount mask, fourteen nines with the decimals of total prices. Other
+    /// numbers show in their fields' own format, without thousands commas.
     QStringList totals;
-    /// Fields shown with the decimals of amounts of money, as the entry forms show them.
-    QStringList amounts;
     /// It opens on the key that it is given, and keeps that row current when the order changes.
     bool seeded = false;
     /// It runs the site program of `stdforms`, which many windows share, in place of one of its own.

@@ -9,7 +9,7 @@
 namespace nv {
 
 BrowseWindow::BrowseWindow(const Opening& opening, BrowseSetup setup)
-    : stdforms(opening, setup.caption), setup_(std::move(setup)), grid_(list(columnsWithDecimals())) {
+    : stdforms(opening, setup.caption), setup_(std::move(setup)), grid_(list(columnsWithMasks())) {
     if (setup_.sharesProgram)
         setProgramName("stdforms");
     declareSortList();
@@ -29,16 +29,14 @@ BrowseWindow::BrowseWindow(const Opening& opening, BrowseSetup setup)
     goToKeptRow();
 }
 
-std::vector<ListColumn> BrowseWindow::columnsWithDecimals() const {
+std::vector<ListColumn> BrowseWindow::columnsWithMasks() const {
     const Columns& fields = *store().catalogue().table(setup_.table).columns;
     std::vector<ListColumn> columns = setup_.columns;
     for (ListColumn& column : columns) {
         if (setup_.totals.contains(column.field))
-            column.decimals = settings().number(setting::totalDecimals);
-        else if (setup_.amounts.contains(column.field))
-            column.decimals = settings().number(setting::amountDecimals);
+            column.mask = NumberMask::of(ninesMask(14, setting::totalDecimals));
         else if (fields.has(column.field) && fields.field(column.field).decimals > 0)
-            column.decimals = fields.field(column.field).decimals;
+            column.mask = NumberMask::plain(fields.field(column.field).decimals);
     }
     return columns;
 }

@@ -12,7 +12,7 @@ public:
     BrowseWindow(const Opening& opening, BrowseSetup setup);
 
 private:
-    std::vector<ListColumn> columnsWithDecimals() const;
+    std::vector<ListColumn> columnsWithMasks() const;
     void declareSortList();
     void sortBy(const SortEntry& entry);
     void sortListChanged(const QString& text);

@@ -143,6 +143,25 @@ TEST_F(Browsing, RatesAreOrderedAndFoundByValueAndAmountsShowTheirDecimals) {
     EXPECT_EQ(window.cell(0, "稅別"), "零稅");
 }
 
+TEST_F(Browsing, AmountsShowTheMaskOfTheirFormAndOtherNumbersTheirFieldsFormatWithoutCommas) {
+    office.settings().set(setting::totalDecimals, "2");
+    office.settings().set(setting::amountDecimals, "0");
+    office.add("quot", {{"quotno", "Q1"},
+                        {"amount", *Decimal::parse(u"12345.5")},
+                        {"totcost", 10000},
+                        {"exrate", *Decimal::parse(u"1234.5")},
+                        {"prate", *Decimal::parse(u"0.25")}});
+    Window window = clerk.ask("lookquotbrs");
+    const std::vector<std::pair<QString, QString>> quoted = {
+        {"報價小計", "12345.50"}, {"成本小計", "10000.00"}, {"匯率NT$", "1234.5000"}, {"毛利率", "0.2500"}};
+    for (const auto& [column, shown] : quoted)
+        EXPECT_EQ(window.cell(0, column), shown) << column.toStdString();
+    window.press("cancelbtn");
+
+    office.add("charge", {{"tradeno", "C1"}, {"tamount", *Decimal::parse(u"1234.5")}});
+    EXPECT_EQ(clerk.ask("lookcgebrs").cell(0, "合計"), "1234.50") << "no mask: the field's own two decimals";
+}
+
 TEST_F(Browsing, ASeededWindowKeepsTheRowThatWasGivenClickedOrFound) {
     for (const auto& [number, name] : {std::pair{"1", "C"}, {"2", "A"}, {"3", "B"}})
         office.add("svevent", {{"tradeno", number}, {"ctmname", name}});

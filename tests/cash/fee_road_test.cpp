@@ -58,8 +58,8 @@ TEST_F(FeeRoad, PlansAreChargedNoticedPaidPostedAndReceipted) {
     EXPECT_THAT(office.printout().lines(), Contains(Says("1,800")));
 
     auto form = pay("1500");
-    EXPECT_THAT(form.column("tpay"), ElementsAre("1,200", "300"));
-    EXPECT_THAT(form.column("目前未收"), ElementsAre("1,200", "600"));
+    EXPECT_THAT(form.column("tpay"), ElementsAre("1200", "300"));
+    EXPECT_THAT(form.column("目前未收"), ElementsAre("1200", "600"));
     form.key(Qt::Key_F3);
 
     // 1,500 settles the fee of 1,200 in full and 300 of the 600.

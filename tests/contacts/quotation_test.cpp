@@ -169,7 +169,7 @@ TEST_F(QuotationForm, SavesTheLinesWithTheirGoodsAndTheFiguresOfWhatIsKept) {
     form.typeCell(2, "tradeqty", "9").key(Qt::Key_Return);
     EXPECT_THAT(form.column("品項名稱"), ElementsAre("辦公椅", "檔案櫃", ""));
     // 3 × 1,200 + 2,850.50 → 6,451 (half away), tax 322.55 → 323.
-    EXPECT_EQ(form.text("amount"), "6,451");
+    EXPECT_EQ(form.text("amount"), "6451");
     form.key(Qt::Key_F3);
 
     EXPECT_THAT(office.column("quot", "quotno"), ElementsAre("Q00001"));
@@ -193,13 +193,13 @@ TEST_F(QuotationForm, TheLatestPriceComesFirstAndIsTakenWhenTheOfficeSaysSo) {
     office.settings().set(setting::quotationPriceSource, "1");
     auto form = clerk.open("quot").press("newbtn").type("quotno", "B1").type("ctmno", "M00001");
     form.typeCell(0, "goodno", "G1").key(Qt::Key_Tab);
-    EXPECT_EQ(form.cell(0, "saleprice"), "1,050.00");
+    EXPECT_EQ(form.cell(0, "saleprice"), "1050.00");
 
     form.press("lookcqpribtn");
     auto history = clerk.window("lookcqpri");
     EXPECT_THAT(history.column("quotno"), ElementsAre("A3", "A2", "A1"));
     history.doubleClickCell(2, "quotno");
-    EXPECT_EQ(form.cell(0, "saleprice"), "1,100.00");
+    EXPECT_EQ(form.cell(0, "saleprice"), "1100.00");
 }
 
 TEST_F(QuotationForm, DialogsSetQuantityDiscountAndTax) {
@@ -216,8 +216,8 @@ TEST_F(QuotationForm, DialogsSetQuantityDiscountAndTax) {
 
     form.press("cqpribtn");
     clerk.window("getcqpri").type("discrate", "85").press("okbtn");
-    EXPECT_EQ(form.cell(0, "saleprice"), "1,020.00");
-    EXPECT_EQ(form.text("amount"), "11,220");
+    EXPECT_EQ(form.cell(0, "saleprice"), "1020.00");
+    EXPECT_EQ(form.text("amount"), "11220");
 
     form.choose("taxmark", "二聯").press("qtaxbtn");
     clerk.window("getqtax").type("taxrate", "2.5").press("okbtn");
@@ -228,12 +228,23 @@ TEST_F(QuotationForm, DialogsSetQuantityDiscountAndTax) {
     EXPECT_THAT(office.column("qitem", "discrate"), ElementsAre("85"));
 }
 
+TEST_F(QuotationForm, AQuotationWithoutARateTakesItsCurrencysWhenOneIsChosenOrTheBoxIsLeft) {
+    office.settings().set(setting::quotationShowsCurrency, "1");
+    office.add("currency", {{"curtype", "USD"}, {"exrate", "32.125"}});
+    auto form = clerk.open("quot").press("newbtn").type("quotno", "B1").choose("curtype", "USD");
+    EXPECT_EQ(form.text("exrate"), "1.0000") << "a rate of its own stays";
+    form.type("exrate", "0").choose("curtype", "USD");
+    EXPECT_EQ(form.text("exrate"), "32.1250") << "the currency shown, chosen again";
+    form.type("exrate", "0").type("curtype", "USD").key(Qt::Key_Tab);
+    EXPECT_EQ(form.text("exrate"), "32.1250") << "the box left";
+}
+
 TEST_F(QuotationForm, SeveralGoodsBecomeNumberedLinesWithCostsInTheQuotationsCurrency) {
     office.settings().set(setting::quotationShowsCurrency, "1");
     office.add("currency", {{"curtype", "USD"}, {"exrate", 32}});
     auto form = clerk.open("quot").press("newbtn").type("quotno", "B1");
     form.type("exrate", "0").choose("curtype", "USD");
-    EXPECT_EQ(form.text("exrate"), "32");
+    EXPECT_EQ(form.text("exrate"), "32.0000");
 
     form.press("goodsbtn");
     auto list = clerk.window("qgoodsel");
@@ -253,10 +264,10 @@ TEST_F(QuotationForm, ANewQuotationTakesTheOfficesDefaults) {
         const char* wantedPrice;
     };
     const Case cases[] = {
-        {"0", "", "0", 1, "NTD", "1,200.00"},
-        {"1", "USD", "0", 2, "USD", "1,200.00"},
-        {"2", "", "1", 3, "NTD", "1,200.00"}, // no earlier price: the standard one
-        {" ", "", " ", 0, "NTD", "0.00"},     // neither kind nor price
+        {"0", "", "0", 1, "NTD", "1200.00"},
+        {"1", "USD", "0", 2, "USD", "1200.00"},
+        {"2", "", "1", 3, "NTD", "1200.00"}, // no earlier price: the standard one
+        {" ", "", " ", 0, "NTD", "0.00"},    // neither kind nor price
     };
     office.settings().set(setting::quotationShowsCurrency, "1");
     for (const Case& c : cases) {

@@ -22,17 +22,18 @@ protected:
     Clerk clerk{office};
 };
 
-TEST_F(CeremonyForm, TheTotalIsTheSumOfTheFourGifts) {
+TEST_F(CeremonyForm, TheTotalIsTheSumOfTheFourGiftsAsTyped) {
     auto form = clerk.open("mpack").press("newbtn");
     EXPECT_EQ(form.text("tradeno"), "G00001");
     form.type("ctmno", "M00001").key(Qt::Key_Tab);
     EXPECT_EQ(form.text("party_affined"), "理事");
     form.type("amount1", "3600").type("amount3", "1200").key(Qt::Key_Tab);
-    EXPECT_EQ(form.text("tamount"), "4,800");
-    form.type("amount4", "1").key(Qt::Key_F3);
+    EXPECT_EQ(form.text("tamount"), "4800");
+    form.type("amount4", "0.5").key(Qt::Key_F3);
 
     EXPECT_THAT(office.column("mpack", "tradeno"), ElementsAre("G00001"));
-    EXPECT_THAT(office.column("mpack", "tamount"), ElementsAre("4801"));
+    EXPECT_THAT(office.column("mpack", "amount4"), ElementsAre("0.5")) << "no mask rounds it to the amount decimals";
+    EXPECT_THAT(office.column("mpack", "tamount"), ElementsAre("4800.5"));
     EXPECT_THAT(office.column("mpack", "mpacktype"), ElementsAre("1"));
     EXPECT_THAT(office.column("mpack", "datadate"), ElementsAre("2025-06-16"));
 }

@@ -35,7 +35,7 @@ public:
                         .columns(box("ctmno", "會員代號").readOnly(),
                                  lookup("會員名稱", codes::customers, "ctmname").chars(16), box("exdate", "預計收款日"),
                                  box("itemno", "科目代號").readOnly(),
-                                 lookup("科目名稱", codes::items, "itemname").chars(14), money("amount", "金額"),
+                                 lookup("科目名稱", codes::items, "itemname").chars(14), box("amount", "金額"),
                                  box("rem", "摘          要").chars(24), tick("clsmark", "選取"))
                         .fixedRows()
                         .visibleRows(12));

@@ -25,17 +25,18 @@ public:
         card.row(code("ctmno", "會員代號", codes::customers), lookup("名　　稱", codes::customers, "ctmname"),
                  lookup("電　　話", codes::customers, "tel1"));
         card.row(box("score", "摘　　要").phrases());
+        const QString amounts = commaMask(14, setting::amountDecimals);
         body().fill(grid(lines("chargei_v"))
                         .columns(lineNumber(), code("itemno", "科目代號", codes::items),
-                                 lookup("名稱", codes::items, "itemname").chars(16), money("amount", "金額"),
-                                 box("exdate", "預計收款日"), box("rem", "摘要").phrases().chars(24),
-                                 box("actdate", "實際收款日").readOnly(), tick("clsmark", "結案").readOnly(),
-                                 box("clsnote", "結案說明").readOnly().chars(20))
+                                 lookup("名稱", codes::items, "itemname").chars(16),
+                                 box("amount", "金額").mask(amounts), box("exdate", "預計收款日"),
+                                 box("rem", "摘要").phrases().chars(24), box("actdate", "實際收款日").readOnly(),
+                                 tick("clsmark", "結案").readOnly(), box("clsnote", "結案說明").readOnly().chars(20))
                         .onChoose("clsnote", [this] { addPhrase(); })
                         .visibleRows(12)
                         .onCopy(openCopiedLine)
                         .onChange([this] { head().set("tamount", lines("chargei_v").sum("amount")); }));
-        body().lineAtRight(label("合　　計").heading(), money("tamount").readOnly());
+        body().lineAtRight(label("合　　計").heading(), box("tamount").mask(amounts).readOnly());
     }
 
 private:

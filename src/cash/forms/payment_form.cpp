@@ -27,15 +27,18 @@ public:
                                         .askDelete = "Y確定刪除本筆資料",
                                         .deleteFailed = "S存檔不成功,請重存!"}}) {
         const Action total = [this] { head().set("totpay", paymentTotal(head())); };
+        const QString amounts = ninesMask(14, setting::amountDecimals);
         Panel& card = body().card();
         card.row(keyBox("繳款單號"), date("datadate", "繳款日期").todayWhenEmpty(),
                  box("cashno", "收支單號").readOnly().visibleWhen([this] { return postsVouchers(station()); }));
         card.row(code("ctmno", "會員代號", codes::customers).with(lookup({}, codes::customers, "ctmname").chars(30)));
-        card.row(money("cashpay", "本次收現").onLeave(total),
-                 money("checkpay", "期　　票")
+        card.row(box("cashpay", "本次收現").mask(amounts).onLeave(total),
+                 box("checkpay", "期　　票")
+                     .mask(amounts)
                      .onLeave(total)
                      .with(iconButton("chkbtn", "more", "應付票據輸入視窗", [this] { cheque(); })),
-                 money("dispay", "折　　讓").onLeave(total), money("totpay", "沖帳總計").readOnly());
+                 box("dispay", "折　　讓").mask(amounts).onLeave(total),
+                 box("totpay", "沖帳總計").mask(amounts).readOnly());
         card.row(memo("remark", "備        註", 2));
         body().line(button("getbtn", "帶入資料", [this] { load(); }).tip("按左鍵,可自動抓取未沖帳資料"),
                     button("autobtn", "自動沖帳", [this] { spread(); }).tip("按左鍵,自動沖帳"));
@@ -47,9 +50,11 @@ public:
             grid(lines("paychai_v"))
                 .columns(lineNumber(), slip, code("itemno", "科目代號", codes::items),
                          lookup("科目名稱", codes::items, "itemname").chars(14), box("exdate", "預計收款日"),
-                         computed("amount N(14,2)", "應收金額", [this](const Row& line) { return owed(line, false); }),
-                         computed("balance N(14,2)", "目前未收", [this](const Row& line) { return owed(line, true); }),
-                         money("tpay", "本次沖帳"), tick("clsmark", "結案"),
+                         computed("amount N(14,2)", "應收金額", [this](const Row& line) { return owed(line, false); })
+                             .mask(amounts),
+                         computed("balance N(14,2)", "目前未收", [this](const Row& line) { return owed(line, true); })
+                             .mask(amounts),
+                         box("tpay", "本次沖帳").mask(amounts), tick("clsmark", "結案"),
                          box("clsnote", "結案說明").phrases().chars(20))
                 .visibleRows(10));
     }
@@ -190,7 +195,7 @@ public:
             payment.current().set("paydate", station().today());
         Panel& card = body().card();
         card.row(box("checkno", "票據號碼"), date("cashdate", "兌現日期").todayWhenEmpty());
-        card.row(money("checkpay", "票面金額"), box("paybank", "付款銀行"));
+        card.row(box("checkpay", "票面金額").mask(ninesMask(14, setting::amountDecimals)), box("paybank", "付款銀行"));
         card.row(date("paydate", "收票日期"), tick("outplace", "外        地"));
         card.row(box("cashday", "預計兌現天數").onLeave([&payment] {
             Row& row = payment.current();

@@ -37,9 +37,10 @@ public:
         body().fill(grid(lines("britem_v"))
                         .columns(code("goodno", "品項代號", codes::goods),
                                  lookup("品項名稱", codes::goods, "goodname").chars(18),
-                                 lookup("單位", codes::goods, "unit").chars(6), quantity("tradeqty", "借出數量"),
-                                 price("saleprice", "單價"), box("desc2", "說明"), box("closemark", "結案").readOnly(),
-                                 quantity("retqty", "歸還數量").readOnly(), box("retdate", "實際歸還日"))
+                                 lookup("單位", codes::goods, "unit").chars(6),
+                                 box("tradeqty", "借出數量").mask(commaMask(14, setting::quantityDecimals)),
+                                 box("saleprice", "單價"), box("desc2", "說明"), box("closemark", "結案").readOnly(),
+                                 box("retqty", "歸還數量").readOnly(), box("retdate", "實際歸還日"))
                         .visibleRows(10));
         body().line(button("cashbtn", "轉收支單", [this] { postVoucher(); }));
     }
@@ -86,16 +87,17 @@ public:
                      .with(button("getbtn", ".....", [this] { load(); }).tip("按右鍵由進貨單抓取資料")),
                  code("ctmno", "會員代號", codes::customers).with(lookup({}, codes::customers, "ctmname").chars(30)));
         card.row(memo("rem", "備註", 2).phrases());
+        const QString quantities = commaMask(14, setting::quantityDecimals);
         body().fill(
             grid(lines("retitem_v"))
                 .columns(code("goodno", "品項代號", codes::goods),
                          lookup("品項名稱", codes::goods, "goodname").chars(18),
                          computed("lent N(13,3)", "借出數量", [this](const Row& line) { return lentOf(line).lent; })
-                             .decimals(settings().number(setting::quantityDecimals)),
+                             .mask(quantities),
                          lookup("單位", codes::goods, "unit").chars(6),
                          computed("out N(13,3)", "未還數量", [this](const Row& line) { return lentOf(line).out; })
-                             .decimals(settings().number(setting::quantityDecimals)),
-                         quantity("returqty", "本次還貨"), box("desc2", "說明"))
+                             .mask(quantities),
+                         box("returqty", "本次還貨").mask(quantities), box("desc2", "說明"))
                 .visibleRows(10));
     }
 

@@ -21,20 +21,21 @@ public:
                               .browseWindow = "lookcashbrs",
                               .printWindow = "pcashfmt"}) {
         setAnchor(2);
+        const QString amounts = commaMask(14, setting::amountDecimals);
         body().card().line(keyBox("收支單號"), date("datadate", "傳票日期").todayWhenEmpty());
-        body().fill(grid(lines("cashi_v"))
-                        .columns(lineNumber(), code("itemno", "科目代號", codes::items),
-                                 lookup("科目名稱", codes::items, "itemname").chars(14),
-                                 box("rem", "摘要說明").phrases(), money("tpricea", "收入"), money("tpriceb", "支出"),
-                                 box("checkno", "支票號碼"), box("cashdate", "兌現日期"),
-                                 box("paybank", "付款銀行").chars(14), money("amount", "票面金額"),
-                                 code("ctmno", "客戶會員代號", codes::customers),
-                                 lookup("客戶會員名稱", codes::customers, "ctmname"),
-                                 code("goodno", "品項代號", codes::goods), lookup("品項名稱", codes::goods, "goodname"))
-                        .visibleRows(12)
-                        .onChange([this] { totalVoucher(head(), lines("cashi_v")); }));
-        body().lineAtRight(label("總    計").heading(), money("tpricea", "收入").readOnly(),
-                           money("tpriceb", "支出").readOnly());
+        body().fill(
+            grid(lines("cashi_v"))
+                .columns(lineNumber(), code("itemno", "科目代號", codes::items),
+                         lookup("科目名稱", codes::items, "itemname").chars(14), box("rem", "摘要說明").phrases(),
+                         box("tpricea", "收入").mask(amounts), box("tpriceb", "支出").mask(amounts),
+                         box("checkno", "支票號碼"), box("cashdate", "兌現日期"), box("paybank", "付款銀行").chars(14),
+                         box("amount", "票面金額").mask(amounts), code("ctmno", "客戶會員代號", codes::customers),
+                         lookup("客戶會員名稱", codes::customers, "ctmname"), code("goodno", "品項代號", codes::goods),
+                         lookup("品項名稱", codes::goods, "goodname"))
+                .visibleRows(12)
+                .onChange([this] { totalVoucher(head(), lines("cashi_v")); }));
+        body().lineAtRight(label("總    計").heading(), box("tpricea", "收入").mask(amounts).readOnly(),
+                           box("tpriceb", "支出").mask(amounts).readOnly());
     }
 
 private:

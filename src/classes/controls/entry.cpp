@@ -64,8 +64,8 @@ Entry& Entry::chars(int bytes) {
     return *this;
 }
 
-Entry& Entry::decimals(int places) {
-    decimals_ = places;
+Entry& Entry::mask(const QString& picture) {
+    mask_ = NumberMask::of(picture);
     return *this;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "classes/controls/control.h"
+#include "classes/controls/shown_text.h"
 #include "platform/store/cursor.h"
 
 #include <map>
@@ -28,8 +29,9 @@ public:
     Entry& readOnlyIn(std::function<bool(const Row&)> test);
     /// As wide as that many Big5 bytes, in place of the width that its field gives it.
     Entry& chars(int bytes);
-    /// Shows a number with thousands commas and that many decimals, and rounds what is typed to them.
-    Entry& decimals(int places);
+    /// Shows a number through a picture of nines, "999,999,999.99" or "99999.9999", and rounds what is typed to its
+    /// decimals. Without one it keeps what is typed, to its field's width.
+    Entry& mask(const QString& picture);
     /// A double-click appends a phrase from the phrase list.
     Entry& phrases();
     /// Takes the working date when it is entered empty.
@@ -77,8 +79,7 @@ public:
     bool isSkipped() const { return skipped_; }
     /// How wide it wants to be, in Big5 bytes.
     int bytesWide() const;
-    /// The decimals that it shows; -1 for as many as the number has.
-    int shownDecimals() const { return decimals_; }
+    const NumberMask& numberMask() const { return mask_; }
 
     /// Makes it a column of a grid over `rows`. `stored` is told whenever the clerk has changed a cell.
     virtual void becomeColumn(Cursor& rows, Action stored);
@@ -134,7 +135,7 @@ private:
     Condition readOnlyWhen_;
     std::function<bool(const Row&)> readOnlyIn_;
     int chars_ = 0;
-    int decimals_ = -1;
+    NumberMask mask_;
     bool readOnly_ = false;
     bool phrases_ = false;
     bool todayWhenEmpty_ = false;

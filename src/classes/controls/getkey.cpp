@@ -89,11 +89,11 @@ Value getkey::typedValue() const {
     const auto number = digits.isEmpty() ? Decimal() : Decimal::parse(digits);
     if (!number)
         throw Refusal("W請輸入數字");
-    return shownDecimals() < 0 ? *number : number->rounded(shownDecimals());
+    return numberMask().isSet() ? number->rounded(numberMask().decimals) : *number;
 }
 
 void getkey::show(const Value& value) {
-    const QString text = shownText(value, &field(), shownDecimals(), station().dateFormat());
+    const QString text = shownText(value, numberMask(), station().dateFormat());
     if (text == box_->text())
         return;
     box_->setText(text);

@@ -2,16 +2,19 @@
 
 namespace nv {
 
-QString shownText(const Value& value, const Field* field, int decimals, DateFormat format) {
+NumberMask NumberMask::of(const QString& picture) {
+    const qsizetype point = picture.indexOf('.');
+    return {static_cast<int>(point < 0 ? 0 : picture.size() - point - 1), picture.contains(',')};
+}
+
+QString shownText(const Value& value, NumberMask mask, DateFormat format) {
     if (value.kind() == Value::Kind::Date)
         return value.date().toString(format);
     if (value.kind() != Value::Kind::Number)
         return value.text();
-    if (decimals >= 0)
-        return value.number().toGroupedString(decimals);
-    const QString plain = value.number().toString();
-    const bool money = !field || (field->type == FieldType::Numeric && field->width >= 10);
-    return money ? value.number().toGroupedString(static_cast<int>(plain.section('.', 1).size())) : plain;
+    if (!mask.isSet())
+        return value.number().toString();
+    return mask.grouped ? value.number().toGroupedString(mask.decimals) : value.number().toString(mask.decimals);
 }
 
 } // namespace nv

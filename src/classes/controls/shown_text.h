@@ -4,8 +4,20 @@
 
 namespace nv {
 
-/// A value as a box or a cell shows it. With `decimals` below 0 a number has as many as it needs, and thousands
-/// commas only when its field is wide enough to hold money.
-QString shownText(const Value& value, const Field* field, int decimals, DateFormat format);
+/// How a box or a list column shows a number and takes one typed: the decimals and the thousands commas of its
+/// picture of nines. A number without a mask keeps what is typed, to its field's width, and shows no commas.
+struct NumberMask {
+    int decimals = -1; ///< -1 for as many as the number has.
+    bool grouped = false;
+
+    /// "999,999,999.99" shows two decimals and commas; "99999.9999" four decimals and none; "999999" whole numbers.
+    static NumberMask of(const QString& picture);
+    /// That many decimals and no commas, as a field's own format shows them.
+    static NumberMask plain(int decimals) { return {decimals, false}; }
+    bool isSet() const { return decimals >= 0; }
+};
+
+/// A value as a box or a cell shows it.
+QString shownText(const Value& value, NumberMask mask, DateFormat format);
 
 } // namespace nv

@@ -107,11 +107,10 @@ public:
     getkey& box(const QString& field, const QString& caption = {});
     /// A date box with a calendar button.
     getkey& date(const QString& field, const QString& caption = {});
-    /// An amount of income or expense, with the installation's decimals.
-    Entry& money(const QString& field, const QString& caption = {});
-    /// A unit price, and a quantity of goods, with the installation's decimals.
-    Entry& price(const QString& field, const QString& caption = {});
-    Entry& quantity(const QString& field, const QString& caption = {});
+    /// The input mask of `width` nines with the decimals that the setting gives, after a point: "99999999999.99".
+    QString ninesMask(int width, const Setting& decimals) const;
+    /// The same with thousands commas: "999,999,999.99".
+    QString commaMask(int width, const Setting& decimals) const;
     fgetkey& code(const QString& field, const QString& caption, const CodeList& list);
     /// Shows the field `wanted` of the list's row whose code stands in `codeField` (by default the list's key field):
     /// a field of the same row, or a control of this window.

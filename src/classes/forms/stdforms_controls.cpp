@@ -3,6 +3,7 @@
 #include "classes/forms/stdforms.h"
 
 #include "classes/look/theme.h"
+#include "core/conversions/number_pictures.h"
 
 namespace nv {
 namespace {
@@ -34,16 +35,12 @@ getkey& stdforms::date(const QString& field, const QString& caption) {
     return box(field, caption).calendar();
 }
 
-Entry& stdforms::money(const QString& field, const QString& caption) {
-    return box(field, caption).decimals(settings().number(setting::amountDecimals));
+QString stdforms::ninesMask(int width, const Setting& decimals) const {
+    return getimk(width, settings().number(decimals));
 }
 
-Entry& stdforms::price(const QString& field, const QString& caption) {
-    return box(field, caption).decimals(settings().number(setting::priceDecimals));
-}
-
-Entry& stdforms::quantity(const QString& field, const QString& caption) {
-    return box(field, caption).decimals(settings().number(setting::quantityDecimals));
+QString stdforms::commaMask(int width, const Setting& decimals) const {
+    return getpiccomma(width, settings().number(decimals));
 }
 
 fgetkey& stdforms::code(const QString& field, const QString& caption, const CodeList& list) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "classes/controls/shown_text.h"
 #include "platform/store/cursor.h"
 
 namespace nv {
@@ -9,7 +10,7 @@ struct ListColumn {
     QString caption;
     QString field;
     int chars = 0;                            ///< Its width in Big5 bytes; 0 takes it from the field.
-    int decimals = -1;                        ///< For a number: -1 shows as many as it has.
+    NumberMask mask;                          ///< For a number; none shows as many decimals as it has.
     std::function<Value(const Row&)> compute; ///< In place of the field's value.
     bool tick = false;                        ///< Shown as a check box.
     bool button = false;                      ///< Shown as a button that bears its text.

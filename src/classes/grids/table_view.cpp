@@ -233,7 +233,7 @@ Value TableView::valueAt(int row, int column) const {
 }
 
 QString TableView::textAt(int row, int column) const {
-    return shownText(valueAt(row, column), fieldOf(column), columns_[column].decimals, station_.dateFormat());
+    return shownText(valueAt(row, column), columns_[column].mask, station_.dateFormat());
 }
 
 QColor TableView::colourAt(int row, int column) const {

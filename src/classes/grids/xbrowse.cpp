@@ -157,7 +157,7 @@ ListColumn xbrowse::describe(const Column& column) const {
     return {.caption = entry.caption(),
             .field = entry.field().name,
             .chars = bytes + (dynamic_cast<const combo*>(&entry) ? 2 : 0),
-            .decimals = entry.shownDecimals(),
+            .mask = entry.numberMask(),
             .compute = [&entry](const Row& row) { return entry.valueIn(row); },
             .tick = isTick(entry),
             .button = static_cast<bool>(column.button),

@@ -4,6 +4,9 @@
 #include "classes/forms/list_window.h"
 #include "classes/forms/search_dialog.h"
 #include "contacts/rules/quotations.h"
+#include "core/conversions/number_pictures.h"
+
+#include <QComboBox>
 
 namespace nv {
 namespace {
@@ -46,42 +49,47 @@ private:
                   options("taxmark", "稅    別", {"三聯", "二聯", "零稅"}).onChange([this] { totals(); }));
         sheet.row(customer.with(findCustomer).with(lookup({}, codes::customers, "ctmname").chars(30)).span(2),
                   box("discrate", "折    扣").with(note("％")));
-        sheet.row(box("vaidity", "有效日期").phrases(), box("payment", "付款方式").phrases(),
-                  choice("curtype", "幣    別")
-                      .from("currency", "curtype", "curtype", "curname")
-                      .onChange([this] { currencyChosen(); })
-                      .visibleWhen([this] { return showsCurrency(); }));
+        combo& currency = choice("curtype", "幣    別").from("currency", "curtype", "curtype", "curname");
+        currency.onLeave([this] { currencyChosen(); }).visibleWhen([this] { return showsCurrency(); });
+        // A currency chosen from the list counts even when it is the one shown already.
+        connect(currency.comboBox(), &QComboBox::activated, this, [this] { act([this] { currencyChosen(); }); });
+        sheet.row(box("vaidity", "有效日期").phrases(), box("payment", "付款方式").phrases(), currency);
         sheet.row(memo("rem", "備    註", 2).phrases().span(2),
-                  box("exrate", "匯率NT$").visibleWhen([this] { return showsCurrency(); }));
+                  box("exrate", "匯率NT$").mask("99999.9999").visibleWhen([this] { return showsCurrency(); }));
     }
 
     xbrowse& lineGrid() {
         Entry& goods = code("goodno", "品項代號", codes::goods).chars(14).onChange([this] { goodsChosen(); });
+        const QString prices = ninesMask(14, setting::priceDecimals);
         return grid(items())
             .columns(
                 lineNumber(), goods, lookup("品項名稱", codes::goods, "goodname").chars(22),
-                lookup("單位", codes::goods, "unit").chars(5), quantity("tradeqty", "數    量"),
-                price("saleprice", "單    價"), price("cost", "單位成本"),
-                computed("unitprofit N(14,5)", "單位毛利", unitProfit).decimals(rules_.priceDecimals),
+                lookup("單位", codes::goods, "unit").chars(5),
+                box("tradeqty", "數    量").mask(ninesMask(13, setting::quantityDecimals)),
+                box("saleprice", "單    價").mask(prices), box("cost", "單位成本").mask(prices),
+                computed("unitprofit N(14,5)", "單位毛利", unitProfit).mask(prices),
                 computed("lineamount N(14,4)", "金    額", [this](const Row& line) { return lineAmount(line, rules_); })
-                    .decimals(rules_.totalDecimals))
+                    .mask(amountMask()))
             .visibleRows(7)
             .onChange([this] { totals(); });
     }
 
     void layOutTotals(Panel& sheet) {
-        const int decimals = rules_.totalDecimals;
-        Entry& tax = box("tax", "稅    金").decimals(0).readOnlyWhen([this] { return !rules_.taxTyped; });
+        const QString amounts = amountMask();
+        Entry& tax = box("tax", "稅    金").mask(getimk(14, 0)).readOnlyWhen([this] { return !rules_.taxTyped; });
         tax.onChange([this] { totals(); });
         scmdbtn& rate = button("qtaxbtn", "稅率", [this] { askTaxRate(); }).whileEditing();
         rate.setVisible(rules_.taxTyped);
         scmdbtn& net = button("netbtn", "含稅轉未稅", [this] { toNetPrices(); }).whileEditing();
         net.setVisible(settings().isOn(setting::quotationNetPriceButton));
-        sheet.row(box("amount", "報價小計").decimals(decimals).readOnly(), tax.with(rate).with(net),
-                  box("tamount", "合    計").decimals(decimals).readOnly());
-        sheet.row(box("totcost", "成本小計").decimals(decimals).readOnly(),
-                  box("totprofit", "毛    利").decimals(decimals).readOnly(), box("prate", "毛利率").readOnly());
+        sheet.row(box("amount", "報價小計").mask(amounts).readOnly(), tax.with(rate).with(net),
+                  box("tamount", "合    計").mask(amounts).readOnly());
+        sheet.row(box("totcost", "成本小計").mask(amounts).readOnly(),
+                  box("totprofit", "毛    利").mask(amounts).readOnly(), box("prate", "毛利率").readOnly());
     }
+
+    /// `cAmopic`: the totals show fourteen nines with the decimals of total prices, as the quotation list does.
+    QString amountMask() const { return ninesMask(14, setting::totalDecimals); }
 
     bool showsCurrency() const { return settings().isOn(setting::quotationShowsCurrency); }
 
@@ -100,8 +108,9 @@ private:
             head().set("payment", paymentTerms(*customer));
     }
 
+    /// A quotation without a rate takes the rate of its currency.
     void currencyChosen() {
-        if (head().isBlank("exrate") && !head().isBlank("curtype"))
+        if (isEditing() && head().isBlank("exrate") && !head().isBlank("curtype"))
             head().set("exrate", store().lookUp("currency", "curtype", head()["curtype"], "exrate"));
     }
 
@@ -176,7 +185,7 @@ private:
 class getqtax : public stdforms {
 public:
     explicit getqtax(const Opening& opening) : stdforms(opening, "稅率計算") {
-        Entry& rate = box("taxrate N(6,2)", "稅    率").decimals(2).initial(Decimal(5)).with(note("%"));
+        Entry& rate = box("taxrate N(6,2)", "稅    率").mask("999.99").initial(Decimal(5)).with(note("%"));
         body().card().row(rate);
         footer().lineAtRight(okButton([this, &rate] { finish(rate.value()); }), cancelButton());
     }
@@ -208,7 +217,7 @@ public:
     explicit getcqpri(const Opening& opening) : stdforms(opening, "折扣計算") {
         const Value given = request().argument(0);
         Entry& discount = box("discrate N(10,4)", "折扣比率")
-                              .decimals(2)
+                              .mask("9999999.99")
                               .initial(given.number().isZero() ? Decimal(100) : given.number())
                               .with(note("% (85 表標準售價的八五折)"));
         body().card().row(discount);
@@ -226,7 +235,8 @@ public:
         body().fill(grid(rows)
                         .columns(box("goodno", "品項代號").readOnly(), box("goodname", "品項名稱").chars(24).readOnly(),
                                  box("spec", "品項規格").chars(16).readOnly(), box("unit", "單位").readOnly(),
-                                 price("listprice", "標準售價").readOnly(), quantity("tradeqty", "數量"),
+                                 box("listprice", "標準售價").mask(ninesMask(14, setting::priceDecimals)).readOnly(),
+                                 box("tradeqty", "數量").mask(ninesMask(13, setting::quantityDecimals)),
                                  tick("selmark", "選取"))
                         .fixedRows()
                         .visibleRows(14));

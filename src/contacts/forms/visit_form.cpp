@@ -75,9 +75,9 @@ private:
     }
 
     void layOutNegotiation(Panel& page) {
-        const int decimals = settings().number(setting::creditDecimals);
-        const auto amount = [this, decimals](const QString& field, const QString& caption, const QString& currency) {
-            Entry& credit = box(field, caption).decimals(decimals).chars(14);
+        const QString credits = commaMask(14, setting::creditDecimals);
+        const auto amount = [this, credits](const QString& field, const QString& caption, const QString& currency) {
+            Entry& credit = box(field, caption).mask(credits).chars(14);
             return &credit.with(choice(currency, {}).from("currency", "curtype", "curtype"));
         };
         Entry& supplier = code("supno", "配合廠商", codes::customers);

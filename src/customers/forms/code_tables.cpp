@@ -30,7 +30,7 @@ void phraseColumns(stdforms& form, xbrowse& grid) {
 }
 
 void currencyColumns(stdforms& form, xbrowse& grid) {
-    grid.columns(form.box("curtype", "幣別代號"), form.box("exrate", "匯        率").decimals(4),
+    grid.columns(form.box("curtype", "幣別代號"), form.box("exrate", "匯        率").mask("99999.9999"),
                  form.box("curname", "幣別名稱"), form.box("datadate", "更新日期").readOnly());
 }
 

@@ -35,8 +35,9 @@ public:
     }
 };
 
+/// Quoted and competitors' prices and their margin take fourteen nines with the unit-price decimals.
 Entry& price(stdforms& form, const QString& field, const QString& caption) {
-    return form.box(field, caption).decimals(form.settings().number(setting::priceDecimals));
+    return form.box(field, caption).mask(form.ninesMask(14, setting::priceDecimals));
 }
 
 } // namespace

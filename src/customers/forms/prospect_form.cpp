@@ -93,11 +93,11 @@ private:
         };
         return grid(rows)
             .columns(lineNumber(), goods, box("goodname", "品項名稱").chars(16),
-                     box("tradeqty", "需求數量").decimals(settings().number(setting::quantityDecimals)),
+                     box("tradeqty", "需求數量").mask(ninesMask(14, setting::quantityDecimals)),
                      box("qskdate", "需求日期"), box("rem1", "說明").chars(16))
             .buttonColumn("說明編輯", "說明編輯", describe)
             .columns(choice("curtype", "幣別").from("currency", "curtype", "curtype", "exrate"),
-                     box("saleprice", "市場單價").decimals(settings().number(setting::priceDecimals)))
+                     box("saleprice", "市場單價").mask(ninesMask(14, setting::priceDecimals)))
             .visibleRows(8);
     }
 

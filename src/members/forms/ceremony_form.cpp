@@ -42,7 +42,7 @@ public:
         sheet.row(box("courway", "遞送方式"));
         sheet.row(gift(1), amount(1), gift(2), amount(2));
         sheet.row(gift(3), amount(3), gift(4), amount(4));
-        sheet.row({nullptr, nullptr, nullptr, &money("tamount", "總        計").readOnly()});
+        sheet.row({nullptr, nullptr, nullptr, &box("tamount", "總        計").readOnly()});
         sheet.row(memo("remark", "備        註", 3).phrases());
         body().line({&button("historybtn", "歷史記錄", [this] { showHistory(); }).icon("browse")}, {});
     }
@@ -57,7 +57,7 @@ private:
     }
 
     Entry& amount(int number) {
-        return money(QString("amount%1").arg(number), "金        額").onLeave([this] { totalCeremony(head()); });
+        return box(QString("amount%1").arg(number), "金        額").onLeave([this] { totalCeremony(head()); });
     }
 
     void started() override {

@@ -39,16 +39,16 @@ public:
         sheet.row(keyBox("品項代號"), categoryChoice(*this, "kindno"), tick("stopmark", "停產"));
         sheet.row(box("goodname", "品項名稱").phrases().span(2), box("spec", "品項規格").phrases().span(2));
         sheet.row(box("unit", "計量單位"), box("punit1", "大單位").with(box("pquan1")),
-                  box("punit2", "中單位").with(box("pquan2")), quantity("safeqty", "安全庫存"));
+                  box("punit2", "中單位").with(box("pquan2")), box("safeqty", "安全庫存"));
         sheet.row(box("gw", "單位重量").with(box("gwunit")), box("stocks", "存放位置"), box("lastin", "最近入庫"),
                   box("lastout", "最近出庫"));
         sheet.section("價格與成本");
-        sheet.row(price("listprice", "標準售價"), box("discrate", "折        扣").with(note("％")),
-                  price("cost", "平均成本"), price("scost", "標準成本"));
+        sheet.row(box("listprice", "標準售價"), box("discrate", "折        扣").with(note("％")),
+                  box("cost", "平均成本"), box("scost", "標準成本"));
         if (settings().isOn(setting::dealerPrices)) {
             std::vector<Control*> dealers;
             for (int level = 1; level <= dealerPriceCount; ++level)
-                dealers.push_back(&price(QString("listprice%1").arg(level), dealerPriceName(settings(), level)));
+                dealers.push_back(&box(QString("listprice%1").arg(level), dealerPriceName(settings(), level)));
             sheet.row(std::vector<Control*>(dealers.begin(), dealers.begin() + 3));
             sheet.row(std::vector<Control*>(dealers.begin() + 3, dealers.end()));
         }
@@ -97,7 +97,7 @@ public:
         sheet.row(keyBox("品項代號"), categoryChoice(*this, "kindno"));
         sheet.row(box("goodname", "品項名稱").phrases(), box("spec", "品項規格").phrases());
         sheet.row(box("unit", "計量單位"), box("stocks", "存放位置"));
-        sheet.row(price("scost", "標準成本"));
+        sheet.row(box("scost", "標準成本"));
         sheet.row(memo("desc2", "產品描述", 4).phrases());
         sheet.row(memo("rem", "備        註", 4).phrases());
         getimage& photo = picture("photopath", {220, 200});
@@ -210,7 +210,7 @@ void registerGoodsForms(Registry& registry) {
         sheet.row(window.box("nw", "淨重(NW)"), window.box("gw", "毛重(GW)"), window.box("meas", "材積Meas"));
         sheet.row(window.box("measunit", "單位材積"), window.box("grate", "關稅率%"),
                   window.box("datadate", "建檔日期").todayWhenEmpty());
-        sheet.row(window.price("listprice", "標準售價"), window.price("cost", "廠商進價"));
+        sheet.row(window.box("listprice", "標準售價"), window.box("cost", "廠商進價"));
         sheet.row(window.memo("desc1", "英文描述", 3).phrases());
         sheet.row(window.memo("rem", "備        註", 3).phrases());
         window.besideClose(window.button("descbtn", "詳細規格", [&window] {

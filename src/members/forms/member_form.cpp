@@ -110,7 +110,8 @@ private:
     xbrowse& chargePlanGrid() {
         return grid(lines("mebplani_v"))
             .columns(lineNumber(), code("itemno", "科目代號", codes::items),
-                     lookup("科目名稱", codes::items, "itemname").chars(14), money("amount", "金額"),
+                     lookup("科目名稱", codes::items, "itemname").chars(14),
+                     box("amount", "金額").mask(ninesMask(14, setting::amountDecimals)),
                      choice("plantype", "收費方式", chargeFrequencies()).listOnly(), spinner("planmonth", "月", 0, 12),
                      spinner("planday", "日", 0, 31), box("rem1", "備註").phrases().chars(30))
             .visibleRows(14);
