@@ -24,6 +24,7 @@ protected:
         office.add("ctm", {{"ctmno", "C2"},
                            {"ctmname", "李大華"},
                            {"tel1", "04-2222"},
+                           {"idno", "A123456789"},
                            {"motel2", "02-9999"},
                            {"addressc", "台中市"},
                            {"ckindno", "甲類二"}});
@@ -53,6 +54,13 @@ protected:
     Clerk clerk{office};
 };
 
+TEST_F(CustomerSearch, TheMessageWindowsSearchFindsAPersonalIdentityNumberToo) {
+    for (const char* id : {"12345678", "A123456789"}) {
+        clerk.ask("ctmsfmt1").type("idno", id).press("okbtn");
+        EXPECT_EQ(clerk.result()->text().trimmed(), id == QString("12345678") ? "C1" : "C2") << id;
+    }
+}
+
 TEST_F(CustomerSearch, EachCriterionFindsItsCustomersInItsOrder) {
     const struct {
         const char *box, *text;
@@ -60,6 +68,7 @@ TEST_F(CustomerSearch, EachCriterionFindsItsCustomersInItsOrder) {
     } cases[] = {
         {"ctmno", "C3", {"C3"}},
         {"getkey1", "12345678", {"C1"}},
+        {"getkey1", "A123456789", {"C2"}}, // a personal identity number is two characters longer
         {"getkey5", "900", {"C1"}},
         {"getkey2", "02", {"C1", "C2"}},
         {"getkey2", "0_-", {"C4", "C1", "C3", "C2"}},

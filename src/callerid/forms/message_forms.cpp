@@ -185,7 +185,7 @@ void svevsfmt(SearchDialog& dialog) {
 /// The customer of a message, by code, tax number, telephone, name or address: the first box that is filled.
 void ctmsfmt1(SearchDialog& dialog) {
     Entry& code = dialog.code("ctmno C(10)", "客戶代號", codes::customers);
-    Entry& idNumber = dialog.box("idno C(8)", "統一編號").chars(10);
+    Entry& idNumber = dialog.box("idno C(10)", "統一編號").chars(10);
     Entry& telephone = dialog.box("tel C(20)", "電        話");
     Entry& name = dialog.box("ctmname C(50)", "客戶名稱");
     Entry& address = dialog.box("addressc C(60)", "公司地址");

@@ -26,7 +26,7 @@ void excludes(Entry& entry, std::vector<Entry*> others) {
 void ctmsfmt(SearchDialog& dialog) {
     const ConditionBlock conditions(dialog, dialog.body());
     Entry& code = dialog.code("ctmno C(10)", "會員代號", codes::customers);
-    Entry& idNumber = dialog.box("idno C(8)", "統一編號").named("getkey1").chars(10);
+    Entry& idNumber = dialog.box("idno C(10)", "統一編號").named("getkey1").chars(10);
     Entry& card = dialog.box("cardno C(8)", "會員卡號").named("getkey5").chars(10);
     Entry& telephone = dialog.box("tel C(20)", "電        話").named("getkey2").chars(14);
     Entry& name = dialog.box("ctmname C(100)", "會員名稱").named("getkey3");
