@@ -112,6 +112,13 @@ TEST_F(ProspectForm, TransferCopiesTheSharedFieldsOnce) {
     EXPECT_THAT(office.column("ctm", "ctmno"), ElementsAre("P00001"));
 }
 
+TEST_F(ProspectForm, AProspectNumberedUnderABlankPrefixIsTransferredUnderItsNumber) {
+    office.add("ctmp", {{"ctmno", " 00001"}, {"ctmname", "空白字首"}});
+    clerk.open("ctmp").press("tranbtn");
+    EXPECT_THAT(office.messages(), ElementsAre("轉檔成功!"));
+    EXPECT_TRUE(office.store().contains("ctm", "ctmno", " 00001"));
+}
+
 TEST_F(ProspectForm, ATransferThatTheCustomersRefuseLeavesNothing) {
     office.add("ctmp", {{"ctmno", "P00001"}, {"ctmname", "甲"}});
     office.store().execute("CREATE TRIGGER full BEFORE INSERT ON ctm BEGIN SELECT raise(ABORT, 'full'); END");

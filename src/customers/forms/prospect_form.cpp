@@ -110,10 +110,9 @@ private:
     void transfer() {
         if (master().eof())
             return;
-        const QString code = big5::padded(key().trimmed(), codeBytes);
         Transfer outcome;
         try {
-            outcome = transferProspect(store(), code);
+            outcome = transferProspect(store(), key());
         } catch (const StoreError&) {
             msgbox("S存檔不成功,請重存!");
             return;

@@ -1,6 +1,7 @@
 #include "customers/rules/prospects.h"
 
 #include "platform/store/store.h"
+#include "platform/values/big5.h"
 
 namespace nv {
 
@@ -12,7 +13,8 @@ const QStringList& transferredFields() {
     return fields;
 }
 
-Transfer transferProspect(Store& store, const QString& code) {
+Transfer transferProspect(Store& store, const QString& number) {
+    const QString code = big5::padded(number, store.catalogue().table("ctmp").columns->field("ctmno").width);
     Transaction transaction(store);
     // Read under the write lock, so that two stations that transfer together cannot both add the customer.
     const std::optional<Row> prospect = store.find("ctmp", "ctmno", code);

@@ -18,7 +18,8 @@ enum class Transfer {
 };
 
 /// Copies the stored prospect `code` into a new customer of the same number, in one transaction. The prospect and
-/// its lines stay as they are, and so does the customer counter.
+/// its lines stay as they are, and so does the customer counter. The code is taken with its leading blanks, which
+/// belong to a number whose prefix is blank.
 Transfer transferProspect(Store& store, const QString& code);
 
 /// Drops the lines without goods or quantity, and gives the others the prospect's creation date.
