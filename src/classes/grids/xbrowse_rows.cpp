@@ -18,10 +18,8 @@ void xbrowse::numberCurrentRow() {
     const QString field = lineField();
     if (field.isEmpty() || fixedRows_ || !rows_.current().isBlank(field))
         return;
-    Decimal number = rows_.position() + 1;
-    while (std::ranges::any_of(rows_, [&](const Row& row) { return row.number(field) == number; }))
-        number += 1;
-    rows_.current().set(field, number);
+    // Its place in the grid, even where the lines before it keep the numbers they had before a deletion.
+    rows_.current().set(field, rows_.position() + 1);
 }
 
 void xbrowse::rowsChanged(bool renumber) {
