@@ -58,7 +58,16 @@ INSTANTIATE_TEST_SUITE_P(Forms, NumberMasks,
                                          Typed{"goods", "listprice", false, "1234.5678", "1234.5678"},
                                          Typed{"quot", "exrate", false, "32.5", "32.5000"},
                                          Typed{"quot", "saleprice", true, "1234.5678", "1234.568"},
-                                         Typed{"ctmrec", "debt", false, "1234.56", "1,234.6"}));
+                                         Typed{"ctmrec", "debt", false, "1234.56", "1,234.6"},
+                                         Typed{"wkmsg", "wkhour", false, "90.4", "90"}));
+
+TEST_F(NumberMasks, ANumberWithMoreFiguresThanTheMaskTakesIsRefusedAndTheBoxKeepsItsValue) {
+    auto form = clerk.open("wkmsg").press("newbtn").type("wkhour", "999999").key(Qt::Key_Tab);
+    form.type("wkhour", "1000000").key(Qt::Key_Tab);
+    EXPECT_THAT(office.messages(), testing::ElementsAre(Says("數值 1000000 超出此欄可輸入的 6 位數")));
+    EXPECT_EQ(form.focused(), "wkhour");
+    EXPECT_EQ(form.value("wkhour"), Value(999999));
+}
 
 } // namespace
 } // namespace nv::test

@@ -223,7 +223,7 @@ TEST(GoodsTile, ShowsPicturePriceAndPhotoAsTheHostAsks) {
     const TileGoods cup{"CUP", "茶杯", "JPG\\cup.png", 1200};
     EXPECT_EQ(shows(cup), "");
     shop.form.till.variables = {.nPshowipicx = true, .pshowpic = true, .pshowpri = true};
-    EXPECT_EQ(shows(cup), "picture 1,200");
+    EXPECT_EQ(shows(cup), "picture 1200") << "the price mask is of nines, without commas";
     EXPECT_EQ(shows({"CUP", "茶杯", "gone.png", 0}), "");
     EXPECT_EQ(shows({"", cup.pgoodname, cup.ppath, cup.pprice}), "");
 

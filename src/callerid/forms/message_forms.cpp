@@ -236,7 +236,7 @@ public:
         handling.row(spinner("impmark", "急迫度", 0, 9).with(note("(0~9)")), box("msgtype", "處理狀況").chars(20));
         handling.row(datedWhenEntered(*this, dateWithCalendar(*this, box("rcdate", "接單日期"))),
                      timedWhenEntered(*this, box("rctime", "接單時間").chars(10)));
-        handling.row(tick("okmark", "已結案"), box("wkhour", "處理時數").chars(8).with(note("(分)")));
+        handling.row(tick("okmark", "已結案"), box("wkhour", "處理時數").mask("999999").chars(8).with(note("(分)")));
         handling.row(datedWhenEntered(*this, dateWithCalendar(*this, box("okdate", "結案日期"))),
                      timedWhenEntered(*this, box("oktime", "結案時間").chars(10)));
         handling.row(memo("okmemo", "結案說明", 3).phrases());

@@ -89,7 +89,12 @@ Value getkey::typedValue() const {
     const auto number = digits.isEmpty() ? Decimal() : Decimal::parse(digits);
     if (!number)
         throw Refusal("W請輸入數字");
-    return numberMask().isSet() ? number->rounded(numberMask().decimals) : *number;
+    if (!numberMask().isSet())
+        return *number;
+    const Decimal rounded = number->rounded(numberMask().decimals);
+    if (numberMask().isTooWideFor(rounded))
+        throw Refusal(QString("W數值 %1 超出此欄可輸入的 %2 位數").arg(digits).arg(numberMask().wholeDigits));
+    return rounded;
 }
 
 void getkey::show(const Value& value) {

@@ -4,7 +4,14 @@ namespace nv {
 
 NumberMask NumberMask::of(const QString& picture) {
     const qsizetype point = picture.indexOf('.');
-    return {static_cast<int>(point < 0 ? 0 : picture.size() - point - 1), picture.contains(',')};
+    const QString whole = point < 0 ? picture : picture.left(point);
+    return {static_cast<int>(point < 0 ? 0 : picture.size() - point - 1), picture.contains(','),
+            static_cast<int>(whole.count('9'))};
+}
+
+bool NumberMask::isTooWideFor(Decimal number) const {
+    const QString whole = number.abs().truncated().toString(0);
+    return wholeDigits >= 0 && whole != "0" && whole.size() > wholeDigits;
 }
 
 QString shownText(const Value& value, NumberMask mask, DateFormat format) {

@@ -17,7 +17,8 @@ void GoodsTile::setGoods(const TileGoods& goods) {
     const bool pictured = filled && till_.variables.pshowpic && !goods.ppath.trimmed().isEmpty();
     const bool priced = filled && till_.variables.pshowpri && !goods.pprice.isZero();
     picture_ = pictured ? QPixmap(till_.station.path(goods.ppath.trimmed())) : QPixmap();
-    price_ = priced ? goods.pprice.toGroupedString(till_.decimals().cPridec) : QString();
+    // Its box takes the price mask of nines, which has no thousands commas.
+    price_ = priced ? goods.pprice.toString(till_.decimals().cPridec) : QString();
     setText(filled ? QString(goods.pgoodname).replace('&', "&&") : QString());
     update();
 }
