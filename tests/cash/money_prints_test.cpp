@@ -25,6 +25,21 @@ TEST_F(MoneyPrints, TheCollectionMonthFillsThePeriodsAndRefusesABadMonth) {
     EXPECT_EQ(form.text("pchoice_x1.xbeginno"), "0114.01.01") << "the periods stay";
 }
 
+TEST_F(MoneyPrints, ARangeStartsAtTheSmallestStoredValueAndEndsAtTheLargest) {
+    const auto range = [&](const char* picker) {
+        auto form = clerk.open("pdcash");
+        return form.text(picker + QString(".xbeginno")) + '|' + form.text(picker + QString(".xendno"));
+    };
+    EXPECT_EQ(range("pchoice_w1"), "|");
+    EXPECT_EQ(range("pchoice_x1"), "|");
+    for (const char* code : {"M2", "M3", "M1"})
+        office.add("ctm", {{"ctmno", code}});
+    for (const Date day : {Date(2025, 3, 1), Date(2025, 5, 1), Date(2025, 1, 1)})
+        office.add("cashi", {{"tradeno", "V1"}, {"datadate", day}});
+    EXPECT_EQ(range("pchoice_w1"), "M1|M3");
+    EXPECT_EQ(range("pchoice_x1"), "0114.01.01|0114.05.01");
+}
+
 TEST_F(MoneyPrints, TheSummaryOfReceiptsCannotBeSortedByItem) {
     auto form = clerk.open("ppay");
     EXPECT_FALSE(form.isUsable("pchoice_w3.xbeginno"));

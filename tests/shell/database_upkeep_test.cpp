@@ -76,8 +76,10 @@ TEST_F(DatabaseUpkeep, AFolderWithoutTablesIsRefusedAndNewEmptiesEverything) {
         EXPECT_EQ(rows(), allRows);
         clerk.window("autondx").press("scmdbtn4");
     }
-    // A blank field names the data folder itself.
+    // A blank field names the data folder itself, and so does one typed without its closing separator.
     EXPECT_THAT(run("", "scmdbtn3"), ElementsAre("資料結構更新完成"));
+    EXPECT_EQ(rows(), allRows);
+    EXPECT_THAT(run("..\\data", "scmdbtn3"), ElementsAre("資料結構更新完成"));
     EXPECT_EQ(rows(), allRows);
     EXPECT_THAT(run("NEW", "scmdbtn3"), ElementsAre("資料結構更新完成"));
     EXPECT_THAT(rows(), IsEmpty());

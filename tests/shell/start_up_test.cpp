@@ -1,4 +1,5 @@
 #include "core/change_log.h"
+#include "core/version.h"
 #include "platform/store/presence.h"
 #include "shell/start_up.h"
 #include "support/clerk.h"
@@ -82,6 +83,27 @@ TEST(StartUp, AGivenUpLoginBuildsAndSavesNothing) {
     clerk.window("getpass").press("cancelbtn");
     EXPECT_THAT(padsOf(clerk.desk()), testing::IsEmpty());
     EXPECT_EQ(office.read("sysinit.ovl").toUtf8(), settings);
+}
+
+TEST(StartUp, TheVersionIsRecordedAsUpdatedOnlyAfterACompletedUpdate) {
+    Office office;
+    office.settings().set(setting::firstRun, "0");
+    office.settings().turn(setting::structureUpdateAtStart, true);
+    office.settings().setVariable("_xoldverno", "05.40.0001");
+    office.settings().save();
+    const auto startAndPress = [&](const char* button) {
+        office.answer(Answer::Yes);
+        Clerk clerk(office);
+        clerk.perform([&] { EXPECT_TRUE(StartUp(clerk.desk()).run()); });
+        clerk.window("autondx").press(button);
+        office.restart();
+        return office.settings().variable("_xoldverno").text();
+    };
+    const QString question = "請確認已先作備份及所有使用者已離線,是否繼續";
+    EXPECT_EQ(startAndPress("scmdbtn4"), "05.40.0001") << "only closed";
+    EXPECT_THAT(office.messages(), ElementsAre(question));
+    EXPECT_EQ(startAndPress("scmdbtn3"), programVersion);
+    EXPECT_THAT(office.messages(), ElementsAre(question, "資料結構更新完成", QString("版本已更新為") + programVersion));
 }
 
 TEST(StartUp, AFullChangeLogInUseElsewhereIsArchivedAtALaterStartOrOnceTheClerkHasWaited) {

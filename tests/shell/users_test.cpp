@@ -157,6 +157,23 @@ table.close()
     EXPECT_THAT(office.column("useritem", "rem"), ElementsAre("只有這一項"));
 }
 
+TEST_F(Users, OnlyAPasswordThatPassesSetsTheExtensionAndRightsOutsideTheMenuAreSkipped) {
+    office.settings().turn(setting::extensionFromLogin, true);
+    office.station().caller().extension = "101";
+    office.add("usermark", {{"logno", "amy"}, {"logid", hashPassword("pw")}, {"telidno", " 205"}});
+    for (const char* funno : {"01-01", "61-01", "02-00", "0A-01", "60-20"})
+        office.add("useritem", {{"logno", "amy"}, {"funno", funno}, {"usright", "1111111111"}});
+
+    EXPECT_THROW(logIn(office.station(), "amy", "wrong"), Refusal);
+    EXPECT_EQ(office.station().caller().extension, "101");
+    logIn(office.station(), "amy", "pw");
+    EXPECT_EQ(office.station().caller().extension, "205");
+    QStringList places;
+    for (const auto& [address, rights] : office.station().login().rights)
+        places << QString("%1-%2").arg(address.pad).arg(address.bar);
+    EXPECT_THAT(places, ElementsAre("1-1", "60-20"));
+}
+
 TEST_F(Users, AUserWithoutRightsRowsCannotLogIn) {
     office.add("usermark", {{"logno", "bob"}, {"logid", hashPassword("pw")}});
     EXPECT_THROW(

@@ -51,6 +51,20 @@ TEST_F(TextTable, WrittenCsvIsReadByAnotherReader) {
               "\n");
 }
 
+TEST_F(TextTable, ForASpreadsheetEveryTextThatWouldBeAFormulaIsGuarded) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"=1+1", "'=1+1"}, {"+886", "'+886"}, {"-5", "'-5"},  {"@A1", "'@A1"},
+        {" =1", "' =1"},   {"a=b", "a=b"},    {"1-2", "1-2"}, {"", ""},
+    };
+    for (const auto& [stored, written] : cases) {
+        Cursor rows(fields);
+        rows.append().set("name", stored);
+        const QStringList lines = QString::fromUtf8(toCsv(rows, CsvUse::Spreadsheet)).split("\r\n");
+        EXPECT_TRUE(lines.value(1).startsWith('"' + QString(written) + '"')) << lines.value(1).toStdString();
+        EXPECT_TRUE(QString::fromUtf8(toCsv(rows)).contains('"' + QString(stored) + '"')) << "data files keep the text";
+    }
+}
+
 TEST_F(TextTable, TheSameRowsAreReadFromEitherKindInEveryEncoding) {
     const std::pair<Reader, QString> files[] = {
         {readCsv, "姓名,金額\r\n許功蓋,\"1,200\",20050222,more\r\n\r\n\"a,\"\"b\",,\n羅"},
