@@ -80,6 +80,21 @@ TEST_F(RentalForms, ACopiedChargeLineStartsOpenAndASlipKeepsItsPayments) {
     EXPECT_THAT(office.column("charge", "tamount"), ElementsAre("2400"));
 }
 
+TEST_F(RentalForms, ACopiedRentalLineStartsWithNothingReturned) {
+    auto rental = clerk.open("borrow").press("newbtn").type("ctmno", "M00001").key(Qt::Key_Tab);
+    rental.typeCell(0, "goodno", "G1").typeCell(0, "tradeqty", "10").key(Qt::Key_F3);
+    auto giving = clerk.open("retbor").press("newbtn").type("otradeno", "B00001").key(Qt::Key_Tab).click(".....");
+    giving.typeCell(0, "returqty", "4").key(Qt::Key_F3);
+    giving.press("closebtn");
+
+    rental.press("editbtn").clickCell(0, "desc2").press("scmdbtn3").typeCell(1, "goodno", "G2").key(Qt::Key_F3);
+    EXPECT_THAT(office.column("britem", "goodno"), ElementsAre("G1", "G2"));
+    EXPECT_THAT(office.column("britem", "tradeqty"), ElementsAre("10", "10"));
+    EXPECT_THAT(office.column("britem", "retqty"), ElementsAre("4", "0"));
+    EXPECT_THAT(office.column("britem", "closemark"), ElementsAre("N", ""));
+    EXPECT_EQ(office.column("britem", "retdate").value(1), "");
+}
+
 } // namespace
 } // namespace nv::test
 

@@ -41,6 +41,7 @@ public:
                                  box("tradeqty", "借出數量").mask(commaMask(14, setting::quantityDecimals)),
                                  box("saleprice", "單價"), box("desc2", "說明"), box("closemark", "結案").readOnly(),
                                  box("retqty", "歸還數量").readOnly(), box("retdate", "實際歸還日"))
+                        .onCopy(openCopiedRentalLine)
                         .visibleRows(10));
         body().line(button("cashbtn", "轉收支單", [this] { postVoucher(); }));
     }

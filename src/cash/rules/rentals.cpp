@@ -48,6 +48,10 @@ void completeRental(Row& rental, Cursor& lines) {
         lines.setAll(field, rental[field]);
 }
 
+void openCopiedRentalLine(Row& line) {
+    line.set("retqty", 0).set("closemark", "").set("retdate", Date());
+}
+
 void completeReturn(Row& giving, Cursor& lines) {
     lines.removeIf([](const Row& line) { return line.isBlank("goodno") || line.number("returqty") == 0; });
     refuseRepeatedGoods(lines);
