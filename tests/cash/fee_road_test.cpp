@@ -113,6 +113,17 @@ TEST_F(FeeRoad, AFailedSaveChangesOnlyTheCounters) {
     EXPECT_THAT(office.column("seqno", "casseqno"), ElementsAre("A00001"));
 }
 
+TEST_F(FeeRoad, AutomaticSettlementSpreadsTheChequeTypedInItsDialog) {
+    chargeThePlans();
+    auto form = pay("1000");
+    EXPECT_THAT(form.column("tpay"), ElementsAre("1,000", "0"));
+    form.press("chkbtn");
+    clerk.window("cashckin").type("checkno", "AB123").type("checkpay", "500").press("okbtn");
+    form.click("自動沖帳");
+    EXPECT_EQ(form.text("totpay"), "1,500");
+    EXPECT_THAT(form.column("tpay"), ElementsAre("1,200", "300"));
+}
+
 TEST_F(FeeRoad, TheChequeDialogChangesNothingWhileBrowsing) {
     chargeThePlans();
     pay("1500").key(Qt::Key_F3);
