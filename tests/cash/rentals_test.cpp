@@ -146,6 +146,12 @@ TEST_F(Rentals, LinesOfTheSameGoodsAreRefused) {
     completeRental(head, lines);
     ASSERT_EQ(lines.count(), 1) << "a line with neither quantity nor price goes";
     EXPECT_EQ(lines.at(0).text("ctmno"), "M1");
+
+    Row giving = office.store().newRow("retbor");
+    Cursor returned(office.store().catalogue().table("retitem").columns);
+    returned.append().set("goodno", "G1").set("returqty", 1);
+    returned.append().set("goodno", "G1").set("returqty", 2);
+    EXPECT_THROW(completeReturn(giving, returned), Refusal) << "nor on a return";
 }
 
 TEST_F(Rentals, TheVoucherOfARentalRoundsEachLineAndItsTotalOnceAndKeepsItsNumber) {
