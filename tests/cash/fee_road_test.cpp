@@ -100,6 +100,22 @@ TEST_F(FeeRoad, AnEditRewritesAndADeleteReopensUnderTheSameNumbers) {
     EXPECT_THAT(office.column("cash", "tradeno"), ElementsAre("A00001")) << "the voucher stays";
 }
 
+TEST_F(FeeRoad, ADeleteTakesBackWhatIsStoredAndNotWhatTheFormShows) {
+    chargeThePlans();
+    auto form = pay("1500").key(Qt::Key_F3);
+    office.messages();
+    Office second(office);
+    Clerk colleague(second);
+    colleague.open("paycharge").press("editbtn").typeCell(1, "tpay", "100").key(Qt::Key_F3);
+    EXPECT_THAT(office.column("chargei", "payamo"), ElementsAre("1200", "100"));
+
+    EXPECT_THAT(form.column("tpay"), ElementsAre("1,200", "300")) << "as this station read it";
+    office.answer(Answer::Yes);
+    form.press("delbtn");
+    EXPECT_TRUE(office.column("paycharge", "cashino").isEmpty());
+    EXPECT_THAT(office.column("chargei", "payamo"), ElementsAre("0", "0"));
+}
+
 TEST_F(FeeRoad, AFailedSaveChangesOnlyTheCounters) {
     chargeThePlans();
     office.store().execute("create trigger refuse before insert on paychai begin select raise(abort, 'full'); end");
