@@ -80,6 +80,24 @@ TEST_F(RentalForms, ACopiedChargeLineStartsOpenAndASlipKeepsItsPayments) {
     EXPECT_THAT(office.column("charge", "tamount"), ElementsAre("2400"));
 }
 
+TEST_F(RentalForms, ADeleteTakesBackWhatIsStoredAndNotWhatTheFormShows) {
+    auto rental = clerk.open("borrow").press("newbtn").type("ctmno", "M00001").key(Qt::Key_Tab);
+    rental.typeCell(0, "goodno", "G1").typeCell(0, "tradeqty", "10").key(Qt::Key_F3);
+    auto giving = clerk.open("retbor").press("newbtn").type("otradeno", "B00001").key(Qt::Key_Tab).click(".....");
+    giving.typeCell(0, "returqty", "4").key(Qt::Key_F3);
+    office.messages();
+    Office second(office);
+    Clerk colleague(second);
+    colleague.open("retbor").press("editbtn").typeCell(0, "returqty", "2").key(Qt::Key_F3);
+    EXPECT_THAT(office.column("britem", "retqty"), ElementsAre("2"));
+
+    EXPECT_THAT(giving.column("returqty"), ElementsAre("4")) << "as this station read it";
+    office.answer(Answer::Yes);
+    giving.press("delbtn");
+    EXPECT_TRUE(office.column("retbor", "tradeno").isEmpty());
+    EXPECT_THAT(office.column("britem", "retqty"), ElementsAre("0"));
+}
+
 TEST_F(RentalForms, ACopiedRentalLineStartsWithNothingReturned) {
     auto rental = clerk.open("borrow").press("newbtn").type("ctmno", "M00001").key(Qt::Key_Tab);
     rental.typeCell(0, "goodno", "G1").typeCell(0, "tradeqty", "10").key(Qt::Key_F3);
