@@ -154,6 +154,14 @@ TEST_F(Rentals, LinesOfTheSameGoodsAreRefused) {
     EXPECT_THROW(completeReturn(giving, returned), Refusal) << "nor on a return";
 }
 
+TEST_F(Rentals, TheVoucherIsStoredOnlyTogetherWithItsNumberOnTheRental) {
+    office.settings().set(setting::rentalVoucherAccount, "4102");
+    office.store().execute("create trigger refuse before update on borrow begin select raise(abort, 'busy'); end");
+    EXPECT_THROW(postRentalVoucher(office.station(), "B1"), StoreError);
+    EXPECT_TRUE(office.column("cash", "tradeno").isEmpty());
+    EXPECT_TRUE(office.column("cashi", "tradeno").isEmpty());
+}
+
 TEST_F(Rentals, TheVoucherOfARentalRoundsEachLineAndItsTotalOnceAndKeepsItsNumber) {
     EXPECT_THROW(postRentalVoucher(office.station(), "B1"), Refusal) << "no item set";
     office.settings().set(setting::rentalVoucherAccount, "4102");
