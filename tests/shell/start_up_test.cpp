@@ -85,6 +85,33 @@ TEST(StartUp, AGivenUpLoginBuildsAndSavesNothing) {
     EXPECT_EQ(office.read("sysinit.ovl").toUtf8(), settings);
 }
 
+TEST(StartUp, OnlyThisProgramsIdentifierStartsItAndTheFormerOneIsAdjusted) {
+    const struct {
+        const char* identifier;
+        bool starts;
+        QStringList messages;
+        const char* stored;
+    } cases[] = {
+        {programIdentifier, true, {}, programIdentifier},
+        {"NVERP_QZV50", false, {"版本調整設定完成,請重新進入系統"}, programIdentifier},
+        {"NV_QZV40", false, {"版本不符,無法使用"}, "NV_QZV40"},
+        {"", false, {"版本不符,無法使用"}, ""},
+    };
+    for (const auto& [identifier, starts, messages, stored] : cases) {
+        SCOPED_TRACE(identifier);
+        Office office;
+        office.settings().set(setting::firstRun, "0");
+        const QString kind = office.settings().variable("_xprogram").text().left(2);
+        office.settings().setVariable("_xprogram", kind + identifier);
+        office.settings().save();
+        Clerk clerk(office);
+        EXPECT_EQ(startUp(clerk), starts);
+        EXPECT_EQ(office.messages(), messages);
+        office.restart();
+        EXPECT_EQ(office.settings().variable("_xprogram").text(), kind + stored);
+    }
+}
+
 TEST(StartUp, TheVersionIsRecordedAsUpdatedOnlyAfterACompletedUpdate) {
     Office office;
     office.settings().set(setting::firstRun, "0");
