@@ -18,6 +18,7 @@
 #include "shell/start_up.h"
 #include "support/clerk.h"
 
+#include <QAbstractButton>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -151,6 +152,7 @@ public:
         reached_.insert(window);
         const stdforms& form = clerk_.window(window).form();
         checkBoxWindows(route, form);
+        checkTips(route, form);
         const std::vector<Target> all = pressable(form);
         std::vector<Target> left = all;
         for (const Target& pressed : pressEach(route, window, all))
@@ -188,6 +190,16 @@ private:
                         window);
             }
         }
+    }
+
+    /// A button that shows only its picture tells what it does in its tip. A hidden one may still be waiting for
+    /// its caption, as the call box does.
+    void checkTips(const Route& route, const stdforms& form) {
+        for (const scmdbtn* button : form.controlsOf<scmdbtn>())
+            if (const auto* widget = qobject_cast<const QAbstractButton*>(button->widget());
+                widget && button->isVisible() && widget->text().trimmed().isEmpty() &&
+                widget->toolTip().trimmed().isEmpty())
+                gap(route.describe() + " button " + button->name() + " shows only a picture and has no tip");
     }
 
     /// Presses each of the controls, from the state that the route leads to, and gives those that could be pressed.
