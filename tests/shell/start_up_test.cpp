@@ -85,6 +85,17 @@ TEST(StartUp, AGivenUpLoginBuildsAndSavesNothing) {
     EXPECT_EQ(office.read("sysinit.ovl").toUtf8(), settings);
 }
 
+TEST(StartUp, TheMakersEmptyAddressesShowNoLine) {
+    Office office;
+    Clerk clerk(office);
+    auto about = clerk.open("versview");
+    EXPECT_EQ(about.form().findControl("web"), nullptr);
+    EXPECT_EQ(about.form().findControl("mail"), nullptr);
+    auto panel = clerk.open("funqzctm");
+    EXPECT_TRUE(panel.isShown("maker"));
+    EXPECT_FALSE(panel.isShown("makertel"));
+}
+
 TEST(StartUp, OnlyThisProgramsIdentifierStartsItAndTheFormerOneIsAdjusted) {
     const struct {
         const char* identifier;
