@@ -87,10 +87,14 @@ TEST_F(CustomerSearch, EachCriterionFindsItsCustomersInItsOrder) {
     }
 }
 
-TEST_F(CustomerSearch, FiltersNarrowTheHitsAndALongJobIsCutAsStored) {
+TEST_F(CustomerSearch, FiltersNarrowTheHitsAndALongJobOrTitleIsCutAsStored) {
     EXPECT_EQ(found([](Window& dialog) { dialog.choose("combo11", "資訊服務業軟體開發"); }), QStringList{"C1"});
     EXPECT_EQ(found([](Window& dialog) { dialog.type("getkey3", "大").type("getkey18", "無"); }), QStringList{""});
     EXPECT_EQ(found([](Window&) {}), (QStringList{"C1", "C2", "C3", "C4"}));
+
+    office.add("posin", {{"line_no", 1}, {"posiname", "資深軟體開發工程師"}});
+    office.add("ctm", {{"ctmno", "C5"}, {"posiname", "資深軟體開發工程師"}});
+    EXPECT_EQ(found([](Window& dialog) { dialog.choose("combo10", "資深軟體開發工程師"); }), QStringList{"C5"});
 }
 
 TEST_F(CustomerSearch, ASingleCriterionDisablesTheOthers) {
