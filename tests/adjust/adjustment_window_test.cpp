@@ -189,6 +189,21 @@ TEST_F(Adjusting, TheMessageListGetsTheCommonWindowWithItsLayout) {
     EXPECT_EQ(clerk.window("nvedit").form().caption(), "報表格式設計  rpt\\rpdaymsg.layout");
 }
 
+TEST_F(Adjusting, TheMessageAndToDoListsGetTheCommonWindowWithTheirLayouts) {
+    const std::tuple<const char*, QStringList, const char*> cases[] = {{"pdaymsg", {}, "rpdaymsg"},
+                                                                       {"psvevent", {"T1"}, "rpsvevent"}};
+    for (const auto& [window, arguments, layout] : cases) {
+        Values given;
+        for (const QString& argument : arguments)
+            given.push_back(argument);
+        clerk.open(window, {.arguments = given}).press("prgsetbtn");
+        clerk.window("scr_stdadj").choose("item", "報表格式調整(Report)").press("okbtn");
+        EXPECT_EQ(clerk.window("nvedit").form().caption(), QString("報表格式設計  rpt\\") + layout + ".layout");
+        clerk.window("nvedit").press("closebtn");
+        office.messages();
+    }
+}
+
 TEST_F(Adjusting, TheCommandBarOpensTheFormsOwnWindowAndTheFirstLayoutIsTheDefault) {
     clerk.open("ctm").press("showbtn");
     EXPECT_EQ(clerk.window("scr_ctm").form().caption(), "調整視窗");
