@@ -119,6 +119,19 @@ TEST_F(Previews, EachButtonWritesItsKindOfFile) {
     EXPECT_EQ(office.mails().size(), 1u);
 }
 
+TEST_F(Previews, TheHintOfEachConversionSaysWhatTheFileIsFor) {
+    Window window = open(PrintMode::Convert);
+    for (const char* button : {"Command5", "Command2", "Command3", "Command4", "Command6", "txtbtn", "Rpdbtn"}) {
+        window.press(button);
+        const QString hint = clerk.window("frmoptions").text("hint");
+        clerk.window("frmoptions").key(Qt::Key_Escape);
+        EXPECT_FALSE(hint.trimmed().isEmpty()) << button;
+        // Nothing here is a cut-down version, and there is no kit to buy.
+        for (const char* untrue : {"簡易版", "套件", "選購"})
+            EXPECT_FALSE(hint.contains(untrue)) << button << ": " << hint.toStdString();
+    }
+}
+
 TEST_F(Previews, AnExportFollowsItsRangeAndTellsWhenItFails) {
     Window window = open(PrintMode::Convert);
     const auto convert = [&](const QString& file, const QString& pages) {
