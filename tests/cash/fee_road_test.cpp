@@ -109,7 +109,7 @@ TEST_F(FeeRoad, ADeleteTakesBackWhatIsStoredAndNotWhatTheFormShows) {
     colleague.open("paycharge").press("editbtn").typeCell(1, "tpay", "100").key(Qt::Key_F3);
     EXPECT_THAT(office.column("chargei", "payamo"), ElementsAre("1200", "100"));
 
-    EXPECT_THAT(form.column("tpay"), ElementsAre("1,200", "300")) << "as this station read it";
+    EXPECT_THAT(form.column("tpay"), ElementsAre("1200", "300")) << "as this station read it";
     office.answer(Answer::Yes);
     form.press("delbtn");
     EXPECT_TRUE(office.column("paycharge", "cashino").isEmpty());
@@ -132,12 +132,12 @@ TEST_F(FeeRoad, AFailedSaveChangesOnlyTheCounters) {
 TEST_F(FeeRoad, AutomaticSettlementSpreadsTheChequeTypedInItsDialog) {
     chargeThePlans();
     auto form = pay("1000");
-    EXPECT_THAT(form.column("tpay"), ElementsAre("1,000", "0"));
+    EXPECT_THAT(form.column("tpay"), ElementsAre("1000", "0"));
     form.press("chkbtn");
     clerk.window("cashckin").type("checkno", "AB123").type("checkpay", "500").press("okbtn");
     form.click("自動沖帳");
-    EXPECT_EQ(form.text("totpay"), "1,500");
-    EXPECT_THAT(form.column("tpay"), ElementsAre("1,200", "300"));
+    EXPECT_EQ(form.text("totpay"), "1500");
+    EXPECT_THAT(form.column("tpay"), ElementsAre("1200", "300"));
 }
 
 TEST_F(FeeRoad, TheChequeDialogChangesNothingWhileBrowsing) {
