@@ -48,15 +48,15 @@ void completeRental(Row& rental, Cursor& lines) {
         lines.setAll(field, rental[field]);
 }
 
-void openCopiedRentalLine(Row& line) {
-    line.set("retqty", 0).set("closemark", "").set("retdate", Date());
-}
-
 void completeReturn(Row& giving, Cursor& lines) {
     lines.removeIf([](const Row& line) { return line.isBlank("goodno") || line.number("returqty") == 0; });
     refuseRepeatedGoods(lines);
     for (const char* field : {"tradeno", "pretdate", "ctmno"})
         lines.setAll(field, giving[field]);
+}
+
+void openCopiedRentalLine(Row& line) {
+    line.set("retqty", 0).set("closemark", "").set("retdate", Date());
 }
 
 Cursor outstandingLines(Store& store, const QString& rental) {

@@ -15,11 +15,11 @@ const Ledger& rentalLedger();
 /// rental's number, date, member and expected return. Throws Refusal when two lines name the same goods.
 void completeRental(Row& rental, Cursor& lines);
 
-/// A line copied from another starts as a new one: nothing has come back on it until a return says so.
-void openCopiedRentalLine(Row& line);
-
 /// The same for a return: lines without goods or without a quantity returned go.
 void completeReturn(Row& giving, Cursor& lines);
+
+/// A line copied from another starts as a new one: nothing has come back on it until a return says so.
+void openCopiedRentalLine(Row& line);
 
 /// The lines of a rental from which goods are still out, by goods code.
 Cursor outstandingLines(Store& store, const QString& rental);
