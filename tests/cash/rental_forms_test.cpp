@@ -17,6 +17,17 @@ protected:
         office.settings().set(setting::rentalVoucherAccount, "4102");
     }
 
+    /// Lends ten chairs on B00001 and takes four back on R00001, through the forms, which are then closed.
+    void lendTenChairsAndTakeFourBack() {
+        auto rental = clerk.open("borrow").press("newbtn").type("ctmno", "M00001").key(Qt::Key_Tab);
+        rental.typeCell(0, "goodno", "G1").typeCell(0, "tradeqty", "10").key(Qt::Key_F3);
+        auto giving = clerk.open("retbor").press("newbtn").type("otradeno", "B00001").key(Qt::Key_Tab).click(".....");
+        giving.typeCell(0, "returqty", "4").key(Qt::Key_F3);
+        giving.press("closebtn");
+        rental.press("closebtn");
+        office.messages();
+    }
+
     Office office;
     Clerk clerk{office};
 };
@@ -81,11 +92,8 @@ TEST_F(RentalForms, ACopiedChargeLineStartsOpenAndASlipKeepsItsPayments) {
 }
 
 TEST_F(RentalForms, ADeleteTakesBackWhatIsStoredAndNotWhatTheFormShows) {
-    auto rental = clerk.open("borrow").press("newbtn").type("ctmno", "M00001").key(Qt::Key_Tab);
-    rental.typeCell(0, "goodno", "G1").typeCell(0, "tradeqty", "10").key(Qt::Key_F3);
-    auto giving = clerk.open("retbor").press("newbtn").type("otradeno", "B00001").key(Qt::Key_Tab).click(".....");
-    giving.typeCell(0, "returqty", "4").key(Qt::Key_F3);
-    office.messages();
+    lendTenChairsAndTakeFourBack();
+    auto giving = clerk.open("retbor");
     Office second(office);
     Clerk colleague(second);
     colleague.open("retbor").press("editbtn").typeCell(0, "returqty", "2").key(Qt::Key_F3);
@@ -99,13 +107,13 @@ TEST_F(RentalForms, ADeleteTakesBackWhatIsStoredAndNotWhatTheFormShows) {
 }
 
 TEST_F(RentalForms, ACopiedRentalLineStartsWithNothingReturned) {
-    auto rental = clerk.open("borrow").press("newbtn").type("ctmno", "M00001").key(Qt::Key_Tab);
-    rental.typeCell(0, "goodno", "G1").typeCell(0, "tradeqty", "10").key(Qt::Key_F3);
-    auto giving = clerk.open("retbor").press("newbtn").type("otradeno", "B00001").key(Qt::Key_Tab).click(".....");
-    giving.typeCell(0, "returqty", "4").key(Qt::Key_F3);
-    giving.press("closebtn");
-
-    rental.press("editbtn").clickCell(0, "desc2").press("scmdbtn3").typeCell(1, "goodno", "G2").key(Qt::Key_F3);
+    lendTenChairsAndTakeFourBack();
+    clerk.open("borrow")
+        .press("editbtn")
+        .clickCell(0, "desc2")
+        .press("scmdbtn3")
+        .typeCell(1, "goodno", "G2")
+        .key(Qt::Key_F3);
     EXPECT_THAT(office.column("britem", "goodno"), ElementsAre("G1", "G2"));
     EXPECT_THAT(office.column("britem", "tradeqty"), ElementsAre("10", "10"));
     EXPECT_THAT(office.column("britem", "retqty"), ElementsAre("4", "0"));
