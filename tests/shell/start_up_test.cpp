@@ -115,9 +115,11 @@ TEST(StartUp, OnlyThisProgramsIdentifierStartsItAndTheFormerOneIsAdjusted) {
         const QString kind = office.settings().variable("_xprogram").text().left(2);
         office.settings().setVariable("_xprogram", kind + identifier);
         office.settings().save();
-        Clerk clerk(office);
-        EXPECT_EQ(startUp(clerk), starts);
-        EXPECT_EQ(office.messages(), messages);
+        {
+            Clerk clerk(office);
+            EXPECT_EQ(startUp(clerk), starts);
+            EXPECT_EQ(office.messages(), messages);
+        }
         office.restart();
         EXPECT_EQ(office.settings().variable("_xprogram").text(), kind + stored);
     }
@@ -131,9 +133,11 @@ TEST(StartUp, TheVersionIsRecordedAsUpdatedOnlyAfterACompletedUpdate) {
     office.settings().save();
     const auto startAndPress = [&](const char* button) {
         office.answer(Answer::Yes);
-        Clerk clerk(office);
-        clerk.perform([&] { EXPECT_TRUE(StartUp(clerk.desk()).run()); });
-        clerk.window("autondx").press(button);
+        {
+            Clerk clerk(office);
+            clerk.perform([&] { EXPECT_TRUE(StartUp(clerk.desk()).run()); });
+            clerk.window("autondx").press(button);
+        }
         office.restart();
         return office.settings().variable("_xoldverno").text();
     };
