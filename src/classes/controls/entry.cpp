@@ -203,6 +203,11 @@ bool Entry::accept(const std::optional<Value>& value) {
     return true;
 }
 
+void Entry::propose(const Value& value) {
+    show(value);
+    markTyped();
+}
+
 void Entry::storeChoice() {
     form().act([&] {
         if (takesInput())

@@ -116,6 +116,9 @@ protected:
 
     /// The widget now holds something that is not stored.
     void markTyped() { typed_ = true; }
+    /// Puts a value into the widget as though the clerk had typed it: it is checked and stored when the control is
+    /// left, and a refused one stays there to be corrected.
+    void propose(const Value& value);
     /// For controls that are chosen from and not typed in: stores the widget's value at once.
     void storeChoice();
     /// Opens a pick list at the place that the properties `pshowrow` and `pshowcol` give.

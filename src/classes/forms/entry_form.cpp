@@ -116,17 +116,17 @@ void EntryForm::write(Transaction& transaction) {
     record_.write(transaction);
 }
 
-/// False when a typed key has been stored by another station since its box was left.
-bool EntryForm::commit() {
+void EntryForm::commit() {
     const QString keyField = master().keyField();
     const bool numbered = isAdding() && isNumbered();
     // The number is taken in a transaction of its own, so it stays spent when the save fails.
     if (numbered)
         head().set(keyField, takeKey());
     Transaction transaction(store());
+    // Another station may have stored a typed key since its box was left: the master cannot be written then.
     while (isAdding() && store().contains(master().table(), keyField, key())) {
         if (!numbered)
-            return false;
+            throw RecordNotWritten("此編號已存在檔內", "01111111111");
         head().set(keyField, takeKey());
     }
     // A refusal gives the clerk back the entries as they were typed, not as the save had begun to arrange them.
@@ -141,7 +141,6 @@ bool EntryForm::commit() {
         throw RecordNotWritten(failure.message(), "01111111111");
     }
     transaction.commit();
-    return true;
 }
 
 void EntryForm::save() {
@@ -154,11 +153,7 @@ void EntryForm::save() {
     }
     check();
     try {
-        if (!commit()) {
-            fgetkey::reportDuplicate(station());
-            focusFirstField();
-            return;
-        }
+        commit();
     } catch (const RecordNotWritten& failure) {
         const QString standard =
             station().text("S存檔不成功!請檢查及重新輸入!(", "SSave unsuccessful,please check and re-input!!(");

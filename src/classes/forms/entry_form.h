@@ -97,7 +97,7 @@ private:
     void add();
     void edit();
     void save();
-    bool commit();
+    void commit();
     void undo();
     bool confirmsDelete();
     void remove();

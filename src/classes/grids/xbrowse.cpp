@@ -267,8 +267,11 @@ bool xbrowse::goToCell(int row, int column) {
 }
 
 void xbrowse::clickCell(int row, int column) {
-    // A click below the last row begins a new one.
+    // A click below the last row begins a new one. What is being typed is taken first, since it may be what makes
+    // the last row a line.
     const bool below = row < 0;
+    if (below && !form().focus().settle())
+        return;
     if (below)
         row = rows_.isEmpty() || isUntouched(rows_.at(rows_.count() - 1)) ? rows_.count() - 1 : rows_.count();
     if (below || column < 0)
