@@ -35,6 +35,25 @@ TEST_F(MemberForm, NewMemberTakesTheDefaultTemplateAndTheNextCodeAndSharesTheRow
     EXPECT_THAT(office.column("ctm", "udffld1"), ElementsAre("", "登山"));
 }
 
+TEST_F(MemberForm, NewAndYesAfterASaveBeginOnTheFirstPage) {
+    office.add("ctm", {{"ctmno", "M00001"}, {"ctmname", "王小明"}});
+    auto form = clerk.open("meb");
+    const auto page = [&] { return form.form().controlsOf<stdpage>().front()->activePage(); };
+    form.click("收費方式").press("newbtn");
+    EXPECT_EQ(page(), 0);
+
+    form.type("ctmname", "林美華").click("收費方式");
+    office.answer(Answer::Yes);
+    form.key(Qt::Key_F3);
+    EXPECT_EQ(page(), 0);
+
+    form.key(Qt::Key_F4).press("editbtn").click("經歷資料");
+    office.answer(Answer::Yes);
+    form.key(Qt::Key_F3);
+    EXPECT_EQ(form.form().mode(), EditMode::Edit);
+    EXPECT_EQ(page(), 0);
+}
+
 TEST_F(MemberForm, SavingDropsIncompleteLinesAndNamesTheRestAndDeletingRemovesAllThreeSets) {
     office.add("ctm", {{"ctmno", "M00001"}, {"ctmname", "王小明"}, {"shortname", "小明"}});
     office.add("ctm", {{"ctmno", "M00002"}, {"ctmname", "別人"}});

@@ -88,7 +88,14 @@ QString EntryForm::takeKey() {
     return takeNumber(station(), *setup_.numbering);
 }
 
+void EntryForm::turnToFirstPages() {
+    for (stdpage* pages : controlsOf<stdpage>())
+        pages->turnTo(0);
+}
+
 void EntryForm::add() {
+    // A new record is typed from its first page, whichever page the last one was left on.
+    turnToFirstPages();
     record_.startNew();
     enterMode(EditMode::Add);
     started();
@@ -168,9 +175,13 @@ void EntryForm::save() {
     const EntryTexts& texts = setup_.texts;
     const bool asks = texts.saved.isEmpty() ? !settings().isOn(setting::noQuestionAfterSave) : adding;
     refresh();
-    if (asks &&
-        station().confirms(orElse(texts.saved, station().text("Y存檔完畢!是否繼續", "YSave success! To continue"))))
-        adding ? add() : edit();
+    if (!asks ||
+        !station().confirms(orElse(texts.saved, station().text("Y存檔完畢!是否繼續", "YSave success! To continue"))))
+        return;
+    if (adding)
+        return add();
+    turnToFirstPages();
+    edit();
 }
 
 /// Shows what is stored: the same record, or with `last`, or when that is gone, the last one.
