@@ -107,14 +107,23 @@ void getkey::show(const Value& value) {
 }
 
 void getkey::GotFocus(Arrival arrival) {
+    const bool wasBlank = isBlank();
     Entry::GotFocus(arrival);
     if (arrival == Arrival::Back)
         return;
-    justEntered_ = !field().isText() && (arrival != Arrival::Mouse || isBlank());
-    if (isBlank())
+    const bool typedAfresh = !field().isText() || isTimeOfDay();
+    const bool preset = wasBlank && !isBlank();
+    justEntered_ = preset || (typedAfresh && (arrival != Arrival::Mouse || wasBlank));
+    // What the box has put in itself on entry is there to be typed over.
+    if (wasBlank)
         box_->selectAll();
     else
         box_->end(false);
+}
+
+void getkey::refused() {
+    justEntered_ = false;
+    box_->selectAll();
 }
 
 bool getkey::KeyPress(const QKeyEvent& key) {
