@@ -10,7 +10,7 @@ namespace {
 
 TEST(DesktopDialogs, AShortMessageLeavesItsTitleRoomBesideTheWindowsButtons) {
     DesktopDialogs dialogs;
-    for (const QString title : {"訊息視窗", "警告視窗"}) {
+    for (const QString title : {"訊息視窗", "警示視窗"}) {
         int width = 0;
         int wanted = 0;
         QTimer::singleShot(0, [&] {
