@@ -1,3 +1,4 @@
+#include "classes/grids/table_view.h"
 #include "members/rules/family_tree.h"
 #include "support/clerk.h"
 
@@ -52,6 +53,19 @@ TEST_F(MemberForm, NewAndYesAfterASaveBeginOnTheFirstPage) {
     form.key(Qt::Key_F3);
     EXPECT_EQ(form.form().mode(), EditMode::Edit);
     EXPECT_EQ(page(), 0);
+}
+
+TEST_F(MemberForm, TheMonthAndDayOfAChargePlanHaveRoomForTheirArrows) {
+    office.add("ctm", {{"ctmno", "M00001"}, {"ctmname", "王小明"}});
+    auto form = clerk.open("meb").press("editbtn").click("收費方式");
+    auto plans = form.grid("xbrowse3");
+    const TableView& view = dynamic_cast<xbrowse&>(form.form().control("xbrowse3")).view();
+    for (const char* column : {"planmonth", "planday"}) {
+        plans.clickCell(0, column);
+        const QWidget* editor = form.form().entry(QString("xbrowse3.") + column).widget();
+        const int index = dynamic_cast<xbrowse&>(form.form().control("xbrowse3")).indexOf(column);
+        EXPECT_GE(view.columnWidth(index), editor->minimumSizeHint().width()) << column;
+    }
 }
 
 TEST_F(MemberForm, SavingDropsIncompleteLinesAndNamesTheRestAndDeletingRemovesAllThreeSets) {

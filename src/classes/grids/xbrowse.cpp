@@ -171,7 +171,7 @@ ListColumn xbrowse::describe(const Column& column) const {
         locked = [&entry](const Row& row) { return entry.isReadOnlyIn(row); };
     return {.caption = entry.caption(),
             .field = entry.field().name,
-            .chars = bytes + (dynamic_cast<const combo*>(&entry) ? 2 : 0),
+            .chars = bytes + (dynamic_cast<const combo*>(&entry) ? 2 : 0) + (dynamic_cast<const spin*>(&entry) ? 3 : 0),
             .mask = entry.numberMask(),
             .compute = [&entry](const Row& row) { return entry.valueIn(row); },
             .tick = isTick(entry),
