@@ -94,6 +94,11 @@ TEST_F(Controls, ChineseFromAnInputMethodArrivesInWholeCharactersWithinTheWidth)
     EXPECT_EQ(form.cell(0, "text"), "翠嶺");
 }
 
+TEST_F(Controls, ALongTextShowsItsBeginningOnceItsBoxIsLeft) {
+    auto form = clerk.open("sampler").type("name", "ABCDEFG").key(Qt::Key_Tab);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(form.form().entry("name").widget())->cursorPosition(), 0);
+}
+
 TEST_F(Controls, ANumberIsTypedAfreshAndRefusedWhenItIsNoneOrTooWide) {
     auto form = clerk.open("sampler").key(Qt::Key_Tab).key(Qt::Key_Tab).type("3.456").key(Qt::Key_Tab);
     EXPECT_EQ(form.value("amount"), Value("3.46"_dec));

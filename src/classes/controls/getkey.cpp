@@ -99,10 +99,10 @@ Value getkey::typedValue() const {
 
 void getkey::show(const Value& value) {
     const QString text = shownText(value, numberMask(), station().dateFormat());
-    if (text == box_->text())
-        return;
-    box_->setText(text);
-    if (!box_->hasFocus())
+    if (text != box_->text())
+        box_->setText(text);
+    // A text longer than its box shows its beginning, also once the clerk has typed to its end and left.
+    if (!box_->hasFocus() && box_->cursorPosition() != 0)
         box_->setCursorPosition(0);
 }
 
