@@ -95,8 +95,13 @@ TEST_F(Controls, ChineseFromAnInputMethodArrivesInWholeCharactersWithinTheWidth)
 }
 
 TEST_F(Controls, ALongTextShowsItsBeginningOnceItsBoxIsLeft) {
-    auto form = clerk.open("sampler").type("name", "ABCDEFG").key(Qt::Key_Tab);
-    EXPECT_EQ(qobject_cast<QLineEdit*>(form.form().entry("name").widget())->cursorPosition(), 0);
+    auto form = clerk.open("sampler");
+    for (const char* box : {"name", "kind"}) {
+        form.type(box, "ABCD").key(Qt::Key_Tab);
+        const QWidget* widget = form.form().entry(box).widget();
+        const auto* edit = qobject_cast<const QLineEdit*>(widget);
+        EXPECT_EQ((edit ? edit : qobject_cast<const QComboBox*>(widget)->lineEdit())->cursorPosition(), 0) << box;
+    }
 }
 
 TEST_F(Controls, ANumberIsTypedAfreshAndRefusedWhenItIsNoneOrTooWide) {
