@@ -6,6 +6,8 @@
 #include "schema/schema.h"
 #include "schema/staged_databases.h"
 
+#include <QFileInfo>
+
 namespace nv {
 namespace {
 
@@ -13,19 +15,29 @@ namespace {
 class OldTables {
 public:
     OldTables(const DatabaseDefinition& database, const QString& folder) : folder_(folder) {
-        if (const auto path = os::existingPath(Store::fileOf(database, "."), folder))
-            database_.emplace(*path);
+        if (const auto path = os::existingPath(Store::fileOf(database, "."), folder)) {
+            fileName_ = QFileInfo(*path).fileName();
+            named([&] {
+                database_.emplace(*path);
+                return true;
+            });
+        }
     }
 
-    bool has(const QString& table) { return database_ ? database_->hasTable(table) : dbfPath(table).has_value(); }
+    bool has(const QString& table) {
+        return database_ ? named([&] { return database_->hasTable(table); }) : dbfPath(table).has_value();
+    }
 
     /// In stored order.
     void forEachRow(const QString& table, const std::function<void(const Row&)>& visit) {
         if (!has(table))
             return;
         if (database_) {
-            database_->scan(table, [&](const Row& row) {
-                visit(row);
+            named([&] {
+                database_->scan(table, [&](const Row& row) {
+                    visit(row);
+                    return true;
+                });
                 return true;
             });
         } else {
@@ -38,7 +50,17 @@ public:
 private:
     std::optional<QString> dbfPath(const QString& table) const { return os::existingPath(table + ".dbf", folder_); }
 
+    /// The store's message does not say which file it read; the one who typed the folder must know.
+    bool named(const std::function<bool()>& reading) {
+        try {
+            return reading();
+        } catch (const StoreError& error) {
+            throw Error(fileName_ + ": " + error.message());
+        }
+    }
+
     QString folder_;
+    QString fileName_;
     std::optional<DatabaseFile> database_;
 };
 

@@ -35,7 +35,8 @@ TEST(BrowseWindows, EachOneSortsAndFindsByEveryEntryAndHandsBackItsKey) {
             entry.listed ? window.choose("sortby", entry.text) : window.type("sortby", entry.text);
             const auto column = std::ranges::find(setup.columns, entry.field, &ListColumn::field);
             ASSERT_NE(column, setup.columns.end());
-            EXPECT_EQ(view.colourAt(0, static_cast<int>(column - setup.columns.begin())), QColor(128, 255, 128));
+            const int other = gridOf(window).position() == 0 ? 1 : 0;
+            EXPECT_EQ(view.colourAt(other, static_cast<int>(column - setup.columns.begin())), QColor(128, 255, 128));
             if (gridOf(window).currentRow()[entry.field].kind() == Value::Kind::Number)
                 continue;
             QStringList shown = window.column(column->caption);
@@ -95,6 +96,17 @@ TEST_F(Browsing, TheQuickFindLandsOnTheNearestKeyAlsoPastRowsDeletedMeanwhile) {
     office.store().execute("DELETE FROM docnote WHERE helpno BETWEEN '1150' AND '1250'");
     EXPECT_EQ(gridOf(find(window, "1100")).key(), Value("1100"));
     EXPECT_EQ(gridOf(find(window, "1200")).key(), Value("1251"));
+}
+
+TEST_F(Browsing, TheCurrentRowStandsOutAcrossTheSortedColumn) {
+    addCustomers({"B", "A"});
+    Window window = clerk.ask("lookctmbrs").choose("sortby", "客戶名稱");
+    const TableView& view = gridOf(window).view();
+    const int sorted = 1;
+    for (int current = 0; current < 2; ++current) {
+        window.clickCell(current, "客戶代號");
+        EXPECT_NE(view.colourAt(current, sorted), view.colourAt(1 - current, sorted)) << current;
+    }
 }
 
 TEST_F(Browsing, ATextThatNamesNoEntryClearsTheMarksAndKeepsTheOrder) {

@@ -84,6 +84,34 @@ TEST_F(MessageForms, NewPutsTheCursorInTheDateWhereTheNumberFollowsIt) {
     }
 }
 
+TEST_F(MessageForms, ATimeBoxTakesOnlyATimeAndItsPresetOrRefusedTextIsTypedOver) {
+    office.settings().set(setting::todoScheme, "1");
+    Window form = clerk.open("wkmsg").press("newbtn").press("pshiptime");
+    EXPECT_EQ(form.text("pshiptime"), "10:30:00");
+    form.type("11:15");
+    EXPECT_EQ(form.text("pshiptime"), "11:15");
+
+    const auto selected = [&] { return form.form().control("rctime").widget()->property("selectedText").toString(); };
+    const std::pair<const char*, const char*> times[] = {
+        {"05:22:25:9935", nullptr}, {"24:00", nullptr},       {"9:60", nullptr}, {"0930", nullptr},
+        {"9:05", "09:05"},          {"23:59:59", "23:59:59"}, {"", ""},
+    };
+    for (const auto& [typed, stored] : times) {
+        form.type("rctime", typed).key(Qt::Key_Tab);
+        if (!stored) {
+            EXPECT_THAT(office.messages(), ElementsAre(Says("時間不正確"))) << typed;
+            EXPECT_EQ(form.focused(), "rctime") << typed;
+            EXPECT_EQ(selected(), typed);
+            continue;
+        }
+        EXPECT_EQ(form.value("rctime"), Value(stored)) << typed;
+        EXPECT_NE(form.focused(), "rctime") << typed;
+    }
+
+    form.type("rctime", "1:2").key(Qt::Key_Tab).type("08:00").key(Qt::Key_Tab);
+    EXPECT_EQ(form.value("rctime"), Value("08:00"));
+}
+
 /// Picks a day in the open calendar and takes it.
 void pickInCalendar(Clerk& clerk, Date day) {
     Window calendar = clerk.window("nvcalendar");

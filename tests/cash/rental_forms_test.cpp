@@ -127,7 +127,7 @@ TEST_F(RentalForms, ACopiedRentalLineStartsWithNothingReturned) {
 namespace nv::test {
 namespace {
 
-TEST_F(RentalForms, ATypedNumberThatIsBlankOrTakenIsRefusedAndTheInputKept) {
+TEST_F(RentalForms, ATypedNumberThatIsBlankIsRefusedAndOneTakenMeanwhileFailsTheSave) {
     office.settings().set(setting::chargeSerial, "1");
     office.add("charge", {{"tradeno", "C1"}, {"ctmno", "M00001"}});
     office.add("costi", {{"itemno", "A01"}});
@@ -137,8 +137,8 @@ TEST_F(RentalForms, ATypedNumberThatIsBlankOrTakenIsRefusedAndTheInputKept) {
     slip.type("tradeno", "C2").key(Qt::Key_Tab);
     office.store().execute("insert into charge (tradeno) values ('C2')"); // another station is quicker
     slip.key(Qt::Key_F3);
-    EXPECT_THAT(office.messages(), Contains(Says("已存在")));
-    EXPECT_THAT(slip.column("amount"), ElementsAre("100"));
+    EXPECT_THAT(office.messages(), ElementsAre("存檔不成功!請檢查及重新輸入!(01111111111)"));
+    EXPECT_EQ(slip.form().mode(), EditMode::Browse);
     EXPECT_TRUE(office.column("chargei", "tradeno").isEmpty());
 }
 

@@ -94,6 +94,16 @@ TEST_F(Controls, ChineseFromAnInputMethodArrivesInWholeCharactersWithinTheWidth)
     EXPECT_EQ(form.cell(0, "text"), "翠嶺");
 }
 
+TEST_F(Controls, ALongTextShowsItsBeginningOnceItsBoxIsLeft) {
+    auto form = clerk.open("sampler");
+    for (const char* box : {"name", "kind"}) {
+        form.type(box, "ABCD").key(Qt::Key_Tab);
+        const QWidget* widget = form.form().entry(box).widget();
+        const auto* edit = qobject_cast<const QLineEdit*>(widget);
+        EXPECT_EQ((edit ? edit : qobject_cast<const QComboBox*>(widget)->lineEdit())->cursorPosition(), 0) << box;
+    }
+}
+
 TEST_F(Controls, ANumberIsTypedAfreshAndRefusedWhenItIsNoneOrTooWide) {
     auto form = clerk.open("sampler").key(Qt::Key_Tab).key(Qt::Key_Tab).type("3.456").key(Qt::Key_Tab);
     EXPECT_EQ(form.value("amount"), Value("3.46"_dec));
@@ -117,8 +127,33 @@ TEST_F(Controls, APickListStartsAtTheTypedCodeAndACancelledOneExcusesNoCheck) {
 
     form.doubleClick("ctmno");
     clerk.window("pickctm").key(Qt::Key_Down).key(Qt::Key_Return);
-    EXPECT_EQ(form.value("ctmno"), Value("B2"));
+    EXPECT_EQ(form.text("ctmno"), "B2");
     EXPECT_EQ(form.focused(), "ctmno");
+    EXPECT_EQ(form.key(Qt::Key_Tab).value("ctmno"), Value("B2"));
+    EXPECT_THAT(office.messages(), IsEmpty());
+}
+
+TEST_F(Controls, AChosenCodeIsCheckedOnceWhenTheBoxIsLeftAndStaysWhenRefused) {
+    auto form = clerk.open("sampler").type("ctmno", "A").key(Qt::Key_F2);
+    // Another station deletes the chosen customer while the list is open.
+    clerk.window("pickctm").key(Qt::Key_Down).key(Qt::Key_Down);
+    office.store().execute("delete from ctm where ctmno = 'B2'");
+    clerk.window("pickctm").key(Qt::Key_Return);
+    EXPECT_THAT(office.messages(), IsEmpty());
+    EXPECT_EQ(form.text("ctmno"), "B2");
+
+    form.key(Qt::Key_Tab);
+    EXPECT_THAT(office.messages(), ElementsAre("此資料不在檔內"));
+    EXPECT_EQ(form.focused(), "ctmno");
+    EXPECT_EQ(form.text("ctmno"), "B2");
+    EXPECT_TRUE(form.value("ctmno").isEmpty());
+}
+
+TEST_F(Controls, AClickBelowTheOnlyLineTakesWhatIsTypedInItAndBeginsAnother) {
+    auto form = clerk.open("sampler").typeCell(0, "text", "ab").clickCell(1, "text");
+    EXPECT_EQ(form.rowCount(), 2);
+    EXPECT_EQ(form.cell(0, "text"), "ab");
+    EXPECT_EQ(form.focused(), "text");
 }
 
 TEST_F(Controls, ChoicesAreStoredAtOnceButNothingChangesWhileBrowsing) {

@@ -102,13 +102,14 @@ TEST_F(EntryForms, ATypedKeyIsTestedAgainInsideTheSave) {
     auto form = clerk.open("cash").press("newbtn").key(Qt::Key_F3).type("tradeno", "A").key(Qt::Key_Tab);
     EXPECT_THAT(office.messages(), ElementsAre("編號不可空白", "此編號已存在檔內"));
 
-    form.type("tradeno", "B").typeCell(0, "itemno", "4101");
+    form.type("tradeno", "B").typeCell(0, "itemno", "4101").typeCell(0, "rem", "typed");
     storeVouchers({"B"});
     form.key(Qt::Key_F3);
-    EXPECT_THAT(office.messages(), ElementsAre("此編號已存在檔內"));
-
-    form.type("tradeno", "C").key(Qt::Key_F3);
-    EXPECT_THAT(office.column("cashi", "tradeno"), ElementsAre("A", "B", "C"));
+    EXPECT_THAT(office.messages(), ElementsAre("存檔不成功!請檢查及重新輸入!(01111111111)"));
+    EXPECT_EQ(form.form().mode(), EditMode::Browse);
+    EXPECT_EQ(form.text("tradeno"), "B");
+    EXPECT_THAT(form.column("rem"), ElementsAre("B-1"));
+    EXPECT_THAT(office.column("cashi", "rem"), ElementsAre("A-1", "B-1"));
 }
 
 TEST_F(EntryForms, ASaveWritesOnlyWhatChangedAndNeverToADeletedRecord) {

@@ -6,7 +6,9 @@
 #include "support/clerk.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
+#include <QSpinBox>
 #include <QTextBrowser>
 
 namespace nv::test {
@@ -124,6 +126,26 @@ TEST_F(Tools, TheMailButtonReportsCompletionOnlyAfterSuccess) {
     office.fakes().mail.outcome = MailClient::Outcome::Failed;
     form.click("傳郵件");
     EXPECT_THAT(office.messages(), ElementsAre(Says("未安裝完整")));
+}
+
+} // namespace
+} // namespace nv::test
+
+namespace nv::test {
+namespace {
+
+TEST(PerpetualCalendar, CountsItsYearsAsTheDateBoxesDoAndTurnsByThem) {
+    for (const auto& [format, shown] : {std::pair{"0", 114}, std::pair{"2", 2025}}) {
+        Office office;
+        office.settings().set(setting::dateFormat, format);
+        Clerk clerk(office);
+        auto calendar = clerk.ask("nvcalendar", {.arguments = {Date(2025, 6, 16)}});
+        auto* year = calendar.form().findChild<QSpinBox*>("year");
+        ASSERT_NE(year, nullptr);
+        EXPECT_EQ(year->value(), shown) << format;
+        clerk.perform([&] { year->setValue(shown - 1); });
+        EXPECT_EQ(calendar.form().findChild<QCalendarWidget*>()->yearShown(), 2024) << format;
+    }
 }
 
 } // namespace

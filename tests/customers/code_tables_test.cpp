@@ -74,9 +74,14 @@ TEST(CodeTables, ANewPhraseIsNumberedByItsPlace) {
     Office office;
     office.add("phrase", {{"phraseno", "00002"}, {"phrasename", "謝謝"}});
     Clerk clerk(office);
-    Window form = clerk.open("phrase").press("editbtn");
-    form.key(Qt::Key_Down).type("再見").key(Qt::Key_Down).key(Qt::Key_Left);
+    Window form = clerk.open("phrase").press("editbtn").key(Qt::Key_Down);
+    EXPECT_THAT(form.column("項次"), ElementsAre("00002", "00002"));
+    form.type("再見").key(Qt::Key_Down);
     EXPECT_THAT(form.column("項次"), ElementsAre("00002", "00002", "00003"));
+    // A row that holds only its number is still empty: it leads to no other, and is not stored.
+    form.key(Qt::Key_Down).key(Qt::Key_Return).key(Qt::Key_F3);
+    EXPECT_EQ(form.rowCount(), 2);
+    EXPECT_THAT(office.column("phrase", "phrasename"), ElementsAre("謝謝", "再見"));
 }
 
 TEST(CodeTables, ARateHasFiveDigitsAndFourDecimalsAndItsDateIsNotTyped) {

@@ -1,3 +1,4 @@
+#include "classes/grids/table_view.h"
 #include "members/rules/family_tree.h"
 #include "support/clerk.h"
 
@@ -33,6 +34,38 @@ TEST_F(MemberForm, NewMemberTakesTheDefaultTemplateAndTheNextCodeAndSharesTheRow
     EXPECT_THAT(office.column("ctm", "president"), ElementsAre("", "林董"));
     EXPECT_THAT(office.column("ctm", "petname"), ElementsAre("", "小華"));
     EXPECT_THAT(office.column("ctm", "udffld1"), ElementsAre("", "登山"));
+}
+
+TEST_F(MemberForm, NewAndYesAfterASaveBeginOnTheFirstPage) {
+    office.add("ctm", {{"ctmno", "M00001"}, {"ctmname", "王小明"}});
+    auto form = clerk.open("meb");
+    const auto page = [&] { return form.form().controlsOf<stdpage>().front()->activePage(); };
+    form.click("收費方式").press("newbtn");
+    EXPECT_EQ(page(), 0);
+
+    form.type("ctmname", "林美華").click("收費方式");
+    office.answer(Answer::Yes);
+    form.key(Qt::Key_F3);
+    EXPECT_EQ(page(), 0);
+
+    form.key(Qt::Key_F4).press("editbtn").click("經歷資料");
+    office.answer(Answer::Yes);
+    form.key(Qt::Key_F3);
+    EXPECT_EQ(form.form().mode(), EditMode::Edit);
+    EXPECT_EQ(page(), 0);
+}
+
+TEST_F(MemberForm, TheMonthAndDayOfAChargePlanHaveRoomForTheirArrows) {
+    office.add("ctm", {{"ctmno", "M00001"}, {"ctmname", "王小明"}});
+    auto form = clerk.open("meb").press("editbtn").click("收費方式");
+    auto plans = form.grid("xbrowse3");
+    const TableView& view = dynamic_cast<xbrowse&>(form.form().control("xbrowse3")).view();
+    for (const char* column : {"planmonth", "planday"}) {
+        plans.clickCell(0, column);
+        const QWidget* editor = form.form().entry(QString("xbrowse3.") + column).widget();
+        const int index = dynamic_cast<xbrowse&>(form.form().control("xbrowse3")).indexOf(column);
+        EXPECT_GE(view.columnWidth(index), editor->minimumSizeHint().width()) << column;
+    }
 }
 
 TEST_F(MemberForm, SavingDropsIncompleteLinesAndNamesTheRestAndDeletingRemovesAllThreeSets) {

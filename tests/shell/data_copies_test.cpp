@@ -48,7 +48,10 @@ TEST_F(DataCopies, BackupChangeAndRestoreGiveTheOldRowsAndSettings) {
     office.settings().setVariable("_xtitle", "別家");
     office.settings().save();
 
+    Message::Icon lastIcon{};
+    office.whileShown([&](const Message& message) { lastIcon = message.icon; });
     EXPECT_THAT(confirm("preduce", "bak\\", "data\\"), ElementsAre(Says("資料庫還原成功，請重新進入系統")));
+    EXPECT_EQ(lastIcon, Message::Icon::Information);
     EXPECT_THAT(customers(), ElementsAre("OLD"));
     EXPECT_FALSE(QFileInfo::exists(office.folder() + "/data/sysinit.ovl"));
     office.restart();

@@ -213,7 +213,8 @@ TEST_P(TableMapTest, AMoveCarriesOrderAndGuestsWhollyOrNotAtAll) {
     floor.touch(Move, {dining, empty});
     const QStringList messages = shop.messages();
     ASSERT_EQ(messages.size(), 2);
-    EXPECT_TRUE(messages[1].contains(GetParam() == Branch::Server ? "通道無法建立,請重新進入" : "fault"));
+    EXPECT_TRUE(messages[1].contains(GetParam() == Branch::Server ? "通道無法建立,請重新進入" : "資料庫作業失敗"));
+    EXPECT_FALSE(messages[1].contains("fault"));
     EXPECT_EQ(everything(), before);
 
     shop.tamper("DROP TRIGGER fault -- %1", "tstable");

@@ -20,7 +20,7 @@ Entry& datedWhenEntered(stdforms& form, Entry& box) {
 }
 
 Entry& timedWhenEntered(stdforms& form, Entry& box) {
-    return box.onGotFocus([&form, &box] {
+    return box.timeOfDay().onGotFocus([&form, &box] {
         if (box.isBlank())
             box.enter(clockTime(form));
     });

@@ -89,10 +89,11 @@ void combo::show(const Value& value) {
         box_->setPlaceholderText(text);
     if (box_->currentIndex() != index)
         box_->setCurrentIndex(index);
-    if (box_->isEditable() && box_->currentText() != text) {
+    if (box_->isEditable() && box_->currentText() != text)
         box_->setEditText(text);
+    // As a text box does, it shows the beginning of a long text once it is left.
+    if (box_->isEditable() && !box_->lineEdit()->hasFocus())
         box_->lineEdit()->setCursorPosition(0);
-    }
 }
 
 void combo::fitWidth() {

@@ -5,6 +5,7 @@
 #include "platform/values/big5.h"
 
 #include <QKeyEvent>
+#include <QRegularExpression>
 
 namespace nv {
 namespace {
@@ -15,6 +16,19 @@ constexpr int fillingBytes = 20;
 void runAll(const std::vector<Action>& actions) {
     for (const Action& action : actions)
         action();
+}
+
+/// A time of day as it is stored, with two figures to each part; nothing when the text is no time.
+std::optional<QString> parsedTime(const QString& typed) {
+    static const QRegularExpression pattern(R"(^(\d{1,2}):(\d{2})(?::(\d{2}))?$)");
+    const QRegularExpressionMatch parts = pattern.match(typed.normalized(QString::NormalizationForm_KC).trimmed());
+    if (!parts.hasMatch())
+        return std::nullopt;
+    const bool seconds = parts.hasCaptured(3);
+    const QTime time(parts.captured(1).toInt(), parts.captured(2).toInt(), seconds ? parts.captured(3).toInt() : 0);
+    if (!time.isValid())
+        return std::nullopt;
+    return time.toString(seconds ? "HH:mm:ss" : "HH:mm");
 }
 
 } // namespace
@@ -86,6 +100,11 @@ Entry& Entry::holdsPath() {
 
 Entry& Entry::skipped() {
     skipped_ = true;
+    return *this;
+}
+
+Entry& Entry::timeOfDay() {
+    timeOfDay_ = true;
     return *this;
 }
 
@@ -184,7 +203,7 @@ bool Entry::accept(const std::optional<Value>& value) {
         throw Refusal(QString("W檔案路徑太長,最多%1個字元(中文字算2個)").arg(field().width));
     const Value before = this->value();
     if (value)
-        store(*value);
+        store(timeOfDay_ ? Value(timeIn(*value)) : *value);
     const auto holds = [](const Condition& condition) { return condition(); };
     bool accepted = false;
     const auto takeBack = qScopeGuard([&] {
@@ -201,6 +220,19 @@ bool Entry::accept(const std::optional<Value>& value) {
         runAll(changed_);
     }
     return true;
+}
+
+void Entry::propose(const Value& value) {
+    show(value);
+    markTyped();
+}
+
+QString Entry::timeIn(const Value& value) const {
+    if (value.text().trimmed().isEmpty())
+        return {};
+    if (const auto time = parsedTime(value.text()))
+        return *time;
+    throw Refusal("W時間不正確,請依此格式輸入:" + station().now().time().toString("HH:mm:ss"));
 }
 
 void Entry::storeChoice() {
@@ -286,7 +318,13 @@ bool Entry::When() {
 bool Entry::Valid() {
     if (!takesInput())
         return true;
-    if (!accept(typed_ ? std::optional(typedValue()) : std::nullopt))
+    bool accepted = false;
+    const auto markRefusal = qScopeGuard([&] {
+        if (!accepted)
+            refused();
+    });
+    accepted = accept(typed_ ? std::optional(typedValue()) : std::nullopt);
+    if (!accepted)
         return false;
     runAll(left_);
     return true;

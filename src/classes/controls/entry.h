@@ -40,6 +40,8 @@ public:
     Entry& holdsPath();
     /// Enter and Tab pass over it; the mouse and the arrow keys still reach it.
     Entry& skipped();
+    /// Takes only a time of day on the 24-hour clock, hh:mm or hh:mm:ss, or nothing.
+    Entry& timeOfDay();
 
     Entry& onGotFocus(Action action);
     /// A click with the left button into it, whether or not it had the focus; only while it takes input.
@@ -77,6 +79,7 @@ public:
     /// Whether it is read-only on that row.
     bool isReadOnlyIn(const Row& row) const;
     bool isSkipped() const { return skipped_; }
+    bool isTimeOfDay() const { return timeOfDay_; }
     /// How wide it wants to be, in Big5 bytes.
     int bytesWide() const;
     const NumberMask& numberMask() const { return mask_; }
@@ -113,9 +116,14 @@ protected:
     virtual bool check() { return true; }
     /// The control's own double-click action.
     virtual bool doubleClicked();
+    /// What was typed has been refused, and stays there to be corrected.
+    virtual void refused() {}
 
     /// The widget now holds something that is not stored.
     void markTyped() { typed_ = true; }
+    /// Puts a value into the widget as though the clerk had typed it: it is checked and stored when the control is
+    /// left, and a refused one stays there to be corrected.
+    void propose(const Value& value);
     /// For controls that are chosen from and not typed in: stores the widget's value at once.
     void storeChoice();
     /// Opens a pick list at the place that the properties `pshowrow` and `pshowcol` give.
@@ -125,6 +133,8 @@ protected:
 
 private:
     bool accept(const std::optional<Value>& value);
+    /// The time that a time box stores for a value; throws Refusal for one that is no time.
+    QString timeIn(const Value& value) const;
     void store(const Value& value);
 
     QString fieldName_;
@@ -141,6 +151,7 @@ private:
     bool todayWhenEmpty_ = false;
     bool holdsPath_ = false;
     bool skipped_ = false;
+    bool timeOfDay_ = false;
     bool typed_ = false;
 
     std::vector<Action> gotFocus_;

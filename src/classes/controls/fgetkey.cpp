@@ -36,10 +36,6 @@ fgetkey& fgetkey::allowsUnknown() {
     return *this;
 }
 
-void fgetkey::reportDuplicate(Station& station) {
-    stop(station, "此編號已存在檔內", "This number already exists within the file");
-}
-
 bool fgetkey::takesInput() const {
     return getkey::takesInput() && (!pmainkey_ || form().mode() == EditMode::Add);
 }
@@ -61,7 +57,7 @@ bool fgetkey::check() {
     const bool found = exists(text());
     if (pmainkey_) {
         if (found)
-            reportDuplicate(station());
+            stop(station(), "此編號已存在檔內", "This number already exists within the file");
         return !found;
     }
     // A bare box is looked up without its leading blanks, so it must not keep them.
@@ -76,8 +72,9 @@ bool fgetkey::check() {
 bool fgetkey::doubleClicked() {
     if (pshowform_.isEmpty())
         return false;
+    // The chosen code is checked once, when the box is left, as a typed one is.
     if (const auto code = pick(pshowform_, lineEdit()->text()))
-        enter(*code);
+        propose(*code);
     return true;
 }
 

@@ -16,9 +16,6 @@ public:
     /// Accepts a code that is not in the list.
     fgetkey& allowsUnknown();
 
-    /// The message for a new key that exists already.
-    static void reportDuplicate(Station& station);
-
     bool takesInput() const override;
     bool KeyPress(const QKeyEvent& key) override;
     bool RightClick() override;

@@ -99,22 +99,31 @@ Value getkey::typedValue() const {
 
 void getkey::show(const Value& value) {
     const QString text = shownText(value, numberMask(), station().dateFormat());
-    if (text == box_->text())
-        return;
-    box_->setText(text);
-    if (!box_->hasFocus())
+    if (text != box_->text())
+        box_->setText(text);
+    // A text longer than its box shows its beginning, also once the clerk has typed to its end and left.
+    if (!box_->hasFocus() && box_->cursorPosition() != 0)
         box_->setCursorPosition(0);
 }
 
 void getkey::GotFocus(Arrival arrival) {
+    const bool wasBlank = isBlank();
     Entry::GotFocus(arrival);
     if (arrival == Arrival::Back)
         return;
-    justEntered_ = !field().isText() && (arrival != Arrival::Mouse || isBlank());
-    if (isBlank())
+    const bool typedAfresh = !field().isText() || isTimeOfDay();
+    const bool preset = wasBlank && !isBlank();
+    justEntered_ = preset || (typedAfresh && (arrival != Arrival::Mouse || wasBlank));
+    // What the box has put in itself on entry is there to be typed over.
+    if (wasBlank)
         box_->selectAll();
     else
         box_->end(false);
+}
+
+void getkey::refused() {
+    justEntered_ = false;
+    box_->selectAll();
 }
 
 bool getkey::KeyPress(const QKeyEvent& key) {

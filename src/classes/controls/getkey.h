@@ -32,6 +32,7 @@ protected:
     Value typedValue() const override;
     void show(const Value& value) override;
     bool doubleClicked() override;
+    void refused() override;
     virtual void textTyped();
 
 private:

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -48,6 +49,18 @@ std::optional<QString> choose(QWidget* frame, const FileChoice& choice, QFileDia
     return dialog.selectedFiles().first();
 }
 
+/// A short message makes a narrow box, whose title the window's own buttons would cut to a character or two.
+void makeRoomForTitle(QMessageBox& box) {
+    // The title bar also holds the window's icon and its buttons.
+    constexpr int titleBarButtons = 160;
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    const int wanted = box.fontMetrics().horizontalAdvance(box.windowTitle()) + titleBarButtons;
+    grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 } // namespace
 
 DesktopDialogs::DesktopDialogs() {
@@ -76,6 +89,7 @@ Answer DesktopDialogs::show(const Message& message) {
         box.addButton(buttonFor(answer));
     box.setDefaultButton(
         buttonFor(message.preselected == Answer::None ? message.buttons.front() : message.preselected));
+    makeRoomForTitle(box);
     const int pressed = box.exec();
     for (const auto& [answer, button] : buttons)
         if (button == pressed)

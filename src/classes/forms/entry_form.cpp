@@ -88,7 +88,14 @@ QString EntryForm::takeKey() {
     return takeNumber(station(), *setup_.numbering);
 }
 
+void EntryForm::turnToFirstPages() {
+    for (stdpage* pages : controlsOf<stdpage>())
+        pages->turnTo(0);
+}
+
 void EntryForm::add() {
+    // A new record is typed from its first page, whichever page the last one was left on.
+    turnToFirstPages();
     record_.startNew();
     enterMode(EditMode::Add);
     started();
@@ -116,17 +123,17 @@ void EntryForm::write(Transaction& transaction) {
     record_.write(transaction);
 }
 
-/// False when a typed key has been stored by another station since its box was left.
-bool EntryForm::commit() {
+void EntryForm::commit() {
     const QString keyField = master().keyField();
     const bool numbered = isAdding() && isNumbered();
     // The number is taken in a transaction of its own, so it stays spent when the save fails.
     if (numbered)
         head().set(keyField, takeKey());
     Transaction transaction(store());
+    // Another station may have stored a typed key since its box was left: the master cannot be written then.
     while (isAdding() && store().contains(master().table(), keyField, key())) {
         if (!numbered)
-            return false;
+            throw RecordNotWritten("此編號已存在檔內", "01111111111");
         head().set(keyField, takeKey());
     }
     // A refusal gives the clerk back the entries as they were typed, not as the save had begun to arrange them.
@@ -141,7 +148,6 @@ bool EntryForm::commit() {
         throw RecordNotWritten(failure.message(), "01111111111");
     }
     transaction.commit();
-    return true;
 }
 
 void EntryForm::save() {
@@ -154,11 +160,7 @@ void EntryForm::save() {
     }
     check();
     try {
-        if (!commit()) {
-            fgetkey::reportDuplicate(station());
-            focusFirstField();
-            return;
-        }
+        commit();
     } catch (const RecordNotWritten& failure) {
         const QString standard =
             station().text("S存檔不成功!請檢查及重新輸入!(", "SSave unsuccessful,please check and re-input!!(");
@@ -173,9 +175,13 @@ void EntryForm::save() {
     const EntryTexts& texts = setup_.texts;
     const bool asks = texts.saved.isEmpty() ? !settings().isOn(setting::noQuestionAfterSave) : adding;
     refresh();
-    if (asks &&
-        station().confirms(orElse(texts.saved, station().text("Y存檔完畢!是否繼續", "YSave success! To continue"))))
-        adding ? add() : edit();
+    if (!asks ||
+        !station().confirms(orElse(texts.saved, station().text("Y存檔完畢!是否繼續", "YSave success! To continue"))))
+        return;
+    if (adding)
+        return add();
+    turnToFirstPages();
+    edit();
 }
 
 /// Shows what is stored: the same record, or with `last`, or when that is gone, the last one.

@@ -97,7 +97,7 @@ private:
     void add();
     void edit();
     void save();
-    bool commit();
+    void commit();
     void undo();
     bool confirmsDelete();
     void remove();
@@ -107,6 +107,7 @@ private:
     void showAfterDiscard(bool last);
     void enterMode(EditMode mode);
     void focusFirstField();
+    void turnToFirstPages();
     void relocate(const std::optional<Value>& key, WithoutKey rule);
     void notice(const QString& chinese, const QString& english);
     QString modeText() const;

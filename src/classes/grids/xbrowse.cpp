@@ -16,10 +16,6 @@ bool isTick(const Entry& entry) {
     return dynamic_cast<const chkbox*>(&entry);
 }
 
-bool isUntouched(const Row& row) {
-    return !row.isStored() && !row.isChanged();
-}
-
 /// Left and right move the caret within a cell, and go on to the next cell only from the end of its text.
 bool caretCanMove(const Entry* editor, int direction) {
     const QWidget* widget = editor ? editor->widget() : nullptr;
@@ -121,6 +117,25 @@ xbrowse& xbrowse::rowColour(std::function<QColor(const Row&)> colour) {
     return *this;
 }
 
+xbrowse& xbrowse::numbersRowsIn(const QString& field, std::function<Value(int place)> number) {
+    numberField_ = field;
+    number_ = std::move(number);
+    return *this;
+}
+
+bool xbrowse::isUntouched(const Row& row) const {
+    if (row.isStored())
+        return false;
+    return std::ranges::none_of(
+        rows_.columns(), [&](const Field& field) { return field.name != numberField_ && row.isChanged(field.name); });
+}
+
+/// The current row has just been added.
+void xbrowse::beginRow() {
+    if (number_ && rows_.current().isBlank(numberField_))
+        rows_.current().set(numberField_, number_(rows_.position()));
+}
+
 xbrowse& xbrowse::onChange(Action action) {
     changed_.push_back(std::move(action));
     return *this;
@@ -156,7 +171,7 @@ ListColumn xbrowse::describe(const Column& column) const {
         locked = [&entry](const Row& row) { return entry.isReadOnlyIn(row); };
     return {.caption = entry.caption(),
             .field = entry.field().name,
-            .chars = bytes + (dynamic_cast<const combo*>(&entry) ? 2 : 0),
+            .chars = bytes + (dynamic_cast<const combo*>(&entry) ? 2 : 0) + (dynamic_cast<const spin*>(&entry) ? 3 : 0),
             .mask = entry.numberMask(),
             .compute = [&entry](const Row& row) { return entry.valueIn(row); },
             .tick = isTick(entry),
@@ -213,8 +228,10 @@ std::optional<int> xbrowse::nextStop(int from, int step) const {
 }
 
 void xbrowse::GotFocus(Arrival arrival) {
-    if (rows_.isEmpty() && canGrow() && arrival != Arrival::Back)
+    if (rows_.isEmpty() && canGrow() && arrival != Arrival::Back) {
         rows_.append();
+        beginRow();
+    }
     if (arrival == Arrival::Forwards)
         column_ = nextStop(-1, 1).value_or(column_);
     // A click goes on to name its own cell.
@@ -254,9 +271,12 @@ bool xbrowse::moveTo(int row, int column, Arrival arrival) {
     if (!form().focus().settle())
         return false;
     form().focus().unsettle();
-    if (row >= rows_.count() && canGrow())
+    const bool begins = row >= rows_.count() && canGrow();
+    if (begins)
         rows_.append();
     rows_.go(std::max(0, std::min(row, rows_.count() - 1)));
+    if (begins)
+        beginRow();
     column_ = column;
     enterCell(arrival);
     return true;
@@ -267,8 +287,11 @@ bool xbrowse::goToCell(int row, int column) {
 }
 
 void xbrowse::clickCell(int row, int column) {
-    // A click below the last row begins a new one.
+    // A click below the last row begins a new one. What is being typed is taken first, since it may be what makes
+    // the last row a line.
     const bool below = row < 0;
+    if (below && !form().focus().settle())
+        return;
     if (below)
         row = rows_.isEmpty() || isUntouched(rows_.at(rows_.count() - 1)) ? rows_.count() - 1 : rows_.count();
     if (below || column < 0)

@@ -37,6 +37,9 @@ public:
     /// The rows are given: none is added or removed by hand.
     xbrowse& fixedRows();
     xbrowse& rowColour(std::function<QColor(const Row&)> colour);
+    /// A row shows its number in `field` as soon as it begins, `number` giving it from the row's place. A row that
+    /// holds nothing else is still empty: Enter leaves it, and a save drops it.
+    xbrowse& numbersRowsIn(const QString& field, std::function<Value(int place)> number);
     /// A cell was changed, or a row inserted, deleted or copied: the moment to work out totals.
     xbrowse& onChange(Action action);
     /// Adjusts the copy that the copy button has just made.
@@ -74,6 +77,8 @@ private:
     };
 
     bool hasFocus() const;
+    bool isUntouched(const Row& row) const;
+    void beginRow();
     bool canGrow() const;
     bool isStop(int column) const;
     std::optional<int> nextStop(int from, int step) const;
@@ -103,6 +108,8 @@ private:
     bool fixedRows_ = false;
     std::vector<Action> changed_;
     std::function<void(Row&)> copied_;
+    QString numberField_;
+    std::function<Value(int)> number_;
 };
 
 } // namespace nv

@@ -32,6 +32,8 @@ void xbrowse::rowsChanged(bool renumber) {
 void xbrowse::insertRow() {
     const int position = std::min(rows_.position() + 1, rows_.count());
     rows_.insert(position);
+    rows_.go(position);
+    beginRow();
     dropEdit();
     rowsChanged(true);
     goToCell(position, nextStop(-1, 1).value_or(0));

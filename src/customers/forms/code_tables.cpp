@@ -20,13 +20,19 @@ auto boxes(std::vector<Column> columns) {
     };
 }
 
+/// A phrase is numbered by its place in the list, as five digits.
+QString phraseNumber(int place) {
+    return QString::number(place + 1).rightJustified(5, '0');
+}
+
 void phraseColumns(stdforms& form, xbrowse& grid) {
     const Action number = [&rows = grid.rows()] {
         if (rows.current().isBlank("phraseno"))
-            rows.current().set("phraseno", QString::number(rows.position() + 1).rightJustified(5, '0'));
+            rows.current().set("phraseno", phraseNumber(rows.position()));
     };
     grid.columns(form.box("phraseno", "項次").skipped().onGotFocus(number),
-                 form.box("phrasename", "片      語       內        容").onChange(number));
+                 form.box("phrasename", "片      語       內        容").onChange(number))
+        .numbersRowsIn("phraseno", phraseNumber);
 }
 
 void currencyColumns(stdforms& form, xbrowse& grid) {

@@ -24,6 +24,11 @@ Value asStored(const Value& value, const Field& own, const Field& stored) {
 
 } // namespace
 
+StoreError::StoreError(const QString& message, const QString& detail) : Error(message), detail_(detail) {
+    // Whoever looks after the office finds here what the clerk is spared.
+    qWarning("%s: %s", qUtf8Printable(message), qUtf8Printable(detail));
+}
+
 void Store::create(const DatabaseDefinition& database, const QString& path,
                    const std::function<void(const QString& kind, const QString& name)>& onStep) {
     if (QFileInfo(path).size() > 0)

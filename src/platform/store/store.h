@@ -15,9 +15,17 @@ namespace sql {
 class Connection;
 }
 
+/// A store could not do what it was asked. Its message is the system's own words, fit for the clerk; the file or
+/// server and the engine's own words are its detail, which goes to standard error and never to the screen.
 class StoreError : public Error {
 public:
     using Error::Error;
+    StoreError(const QString& message, const QString& detail);
+
+    const QString& detail() const { return detail_; }
+
+private:
+    QString detail_;
 };
 
 /// Another station has changed or deleted the row that was to be written.

@@ -170,7 +170,7 @@ private:
         } else {
             refuseWhileRowsAreOpen(*this);
             restoreData(station(), folders);
-            msgbox("W 資料庫還原成功，請重新進入系統");
+            msgbox("S 資料庫還原成功，請重新進入系統");
         }
     }
 

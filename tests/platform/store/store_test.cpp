@@ -93,6 +93,24 @@ TEST_F(StoreValues, FaultyCallsAreRefused) {
     EXPECT_EQ(stored("bill", "no"), "A");
 }
 
+TEST_F(StoreValues, AFailedWriteSpeaksTheSystemsWordsAndKeepsTheFileAndTheEnginesForTheLog) {
+    store.execute("CREATE TRIGGER broken BEFORE INSERT ON line BEGIN SELECT raise(abort, 'fault'); END");
+    store.insert("note", store.newRow("note").set("no", "N1"));
+    const std::pair<std::function<void()>, QString> failures[] = {
+        {[&] { store.insert("line", store.newRow("line")); }, "資料庫作業失敗"},
+        {[&] { store.insert("note", store.newRow("note").set("no", "N1")); }, "編號重複,資料未存入"},
+    };
+    for (const auto& [write, message] : failures) {
+        try {
+            write();
+            ADD_FAILURE() << message.toStdString();
+        } catch (const StoreError& failure) {
+            EXPECT_EQ(failure.message(), message);
+            EXPECT_THAT(failure.detail().toStdString(), testing::HasSubstr(folder.path().toStdString()));
+        }
+    }
+}
+
 TEST_F(StoreValues, AQueryCanRunWithinItselfAndLeavesNoLock) {
     addBill("A");
     addBill("B");

@@ -163,9 +163,8 @@ void Connection::lockWasRefused() {
 }
 
 void Connection::fail() const {
-    throw StoreError(QString("%1 (%2: %3)")
-                         .arg(explanation(sqlite3_extended_errcode(handle_.get())), subject_,
-                              QString::fromUtf8(sqlite3_errmsg(handle_.get()))));
+    throw StoreError(explanation(sqlite3_extended_errcode(handle_.get())),
+                     subject_ + ": " + QString::fromUtf8(sqlite3_errmsg(handle_.get())));
 }
 
 } // namespace nv::sql
