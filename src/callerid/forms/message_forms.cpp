@@ -116,6 +116,7 @@ public:
                     .afterSearch = WithoutKey::ShowsFirst,
                     .afterBrowse = WithoutKey::ShowsFirst},
                    itemnumbering::messages) {
+        keepOwnTables();
         setMaximised();
         setKind(WindowKind::Modeless);
         const std::vector<Panel*> sides = body().columns({1, 1});
@@ -216,6 +217,7 @@ public:
                     .afterSearch = WithoutKey::ShowsFirst,
                     .afterBrowse = WithoutKey::ShowsFirst},
                    itemnumbering::todoItems) {
+        keepOwnTables();
         dateFirstWhenSerial();
         setMaximised();
         setKind(WindowKind::Modeless);
