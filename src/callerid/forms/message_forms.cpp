@@ -200,7 +200,7 @@ void ctmsfmt1(SearchDialog& dialog) {
         Cursor hits = findCustomersOfMessage(store, telephone.text(), name.text(), address.text());
         if (hits.isEmpty())
             return Value();
-        return hits.count() == 1 ? hits.at(0)["ctmno"] : dialog.choose("lookctm", std::move(hits));
+        return hits.count() == 1 ? hits.at(0)["ctmno"] : dialog.choose("lookctm", std::move(hits), "ctmno");
     });
 }
 
