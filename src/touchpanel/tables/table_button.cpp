@@ -3,6 +3,7 @@
 #include "classes/look/theme.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 namespace nv::touch {
 
@@ -94,7 +95,12 @@ void TableButton::paintEvent(QPaintEvent* /*event*/) {
     const qreal radius = std::min(width(), height()) / 2.0 * std::clamp(face_.curvature, 0, 99) / 99;
     paintCard(painter, theme::colourOf(face_.look.back), false, radius);
     paintTexts(painter);
+    // The bar spans the face, and a round face shows the part of it that lies within.
+    QPainterPath face;
+    face.addRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), radius, radius);
+    painter.setClipPath(face);
     paintTime(painter);
+    painter.setClipping(false);
     painter.setPen(penOf(face_.outline));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), radius, radius);
