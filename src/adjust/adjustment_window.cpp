@@ -104,8 +104,8 @@ void AdjustmentWindow::declarePrintItems() {
 QString AdjustmentWindow::screenProgram() {
     if (const QString own = getProperty("pscrprg")->text().trimmed(); !own.isEmpty())
         return own;
-    // The common window works on the program of the form that it serves.
-    return common_ ? "Scr_" + host_ : name();
+    // The window of a print form, and the common window, work on the program that the form they serve runs.
+    return common_ || served_.kind == AdjustedForm::Kind::Print ? "Scr_" + host_ : name();
 }
 
 void AdjustmentWindow::act() {
@@ -138,7 +138,7 @@ void AdjustmentWindow::designLayout(const QString& layout) {
     std::optional<Report> sample;
     if (auto* form = dynamic_cast<PrintForm*>(opener())) {
         try {
-            for (const Report& report : form->reports())
+            for (const Report& report : form->samples())
                 if (!sample || report.layout.compare(layout, Qt::CaseInsensitive) == 0)
                     sample = report;
         } catch (const Error&) {

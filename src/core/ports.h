@@ -64,6 +64,8 @@ struct Mail {
     QString subject;
     QString text;
     QString attachment; ///< A path, or empty.
+    /// Where the attachment stands in the text, in characters from its start; without one it follows the text.
+    std::optional<int> attachmentPosition;
 };
 
 class MailClient {

@@ -59,7 +59,7 @@ Station::Station(const QString& folder, Ports ports) : state_(std::make_unique<S
     for (const char* name : {"data", "upd", "bak", "jpg", "prg"})
         QDir().mkpath(path(name));
     runVariables()["_xsysrunid"] = temporaryName();
-    runVariables()["_xtfile"] = temporaryPath();
+    runVariables()["_xtfile"] = temporaryPathAsSet();
     if (settings().text(setting::callerIdEdition) != "0")
         caller().extension = settings().text(setting::extension).trimmed();
 
@@ -141,6 +141,12 @@ QString Station::temporaryName() {
         name += QString::number(QRandomGenerator::system()->bounded(base), base);
     runVariables()["_xalias"] = name;
     return name;
+}
+
+QString Station::temporaryPathAsSet() {
+    const QString folder = settings().variable("_xtemppath").text();
+    QDir(path(folder)).mkpath(".");
+    return folder + temporaryName();
 }
 
 QString Station::temporaryPath() {

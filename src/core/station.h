@@ -56,6 +56,9 @@ public:
     QString temporaryName();
     /// The real path of a fresh name in the temporary folder, without extension. Nothing is created there.
     QString temporaryPath();
+    /// A fresh name in the temporary folder as site programs are given it: `_xtemppath`, as the settings hold it,
+    /// followed by the name. path() finds it. Nothing is created there but the folder.
+    QString temporaryPathAsSet();
 
     /// `extension` is called before each site program or layout runs, to add procedures and globals to it.
     void extendPrograms(std::function<void(ProgramRun&)> extension);

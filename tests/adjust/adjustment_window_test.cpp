@@ -214,6 +214,19 @@ TEST_F(Adjusting, TheCommandBarOpensTheFormsOwnWindowAndTheFirstLayoutIsTheDefau
     EXPECT_EQ(clerk.window("nvedit").form().caption(), "報表格式設計  rpt\\rpctm.layout");
 }
 
+TEST_F(Adjusting, TheReportItemDrawsSampleRowsWithoutTheStepsOfAPrint) {
+    Window list = clerk.open("pctm").choose("opkey1", "簡訊檔");
+    list.press("prgsetbtn");
+    Window adjust = clerk.window("scr_pctm").choose("item", "欄位名稱調整(Screen)").press("okbtn");
+    EXPECT_THAT(office.messages(), ElementsAre("欄位名稱調整檔(prg\\Scr_pctm.js),不存在"));
+
+    adjust.choose("item", "報表格式調整(Report)").press("okbtn");
+    EXPECT_FALSE(clerk.isOpen("ctmcho"));
+    EXPECT_THAT(editor().drawn().pages.front().lines(), Contains(Says("翠嶺商行")));
+    clerk.window("nvedit").press("closebtn");
+    EXPECT_FALSE(QFileInfo::exists(office.station().path("\\msg\\20250616.txt")));
+}
+
 TEST_F(Adjusting, TheExportItemNamesAMissingExportProgram) {
     clerk.open("scr_pusermark").choose("item", "匯出程式調整(Export)").press("okbtn");
     EXPECT_THAT(office.messages(), ElementsAre("匯出檔(prg\\ex_pusermark.js),不存在"));

@@ -348,6 +348,17 @@ TEST_F(Calls, AMessageForACallWhoseRowIsGoneIsWrittenAfresh) {
     EXPECT_EQ(refused.text("askmemo"), "請回電");
 }
 
+TEST_F(Calls, TheCustomerFormDialsTheListThatTheCallWindowsBuild) {
+    office.add("ctm", {{"ctmno", "A001"},
+                       {"ctmname", "甲"},
+                       {"tel1", " 02-1111 "},
+                       {"motel2", "0912"},
+                       {"tellist", "03-3333,,04-4444,0955"}});
+    office.settings().set(setting::callerIdEdition, "1");
+    clerk.open("ctm").press("dialbtn");
+    EXPECT_THAT(clerk.window("callout").column("tel"), ElementsAre("02-1111", "0912", "03-3333", "", "04-4444"));
+}
+
 TEST_F(Calls, ADialRequestGoesIntoBothExchangeTables) {
     office.station().caller().extension = "12";
     Window dial = clerk.open("phonecall");

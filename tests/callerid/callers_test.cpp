@@ -1,4 +1,5 @@
 #include "callerid/rules/callers.h"
+#include "customers/rules/customer_record.h"
 #include "support/office.h"
 #include "support/rows.h"
 
@@ -75,7 +76,7 @@ TEST(Callers, TheListToDialHasANumberBeforeEachComma) {
     Office office;
     const Row customer = office.add(
         "ctm", {{"ctmno", "C1"}, {"tel1", " 02-1111 "}, {"motel2", "0912"}, {"tellist", "03-3333,,04-4444,0955"}});
-    Cursor numbers = telephoneList(customer);
+    Cursor numbers = numbersToDial(customer);
     QStringList shown;
     for (const Row& row : numbers)
         shown << row.text("tel");

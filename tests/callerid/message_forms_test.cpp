@@ -150,6 +150,34 @@ TEST_F(MessageForms, TheSearchFindsAMessageByAPartOfTheName) {
     EXPECT_EQ(form.text("tradeno"), "T2");
 }
 
+TEST_F(MessageForms, ASearchGivesTheNumberAsWideAsItsFieldAndACancelledListABlankOne) {
+    office.add("svevent", {{"tradeno", "T1"}, {"ctmname", "翠嶺貿易"}});
+    office.add("wkmsg", {{"tradeno", "W1"}, {"wksub", "報價"}});
+    const struct {
+        const char* window;
+        const char* box;
+        const char* text;
+        const char* inList; ///< The button pressed in the result list, if one opens.
+        QString given;
+    } cases[] = {
+        {"svevsfmt", "tradeno", "T1", nullptr, "T1        "},
+        {"svevsfmt", "ctmname", "翠嶺", "okbtn", "T1        "},
+        {"svevsfmt", "ctmname", "翠嶺", "cancelbtn", QString(10, ' ')},
+        {"wkmsgsfmt", "tradeno", "W1", nullptr, "W1        "},
+        {"wkmsgsfmt", "wksub", "報價", "okbtn", "W1" + QString(18, ' ')},
+        {"wkmsgsfmt", "wksub", "報價", "cancelbtn", QString(10, ' ')},
+    };
+    for (const auto& test : cases) {
+        clerk.ask(test.window).type(test.box, test.text).press("okbtn");
+        if (test.inList)
+            clerk.window(test.window == QString("svevsfmt") ? "looksvev" : "lookwkmsg").press(test.inList);
+        ASSERT_TRUE(clerk.result()) << test.window << ' ' << test.box;
+        EXPECT_EQ(clerk.result()->text(), test.given) << test.window << ' ' << test.box << ' ' << test.inList;
+    }
+    clerk.ask("wkmsgsfmt").press("cancelbtn");
+    EXPECT_EQ(clerk.result(), std::nullopt);
+}
+
 TEST_F(MessageForms, AToDoItemIsNumberedByItsSchemeAndFoundBySubject) {
     office.settings().set(setting::todoScheme, "3");
     Window form = clerk.open("wkmsg").press("newbtn");

@@ -26,6 +26,22 @@ TEST(MessageSearch, OnlyTheFirstFilledCriterionCountsAndAPatternKeepsItsWildcard
     EXPECT_THAT(found("", "", "444"), ElementsAre("T1"));
 }
 
+TEST(MessageSearch, ContainingIsExactInLetterCaseAndAnUnderscoreIsAnyOneSign) {
+    Office office;
+    office.add("wkmsg", {{"tradeno", "W1"}, {"wksub", "Send the Quote"}});
+    office.add("wkmsg", {{"tradeno", "W2"}, {"wksub", "quote for 翠嶺"}, {"wkmemo", "5% off"}});
+    office.add("wkmsg", {{"tradeno", "W3"}, {"wksub", "Quota"}, {"wkmemo", "50% off"}});
+    const std::vector<std::tuple<QString, QString, QStringList>> cases{
+        {"wksub", "Quote", {"W1"}},          {"wksub", "quote", {"W2"}},         {"wksub", "Quot_", {"W1", "W3"}},
+        {"wksub", "q%翠", {"W2"}},           {"wksub", "_", {"W1", "W2", "W3"}}, {"wkmemo", "50%", {"W3"}},
+        {"wkmemo", "5_ OFF", QStringList()},
+    };
+    for (const auto& [field, text, wanted] : cases) {
+        const Cursor found = foundByFirstCriterion(office.store(), "wkmsg", {{field, text}});
+        EXPECT_EQ(columnOf(found, "tradeno"), wanted) << text.toStdString();
+    }
+}
+
 TEST(MessageSearch, AHistoryTakesACustomersMessagesOrThoseOfANameTakenAsItStands) {
     Office office;
     office.add("svevent",

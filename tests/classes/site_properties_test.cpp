@@ -1,5 +1,6 @@
 // What a site's adjustment program can change in a window, tried on the voucher form.
 
+#include "core/site_programs.h"
 #include "support/clerk.h"
 
 #include <QApplication>
@@ -101,6 +102,21 @@ TEST_F(SiteProperties, AWindowIsPlacedColouredAndMovedByItsOwnMenuBar) {
     clerk.perform([&] { form.form().RightClick(); });
     EXPECT_THAT(choose(form, "下移"), ElementsAre("剪  下", "複  製", "貼 上", "全 選", "", "下移"));
     EXPECT_EQ(frame.pos(), QPoint(0, 3 * frame.fontMetrics().height()));
+}
+
+TEST_F(SiteProperties, TheEditMenuOfSiteProgramsHasWordsOfItsOwn) {
+    Window form = adjusted({});
+    const auto shown = [&](const QString& english) {
+        office.settings().set(setting::english, english);
+        clerk.perform([&] { runCommand(office.station(), "tool_menu_model()", {}); });
+        const QStringList ofPrograms = choose(form, {});
+        clerk.perform([&] { form.form().RightClick(); });
+        return ofPrograms + QStringList{"/"} + choose(form, {});
+    };
+    EXPECT_THAT(shown("!"),
+                ElementsAre("Cut", "Copy", "Paste", "Select All", "/", "Cut", "Copy", "Paste", "Select all"));
+    EXPECT_THAT(shown(" "),
+                ElementsAre("剪  下", "覆  製", "貼 上", "全 選", "/", "剪  下", "複  製", "貼 上", "全 選"));
 }
 
 TEST_F(SiteProperties, WhatTheEditMenuPastesIsCheckedAndSaved) {

@@ -1,4 +1,5 @@
 #include "core/desktop_ports.h"
+#include "core/mail/mail_message.h"
 #include "core/mail/nvmail.h"
 #include "support/office.h"
 #include "support/programs.h"
@@ -47,6 +48,24 @@ for a in m.iter_attachments(): print(a.get_filename(), a.get_payload(decode=True
                                         {office.folder() + "/message"});
     EXPECT_EQ(parsed, "ming@example.com, mei@example.com|" + subject +
                           " Bcc: spy@example.com|None|'您好\\r\\n.\\r\\n謝謝'\n繳費 \"通知\".txt 附件內容\n");
+}
+
+TEST_F(DesktopMail, TheAttachmentStandsWhereTheTextPutsIt) {
+    install("sendmail");
+    const QString attachment = office.write("a.txt", "附件");
+    const auto parts = [&](const QString& text, std::optional<int> position) {
+        EXPECT_EQ(client.send({"a@b", "", text, attachment, position}, false), Outcome::Sent);
+        return test::python(R"(
+import email, email.policy, sys
+m = email.message_from_binary_file(open(sys.argv[1], 'rb'), policy=email.policy.strict)
+print(*[p.get_filename() or repr(p.get_content()) for p in m.iter_parts()], sep='|')
+)",
+                            {office.folder() + "/message"});
+    };
+    EXPECT_EQ(parts("您好,請查收\r\n", attachmentPositionIn("您好,請查收\r\n")), "'您好,請查收'|a.txt\n");
+    EXPECT_EQ(parts("一二三四", 2), "'一二'|a.txt|'三四'\n");
+    EXPECT_EQ(parts("一", attachmentPositionIn("一")), "a.txt|'一'\n");
+    EXPECT_EQ(parts("一二", std::nullopt), "'一二'|a.txt\n");
 }
 
 TEST_F(DesktopMail, NothingIsSentToWhatIsNoAddress) {

@@ -153,6 +153,13 @@ TEST_F(SitePrograms, AFailedOpenIsReportedOnceAndSelectsNothing) {
     EXPECT_THAT(office.messages(), ElementsAre("檔案使用中(ctm)", "檔案不存在(nosuch)", testing::_));
 }
 
+TEST_F(SitePrograms, AWorkTablesPathIsTheTemporaryFolderAsSetAndTheName) {
+    expectValues({{"(function () { var path = tempfile('F');"
+                   " return [path == _xtemppath + _xalias, path.startsWith('temp\\\\_')]; })()",
+                   "[true,true]"},
+                  {"[tempfile('C') == _xalias, _xtfile.startsWith(_xtemppath)]", "[true,true]"}});
+}
+
 TEST_F(SitePrograms, WorkTablesLiveUntilTheyAreErased) {
     run(R"js(
         openfile("ctm");

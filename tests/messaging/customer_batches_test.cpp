@@ -132,7 +132,7 @@ TEST_F(BatchMail, OneMessagePerTickedRowIsParsedBackWhole) {
     const QString attachment = office.write("rpt/會費通知.txt", "附件內容");
     listed("mailctm")
         .type("subject", " 六月份會費繳納通知 ")
-        .type("mailtext", "您好\n請於月底前繳納")
+        .type("mailtext", "您好\n請於月底前繳納\n")
         .type("attach", attachment)
         .press("sendbtn");
     EXPECT_THAT(office.messages(), ElementsAre(Says("通知郵件傳送完成!")));
@@ -146,6 +146,7 @@ for path in sorted(glob.glob(sys.argv[1] + '/sent.*'), key=lambda p: int(p.rspli
                                   {office.folder()});
     const QString one = "|六月份會費繳納通知|'您好\\r\\n請於月底前繳納'\n會費通知.txt 附件內容\n";
     EXPECT_EQ(parsed, "ming@example.com" + one + "tung@example.com" + one);
+    EXPECT_EQ(office.mails().at(0).attachmentPosition, 11) << "before the line end that closes the text";
 }
 
 TEST_F(BatchMail, AMissingAttachmentIsSaidAndTheMailsGoWithout) {

@@ -50,6 +50,7 @@ TEST_F(SingleMessages, AMailGoesWithItsLineEndsAsTypedAndTheClientsWindowWhenSet
     ASSERT_EQ(mails.size(), 1);
     EXPECT_EQ(mails[0].recipient, "ming@example.com");
     EXPECT_EQ(mails[0].text, "一\n二");
+    EXPECT_EQ(mails[0].attachmentPosition, 1);
     EXPECT_TRUE(mails[0].windowShown);
 
     form.type("attach", "nosuch.txt").press("sendbtn");

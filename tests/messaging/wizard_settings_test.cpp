@@ -154,12 +154,16 @@ TEST_F(BalanceQuery, AsksWithTheSavedAccountAndShowsTheCount) {
     EXPECT_THAT(office.messages(), ElementsAre("目前簡訊剩餘125通"));
 }
 
-TEST_F(BalanceQuery, APageWithoutACountShowsNothing) {
-    SmsServer server(SmsServer::Mode::Answering, "Result=1\r\nError=busy");
-    setUpAccount(server.host());
-    clerk.open("advmark", {.arguments = {3}}).press("smsbalance");
-    EXPECT_EQ(server.requestLines().size(), 1u);
-    EXPECT_THAT(office.messages(), testing::IsEmpty());
+TEST_F(BalanceQuery, APageWithoutACountSaysTheQueryFailed) {
+    for (const char* page : {"Result=1\r\nError=busy", "Result=0\r\nAccountPoint=\r\n"}) {
+        SmsServer server(SmsServer::Mode::Answering, page);
+        setUpAccount(server.host());
+        auto form = clerk.open("advmark", {.arguments = {3}});
+        form.press("smsbalance");
+        EXPECT_EQ(server.requestLines().size(), 1u);
+        EXPECT_THAT(office.messages(), ElementsAre(Says("查詢簡訊主機失敗"))) << page;
+        form.press("cancelbtn");
+    }
 }
 
 TEST_F(BalanceQuery, ADownOrSilentServiceOrAnUnsupportedProviderIsSaid) {

@@ -166,6 +166,7 @@ TEST(GoodsTile, TheServerTileNeverAccumulatesAndTakesAFailedTouchBack) {
     shop.sell({"GIFT"});
     EXPECT_EQ(shop.messages(), QStringList{serverGone});
     EXPECT_EQ(shop.lines("goodno tradeqty gamount okind prodno"), sold);
+    EXPECT_EQ(shop.order.outp_v.integer("imaxno"), 5);
 
     shop.switchOn({panel::serverTileTaxByGoods});
     shop.fakes().dialogs.whileShown = [&](const Message&) { shop.connection.close(); };
@@ -227,10 +228,12 @@ TEST(GoodsTile, ShowsPicturePriceAndPhotoAsTheHostAsks) {
     EXPECT_EQ(shows({"CUP", "茶杯", "gone.png", 0}), "");
     EXPECT_EQ(shows({"", cup.pgoodname, cup.ppath, cup.pprice}), "");
 
-    shop.source().update("goods", {{"goodno", "CUP"}}, {{"photopath", cup.ppath}, {"pgmark", 1}});
-    shop.sell({"CUP", "K56789"});
-    EXPECT_EQ(shop.form.calls, (QStringList{"photo " + shop.folder() + "/jpg/cup.png", "special 1",
-                                            "photo " + shop.folder() + "/emplogo.bmp"}));
+    shop.source().update("goods", {{"goodno", "CUP"}},
+                         {{"photopath", cup.ppath}, {"pgmark", 1}, {"gbarcode", "4710009"}});
+    shop.sell({"CUP", "K56789", "4710009"});
+    const QString cupPhoto = "photo " + shop.folder() + "/jpg/cup.png";
+    EXPECT_EQ(shop.form.calls,
+              (QStringList{cupPhoto, "special 1", "photo " + shop.folder() + "/emplogo.bmp", cupPhoto, "special 3"}));
 }
 
 } // namespace

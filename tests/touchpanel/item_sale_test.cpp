@@ -41,11 +41,17 @@ TEST_P(ItemSaleTest, SizeAndSeasoningsMakeTheLine) {
     EXPECT_EQ(shop.form.pactiverow, 3);
 }
 
-TEST_P(ItemSaleTest, ChoicesSurvivePagingAndLimitsCountOnlyThePage) {
-    for (int key = 4; key <= 8; ++key)
-        shop.rows("tststm", "gtstno pkno line_no tstname maxflag", {{"TOP", key, key, QString::number(key), 2}});
+TEST_P(ItemSaleTest, ChoicesSurvivePagingAndLimitsCountTheWholeGroup) {
+    for (int key = 3; key <= 8; ++key) {
+        if (key > 3)
+            shop.rows("tststm", "gtstno pkno line_no tstname maxflag", {{"TOP", key, key, QString::number(key), 2}});
+        shop.rows("tststm", "gtstno pkno line_no tstname oneflag",
+                  {{"SUGAR", key, key, "糖" + QString::number(key), 1}});
+    }
+    shop.source().update("tststm", {{"tstname", "布丁"}}, {{"maxflag", 1}});
     shop.form.inOptionWindow = [](OptionWindow& window) {
-        touchButtons(window, {"加料", "珍珠", "椰果"});
+        // Taking an option off is never refused, not even while its group holds as many as it allows.
+        touchButtons(window, {"加料", "布丁", "珍珠", "布丁", "椰果"});
         turn(window, "menuctnoi", Turn::Next);
         touchButtons(window, {"8"});
         turn(window, "menuctnoi", Turn::Back);
@@ -53,10 +59,16 @@ TEST_P(ItemSaleTest, ChoicesSurvivePagingAndLimitsCountOnlyThePage) {
         EXPECT_FALSE(buttonCaptioned(window, "布丁").face().pselect);
         touchButtons(window, {"甜度"});
         EXPECT_FALSE(buttonCaptioned(window, "半糖").face().pselect) << "same key in another group";
+        touchButtons(window, {"半糖"});
+        turn(window, "menuctnoi", Turn::Next);
+        touchButtons(window, {"糖8"});
+        turn(window, "menuctnoi", Turn::Back);
+        EXPECT_FALSE(buttonCaptioned(window, "半糖").face().pselect) << "only one of the group, on any page";
         return true;
     };
     shop.touch({"奶茶"});
-    EXPECT_EQ(shop.lines("orem"), QStringList{"珍珠(+5),椰果(+5),8"});
+    EXPECT_EQ(shop.messages(), QStringList{"最多只能選2項"});
+    EXPECT_EQ(shop.lines("orem"), QStringList{"糖8,珍珠(+5),椰果(+5)"});
 }
 
 TEST_P(ItemSaleTest, AnItemWithoutSeasoningsOffersThoseOfItsCategory) {
@@ -187,6 +199,8 @@ TEST(ItemSale, AServerFailureTakesTheWholeTouchBack) {
     EXPECT_EQ(shop.messages(), (QStringList{serverGone, serverGone}));
     EXPECT_EQ(shop.lines("goodname2"), QStringList{"蛋糕"});
     EXPECT_EQ(shop.order.boxes.total, 45);
+    EXPECT_EQ(shop.order.outp_v.integer("imaxno"), 1);
+    EXPECT_EQ(shop.order.outp_v.integer("bmaxno"), 1);
 }
 
 } // namespace

@@ -352,6 +352,14 @@ TEST(TableMap, TheTimeBarAndItsWarnings) {
     EXPECT_EQ(used("12:00", 13, 0), "0.6666!");
     EXPECT_EQ(used("12:00", 15, 0), "2!!");
     EXPECT_FALSE(timeUsed(shop.station(), table.set("usetime", 0)));
+
+    QWidget map;
+    TableButton button(shop.station(), shop.form.look, TableKind::Full, 1, &map);
+    button.resize(120, 80);
+    for (const auto& [fraction, wide] : {std::pair{"0.5"_dec, 60.0}, {"1"_dec, 120.0}, {"2"_dec, 240.0}}) {
+        button.showTime(TimeUsed{fraction});
+        EXPECT_EQ((std::pair{button.timeBar().left(), button.timeBar().width()}), (std::pair{0.0, wide}));
+    }
 }
 
 TEST(TableMap, TheSimpleButtonKeepsItsTablesInTheAreasRow) {

@@ -138,6 +138,7 @@ class tunknow : public stdforms {
 public:
     explicit tunknow(const Opening& opening)
         : stdforms(opening, "未知來電通知視窗"), pmsgtno_(request().argument(1).text().trimmed()) {
+        keepOwnTables();
         if (!pmsgtno_.isEmpty())
             setKind(WindowKind::Modeless);
         Panel& card = body().card();

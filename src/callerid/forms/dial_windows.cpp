@@ -3,6 +3,7 @@
 #include "callerid/rules/call_server.h"
 #include "callerid/rules/callers.h"
 #include "classes/forms/stdforms.h"
+#include "customers/rules/customer_record.h"
 #include "platform/values/big5.h"
 
 #include <QLineEdit>
@@ -84,7 +85,7 @@ private:
         if (!customer)
             return;
         number_->setValue(customer->text("motel2"));
-        Cursor list = telephoneList(*customer);
+        Cursor list = numbersToDial(*customer);
         if (!list.isEmpty())
             numbers_ = std::move(list);
     }

@@ -116,6 +116,7 @@ public:
                     .afterSearch = WithoutKey::ShowsFirst,
                     .afterBrowse = WithoutKey::ShowsFirst},
                    itemnumbering::messages) {
+        keepOwnTables();
         setMaximised();
         setKind(WindowKind::Modeless);
         const std::vector<Panel*> sides = body().columns({1, 1});
@@ -199,7 +200,7 @@ void ctmsfmt1(SearchDialog& dialog) {
         Cursor hits = findCustomersOfMessage(store, telephone.text(), name.text(), address.text());
         if (hits.isEmpty())
             return Value();
-        return hits.count() == 1 ? hits.at(0)["ctmno"] : dialog.choose("lookctm", std::move(hits));
+        return hits.count() == 1 ? hits.at(0)["ctmno"] : dialog.choose("lookctm", std::move(hits), "ctmno");
     });
 }
 
@@ -216,6 +217,7 @@ public:
                     .afterSearch = WithoutKey::ShowsFirst,
                     .afterBrowse = WithoutKey::ShowsFirst},
                    itemnumbering::todoItems) {
+        keepOwnTables();
         dateFirstWhenSerial();
         setMaximised();
         setKind(WindowKind::Modeless);

@@ -9,6 +9,7 @@ namespace {
 
 /// The messages of a period, by caller and by whom they are for, closed or open.
 void pdaymsg(PrintForm& form) {
+    form.keepOwnTables();
     Range& period = form.range("查詢期間 從").covering("svevent", "tradedate");
     Entry& name = form.box("ctmname C(50)", "客戶名稱");
     // Any code is taken: it only fills in the name, by which the messages are chosen.
@@ -54,6 +55,7 @@ void psvevent(PrintForm& form) {
 
 /// The to-do items made in a period, of one handler or with a subject.
 void pdwkmsg(PrintForm& form) {
+    form.keepOwnTables();
     const Date today(form.station().now().date());
     Range& period = form.range("待辦期間 從").initial(today, today);
     Entry& staff = form.code("salesno C(10)", "處理人員", codes::salespeople);

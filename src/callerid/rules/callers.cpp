@@ -73,21 +73,6 @@ void addCallerAsCustomer(Store& store, const QString& ctmno, const QString& name
     transaction.commit();
 }
 
-Cursor telephoneList(const Row& customer) {
-    QString list;
-    for (const char* field : {"tel1", "tel2", "motel2"})
-        if (!customer.text(field).trimmed().isEmpty())
-            list += customer.text(field).trimmed() + ',';
-    list += customer.text("tellist").trimmed();
-    Cursor numbers = Cursor::of({"tel C(30)", "rem C(30)"});
-    QStringList items = list.split(',');
-    items.removeLast();
-    for (const QString& item : items)
-        numbers.append().set("tel", item.trimmed());
-    numbers.goTop();
-    return numbers;
-}
-
 QString withNumberAdded(const QString& tellist, const QString& number) {
     QString list = tellist.trimmed();
     if (!list.isEmpty() && !list.endsWith(','))

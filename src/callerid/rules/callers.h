@@ -23,10 +23,6 @@ Cursor findCustomersToCall(Store& store, const QString& code, const QString& nam
 /// number that begins as typed, a part of the name, or a part of either address. Nothing when all three are blank.
 Cursor findCustomersOfMessage(Store& store, const QString& telephone, const QString& name, const QString& address);
 
-/// `tel1`, `tel2` and `motel2`, each followed by a comma when it is not blank, then `tellist`: a number stands
-/// before each comma, so two commas in a row give a blank one, and a last number without its comma is left out.
-Cursor telephoneList(const Row& customer);
-
 /// Adds the number to the customer's further numbers, with the comma that ends each of them.
 /// A list whose last number lacks its comma gets one first, so that the two numbers stay apart.
 QString withNumberAdded(const QString& tellist, const QString& number);

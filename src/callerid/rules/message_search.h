@@ -13,7 +13,8 @@ class Store;
 struct SearchCriterion {
     QString field;
     QString text;
-    /// A code compares whole; other text is found anywhere, with "%" and "_" as wildcards as the clerk typed them.
+    /// A code compares whole; other text is found anywhere, exact in letter case, with "%" and "_" as wildcards as the
+    /// clerk typed them.
     bool isCode = false;
 };
 

@@ -7,9 +7,8 @@
 
 namespace nv {
 
-void showEditMenu(stdforms& form, const std::vector<MenuBar>& extra, const QStringList& prompts) {
-    static const std::pair<const char*, QByteArray> commands[] = {
-        {"Cut", "cut"}, {"Copy", "copy"}, {"Paste", "paste"}, {"Select all", "selectAll"}};
+void showEditMenu(stdforms& form, const std::vector<MenuBar>& extra, const EditPrompts& prompts) {
+    static const QByteArray commands[] = {"cut", "copy", "paste", "selectAll"};
 
     auto* menu = new QMenu(&form);
     menu->setObjectName("shortcut");
@@ -17,9 +16,9 @@ void showEditMenu(stdforms& form, const std::vector<MenuBar>& extra, const QStri
     const QPointer<QWidget> box = form.focusWidget();
     const bool isBox = box && (box->inherits("QLineEdit") || box->inherits("QPlainTextEdit"));
     const bool writable = isBox && !box->property("readOnly").toBool();
-    for (int index = 0; index < prompts.size(); ++index) {
-        const QByteArray slot = commands[index].second;
-        QAction* bar = menu->addAction(form.station().text(prompts[index], commands[index].first),
+    for (int index = 0; index < prompts.chinese.size(); ++index) {
+        const QByteArray slot = commands[index];
+        QAction* bar = menu->addAction(form.station().text(prompts.chinese[index], prompts.english[index]),
                                        [box, slot] { QMetaObject::invokeMethod(box, slot); });
         bar->setEnabled(slot == "cut" || slot == "paste" ? writable : isBox);
     }

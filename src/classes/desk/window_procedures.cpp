@@ -30,7 +30,8 @@ void defineWindowProcedures(ProgramRun& run, Desk& desk) {
     });
     run.defineCommand("tool_menu_model", [&desk](Given) {
         if (desk.activeWindow())
-            showEditMenu(*desk.activeWindow(), {}, {"剪  下", "覆  製", "貼 上", "全 選"});
+            showEditMenu(*desk.activeWindow(), {},
+                         {{"剪  下", "覆  製", "貼 上", "全 選"}, {"Cut", "Copy", "Paste", "Select All"}});
     });
 }
 

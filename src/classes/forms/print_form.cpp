@@ -2,6 +2,8 @@
 
 #include "classes/bars/prtseter.h"
 
+#include <QScopeGuard>
+
 namespace nv {
 
 PrintForm::PrintForm(const Opening& opening, const QString& caption, const Declaration& declare)
@@ -26,6 +28,12 @@ void PrintForm::prints(std::function<Report()> select) {
         one.push_back(select());
         return one;
     };
+}
+
+std::vector<Report> PrintForm::samples() {
+    sampling_ = true;
+    const auto done = qScopeGuard([this] { sampling_ = false; });
+    return select_();
 }
 
 } // namespace nv

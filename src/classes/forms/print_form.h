@@ -26,11 +26,17 @@ public:
 
     /// The reports for the criteria as they stand.
     std::vector<Report> reports() const { return select_(); }
+    /// The same reports, for a look at their layouts: the steps of a print that ask the clerk or write a file are
+    /// left out, and the rows are those that the criteria select.
+    std::vector<Report> samples();
+    /// True while samples() runs. A step that would ask the clerk or write a file is then skipped.
+    bool sampling() const { return sampling_; }
 
 private:
     Panel* criteria_ = nullptr;
     std::function<std::vector<Report>()> select_;
     std::function<void(const PrintRun&, const Report&)> output_;
+    bool sampling_ = false;
 };
 
 } // namespace nv

@@ -82,7 +82,8 @@ bool stdforms::allows(Right right) const {
 }
 
 void stdforms::Init() {
-    station().refreshToday();
+    if (ownTables_)
+        station().refreshToday();
     Load();
     finishLayout();
     declared_ = true;

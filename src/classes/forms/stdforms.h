@@ -67,6 +67,10 @@ public:
     void setAnchor(int anchor) { properties_["pxytype"] = anchor; }
     /// Places it that many rows and columns of text from its opener's corner.
     void placeAt(int row, int column);
+    /// It keeps a set of open tables of its own, and so sets the working date to today when it opens, as the start
+    /// does. Other windows keep the date on which the program started, so that work begun before midnight goes on
+    /// under that day.
+    void keepOwnTables() { ownTables_ = true; }
     /// Its plain paper colour, in place of the site's form colour.
     void keepOwnColour() { properties_["psetbackcolor"] = 0; }
     /// The name under which its site programs and its adjustment window go, where that is not its own.
@@ -257,6 +261,7 @@ private:
     bool closeBox_ = false;
     bool titleBar_ = true;
     bool maximised_ = false;
+    bool ownTables_ = false;
     bool showsIcon_ = true;
     bool closed_ = false;
     std::optional<Value> result_;

@@ -63,20 +63,34 @@ QStringList mailAddresses(const QString& recipients) {
     return addresses;
 }
 
+int attachmentPositionIn(const QString& text) {
+    return std::max(0, static_cast<int>(text.size()) - 2);
+}
+
 QByteArray mimeMessage(const Mail& mail, const QDateTime& written) {
     QByteArray headers = "To: " + mailAddresses(mail.recipient).join(",\n ").toLatin1() + '\n';
     headers += "Subject: " + encodedWords(mail.subject) + '\n';
     headers += "Date: " + written.toString(Qt::RFC2822Date).toLatin1() + "\nMIME-Version: 1.0\n";
-    const QByteArray text =
-        encodedPart("Content-Type: text/plain; charset=UTF-8\n", withMailLineEnds(mail.text).toUtf8());
+    const auto textPart = [](const QString& text) {
+        return encodedPart("Content-Type: text/plain; charset=UTF-8\n", withMailLineEnds(text).toUtf8());
+    };
     if (mail.attachment.isEmpty())
-        return headers + text;
+        return headers + textPart(mail.text);
 
+    // The parts stand in the order in which a reader shows them: the text before the attachment, the attachment,
+    // and what text follows it, unless that is only blanks and line ends.
+    const int at = std::clamp(mail.attachmentPosition.value_or(mail.text.size()), 0, int(mail.text.size()));
+    QByteArrayList parts;
+    if (at > 0 || mail.text.trimmed().isEmpty())
+        parts << textPart(mail.text.left(at));
+    parts << attachmentPart(mail.attachment);
+    if (!mail.text.mid(at).trimmed().isEmpty())
+        parts << textPart(mail.text.mid(at));
     // No line of base64 begins with a hyphen, so one boundary serves every message.
     const QByteArray boundary = "norvane-part";
     const QByteArray divider = "\n--" + boundary;
-    return headers + "Content-Type: multipart/mixed; boundary=" + boundary + '\n' + divider + '\n' + text + divider +
-           '\n' + attachmentPart(mail.attachment) + divider + "--\n";
+    return headers + "Content-Type: multipart/mixed; boundary=" + boundary + '\n' + divider + '\n' +
+           parts.join(divider + '\n') + divider + "--\n";
 }
 
 QString mailtoLink(const Mail& mail) {

@@ -10,6 +10,10 @@ namespace nv {
 /// typed can become an option, a command or a header line.
 QStringList mailAddresses(const QString& recipients);
 
+/// Where the mail forms put an attachment: two characters before the end of the text, and at its start when the
+/// text is shorter than that.
+int attachmentPositionIn(const QString& text);
+
 /// The whole message in MIME form, for a sendmail command. Throws FileError when the attachment cannot be read.
 QByteArray mimeMessage(const Mail& mail, const QDateTime& written);
 

@@ -200,7 +200,7 @@ void defineTableProcedures(ProgramRun& run) {
     });
 
     run.define("tempfile", [&](Given given) {
-        return given.text(0) == "F" ? run.station().temporaryPath() : run.station().temporaryName();
+        return given.text(0) == "F" ? run.station().temporaryPathAsSet() : run.station().temporaryName();
     });
     run.defineCommand("erasetemp", [&, tables](Given given) {
         run.areas().close(given.text(0));

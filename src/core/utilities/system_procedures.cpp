@@ -1,8 +1,10 @@
 // What site programs can ask of the computer, and two helpers for their windows and reports.
 
+#include "core/scripting/file_table.h"
 #include "core/scripting/program_run.h"
 #include "core/utilities/chart.h"
 #include "core/utilities/registry.h"
+#include "platform/dbf/dbf.h"
 #include "platform/os/replace_file.h"
 #include "platform/os/shortcut.h"
 #include "platform/os/workstation.h"
@@ -50,7 +52,26 @@ QStringList seriesFields(const QString& list, int count) {
     return fields;
 }
 
-/// The pictures are named after the output table, so that they are erased with it.
+/// The chart templates: the site's own table `graphxy` in the working folder where it has one, otherwise one row that
+/// draws bars and one that draws lines.
+Cursor chartTemplates(Station& station) {
+    if (const QString site = station.path("graphxy.dbf"); QFileInfo(site).isFile())
+        return readDbf(site);
+    Cursor templates = Cursor::of({"charttype N(1,0)"});
+    templates.append().set("charttype", static_cast<int>(ChartKind::Bars));
+    templates.append().set("charttype", static_cast<int>(ChartKind::Lines));
+    return templates;
+}
+
+/// A template's `charttype` chooses the drawing, or else its place: 2 draws lines, any other bars.
+ChartKind kindOf(const Cursor& templates, int record) {
+    const int type = templates.columns().has("charttype") ? templates.at(record - 1).integer("charttype") : record;
+    return type == static_cast<int>(ChartKind::Lines) ? ChartKind::Lines : ChartKind::Bars;
+}
+
+/// The output table holds a row for each template. With a chart type, the rows of other record numbers are marked
+/// deleted, so that only that template's chart is drawn. The pictures are named after the table, so that they are
+/// erased with it.
 void gengraph(ProgramRun& run, Given given) {
     Station& station = run.station();
     const Chart chart(run.areas().require(given.text(0)).cursor(), given.text(2), given.text(3).trimmed(),
@@ -58,22 +79,36 @@ void gengraph(ProgramRun& run, Given given) {
     if (given[5].isEmpty())
         throw Error("Gengraph 須有輸出檔名");
     const QFileInfo table(station.path(given.text(5)));
-    const auto output = std::make_shared<Cursor>(Cursor::of({"charttype I", "chartdata M", "olegraph M"}));
-    output->setAlias(given[6].isEmpty() ? table.completeBaseName() : given.text(6).trimmed());
+    const QString file = table.suffix().isEmpty() ? table.filePath() + ".dbf" : table.filePath();
+    const Cursor templates = chartTemplates(station);
+    const int wanted = given.integer(7);
 
     station.msgbox(station.text("C圖表整理中,請稍後", "CChart finishing, please wait.."));
-    os::Replacement pictures;
-    for (const ChartKind kind : {ChartKind::Bars, ChartKind::Lines}) {
-        const int number = static_cast<int>(kind);
-        if (given.integer(7) != 0 && given.integer(7) != number)
+    Cursor rows = Cursor::of({"charttype N(1,0)", "chartdata M", "olegraph M"});
+    os::Replacement files;
+    for (int record = 1; record <= templates.count(); ++record) {
+        const ChartKind kind = kindOf(templates, record);
+        Row& row = rows.append().set("charttype", static_cast<int>(kind));
+        if (wanted != 0 && wanted != record)
             continue;
-        const QString path = table.filePath() + '.' + QString::number(number) + ".png";
-        if (!chart.picture(kind).save(pictures.aside(path)))
-            throw FileError("無法寫入檔案", path);
-        output->append().set("charttype", number).set("chartdata", chart.text()).set("olegraph", path);
+        const QString picture = table.filePath() + '.' + QString::number(record) + ".png";
+        if (!chart.picture(kind).save(files.aside(picture)))
+            throw FileError("無法寫入檔案", picture);
+        row.set("chartdata", chart.text()).set("olegraph", picture);
     }
-    pictures.commit();
-    run.areas().open(output).cursor().goTop();
+    writeDbf(files, file, rows);
+    files.commit();
+    if (wanted != 0) {
+        DbfTable written(file);
+        for (const Row& row : written.read())
+            if (row.id() != wanted)
+                written.remove(row);
+    }
+
+    const auto output = std::make_shared<FileTable>(file);
+    output->setAlias(given[6].isEmpty() ? table.completeBaseName() : given.text(6).trimmed());
+    run.areas().close(output->alias());
+    run.areas().open(output, {[output] { output->write(); }, [output] { output->reread(); }}).cursor().goTop();
     station.msgbox(station.text("C圖表整理完成         ", "CChart finishing is completed     "));
 }
 

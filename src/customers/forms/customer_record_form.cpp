@@ -97,6 +97,8 @@ void CustomerRecordForm::leaveMessage() {
 void CustomerRecordForm::dial() {
     requireCallerId();
     Cursor numbers = numbersToDial(head());
+    if (numbers.isEmpty())
+        throw Refusal("S 未輸入任何電話可以撥號");
     run("callout", {.rows = &numbers});
 }
 

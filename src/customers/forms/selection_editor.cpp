@@ -37,7 +37,9 @@ SelectionEditor::SelectionEditor(const Opening& opening, const QString& caption,
     footer().line(left, {&okButton([this] { finish(true); }), &cancelButton()});
 }
 
-bool keepTicked(stdforms& form, Cursor& rows) {
+bool keepTicked(PrintForm& form, Cursor& rows) {
+    if (form.sampling())
+        return true;
     rows.setAll(printTick, 1);
     if (!form.run("ctmcho", {.rows = &rows}))
         return false;

@@ -2,7 +2,7 @@
 
 // Lists in which the clerk ticks and corrects the selected rows before they are printed or sent.
 
-#include "classes/forms/stdforms.h"
+#include "classes/forms/print_form.h"
 
 namespace nv {
 
@@ -21,8 +21,9 @@ public:
 };
 
 /// Shows rows of `ctm`, all ticked in the list `ctmcho`, and keeps those that stay ticked.
-/// False when the clerk cancels; throws Refusal when none is left.
-bool keepTicked(stdforms& form, Cursor& rows);
+/// False when the clerk cancels; throws Refusal when none is left. While the form takes samples, every row is kept
+/// and nothing is asked.
+bool keepTicked(PrintForm& form, Cursor& rows);
 
 void registerTickList(Registry& registry);
 

@@ -61,10 +61,10 @@ void declareListPrint(PrintForm& form, const ListPrint& list) {
         Cursor customers = listedCustomers(form.store(), criteria());
         if (!keepTicked(form, customers))
             return reports;
-        if (isSmsFile())
+        if (isSmsFile() && !form.sampling())
             deliverSmsFile(form.station(), customers, nameLength.integer(), criteria().createdUntil);
         else
-            reports.push_back({layouts.value(kind.integer() - 1), std::move(customers)});
+            reports.push_back({layouts.value(kind.integer() - 1, layouts.front()), std::move(customers)});
         return reports;
     });
 }

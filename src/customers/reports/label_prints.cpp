@@ -29,8 +29,8 @@ void hideExport(PrintForm& form) {
 }
 
 /// Asks for the copies of each row in `editor`; false when the clerk cancels.
-bool copiesConfirmed(stdforms& form, const QString& editor, Cursor& rows) {
-    return form.run(editor, {.rows = &rows}).has_value();
+bool copiesConfirmed(PrintForm& form, const QString& editor, Cursor& rows) {
+    return form.sampling() || form.run(editor, {.rows = &rows}).has_value();
 }
 
 // Customers' labels
@@ -194,7 +194,7 @@ void plabelp1(PrintForm& form) {
         if (prospects.isEmpty())
             throw Refusal("S無資料");
         prospects.addColumn("telmsg C(100)");
-        if (sms.flag())
+        if (sms.flag() && !form.sampling())
             deliverSmsFile(form.station(), prospects, nameLength.integer(), criteria.createdUntil);
         else
             reports.push_back({"rpctmp", std::move(prospects), {{"nTotpage", -1}}});

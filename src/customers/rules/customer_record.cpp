@@ -7,15 +7,17 @@
 namespace nv {
 
 Cursor numbersToDial(const Row& customer) {
-    const QString list =
-        QStringList{customer.text("tel1"), customer.text("tel2"), customer.text("motel2"), customer.text("tellist")}
-            .join(',');
+    QString list;
+    for (const char* field : {"tel1", "tel2", "motel2"})
+        if (!customer.text(field).trimmed().isEmpty())
+            list += customer.text(field).trimmed() + ',';
+    list += customer.text("tellist").trimmed();
     Cursor numbers = Cursor::of({"tel C(30)", "rem C(30)"});
-    for (const QString& number : list.left(list.lastIndexOf(',')).split(','))
-        if (!number.trimmed().isEmpty())
-            numbers.append().set("tel", number.trimmed());
-    if (!numbers.goTop())
-        throw Refusal("S 未輸入任何電話可以撥號");
+    QStringList items = list.split(',');
+    items.removeLast();
+    for (const QString& item : items)
+        numbers.append().set("tel", item.trimmed());
+    numbers.goTop();
     return numbers;
 }
 

@@ -10,8 +10,9 @@ class Settings;
 class Store;
 class View;
 
-/// The numbers that can be dialled, as rows of `tel` and `rem`: `tel1`, `tel2`, `motel2`, then each number of
-/// `tellist` that a comma ends. Throws Refusal when there is none.
+/// The numbers that can be dialled, as rows of `tel` and `rem`, for the customer form and the call windows alike:
+/// `tel1`, `tel2` and `motel2`, each followed by a comma when it is not blank, then `tellist`. A number stands before
+/// each comma, so two commas in a row give a blank one, and a last number without its comma is left out.
 Cursor numbersToDial(const Row& customer);
 
 /// The other customers whose name contains `name`, by code.

@@ -1,5 +1,6 @@
 #include "messaging/forms/customer_batches.h"
 
+#include "core/mail/mail_message.h"
 #include "messaging/forms/batch_window.h"
 #include "messaging/rules/batch_customers.h"
 #include "messaging/rules/line_ends.h"
@@ -83,10 +84,12 @@ private:
             msgbox("W附件檔案不存在,不傳送附件");
             attachment.clear();
         }
+        const QString text = withCrLf(entry("mailtext").text());
         const Mail mail{{},
                         entry("subject").text().trimmed(),
-                        withCrLf(entry("mailtext").text()),
-                        attachment.isEmpty() ? QString() : station().path(attachment)};
+                        text,
+                        attachment.isEmpty() ? QString() : station().path(attachment),
+                        attachmentPositionIn(text)};
         MailClient& client = station().ports().mail;
         const Outcome outcome =
             sendEach([total](int done,

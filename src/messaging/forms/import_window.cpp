@@ -44,6 +44,7 @@ public:
         // Its form set is `goodsin`, and it keeps its own look: it runs no adjustment program and takes no site colour.
         setProgramName({});
         keepOwnColour();
+        keepOwnTables();
         // The first row is the customer code, the key of every row of the file, and is not changed.
         blocks_[0].at(0).set("fieldname", "CTMNO").set("fieldtype", "C").set("fieldlen", 10);
 

@@ -1,6 +1,7 @@
 #include "messaging/forms/single_messages.h"
 
 #include "classes/forms/stdforms.h"
+#include "core/mail/mail_message.h"
 #include "messaging/rules/sms_service.h"
 #include "platform/values/big5.h"
 
@@ -41,6 +42,7 @@ private:
         Mail mail{entry("email").text().trimmed(), entry("subject").text().trimmed(), entry("mailtext").text(), {}};
         if (!attachment.isEmpty()) {
             mail.attachment = station().path(attachment);
+            mail.attachmentPosition = attachmentPositionIn(mail.text);
             if (!QFileInfo(mail.attachment).isFile())
                 throw Refusal(mailFailure);
         }

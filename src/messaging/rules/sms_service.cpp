@@ -140,11 +140,11 @@ void showBalance(Station& station, Purpose purpose) {
     station.ports().dialogs.showWaitWindow("網頁讀取中....", false);
     const Reply reply = get(service.host, balanceTarget(service));
     station.ports().dialogs.showWaitWindow({}, false);
-    if (!reply.ok())
+    // A page without a count tells the clerk no more than a service that does not answer.
+    const std::optional<QString> count = reply.ok() ? balanceOf(reply.body) : std::nullopt;
+    if (!count || count->isEmpty())
         throw Refusal("S 查詢簡訊主機失敗,請檢查是否可上網或是稍候再查詢");
-    // A page that answers without a count is no failure of the connection, and shows nothing.
-    if (const std::optional<QString> count = balanceOf(reply.body))
-        station.msgbox("S 目前簡訊剩餘" + *count + "通");
+    station.msgbox("S 目前簡訊剩餘" + *count + "通");
 }
 
 } // namespace nv::sms

@@ -15,18 +15,17 @@ bool drop(ChosenOptions& chosen, const Row& option) {
     return std::erase_if(chosen, [&](const ChosenOption& each) { return each.is(option); }) > 0;
 }
 
-/// Applies "only this one" or "at most so many", and takes a chosen option off. True when it is to be chosen now.
-bool makeRoom(ChosenOptions& chosen, const Row& option, const std::vector<Row>& shown) {
-    int others = 0;
-    for (const Row& other : shown) {
-        if (other["pkno"] == option["pkno"] || !findChosen(chosen, other))
-            continue;
-        if (option.integer("oneflag") > 0)
-            drop(chosen, other);
-        else
-            ++others;
-    }
-    if (const Decimal most = option.number("maxflag"); most > 0 && most <= others)
+/// Applies "only this one" or "at most so many" to the options of the group chosen so far, on whatever page they
+/// stand, and takes a chosen option off, which is never refused. True when it is to be chosen now.
+bool makeRoom(ChosenOptions& chosen, const Row& option) {
+    const auto otherOfGroup = [&](const ChosenOption& each) {
+        return option["gtstno"] == Value(each.group) && !each.is(option);
+    };
+    const bool choosing = !findChosen(chosen, option);
+    if (option.integer("oneflag") > 0)
+        std::erase_if(chosen, otherOfGroup);
+    else if (const Decimal most = option.number("maxflag");
+             choosing && most > 0 && most <= Decimal(std::ranges::count_if(chosen, otherOfGroup)))
         throw Refusal(QString("S 最多只能選%1項").arg(most.toString()));
     return !drop(chosen, option);
 }
@@ -78,18 +77,17 @@ void OptionChooser::touchSize(const Row& size) {
     choices_.lnSizeprice = takenOff ? Decimal() : size.number("listprice");
 }
 
-void OptionChooser::touchSeasoning(const Row& seasoning, const std::vector<Row>& shown) {
+void OptionChooser::touchSeasoning(const Row& seasoning) {
     Choices changed = choices_;
-    if (makeRoom(changed.seasonings, seasoning, shown))
+    if (makeRoom(changed.seasonings, seasoning))
         changed.seasonings.push_back({seasoning.text("gtstno"), seasoning.number("pkno")});
     sumUpSeasonings(changed);
     choices_ = changed;
 }
 
-void OptionChooser::touchSetItem(const Row& setItem, const std::vector<Row>& shown,
-                                 const std::function<int()>& askQuantity) {
+void OptionChooser::touchSetItem(const Row& setItem, const std::function<int()>& askQuantity) {
     Choices changed = choices_;
-    if (makeRoom(changed.setItems, setItem, shown)) {
+    if (makeRoom(changed.setItems, setItem)) {
         const int quantity = setItem.integer("qtyflag") == 1 ? askQuantity() : 1;
         if (quantity < 0 || quantity > mostOfOneItem)
             throw Refusal(QString("S 數量須介於0至%1").arg(mostOfOneItem));

@@ -47,7 +47,8 @@ struct OptionRequest {
 };
 
 /// The choice rules of one option window. A touch chooses an option or, when it is chosen, takes it off. The limits
-/// of a group count only the options `shown` with it on the page. A touch that throws changes nothing.
+/// of a group count every option of it that is chosen, whichever page shows it; taking one off is never refused.
+/// A touch that throws changes nothing.
 class OptionChooser {
 public:
     OptionChooser(Station& station, Source& source, OptionRequest request);
@@ -55,9 +56,9 @@ public:
     const Choices& choices() const { return choices_; }
 
     void touchSize(const Row& size);
-    void touchSeasoning(const Row& seasoning, const std::vector<Row>& shown);
+    void touchSeasoning(const Row& seasoning);
     /// `askQuantity` is called for a set item that wants a quantity.
-    void touchSetItem(const Row& setItem, const std::vector<Row>& shown, const std::function<int()>& askQuantity);
+    void touchSetItem(const Row& setItem, const std::function<int()>& askQuantity);
 
 private:
     void sumUpSeasonings(Choices& choices);

@@ -60,7 +60,8 @@ private:
         }
         if (fullRule(panel::safetyStockWarning))
             warnOfStock(goods, quantity);
-        if (profile_.fullRules && byNumber && goods.integer("pgmark") == 1) {
+        // Special goods are the goods found, whether by their number or by a barcode.
+        if (profile_.fullRules && goods.integer("pgmark") == 1) {
             order_.goToLine(key);
             till_.host.handleSpecialGoods();
         }

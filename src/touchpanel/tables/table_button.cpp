@@ -3,6 +3,7 @@
 #include "classes/look/theme.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 namespace nv::touch {
 
@@ -94,7 +95,12 @@ void TableButton::paintEvent(QPaintEvent* /*event*/) {
     const qreal radius = std::min(width(), height()) / 2.0 * std::clamp(face_.curvature, 0, 99) / 99;
     paintCard(painter, theme::colourOf(face_.look.back), false, radius);
     paintTexts(painter);
+    // The bar spans the face, and a round face shows the part of it that lies within.
+    QPainterPath face;
+    face.addRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), radius, radius);
+    painter.setClipPath(face);
     paintTime(painter);
+    painter.setClipping(false);
     painter.setPen(penOf(face_.outline));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), radius, radius);
@@ -117,19 +123,25 @@ void TableButton::paintTexts(QPainter& painter) const {
     paintFitted(painter, QRect(5, top, width() - 10, captionHeight), face_.tbname, alignment);
 }
 
-/// The bar and the lights keep inside a round face too.
-void TableButton::paintTime(QPainter& painter) const {
+QRectF TableButton::inner() const {
     const qreal inset = padding + std::min(width(), height()) * std::clamp(face_.curvature, 0, 99) / 700.0;
-    const QRectF inner = QRectF(rect()).adjusted(inset, inset * 0.8, -inset, -inset * 0.8);
+    return QRectF(rect()).adjusted(inset, inset * 0.8, -inset, -inset * 0.8);
+}
+
+QRectF TableButton::timeBar() const {
+    return {0, inner().bottom() - 4, width() * face_.time.fraction.toDouble(), 4};
+}
+
+/// The lights keep inside a round face too.
+void TableButton::paintTime(QPainter& painter) const {
+    const QRectF inner = this->inner();
     const TimeUsed& time = face_.time;
     painter.setPen(Qt::NoPen);
     if (!time.fraction.isZero()) {
-        QRectF bar(inner.left(), inner.bottom() - 4, inner.width(), 4);
         painter.setBrush(QColor(0, 0, 0, 30));
-        painter.drawRoundedRect(bar, 2, 2);
-        bar.setWidth(bar.width() * std::min(time.fraction.toDouble(), 1.0));
+        painter.drawRect(QRectF(0, timeBar().top(), width(), timeBar().height()));
         painter.setBrush(time.secondWarning ? overdue : time.firstWarning ? late : calm);
-        painter.drawRoundedRect(bar, 2, 2);
+        painter.drawRect(timeBar());
     }
     for (const auto& [lit, colour, offset] :
          {std::tuple{time.firstWarning, late, 4}, {time.secondWarning, overdue, 15}}) {

@@ -46,6 +46,9 @@ public:
     void showTime(const std::optional<TimeUsed>& time);
     void showPrinted(bool printed);
     void setOutline(Outline outline);
+    /// The elapsed-time bar: the face's whole width stands for the dining time, and a table that has stayed longer
+    /// has a bar longer than its face.
+    QRectF timeBar() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -53,6 +56,8 @@ protected:
 private:
     void paintTexts(QPainter& painter) const;
     void paintTime(QPainter& painter) const;
+    /// Within the padding, and within the curve of a round face.
+    QRectF inner() const;
     int colourOfState(const Row& table) const;
 
     Station& station_;

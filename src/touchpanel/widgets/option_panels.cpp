@@ -107,9 +107,9 @@ Face OptionPanels::optionFace(const Row& option) const {
 
 void OptionPanels::touchOption(const Row& option) {
     if (request_.setMeal)
-        chooser_.touchSetItem(option, options_->shown(), [this] { return host_.askQuantity(request_.mobile); });
+        chooser_.touchSetItem(option, [this] { return host_.askQuantity(request_.mobile); });
     else
-        chooser_.touchSeasoning(option, options_->shown());
+        chooser_.touchSeasoning(option);
     host_.showChoices(choices());
 }
 

@@ -1,4 +1,5 @@
 #include "core/site_programs.h"
+#include "platform/dbf/dbf.h"
 #include "support/office.h"
 
 #include <QHostAddress>
@@ -126,6 +127,29 @@ TEST_F(SystemProcedures, GengraphDrawsWholeNumbersInTheChosenKinds) {
     };
     EXPECT_NEAR(heightAt(500) / static_cast<double>(heightAt(800)), 13.0 / 3, 0.1);
     EXPECT_THROW(run("Gengraph('sales', 1, '', 'month', 'month', 'out', 'g', 0)", {.cursors = {&sales}}), Error);
+}
+
+TEST_F(SystemProcedures, GengraphCopiesTheTemplateRowsAndMarksTheUnusedOnesDeleted) {
+    Cursor sales = Cursor::of({"month C(6)", "income N(8,1)"});
+    sales.setAlias("sales");
+    sales.append().set("month", "一月").set("income", 12);
+    const auto drawn = [&](int kind) {
+        const Value shown =
+            run(QString("Gengraph('sales', 1, '收入', 'month', 'income', 'out', 'g', %1); return g.count() + ',' + "
+                        "g.charttype + ',' + g.olegraph.endsWith('out.%1.png')")
+                    .arg(kind),
+                {.cursors = {&sales}});
+        const QString file = office.folder() + "/out.dbf";
+        return shown.text() + ' ' + QString::number(DbfReader(file).recordCount()) + '/' +
+               QString::number(readDbf(file).count());
+    };
+    EXPECT_EQ(drawn(2), "1,2,true 2/1");
+    Cursor templates = Cursor::of({"charttype N(1,0)", "olegraph M"});
+    for (const int type : {2, 1, 2})
+        templates.append().set("charttype", type);
+    writeDbf(office.folder() + "/graphxy.dbf", templates);
+    EXPECT_EQ(drawn(3), "1,2,true 3/1");
+    EXPECT_EQ(drawn(0), "3,2,false 3/3");
 }
 
 } // namespace

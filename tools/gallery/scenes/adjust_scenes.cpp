@@ -7,8 +7,6 @@ namespace {
 const Scene designer("nvedit", [](Clerk& clerk) {
     clerk.open("pctm").press("prgsetbtn");
     clerk.window("scr_pctm").choose("layout", "地 址").press("okbtn");
-    // The list first asks which customers to take.
-    clerk.window("ctmcho").press("okbtn");
 });
 
 const Scene program("nvedit", [](Clerk& clerk) {
