@@ -42,12 +42,17 @@ TEST_F(MoneyPrints, ARangeStartsAtTheSmallestStoredValueAndEndsAtTheLargest) {
 
 TEST_F(MoneyPrints, TheSummaryOfReceiptsCannotBeSortedByItem) {
     auto form = clerk.open("ppay");
-    EXPECT_FALSE(form.isUsable("pchoice_w3.xbeginno"));
+    // The item range is the second range of codes, after the members'.
+    EXPECT_FALSE(form.isUsable("pchoice_w2.xbeginno"));
+    EXPECT_FALSE(form.isUsable("itemlist"));
     form.click("科目");
     EXPECT_THAT(office.messages(), Contains(Says("總表無法依科目排序")));
     EXPECT_EQ(form.value("order").integer(), 1);
     form.press("itemselbtn");
     EXPECT_THAT(office.messages(), Contains(Says("請選擇報表格式為明細表")));
+    form.choose("ptype", "明細");
+    EXPECT_TRUE(form.isUsable("pchoice_w2.xbeginno"));
+    EXPECT_TRUE(form.isUsable("itemlist"));
 }
 
 TEST_F(MoneyPrints, AnItemCodeIsRefusedTwice) {

@@ -79,7 +79,7 @@ TEST_F(GoodsForm, APictureThatIsMissingOrDamagedShowsABlankFrame) {
 }
 
 TEST_F(GoodsForm, DealerPricesShowUnderTheOfficesNamesOnlyWhenSwitchedOn) {
-    EXPECT_FALSE(clerk.open("goods").isShown("listprice1"));
+    EXPECT_EQ(clerk.open("goods").form().findControl("listprice1"), nullptr);
     office.settings().set(setting::dealerPrices, "1");
     office.settings().set(setting::dealerPriceNames[1], "批");
     auto goods = clerk.open("goods");

@@ -42,7 +42,7 @@ TEST_P(MemberWindows, SearchBrowsePrintAndAdjustOpenTheirWindowsAndBrowseMoves) 
     if (*buttons.print)
         expectOpens(clerk, form, "prnbtn", buttons.print);
     else
-        EXPECT_FALSE(form.isShown("prnbtn"));
+        EXPECT_EQ(form.form().findControl("prnbtn"), nullptr);
     if (*buttons.browse) {
         form.press("browbtn");
         clerk.window(buttons.browse).doubleClickCell(1, buttons.key);

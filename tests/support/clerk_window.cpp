@@ -245,8 +245,8 @@ QString Window::text(const QString& control) const {
 }
 
 bool Window::isShown(const QString& control) const {
-    const Control* found = form().findControl(control);
-    return found && !found->widget()->isHidden() && found->isVisible();
+    const Control& found = form().control(control);
+    return !found.widget()->isHidden() && found.isVisible();
 }
 
 bool Window::isUsable(const QString& control) const {

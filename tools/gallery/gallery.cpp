@@ -88,7 +88,8 @@ private:
             }
             clerk.perform([&] { form.act([&] { pages->turnTo(0); }); });
         }
-        if (test::Window window(clerk, form); window.isUsable("editbtn") && dynamic_cast<EntryForm*>(&form))
+        if (test::Window window(clerk, form);
+            dynamic_cast<EntryForm*>(&form) && form.findControl("editbtn") && window.isUsable("editbtn"))
             photograph(window.press("editbtn").form(), form.name() + "-edit");
     }
 
