@@ -52,6 +52,7 @@ struct Station::State {
     std::array<Anchor, anchorCount> anchors;
     std::map<QString, Value> runVariables = firstRunVariables();
     std::vector<std::function<void(ProgramRun&)>> programExtensions;
+    std::vector<std::function<QStringList()>> unsavedEntryWatchers;
 };
 
 Station::Station(const QString& folder, Ports ports) : state_(std::make_unique<State>(folder, ports)) {
@@ -161,6 +162,17 @@ void Station::extendPrograms(std::function<void(ProgramRun&)> extension) {
 
 const std::vector<std::function<void(ProgramRun&)>>& Station::programExtensions() const {
     return state_->programExtensions;
+}
+
+void Station::watchUnsavedEntries(std::function<QStringList()> windows) {
+    state_->unsavedEntryWatchers.push_back(std::move(windows));
+}
+
+QStringList Station::windowsWithUnsavedEntries() const {
+    QStringList windows;
+    for (const auto& watcher : state_->unsavedEntryWatchers)
+        windows += watcher();
+    return windows;
 }
 
 Date Station::today() const {

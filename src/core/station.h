@@ -64,6 +64,11 @@ public:
     void extendPrograms(std::function<void(ProgramRun&)> extension);
     const std::vector<std::function<void(ProgramRun&)>>& programExtensions() const;
 
+    /// `windows` names the windows whose typed entries are not saved yet: the desk knows them, the station does not.
+    void watchUnsavedEntries(std::function<QStringList()> windows);
+    /// The captions of the windows with typed entries not saved yet, oldest first.
+    QStringList windowsWithUnsavedEntries() const;
+
     /// The working date `_xtoday`.
     Date today() const;
     /// Sets the working date from the clock, as a form does when it opens.

@@ -107,6 +107,12 @@ void copyOffice(Station& station, const QString& weekdayFolder) {
 } // namespace
 
 bool backup7(Station& station) {
+    // The program ends after the backup, and would take typed entries with it.
+    if (const QStringList unsaved = station.windowsWithUnsavedEntries(); !unsaved.isEmpty()) {
+        station.msgbox(station.text("S「" + unsaved.join("」「") + "」尚未存檔,請先存檔或還原後再執行備份",
+                                    "S" + unsaved.join(", ") + " not saved yet: save or undo before the backup"));
+        return false;
+    }
     station.msgbox(station.text("C備份執行中請稍候......", "CPlease wait while the backup execution......"));
     const std::optional<QString> drive = backupDrive(station);
     if (!drive) {

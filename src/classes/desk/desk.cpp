@@ -45,6 +45,8 @@ Desk::Desk(Station& station, const Registry& registry)
     resize(1280, 720);
     qApp->installEventFilter(this);
     offerWindowProcedures(*this);
+    station.watchUnsavedEntries(
+        [desk = QPointer<Desk>(this)] { return desk ? desk->unsavedWindows() : QStringList(); });
 }
 
 Desk::~Desk() {
@@ -117,6 +119,14 @@ std::vector<stdforms*> Desk::windows() const {
     for (const Window& window : windows_)
         forms.push_back(window.form.get());
     return forms;
+}
+
+QStringList Desk::unsavedWindows() const {
+    QStringList captions;
+    for (const Window& window : windows_)
+        if (window.form->isEditing() && window.form->namedBy("pcmdmenu"))
+            captions << theme::tidy(window.form->caption());
+    return captions;
 }
 
 stdforms* Desk::find(const QString& name) const {

@@ -32,6 +32,8 @@ public:
     /// The newest open window of that name, or null.
     stdforms* find(const QString& name) const;
     bool isOpen(const QString& name) const { return find(name) != nullptr; }
+    /// The captions of the entry forms that are adding or editing a record, whose typed entries are not saved yet.
+    QStringList unsavedWindows() const;
     /// The window that has the keyboard, or null.
     stdforms* activeWindow() const { return active_; }
     void activate(stdforms& form);

@@ -64,11 +64,8 @@ void buildMenu(Desk& desk) {
 }
 
 void endProgram(Desk& desk) {
-    QStringList unsaved;
-    for (const stdforms* form : desk.windows())
-        if (form->isEditing() && form->namedBy("pcmdmenu"))
-            unsaved << "「" + theme::tidy(form->caption()) + "」";
-    if (unsaved.isEmpty() || desk.station().confirms("Y" + unsaved.join("") + "尚未存檔,是否仍要結束系統"))
+    const QStringList unsaved = desk.unsavedWindows();
+    if (unsaved.isEmpty() || desk.station().confirms("Y「" + unsaved.join("」「") + "」尚未存檔,是否仍要結束系統"))
         desk.hide();
 }
 
