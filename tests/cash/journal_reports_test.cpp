@@ -1,5 +1,6 @@
 #include "cash/rules/journal_reports.h"
 
+#include "core/reporting/report_runner.h"
 #include "core/station.h"
 #include "support/office.h"
 
@@ -8,6 +9,7 @@
 namespace nv::test {
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 
 class JournalReports : public testing::Test {
@@ -81,6 +83,15 @@ TEST_F(JournalReports, TheJournalAndTheDailyBookAgreeWithTheItemAndMonthlyTotals
     const Report expense = monthsOfYear(office.station(), 114, {{}, "", "9999", "M2"}, true);
     EXPECT_THAT(column(expense, "itemno"), ElementsAre("4101", "6101")) << "an item of M2 with no expense has zeros";
     EXPECT_THAT(column(expense, "MAY"), ElementsAre("0", "50"));
+}
+
+TEST_F(JournalReports, ThePrintsCountTheLinesAndNotTheBalanceBroughtForward) {
+    for (const auto& [byDay, counted] : {std::pair(false, "總計 共 4 筆"), std::pair(true, "總計 共 2 筆")}) {
+        xReport2(office.station(), {PrintMode::Preview}, periodJournal(office.station(), may, byDay));
+        const QStringList lines = office.printout().lines();
+        EXPECT_THAT(lines, Contains(Says("上期結餘")));
+        EXPECT_THAT(lines, Contains(Says(counted))) << lines.join('\n').toStdString();
+    }
 }
 
 TEST_F(JournalReports, APeriodWithoutLinesHasNoOpeningRow) {

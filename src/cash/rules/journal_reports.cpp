@@ -77,11 +77,13 @@ Report periodJournal(Station& station, Days period, bool byDay) {
     if (byDay)
         lines = totalledBy(lines, "datadate", {"tpricea", "tpriceb"});
 
+    // `carried` tells the opening row, which the layouts print but do not count among the lines.
     Cursor rows = Cursor::of({"datadate D", "itemno C(10)", "ctmno C(10)", "itemname C(30)", "tpricea N(14,2)",
-                              "tpriceb N(14,2)", "presum N(15)", "rem C(50)"});
+                              "tpriceb N(14,2)", "presum N(15)", "rem C(50)", "carried N(1)"});
     if (!lines.isEmpty())
         rows.append()
             .set("rem", "上期結餘")
+            .set("carried", 1)
             .set("presum", balance.rounded(0))
             .set("datadate", period.first.addDays(-1));
     for (const Row& line : lines) {

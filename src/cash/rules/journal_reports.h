@@ -8,7 +8,7 @@
 namespace nv {
 
 /// The journal of a period after the balance brought forward, with the balance after each row: one row for each
-/// line, or with `byDay` for each day.
+/// line, or with `byDay` for each day. The opening row has `carried` 1.
 Report periodJournal(Station& station, Days period, bool byDay);
 
 struct ItemChoice {

@@ -192,7 +192,7 @@ std::optional<Value> Evaluator::builtIn(const QString& name, const Context& cont
     if (name == u"$grouprow")
         return context.row - context.band.begin + 1;
     if (name == u"$count")
-        return context.band.count();
+        return countOf(context);
     if (name == u"$today")
         return surroundings_.today;
     if (name == u"$title")
@@ -225,6 +225,21 @@ Decimal Evaluator::sumOf(const Sum& sum, const Context& context) {
     const Span span = spanOf(sum.over, context);
     const auto& sums = sumsBefore_[sum.operand.get()];
     return sums[span.end] - sums[span.begin];
+}
+
+int Evaluator::countOf(const Context& context) {
+    if (layout_.counted.empty())
+        return context.band.count();
+    if (countedBefore_.empty()) {
+        std::vector<int> counts{0};
+        Context each = context;
+        for (each.row = 0; each.row < rows_.count(); ++each.row) {
+            const QScopedValueRollback sameSteps(steps_);
+            counts.push_back(counts.back() + (holds(layout_.counted, each) ? 1 : 0));
+        }
+        countedBefore_ = std::move(counts);
+    }
+    return countedBefore_[context.band.end] - countedBefore_[context.band.begin];
 }
 
 QString Evaluator::criteria(const Context& context) {

@@ -60,6 +60,7 @@ private:
     std::optional<Value> builtIn(const QString& name, const Context& context);
     Value defined(const Content& definition, const Place& place, const Context& context);
     Decimal sumOf(const Sum& sum, const Context& context);
+    int countOf(const Context& context);
     QString criteria(const Context& context);
     Shown masked(Value value, const Mask& mask) const;
 
@@ -68,6 +69,7 @@ private:
     const Surroundings& surroundings_;
     QHash<QString, int> fields_;
     std::map<const Expression*, std::vector<Decimal>> sumsBefore_; ///< For each row, the sum of those before it.
+    std::vector<int> countedBefore_; ///< For each row, how many rows of data come before it.
     std::map<const Expression*, nv::Expression> compiled_;
     /// A script's value where it was worked out, and whether it asked about the page: laying out measures a band
     /// several times in the same place, and each pass would otherwise run the script again.

@@ -94,6 +94,9 @@ struct Layout {
 
     std::map<QString, Content> definitions; ///< By `let`; the title is "$title".
     std::vector<Criterion> criteria;
+    /// By `count`: the rows of data, which `$count` counts; every row when it has none. A line that a list prints
+    /// among its rows without being one of them, such as a balance brought forward, is left out so.
+    Conditions counted;
     std::vector<Column> columns;
     std::vector<Content> documentKeys; ///< By `each`.
     std::vector<Group> groups;

@@ -160,6 +160,11 @@ private:
             Criterion& criterion = layout_.criteria.emplace_back(Criterion{Content::parse(words.take())});
             while (takeCondition(words, criterion.conditions)) {
             }
+        } else if (keyword == "count") {
+            if (!takeCondition(words, layout_.counted))
+                words.fail("count 之後須寫 if 或 unless");
+            while (takeCondition(words, layout_.counted)) {
+            }
         } else if (keyword == "each") {
             do
                 layout_.documentKeys.push_back(Content::parse(words.take()));

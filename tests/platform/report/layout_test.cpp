@@ -60,6 +60,19 @@ band page-footer
                             "3 1 400 100 M2", "page 400.3", "more", "4 2 600 300", "page 200.1"));
 }
 
+TEST(Layout, CountCountsTheRowsOfDataAlone) {
+    const Document document = laidOut(R"(count unless {amount > 150}
+group ctmno
+band detail
+  row | amount
+band group-footer
+  row | "{ctmno} {$count} of {$grouprow}"
+band summary
+  row | "all {$count}")",
+                                      charges(2, 2));
+    EXPECT_THAT(linesOf(document), ElementsAre("100.1", "200.1", "M1 1 of 2", "100.1", "200.1", "M2 1 of 2", "all 2"));
+}
+
 TEST(Layout, EachStartsAfreshAndSlipsAreFilledUp) {
     const Document document = laidOut(R"(use slip
 each ctmno
@@ -189,6 +202,7 @@ TEST(Layout, FaultsNameTheirLine) {
         {"use list\nband ned\nrow | rem", 3, "ned"},
         {"column \"a\" rem\nband detail\nrow columns | rem span 2", 3, "column"},
         {"size 1e9", 1, "範圍"},
+        {"count amount", 1, "count"},
         {"paper A5\nmargins 80mm", 2, "邊界"},
         {"labels 3 1 100mm 30mm", 1, "標籤"},
         {"band page-header\nspace 300mm\nband detail\nrow | rem", 1, "頁首"},
