@@ -140,21 +140,32 @@ QStringList codesOf(const Cursor& rows) {
     return codes;
 }
 
-TEST(FamilyTree, ListsEachDescendantOnceEvenInARingAndKeepsTheGenerationRange) {
+TEST(FamilyTree, ListsEveryMemberOnceInTheFamilyOfItsHighestChosenUpperMemberEvenInARing) {
     Office office;
-    office.add("ctm", {{"ctmno", "A"}, {"parentno", "B"}, {"datingno", 1}});
-    office.add("ctm", {{"ctmno", "B"}, {"parentno", "A"}, {"datingno", 2}});
-    office.add("ctm", {{"ctmno", "C"}, {"parentno", "A"}, {"datingno", 2}});
+    office.add("ctm", {{"ctmno", "A"}, {"ctmname", "甲"}, {"parentno", "B"}, {"datingno", 1}});
+    office.add("ctm", {{"ctmno", "B"}, {"ctmname", "乙"}, {"parentno", "A"}, {"datingno", 2}});
+    office.add("ctm", {{"ctmno", "C"}, {"ctmname", "丙"}, {"parentno", "A"}, {"datingno", 2}});
     office.add("ctm", {{"ctmno", "D"}, {"parentno", "C"}, {"datingno", 3}});
     office.add("ctm", {{"ctmno", "E"}, {"datingno", 1}});
+    office.add("ctm", {{"ctmno", "AA"}, {"parentno", "E"}, {"datingno", 2}});
 
-    EXPECT_THAT(codesOf(familyTree(office.store(), {.firstCode = "A", .lastCode = "A"})),
-                ElementsAre("A:A/0", "A:B/1", "A:C/1", "A:D/2"));
-    EXPECT_THAT(codesOf(familyTree(office.store(), {.firstCode = "C", .lastCode = "E"})),
-                ElementsAre("C:C/0", "C:D/1", "D:D/0", "E:E/0"));
-    EXPECT_THAT(codesOf(familyTree(office.store(),
-                                   {.firstCode = "A", .lastCode = "A", .fewestGenerations = 2, .mostGenerations = 2})),
-                ElementsAre("A:B/1", "A:C/1"));
+    const struct {
+        FamilyTreeCriteria criteria;
+        QStringList expected;
+    } cases[] = {
+        {{.firstCode = "A", .lastCode = "A"}, {"A:A/0", "A:B/1", "A:C/1", "A:D/2"}},
+        // D is in C's family, and AA, though its code comes first, in E's.
+        {{.firstCode = "C", .lastCode = "E"}, {"C:C/0", "C:D/1", "E:E/0", "E:AA/1"}},
+        // A and B are each other's upper member: the first of the ring heads it.
+        {{.firstCode = "A", .lastCode = "E"}, {"A:A/0", "A:B/1", "A:C/1", "A:D/2", "E:E/0", "E:AA/1"}},
+        {{.firstCode = "A", .lastCode = "A", .fewestGenerations = 2, .mostGenerations = 2}, {"A:B/1", "A:C/1"}},
+    };
+    for (const auto& [criteria, expected] : cases)
+        EXPECT_EQ(codesOf(familyTree(office.store(), criteria)), expected) << expected.join(",").toStdString();
+
+    const Cursor family = familyTree(office.store(), {.firstCode = "C", .lastCode = "C"});
+    EXPECT_EQ(family.at(0).text("parentname"), "甲");
+    EXPECT_EQ(family.at(1).text("parentname"), "丙");
 }
 
 } // namespace

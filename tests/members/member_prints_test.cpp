@@ -8,6 +8,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::IsSupersetOf;
 using testing::Not;
 
 QStringList membershipsOf(const Cursor& rows) {
@@ -72,6 +73,16 @@ TEST(CeremonyReport, FindsTheCeremoniesOfTheKindChosen) {
     EXPECT_THAT(funerals, Not(HasSubstr("G00001")));
     print.choose("kind", "全部").type("mpackacy", "子女結婚").press("prvbtn");
     EXPECT_THAT(office.printout().text().toStdString(), Not(HasSubstr("G00002")));
+}
+
+TEST(FamilyTreePrint, CountsThreeMembersAsThree) {
+    Office office;
+    Clerk clerk(office);
+    office.add("ctm", {{"ctmno", "M1"}, {"ctmname", "王大明"}, {"datingno", 1}});
+    for (const char* child : {"M2", "M3"})
+        office.add("ctm", {{"ctmno", child}, {"ctmname", "王小明"}, {"parentno", "M1"}, {"datingno", 2}});
+    clerk.open("pmebdi").press("prvbtn");
+    EXPECT_THAT(office.printout().lines(), IsSupersetOf({Says("小計 共 3 筆"), Says("總計 共 3 筆")}));
 }
 
 } // namespace

@@ -19,7 +19,7 @@ double savingMemberAt(int members) {
         clerkRuns);
 }
 
-/// The family tree of the first member, which the report walks over every member's upper link.
+/// The family tree of the first member, which the report reads through the tag on the upper member's code.
 double oneFamilyAt(int members) {
     test::Office office(sampleOffice(members));
     const QString first = office.store().selectValue("select ctmno from ctm order by ctmno").text();

@@ -19,9 +19,10 @@ struct FamilyTreeCriteria {
     QString memberClass; ///< Blank for every class.
 };
 
-/// For each member in the range, the member and every descendant, depth first and by code, each once even where the
-/// links form a ring. A row holds the family's head (`headno`, `headname`), its depth below the head (`depth`, with
-/// the name indented by it in `treename`) and the member's own fields.
+/// The families of the members in the range: each member heads one, with every descendant depth first and by code,
+/// unless its upper member is chosen too, in whose family it is then listed. So every member is listed
+/// once, even where the links form a ring. A row holds the family's head (`headno`, `headname`), its depth below the
+/// head (`depth`, with the name indented by it in `treename`) and the member's own fields.
 Cursor familyTree(Store& store, const FamilyTreeCriteria& criteria);
 
 } // namespace nv
