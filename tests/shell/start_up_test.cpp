@@ -148,6 +148,41 @@ TEST(StartUp, TheVersionIsRecordedAsUpdatedOnlyAfterACompletedUpdate) {
     EXPECT_THAT(office.messages(), ElementsAre(question, "資料結構更新完成", QString("版本已更新為") + programVersion));
 }
 
+TEST(StartUp, AnOfficeWithLoginsButNoUserGetsBackInThroughTheConsole) {
+    Office office;
+    office.settings().set(setting::firstRun, "0");
+    office.settings().turn(setting::passwordChecking, true);
+    office.settings().turn(setting::singleLogin, false);
+    office.settings().save();
+    {
+        Clerk clerk(office);
+        clerk.perform([&] { EXPECT_FALSE(StartUp(clerk.desk()).run()); });
+        clerk.window("getpass").type("logno", "admin").type("password", "admin").press("okbtn");
+        EXPECT_THAT(office.messages(), ElementsAre("無此使用識別碼,請重新輸入"));
+        clerk.window("getpass").press("cancelbtn");
+        EXPECT_THAT(padsOf(clerk.desk()), testing::IsEmpty());
+    }
+    // The way back in that the guide tells: the marker file opens the console, which switches logins off.
+    office.write("sysinit.exe", "");
+    office.restart();
+    {
+        Clerk clerk(office);
+        clerk.perform([&] { EXPECT_FALSE(StartUp(clerk.desk()).run()); });
+        auto console = clerk.window("nvtool");
+        console.type("choice", "1").key(Qt::Key_Return).type("position", "40").key(Qt::Key_Tab);
+        console.type("character", "0").press("runbtn");
+        EXPECT_THAT(office.messages(), ElementsAre("參數設定完成"));
+        console.type("choice", "0").key(Qt::Key_Return);
+        EXPECT_FALSE(clerk.isOpen("nvtool"));
+    }
+    EXPECT_FALSE(QFile::exists(office.folder() + "/sysinit.exe"));
+    office.restart();
+    Clerk clerk(office);
+    EXPECT_TRUE(startUp(clerk));
+    EXPECT_FALSE(clerk.isOpen("getpass"));
+    EXPECT_TRUE(clerk.isOpen("funqzctm"));
+}
+
 TEST(StartUp, AFullChangeLogInUseElsewhereIsArchivedAtALaterStartOrOnceTheClerkHasWaited) {
     Office office;
     office.settings().set(setting::firstRun, "0");
