@@ -86,11 +86,11 @@ Store& Station::store() {
 }
 
 void Station::reportLockWaitsAs(LockKind kind) {
-    store().onLockRefused([this, kind] {
-        msgbox(kind == LockKind::File
-                   ? text("S目前檔案被鎖定,請重試", "SThe current file is locked, please try again")
-                   : text("S目前記錄被鎖定,請重試", "SThe current record is locked, please try again"));
-    });
+    const QString message = kind == LockKind::File
+                                ? text("S目前檔案被鎖定,請重試", "SThe current file is locked, please try again")
+                                : text("S目前記錄被鎖定,請重試", "SThe current record is locked, please try again");
+    store().onLockRefused([this, message] { msgbox(message); });
+    store().setLockRefusal(message.mid(1));
 }
 
 Settings& Station::settings() {

@@ -1,9 +1,11 @@
 // The entry form's own behaviour, tried on the voucher form.
 
 #include "core/change_log.h"
+#include "schema/schema.h"
 #include "support/clerk.h"
 
 #include <gmock/gmock.h>
+#include <thread>
 
 namespace nv::test {
 namespace {
@@ -94,6 +96,29 @@ TEST_F(EntryForms, AFailedSaveShowsItsCodeStoresNothingAndSpendsItsNumber) {
     EXPECT_THAT(office.messages(), ElementsAre("存檔不成功!請檢查及重新輸入!(10111111111)"));
     EXPECT_THAT(office.column("cash", "tradeno"), IsEmpty());
     EXPECT_EQ(form.press("newbtn").text("tradeno"), "C00002");
+}
+
+TEST_F(EntryForms, ACommitRefusedForLongerThanThePatienceIsAFailedSave) {
+    office.settings().set(setting::voucherSerial, "1");
+    storeVouchers({"C1"});
+    auto form = clerk.open("cash").press("newbtn").type("tradeno", "C2").typeCell(0, "itemno", "4101");
+    // Another station reads the vouchers, and keeps its read lock for longer than this one waits.
+    std::atomic<bool> reading = false;
+    const std::jthread reader([&, folder = office.store().folder()] {
+        Store other(officeCatalogue(), folder);
+        other.scan("select tradeno from cash", {}, [&](const Row&) {
+            reading = true;
+            reading.notify_one();
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            return false;
+        });
+    });
+    reading.wait(false);
+    office.store().setLockPatience(std::chrono::milliseconds(50));
+    form.key(Qt::Key_F3);
+    EXPECT_THAT(office.messages(), ElementsAre("存檔不成功!請檢查及重新輸入!(01111111111)"));
+    EXPECT_THAT(office.column("cash", "tradeno"), ElementsAre("C1"));
+    EXPECT_FALSE(office.store().inTransaction());
 }
 
 TEST_F(EntryForms, ATypedKeyIsTestedAgainInsideTheSave) {

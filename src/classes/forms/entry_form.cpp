@@ -142,12 +142,12 @@ void EntryForm::commit() {
     prepare();
     try {
         write(transaction);
+        transaction.commit();
     } catch (const RecordNotWritten&) {
         throw;
     } catch (const StoreError& failure) {
         throw RecordNotWritten(failure.message(), "01111111111");
     }
-    transaction.commit();
 }
 
 void EntryForm::save() {

@@ -102,6 +102,12 @@ void Store::onLockRefused(std::function<void()> handler) {
         connection().lockPolicy = state_->lockPolicy;
 }
 
+void Store::setLockRefusal(const QString& message) {
+    state_->lockPolicy.refusal = message;
+    if (state_->connection)
+        connection().lockPolicy = state_->lockPolicy;
+}
+
 void Store::setLockPatience(std::chrono::milliseconds patience) {
     state_->lockPolicy.patience = patience;
     if (state_->connection)

@@ -34,6 +34,12 @@ public:
     using StoreError::StoreError;
 };
 
+/// Inside a transaction, a lock that another station kept beyond the lock policy's patience.
+class LockError : public StoreError {
+public:
+    using StoreError::StoreError;
+};
+
 /// What a write does when another station has changed the row since it was read.
 enum class OnConflict { Overwrite, Fail };
 
@@ -62,7 +68,10 @@ public:
 
     /// Called, outside any transaction, each time a lock has been refused for some seconds; then the wait goes on.
     void onLockRefused(std::function<void()> handler);
-    /// How long a lock is waited for before the handler is called.
+    /// Inside a transaction the wait ends there: the statement throws LockError with this message, and the
+    /// transaction is rolled back.
+    void setLockRefusal(const QString& message);
+    /// How long a lock is waited for before the handler is called, or the transaction fails.
     void setLockPatience(std::chrono::milliseconds patience);
 
     /// The result as a work table. A column that is a table's field has that field's type, and NULL reads as its

@@ -32,6 +32,21 @@ protected:
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
     }
 
+    /// Another station reads the bills for `reading`, and holds its read lock until then.
+    std::jthread readerFor(std::chrono::milliseconds reading) {
+        const auto begun = std::make_shared<std::atomic<bool>>(false);
+        std::jthread reader([this, begun, reading] {
+            otherStation().scan("SELECT no FROM bill", {}, [&](const Row&) {
+                *begun = true;
+                begun->notify_one();
+                std::this_thread::sleep_for(reading);
+                return false;
+            });
+        });
+        begun->wait(false);
+        return reader;
+    }
+
     /// A bill with its lines, and a note in the other database.
     static void writeBill(Transaction& transaction, const QString& number, int lineCount) {
         MasterView bill(transaction.store(), "bill", "no");
@@ -166,25 +181,33 @@ TEST_F(Transactions, ARefusedLockIsReportedAndTheWaitGoesOn) {
     EXPECT_TRUE(store.contains("bill", "no", "A"));
 }
 
-TEST_F(Transactions, ACommitWaitsForAReaderWithoutADialog) {
+TEST_F(Transactions, ACommitWaitsForAReaderWithoutADialogForTheLockPolicysPatience) {
     addBill("A");
-    std::atomic<bool> reading = false;
-    const std::jthread reader([&] {
-        otherStation().scan("SELECT no FROM bill", {}, [&](const Row&) {
-            reading = true;
-            reading.notify_one();
-            std::this_thread::sleep_for(150ms);
-            return false;
-        });
-    });
-    reading.wait(false);
-
-    store.setLockPatience(5ms);
     store.onLockRefused([] { ADD_FAILURE() << "a dialog while the write lock is held"; });
-    Transaction transaction(store);
-    addBill("B");
-    transaction.commit();
-    EXPECT_EQ(stored("bill", "no"), "A,B");
+    {
+        const std::jthread reader = readerFor(150ms);
+        store.setLockPatience(2s);
+        Transaction transaction(store);
+        addBill("B");
+        transaction.commit();
+        EXPECT_EQ(stored("bill", "no"), "A,B");
+    }
+
+    // A reader that keeps its lock beyond the patience, as one whose lock was lost on a network share seems to.
+    const auto started = std::chrono::steady_clock::now();
+    {
+        const std::jthread reader = readerFor(1500ms);
+        store.setLockPatience(50ms);
+        store.setLockRefusal("目前記錄被鎖定,請重試");
+        Transaction transaction(store);
+        addBill("C");
+        EXPECT_THAT([&] { transaction.commit(); },
+                    testing::ThrowsMessage<LockError>(testing::HasSubstr("目前記錄被鎖定,請重試")));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 1s) << "the wait ended with the patience";
+    }
+    EXPECT_EQ(stored("bill", "no"), "A,B") << "rolled back";
+    addBill("D");
+    EXPECT_EQ(stored("bill", "no"), "A,B,D");
 }
 
 TEST_F(Transactions, AfterAFullDiskTheRestOfTheSaveIsNotStoredAlone) {

@@ -149,9 +149,11 @@ int Connection::waitForLock(void* connection, int attempts) {
 }
 
 void Connection::lockWasRefused() {
-    // The write lock is ours, so only readers are in the way, and they finish by themselves.
+    // The write lock is ours, so only readers are in the way. They finish by themselves, unless a lock is lost on the
+    // way, as over a network share: the transaction then fails and is rolled back, and gives up the locks that it
+    // holds, since every other station would wait for them.
     if (isInTransaction())
-        return;
+        throw LockError(lockPolicy.refusal);
     // The station that we would wait for is waiting for our reading to end.
     if (readers_ > 0)
         fail();

@@ -13,10 +13,12 @@ namespace nv::sql {
 
 class FolderVfs;
 
-/// How a connection waits for the locks of other stations.
+/// How a connection waits for the locks of other stations: each try ends after `patience`. Outside a transaction
+/// `onRefused` is told and the next try begins; inside one, the statement fails with `refusal`.
 struct LockPolicy {
     std::chrono::milliseconds patience = std::chrono::seconds(5);
     std::function<void()> onRefused;
+    QString refusal = "目前檔案被鎖定,請重試";
 };
 
 /// A compiled statement, with what is known of its result.
