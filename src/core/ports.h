@@ -86,6 +86,8 @@ struct Ports {
     DocumentOpener& documents;
     MailClient& mail;
     Printer* printer = nullptr;
+    /// The system's table of mounted file systems, in the form of /proc/self/mountinfo; empty for the system's own.
+    QString mountTable;
 };
 
 } // namespace nv

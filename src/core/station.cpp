@@ -4,6 +4,7 @@
 #include "core/server/server_connection.h"
 #include "core/setting_changes.h"
 #include "core/version.h"
+#include "platform/os/network_folder.h"
 #include "platform/os/paths.h"
 #include "schema/builders.h"
 #include "schema/schema.h"
@@ -35,6 +36,22 @@ std::map<QString, Value> firstRunVariables() {
     return variables;
 }
 
+/// The databases' folder on a network share: their locks do not hold there, and tried over SMB, stations froze or
+/// lost rows. Nothing is made or opened there.
+void refuseNetworkDatabases(const Station& station, const QString& folder, const QString& mountTable) {
+    const std::optional<QString> kind = os::networkFileSystemOf(folder, mountTable);
+    if (!kind)
+        return;
+    const QString shown = QDir::toNativeSeparators(folder);
+    throw Error(station.text(
+        QString("資料夾 %1 位於網路共用磁碟(%2),資料庫無法在網路共用資料夾開啟。多台工作站共用時,請改用資料庫伺服器,"
+                "並在各工作站的工作目錄設定該伺服器。")
+            .arg(shown, *kind),
+        QString("The folder %1 lies on a network share (%2), where the databases cannot be opened. For several "
+                "workstations, use a database server, and name it in each workstation's working folder.")
+            .arg(shown, *kind)));
+}
+
 } // namespace
 
 struct Station::State {
@@ -56,6 +73,7 @@ struct Station::State {
 };
 
 Station::Station(const QString& folder, Ports ports) : state_(std::make_unique<State>(folder, ports)) {
+    refuseNetworkDatabases(*this, path("data"), ports.mountTable);
     refreshToday();
     for (const char* name : {"data", "upd", "bak", "jpg", "prg"})
         QDir().mkpath(path(name));

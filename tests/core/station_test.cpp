@@ -1,9 +1,11 @@
 #include "core/change_log.h"
+#include "platform/os/replace_file.h"
 #include "platform/os/workstation.h"
 #include "platform/values/big5.h"
 #include "support/office.h"
 #include "support/programs.h"
 
+#include <QTemporaryDir>
 #include <gmock/gmock.h>
 
 namespace nv {
@@ -37,6 +39,41 @@ TEST(Start, ADamagedDatabaseIsReportedAndNotRebuilt) {
     office.write("data/CR.sqlite", garbage);
     EXPECT_THROW(test::Office second(office), Error);
     EXPECT_EQ(office.read("data/CR.sqlite"), garbage);
+}
+
+TEST(Start, DatabasesOnANetworkShareAreRefusedAndNothingIsMadeThere) {
+    const QTemporaryDir temporary;
+    const QString share = QFileInfo(temporary.path()).canonicalFilePath() + "/share";
+    QDir().mkpath(share + "/moved/data");
+    QDir().mkpath(share + "/new");
+    const QByteArray stored = "the databases of an office that was copied to the share";
+    os::replaceFile(share + "/moved/data/ZV.sqlite", stored);
+    const QString table = temporary.filePath("mountinfo");
+    const auto mountedAs = [&](const QString& kind, const QString& options) {
+        os::replaceFile(table, QString("22 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
+                                       "30 22 0:40 / %1 rw,relatime - %2 //nas/office %3\n")
+                                   .arg(share, kind, options)
+                                   .toUtf8());
+    };
+    test::FakePorts fakes;
+    Ports ports = fakes.ports();
+    ports.mountTable = table;
+
+    mountedAs("cifs", "rw,vers=3.0");
+    for (const char* office : {"/moved", "/new"})
+        EXPECT_THAT([&] { Station(share + office, ports); },
+                    testing::ThrowsMessage<Error>(testing::AllOf(testing::HasSubstr("網路共用磁碟(cifs)"),
+                                                                 testing::HasSubstr("請改用資料庫伺服器"))));
+    EXPECT_EQ(os::readFile(share + "/moved/data/ZV.sqlite"), stored);
+    EXPECT_THAT(QDir(share + "/moved/data").entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                ElementsAre("ZV.sqlite"));
+    EXPECT_THAT(QDir(share + "/new").entryList(QDir::NoDotAndDotDot | QDir::AllEntries), testing::IsEmpty());
+
+    mountedAs("fuse.share", "rw,nobrl");
+    EXPECT_THROW(Station(share + "/new", ports), Error);
+    mountedAs("ext4", "rw");
+    const Station local(share + "/new", ports);
+    EXPECT_TRUE(QFileInfo::exists(share + "/new/data/ZV.sqlite"));
 }
 
 TEST(TemporaryNames, DifferBetweenStationsAtTheSameMoment) {
