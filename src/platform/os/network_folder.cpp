@@ -121,8 +121,9 @@ std::optional<Mount> mountHolding(const QString& path, const QString& mountTable
     if (!table.open(QIODevice::ReadOnly))
         return std::nullopt;
     std::optional<Mount> holding;
-    while (!table.atEnd()) {
-        const std::optional<Mount> mount = mountOf(table.readLine());
+    // The system's table tells no size, so it is read to its end rather than to a size.
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const std::optional<Mount> mount = mountOf(line);
         if (mount && lies(path, mount->point) && (!holding || mount->point.size() >= holding->point.size()))
             holding = mount;
     }
