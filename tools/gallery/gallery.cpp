@@ -1,7 +1,7 @@
 // usage: gallery OUT [WINDOW...]
 // Opens every window, or the named ones, over sample data. Writes their pictures to OUT/forms and the reports of the
-// print forms to OUT/reports, and fails when one does not open, does not fit the screen, clips a caption or shows a
-// part of a list row.
+// print forms to OUT/reports, and fails when one does not open, does not fit the screen, clips a caption, shows a
+// part of a list row or hides rows of a list with no scroll bar.
 
 #include "classes/desk/window_frame.h"
 #include "classes/forms/entry_form.h"
@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -94,6 +95,9 @@ private:
     }
 
     void photograph(stdforms& form, const QString& file) {
+        // Qt shows or hides a list's scroll bars, and then spreads its columns again, only through events that the
+        // last change posted: the picture shows the window as the desk does once they are handled.
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
         auto* frame = static_cast<WindowFrame*>(form.parentWidget());
         const QSize wanted = frame->sizeHint() - (frame->size() - frame->body().size());
         if (wanted.width() > largestWindow.width() || wanted.height() > largestWindow.height())
@@ -106,11 +110,15 @@ private:
                 fault(file, "clipped: " + text);
         }
         // Our lists have no meta-object of their own, so a search by their class would take in any Qt table too.
-        for (const QTableView* table : form.findChildren<QTableView*>())
-            if (const auto* list = dynamic_cast<const TableView*>(table);
-                list && list->isVisible() && list->height() == list->sizeHint().height() &&
-                list->viewport()->height() % theme::lineHeight != 0)
+        for (const QTableView* table : form.findChildren<QTableView*>()) {
+            const auto* list = dynamic_cast<const TableView*>(table);
+            if (!list || !list->isVisible())
+                continue;
+            if (list->height() == list->sizeHint().height() && list->viewport()->height() % theme::lineHeight != 0)
                 fault(file, "a part of a row shows beneath the last whole one");
+            if (list->verticalScrollBar()->maximum() > 0 && !list->verticalScrollBar()->isVisible())
+                fault(file, "a list holds rows out of sight with no scroll bar to reach them");
+        }
         if (!frame->grab(frame->body()).save(out_ + "/forms/" + file + ".png"))
             fault(file, "the picture cannot be written");
     }
