@@ -39,9 +39,10 @@ std::vector<AdjustedForm> printForms() {
     std::vector<AdjustedForm> forms{
         print("pctm", lists("rpctm")),
         labels("plabelc", {{"連續標籤紙", "lplabelt", {}}, {"A4 標籤紙", "lplabelc", {}}}),
-        labels("plabelp", {{"連續標籤紙", "lplabeltt", "1排(11*7.7)cm, 版面配置(11*7.7)cm"},
+        // Each note tells the size of its own layout, as the print form's note beside the same paper does.
+        labels("plabelp", {{"連續標籤紙", "lplabeltt", "1排(10.10*3.8)cm, 版面配置(10.10*3.8)cm"},
                            {"A4 標籤紙", "lplabelcc", "2排(10*3.8cm,前留1.8cm), 版面配置(A4)"},
-                           {"自定標籤", "lplabelm", "1排(10.10*3.8)cm, 版面配置(10.10*3.8)cm"}}),
+                           {"自定標籤", "lplabelm", "1排(11*7.7)cm, 版面配置(11*7.7)cm"}}),
         print("plabelp1", "rpctmp"),
         print("pgoods", {{"一般表格", "rpgoods", {}},
                          {"規格表", "rpgood1", {}},

@@ -233,12 +233,22 @@ TEST_F(Adjusting, TheExportItemNamesAMissingExportProgram) {
     EXPECT_THAT(clerk.window("scr_pusermark").form().controlsOf<opkey>().front()->optionCount(), 2);
 }
 
-TEST_F(Adjusting, ThePaperNotesStandInOneColumnBesideTheirOptions) {
+TEST_F(Adjusting, ThePaperNotesStandInOneColumnBesideTheirOptionsAndAreThoseOfThePrintForm) {
+    const auto notesOf = [](const stdforms& form, const QString& group) {
+        return dynamic_cast<const opkey&>(form.entry(group)).widget()->findChildren<QLabel*>();
+    };
+    QStringList printed;
+    for (const QLabel* note : notesOf(clerk.open("plabelp").form(), "opkey1"))
+        printed << note->text();
     Window adjust = clerk.open("scr_plabelp").choose("layout", "自定標籤");
     const auto& papers = dynamic_cast<const opkey&>(adjust.form().entry("layout"));
-    const QList<QLabel*> notes = papers.widget()->findChildren<QLabel*>();
+    const QList<QLabel*> notes = notesOf(adjust.form(), "layout");
     ASSERT_EQ(notes.size(), 3);
-    EXPECT_EQ(notes[2]->text(), "1排(10.10*3.8)cm, 版面配置(10.10*3.8)cm");
+    // Each note tells the size of its option's layout, as the print form's own note beside the same paper does.
+    ASSERT_EQ(printed.size(), 3);
+    for (int option = 0; option < 3; ++option)
+        EXPECT_EQ(notes[option]->text(), printed[option]);
+    EXPECT_EQ(notes[2]->text(), "1排(11*7.7)cm, 版面配置(11*7.7)cm");
     for (int option = 1; option <= 3; ++option) {
         const QRect button = papers.buttons()->button(option)->geometry();
         const QRect note = notes[option - 1]->geometry();
