@@ -102,6 +102,10 @@ private:
         const QSize wanted = frame->sizeHint() - (frame->size() - frame->body().size());
         if (wanted.width() > largestWindow.width() || wanted.height() > largestWindow.height())
             fault(file, QString("too large: %1 by %2").arg(wanted.width()).arg(wanted.height()));
+        // Where it stands, as large as it has grown: a window may grow past what it asked for, to the least that its
+        // controls take, and a pick list stands where its box is.
+        if (!frame->parentWidget()->rect().contains(frame->body().translated(frame->pos())))
+            fault(file, "stands partly off the desk");
         for (const QWidget* widget : form.findChildren<QWidget*>()) {
             const QString text = widget->property("text").toString();
             const bool captioned = qobject_cast<const QLabel*>(widget) || qobject_cast<const QAbstractButton*>(widget);

@@ -37,6 +37,8 @@ const Scene oneMessage("psvevent", [](Clerk& clerk) {
     clerk.open("psvevent", {.arguments = {clerk.office().store().selectValue("select min(tradeno) from svevent")}});
 });
 const Scene toDoPeriod("pdwkmsg", [](Clerk& clerk) { clerk.open("pdwkmsg").type("xbeginno", "0113.01.01"); });
+// A pick list stands at its box; this one lies low in a window in the middle of the desk.
+const Scene salespeople("seeksales", [](Clerk& clerk) { clerk.open("pdwkmsg").type("salesno", "").key(Qt::Key_F2); });
 
 const Scene messagesFound("looksvev", [](Clerk& clerk) { clerk.open("svevsfmt").press("okbtn"); });
 const Scene toDoItemsFound("lookwkmsg", [](Clerk& clerk) { clerk.open("wkmsgsfmt").press("okbtn"); });
