@@ -7,6 +7,7 @@
 // the registry, and the walk's registry notes each name asked for. A name that is not there never reaches a factory;
 // the desk tells it as "找不到視窗", which the walk reads from the messages.
 
+#include "classes/desk/window_frame.h"
 #include "classes/grids/table_view.h"
 #include "classes/look/theme.h"
 #include "core/setting_table.h"
@@ -153,6 +154,7 @@ public:
         const stdforms& form = clerk_.window(window).form();
         checkBoxWindows(route, form);
         checkTips(route, form);
+        checkPlace(route, form);
         const std::vector<Target> all = pressable(form);
         std::vector<Target> left = all;
         for (const Target& pressed : pressEach(route, window, all))
@@ -190,6 +192,21 @@ private:
                         window);
             }
         }
+    }
+
+    /// A window stands whole on the desk, wherever it opened: a pick list at the box that asked for it, a window as
+    /// large as its controls made it grow.
+    void checkPlace(const Route& route, const stdforms& form) {
+        const auto* frame = static_cast<const WindowFrame*>(form.parentWidget());
+        const QRect body = frame->body().translated(frame->pos());
+        if (!frame->parentWidget()->rect().contains(body))
+            gap(route.describe() + QString(" stands partly off the desk of %1 by %2, at %3,%4 and %5 by %6")
+                                       .arg(frame->parentWidget()->width())
+                                       .arg(frame->parentWidget()->height())
+                                       .arg(body.x())
+                                       .arg(body.y())
+                                       .arg(body.width())
+                                       .arg(body.height()));
     }
 
     /// A button that shows only its picture tells what it does in its tip. A hidden one may still be waiting for
