@@ -71,7 +71,9 @@ TEST_F(OfficeCatalogue, LookUpsByKeyNeverReadAWholeTable) {
         const TableDefinition& table = officeCatalogue().table(view.table);
         if (view.where.contains('?'))
             queries << sql::selection(table.name, sql::selectList(view, table), view.join, view.where) +
-                           sql::ordering(table.name, sql::orderList(view, table));
+                           sql::ordering(table.name, sql::orderList(view, table, [&](const QString& term) {
+                                             return store.inBig5Order(term);
+                                         }));
     }
     for (const QString& query : queries)
         for (const Row& step : store.select("EXPLAIN QUERY PLAN " + query, Values(query.count('?'), Value("K"))))

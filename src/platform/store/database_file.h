@@ -3,6 +3,9 @@
 #include "platform/store/store.h"
 
 namespace nv {
+namespace sql {
+class Connection;
+}
 
 /// One of our database files, of any structure, opened only to be read: a backup, or the data of an older version.
 /// It creates and changes no file. Every failure throws StoreError.

@@ -1,12 +1,11 @@
-// What a store does with its files as wholes.
+// What a store does with its databases as wholes.
 
-#include "platform/os/replace_file.h"
-#include "platform/store/database_file.h"
-#include "platform/store/sql/statement.h"
-#include "platform/store/sql/text.h"
+#include "platform/store/engine.h"
+#include "platform/store/pg/server_engine.h"
 #include "platform/store/store_state.h"
 
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace nv {
 namespace {
@@ -22,51 +21,39 @@ void Store::snapshot(const QString& folder) {
     requireNoTransaction(*this);
     if (QFileInfo(folder) == QFileInfo(this->folder()))
         throw StoreError("不能備份到資料所在的資料夾");
-
-    QStringList counts;
-    for (const DatabaseDefinition& database : catalogue().databases)
-        counts << "(SELECT count(*) FROM " + sql::quoted(state_->schemaOf(database)) + ".sqlite_schema)";
-
-    os::Replacement replacement;
-    QStringList copies;
-    {
-        // While this statement stands on its row it holds the read lock of every database.
-        sql::Statement readLock(connection(), "SELECT " + counts.join(", "));
-        readLock.step();
-        for (const DatabaseDefinition& database : catalogue().databases) {
-            const QString target = fileOf(database, folder);
-            // A journal left by the old file would be played into the new one.
-            replacement.remove(target + "-journal");
-            copies << replacement.aside(target);
-            connection().copyTo(state_->schemaOf(database), copies.last());
-        }
-    }
-    for (const QString& copy : copies)
-        DatabaseFile(copy).checkIntegrity();
-    replacement.commit();
+    engine().snapshot(folder);
 }
 
 void Store::reindex() {
     Transaction transaction(*this);
-    execute("REINDEX");
+    engine().reindex();
     transaction.commit();
 }
 
 void Store::pack() {
     requireNoTransaction(*this);
-    for (const DatabaseDefinition& database : catalogue().databases)
-        execute("VACUUM " + sql::quoted(state_->schemaOf(database)));
+    engine().pack();
 }
 
 bool Store::isAlone() const {
-    return state_->presence.isAlone();
+    return const_cast<Store*>(this)->occupancy().isAlone();
 }
 
-void Store::whileClosed(const std::function<void()>& work) {
+void Store::whileClosed(const std::function<void(const QString& folder)>& work) {
     requireNoTransaction(*this);
-    state_->connection.reset();
+    if (state_->server) {
+        // The files are local and private: the databases stay the server's, and only the load below changes them.
+        QTemporaryDir files;
+        if (!files.isValid())
+            throw StoreError("無法建立暫存資料夾: " + files.errorString());
+        engine().snapshot(files.path());
+        work(files.path());
+        dynamic_cast<pg::ServerEngine&>(engine()).load(files.path());
+        return;
+    }
+    state_->engine.reset();
     try {
-        work();
+        work(folder());
     } catch (...) {
         open();
         throw;

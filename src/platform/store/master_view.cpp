@@ -17,11 +17,11 @@ MasterView::MasterView(Store& store, const QString& name, const QString& keyFiel
     : View(store, viewOrTable(store.catalogue(), name)), keyField_(columns().field(keyField).name) {}
 
 bool MasterView::goTop() {
-    return fetch("1", {}, Direction::Forward) || leaveRows();
+    return fetch("1 = 1", {}, Direction::Forward) || leaveRows();
 }
 
 bool MasterView::goBottom() {
-    return fetch("1", {}, Direction::Backward) || leaveRows();
+    return fetch("1 = 1", {}, Direction::Backward) || leaveRows();
 }
 
 bool MasterView::skip(int rows) {
@@ -73,7 +73,8 @@ bool MasterView::leaveRows() {
 bool MasterView::fetch(const QString& condition, const Values& parameters, Direction direction) {
     const QString where = definition_.where.isEmpty() ? condition : '(' + definition_.where + ") AND " + condition;
     const QString way = direction == Direction::Forward ? " ASC" : " DESC";
-    const QString order = sql::qualified(table(), keyField_) + way + ", " + sql::qualified(table(), "rid") + way;
+    const QString order =
+        orderedKey(sql::qualified(table(), keyField_)) + way + ", " + sql::qualified(table(), "rid") + way;
     Cursor found = store_.select(selection(where) + " ORDER BY " + order + " LIMIT 1", parameters);
     if (found.isEmpty())
         return false;
@@ -82,15 +83,19 @@ bool MasterView::fetch(const QString& condition, const Values& parameters, Direc
     return true;
 }
 
+QString MasterView::orderedKey(const QString& term) const {
+    return columns().field(keyField_).isText() ? store_.inBig5Order(term) : term;
+}
+
 bool MasterView::step(Direction direction) {
     if (!place_)
         return direction == Direction::Backward && goBottom();
     // Two seeks, each of which the key's index answers at once however often a key repeats.
     const auto [key, id] = *place_;
     const QString keyColumn = sql::qualified(table(), keyField_);
-    const QString beyond = direction == Direction::Forward ? " > ?" : " < ?";
-    return fetch(keyColumn + " = ? AND " + sql::qualified(table(), "rid") + beyond, {key, id}, direction) ||
-           fetch(keyColumn + beyond, {key}, direction);
+    const QString beyond = direction == Direction::Forward ? " > " : " < ";
+    return fetch(keyColumn + " = ? AND " + sql::qualified(table(), "rid") + beyond + '?', {key, id}, direction) ||
+           fetch(orderedKey(keyColumn) + beyond + orderedKey("?"), {key}, direction);
 }
 
 } // namespace nv

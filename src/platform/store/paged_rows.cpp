@@ -10,15 +10,15 @@ namespace {
 constexpr int pageSize = 64;
 constexpr std::size_t keptPages = 8;
 
-PagedRows::Query queryOf(const Catalogue& catalogue, const QString& name, Values parameters) {
-    const ViewDefinition& view = catalogue.view(name);
-    const TableDefinition& table = catalogue.table(view.table);
+PagedRows::Query queryOf(const Store& store, const QString& name, Values parameters) {
+    const ViewDefinition& view = store.catalogue().view(name);
+    const TableDefinition& table = store.catalogue().table(view.table);
     return {.table = table.name,
             .columns = sql::selectList(view, table),
             .join = view.join,
             .where = view.where,
             .parameters = std::move(parameters),
-            .orderBy = sql::orderList(view, table)};
+            .orderBy = sql::orderList(view, table, [&](const QString& term) { return store.inBig5Order(term); })};
 }
 
 } // namespace
@@ -77,7 +77,7 @@ PagedRows::PagedRows(Store& store, Query query) : pages_(new Pages{store}) {
 }
 
 PagedRows::PagedRows(Store& store, const QString& view, Values parameters)
-    : PagedRows(store, queryOf(store.catalogue(), view, std::move(parameters))) {}
+    : PagedRows(store, queryOf(store, view, std::move(parameters))) {}
 
 PagedRows::~PagedRows() = default;
 

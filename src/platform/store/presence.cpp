@@ -24,23 +24,29 @@ Presence::Presence(const QString& folder) : lock_(lockFileIn(folder)) {
         throw StoreError("其他工作站正在維護資料檔,請稍後再進入系統");
 }
 
-ExclusiveUse::ExclusiveUse(Store& store) : ExclusiveUse(store.state_->presence) {}
+bool Presence::enterAlone() {
+    return lock_.acquire(os::LockMode::Exclusive);
+}
 
-ExclusiveUse::ExclusiveUse(Presence& presence) : presence_(presence) {
-    if (!presence_.lock_.acquire(os::LockMode::Exclusive))
+void Presence::leaveAlone() noexcept {
+    try {
+        std::ignore = lock_.acquire(os::LockMode::Shared);
+    } catch (const FileError& error) {
+        qWarning("%s", error.what());
+    }
+}
+
+ExclusiveUse::ExclusiveUse(Store& store) : ExclusiveUse(store.occupancy()) {}
+
+ExclusiveUse::ExclusiveUse(Occupancy& occupancy) : occupancy_(occupancy) {
+    if (occupancy_.exclusiveUses_ == 0 && !occupancy_.enterAlone())
         throw StoreError("尚有其他工作站正在使用資料檔,請先結束其他工作站的作業");
-    ++presence_.exclusiveUses_;
+    ++occupancy_.exclusiveUses_;
 }
 
 ExclusiveUse::~ExclusiveUse() {
-    if (--presence_.exclusiveUses_ > 0)
-        return;
-    try {
-        std::ignore = presence_.lock_.acquire(os::LockMode::Shared);
-    } catch (const FileError& error) {
-        // The others stay out until this station closes, which harms no data.
-        qWarning("%s", error.what());
-    }
+    if (--occupancy_.exclusiveUses_ == 0)
+        occupancy_.leaveAlone();
 }
 
 } // namespace nv

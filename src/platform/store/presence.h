@@ -6,8 +6,28 @@ namespace nv {
 
 class Store;
 
+/// What tells a station whether others have its data open, and keeps them out while it works alone: the shared and
+/// exclusive locks of a lock file, or those of a database server. The system drops a station's lock when it dies.
+class Occupancy {
+public:
+    virtual ~Occupancy() = default;
+
+    virtual bool isAlone() const = 0;
+
+protected:
+    friend class ExclusiveUse;
+
+    /// False while another station has the data open.
+    virtual bool enterAlone() = 0;
+    /// Back to a shared use. A failure harms no data: the others stay out until this station closes.
+    virtual void leaveAlone() noexcept = 0;
+
+private:
+    int exclusiveUses_ = 0;
+};
+
 /// A station's mark on a data folder: a shared lock, which the system releases when the station dies.
-class Presence {
+class Presence : public Occupancy {
 public:
     /// The file in the data folder that carries the locks. It holds no data and is never replaced or restored.
     static constexpr auto fileName = "stations.lock";
@@ -15,27 +35,27 @@ public:
     /// Throws StoreError while another station has the folder in ExclusiveUse.
     explicit Presence(const QString& folder);
 
-    bool isAlone() const { return !lock_.isHeldByOthers(); }
+    bool isAlone() const override { return !lock_.isHeldByOthers(); }
 
 private:
-    friend class ExclusiveUse;
+    bool enterAlone() override;
+    void leaveAlone() noexcept override;
 
     os::FileLock lock_;
-    int exclusiveUses_ = 0;
 };
 
-/// Keeps every other station out of a data folder for as long as it lives. It can be nested.
+/// Keeps every other station out of a store's data for as long as it lives. It can be nested.
 class ExclusiveUse {
 public:
-    /// These throw StoreError while another station has the folder open.
+    /// These throw StoreError while another station has the data open.
     explicit ExclusiveUse(Store& store);
-    explicit ExclusiveUse(Presence& presence);
+    explicit ExclusiveUse(Occupancy& occupancy);
     ~ExclusiveUse();
     ExclusiveUse(const ExclusiveUse&) = delete;
     ExclusiveUse& operator=(const ExclusiveUse&) = delete;
 
 private:
-    Presence& presence_;
+    Occupancy& occupancy_;
 };
 
 } // namespace nv

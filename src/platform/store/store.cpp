@@ -1,6 +1,8 @@
 #include "platform/store/store.h"
 
-#include "platform/store/database_file.h"
+#include "platform/store/pg/server_engine.h"
+#include "platform/store/sql/connection.h"
+#include "platform/store/sql/sqlite_engine.h"
 #include "platform/store/sql/statement.h"
 #include "platform/store/sql/text.h"
 #include "platform/store/store_state.h"
@@ -48,8 +50,9 @@ void Store::create(const DatabaseDefinition& database, const QString& path,
                 onStep("view", view.name);
             const TableDefinition& table = own.table(view.table);
             const sql::Statement compiled(
-                connection, sql::selection(table.name, sql::selectList(view, table), view.join, view.where) +
-                                sql::ordering(table.name, sql::orderList(view, table)));
+                connection,
+                sql::selection(table.name, sql::selectList(view, table), view.join, view.where) +
+                    sql::ordering(table.name, sql::orderList(view, table, [](const QString& term) { return term; })));
         }
         connection.execute("COMMIT");
     } catch (const Error&) {
@@ -62,30 +65,32 @@ QString Store::fileOf(const DatabaseDefinition& database, const QString& folder)
     return QDir(folder).filePath(database.name + ".sqlite");
 }
 
-Store::Store(const Catalogue& catalogue, const QString& folder)
-    : state_(new State{catalogue, folder, Presence(folder)}) {
+Store::Store(const Catalogue& catalogue, const QString& folder, std::optional<ServerAddress> server)
+    : state_(new State{catalogue, folder, std::move(server)}) {
+    if (!state_->server)
+        state_->presence.emplace(folder);
     open();
 }
 
 Store::~Store() = default;
 
 void Store::open() {
-    std::unique_ptr<sql::Connection> opened;
-    for (const DatabaseDefinition& database : catalogue().databases) {
-        const QString path = fileOf(database, folder());
-        DatabaseFile::requireContent(path);
-        if (opened)
-            opened->attach(path, state_->schemaOf(database));
-        else
-            opened = std::make_unique<sql::Connection>(path, sql::Connection::Mode::ReadWrite, state_->lockPolicy);
-    }
-    state_->connection = std::move(opened);
+    if (state_->server)
+        state_->engine = std::make_unique<pg::ServerEngine>(catalogue(), *state_->server, state_->lockPolicy);
+    else
+        state_->engine = std::make_unique<sql::SqliteEngine>(catalogue(), folder(), state_->lockPolicy);
 }
 
-sql::Connection& Store::connection() const {
-    if (!state_->connection)
+sql::Engine& Store::engine() const {
+    if (!state_->engine)
         throw StoreError("資料檔目前沒有開啟");
-    return *state_->connection;
+    return *state_->engine;
+}
+
+Occupancy& Store::occupancy() {
+    if (state_->presence)
+        return *state_->presence;
+    return dynamic_cast<pg::ServerEngine&>(engine()).occupancy();
 }
 
 const Catalogue& Store::catalogue() const {
@@ -96,10 +101,14 @@ const QString& Store::folder() const {
     return state_->folder;
 }
 
+const std::optional<ServerAddress>& Store::server() const {
+    return state_->server;
+}
+
 void Store::onLockRefused(std::function<void()> handler) {
     state_->lockPolicy.onRefused = std::move(handler);
-    if (state_->connection)
-        connection().lockPolicy = state_->lockPolicy;
+    if (state_->engine)
+        engine().setLockPolicy(state_->lockPolicy);
 }
 
 void Store::setLockRefusal(const QString& message) {
@@ -110,33 +119,28 @@ void Store::setLockRefusal(const QString& message) {
 
 void Store::setLockPatience(std::chrono::milliseconds patience) {
     state_->lockPolicy.patience = patience;
-    if (state_->connection)
-        connection().lockPolicy = state_->lockPolicy;
+    if (state_->engine)
+        engine().setLockPolicy(state_->lockPolicy);
 }
 
 Cursor Store::select(const QString& sql, const Values& parameters) {
-    return sql::Statement(connection(), sql, parameters).allRows();
+    return engine().select(sql, parameters);
 }
 
 void Store::scan(const QString& sql, const Values& parameters, const std::function<bool(const Row&)>& visit) {
-    sql::Statement statement(connection(), sql, parameters);
-    while (statement.step() && visit(statement.row())) {
-    }
+    engine().scan(sql, parameters, visit);
 }
 
 std::optional<Row> Store::selectFirst(const QString& sql, const Values& parameters) {
-    sql::Statement statement(connection(), sql, parameters);
-    return statement.step() ? std::optional(statement.row()) : std::nullopt;
+    return engine().selectFirst(sql, parameters);
 }
 
 Value Store::selectValue(const QString& sql, const Values& parameters) {
-    sql::Statement statement(connection(), sql, parameters);
-    statement.step();
-    return statement.firstValue();
+    return engine().selectValue(sql, parameters);
 }
 
 int Store::execute(const QString& sql, const Values& parameters) {
-    return connection().execute(sql, parameters);
+    return engine().execute(sql, parameters);
 }
 
 std::optional<Row> Store::find(const QString& table, const QString& field, const Value& key) {
@@ -158,23 +162,19 @@ Row Store::newRow(const QString& table) const {
 
 void Store::insert(const QString& table, Row& row) {
     const TableDefinition& definition = catalogue().table(table);
-    QString& insertion = state_->insertions[&definition];
-    if (insertion.isEmpty())
-        insertion = sql::insertion(definition);
-
     const Columns& fields = *definition.columns;
-    sql::Statement statement(connection(), insertion);
+    Values values;
+    values.reserve(fields.count());
     for (int index = 0; index < fields.count(); ++index) {
         const Field& field = fields.at(index);
         if (&row.columns() == &fields)
-            statement.bind(index, row.at(index));
+            values.push_back(row.at(index));
         else if (const int own = row.columns().indexOf(field.name); own >= 0)
-            statement.bind(index, asStored(row.at(own), row.columns().at(own), field));
+            values.push_back(asStored(row.at(own), row.columns().at(own), field));
         else
-            statement.bind(index, field.emptyValue());
+            values.push_back(field.emptyValue());
     }
-    statement.step();
-    row.markStored(connection().lastInsertedId());
+    row.markStored(engine().insert(definition, values));
 }
 
 void Store::update(const QString& table, Row& row, OnConflict conflict) {
@@ -230,7 +230,11 @@ void Store::refuseIfChangedElsewhere(const TableDefinition& table, const Row& ro
 }
 
 bool Store::inTransaction() const {
-    return state_->connection && connection().transactionDepth > 0;
+    return state_->engine && engine().transactionDepth > 0;
+}
+
+QString Store::inBig5Order(const QString& term) const {
+    return engine().inBig5Order(term);
 }
 
 } // namespace nv

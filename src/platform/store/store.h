@@ -2,6 +2,7 @@
 
 #include "platform/store/catalogue.h"
 #include "platform/store/cursor.h"
+#include "platform/store/server_address.h"
 #include "platform/values/error.h"
 
 #include <chrono>
@@ -12,8 +13,9 @@
 namespace nv {
 
 namespace sql {
-class Connection;
+class Engine;
 }
+class Occupancy;
 
 /// A store could not do what it was asked. Its message is the system's own words, fit for the clerk; the file or
 /// server and the engine's own words are its detail, which goes to standard error and never to the screen.
@@ -60,11 +62,15 @@ public:
 
     /// Opens the catalogue's files in `folder`. They must exist and be sound. The catalogue outlives the store.
     /// It is refused while another station has the folder in ExclusiveUse.
-    Store(const Catalogue& catalogue, const QString& folder);
+    /// With a server, the databases are the server's, each a schema of its own, and those that it lacks are made
+    /// there; `folder` is then only the data folder that the office's files are kept in.
+    Store(const Catalogue& catalogue, const QString& folder, std::optional<ServerAddress> server = {});
     ~Store();
 
     const Catalogue& catalogue() const;
     const QString& folder() const;
+    /// The server whose databases these are; nothing for files.
+    const std::optional<ServerAddress>& server() const;
 
     /// Called, outside any transaction, each time a lock has been refused for some seconds; then the wait goes on.
     void onLockRefused(std::function<void()> handler);
@@ -103,6 +109,9 @@ public:
     void remove(const QString& table, const Row& row, OnConflict conflict = OnConflict::Overwrite);
 
     bool inTransaction() const;
+    /// An ORDER BY term, or a side of a comparison, that puts texts in Big5 order and can use the tags' indexes.
+    /// In SQL that must run on either store, `big5key(text)` gives a text's sort key.
+    QString inBig5Order(const QString& term) const;
 
     /// Copies every database into `folder`, as they all stood at one moment, while other stations go on working.
     /// Files of the same names are replaced only when every copy is whole and sound.
@@ -114,9 +123,11 @@ public:
 
     /// Whether no other station has the folder open.
     bool isAlone() const;
-    /// Closes the files, runs `work`, which may replace them, and opens them again, also when `work` throws.
-    /// References to the store stay valid. The caller holds an ExclusiveUse.
-    void whileClosed(const std::function<void()>& work);
+    /// Closes the files, runs `work` on the folder that holds them, which it may replace, and opens them again, also
+    /// when `work` throws. References to the store stay valid. The caller holds an ExclusiveUse.
+    /// On a server, `work` is given a private folder with a snapshot of the databases as files, and what it leaves
+    /// there takes the databases' place in one transaction when it ends without a failure.
+    void whileClosed(const std::function<void(const QString& folder)>& work);
 
 private:
     friend class ExclusiveUse;
@@ -124,7 +135,8 @@ private:
     struct State;
 
     void open();
-    sql::Connection& connection() const;
+    sql::Engine& engine() const;
+    Occupancy& occupancy();
     int changeRow(const TableDefinition& table, const Row& row, OnConflict conflict, const QString& sql,
                   const Values& parameters);
     void refuseIfChangedElsewhere(const TableDefinition& table, const Row& row);

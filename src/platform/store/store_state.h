@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/store/engine.h"
 #include "platform/store/presence.h"
-#include "platform/store/sql/connection.h"
+#include "platform/store/server_address.h"
 #include "platform/store/store.h"
 
 namespace nv {
@@ -9,15 +10,10 @@ namespace nv {
 struct Store::State {
     const Catalogue& catalogue;
     QString folder;
-    Presence presence;
+    std::optional<ServerAddress> server;
+    std::optional<Presence> presence; ///< Of a data folder; a server's presence is its engine's.
     sql::LockPolicy lockPolicy;
-    std::unique_ptr<sql::Connection> connection; ///< Null while the files are closed.
-    std::unordered_map<const TableDefinition*, QString> insertions;
-
-    /// The name under which the connection knows one of the catalogue's databases.
-    QString schemaOf(const DatabaseDefinition& database) const {
-        return &database == &catalogue.databases.front() ? "main" : database.name;
-    }
+    std::unique_ptr<sql::Engine> engine; ///< Null while the files are closed.
 };
 
 } // namespace nv

@@ -1,11 +1,14 @@
-#include "platform/store/sql/connection.h"
+#include "platform/store/engine.h"
 #include "platform/store/store.h"
 
 namespace nv {
 
-Transaction::Transaction(Store& store) : store_(store), depth_(store.connection().transactionDepth) {
-    sql::Connection& connection = store_.connection();
-    connection.execute(depth_ == 0 ? "BEGIN IMMEDIATE" : "SAVEPOINT nested");
+Transaction::Transaction(Store& store) : store_(store), depth_(store.engine().transactionDepth) {
+    sql::Engine& connection = store_.engine();
+    if (depth_ == 0)
+        connection.begin();
+    else
+        connection.execute("SAVEPOINT nested");
     firstUndo_ = connection.undoSteps.size();
     ++connection.transactionDepth;
 }
@@ -16,7 +19,7 @@ Transaction::~Transaction() {
 }
 
 void Transaction::commit() {
-    sql::Connection& connection = store_.connection();
+    sql::Engine& connection = store_.engine();
     if (!open_ || connection.transactionDepth != depth_ + 1)
         throw StoreError("存檔作業已經結束,或其中還有未結束的作業");
     connection.execute(depth_ == 0 ? "COMMIT" : "RELEASE nested");
@@ -28,11 +31,11 @@ void Transaction::commit() {
 
 void Transaction::onRollback(std::function<void()> undo) {
     if (store_.inTransaction())
-        store_.connection().undoSteps.push_back(std::move(undo));
+        store_.engine().undoSteps.push_back(std::move(undo));
 }
 
 void Transaction::rollBack() noexcept {
-    sql::Connection& connection = store_.connection();
+    sql::Engine& connection = store_.engine();
     connection.transactionDepth = depth_;
     try {
         if (connection.isInTransaction()) {

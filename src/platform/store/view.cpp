@@ -13,8 +13,9 @@ View::View(Store& store, ViewDefinition definition)
       selectList_(sql::selectList(definition_, table_)) {
     setAlias(definition_.name);
     // Only SQL knows the types of fields that a join brings in.
-    columns_ = definition_.fields.isEmpty() ? table_.columns
-                                            : std::make_shared<const Columns>(store_.select(selection("0")).columns());
+    columns_ = definition_.fields.isEmpty()
+                   ? table_.columns
+                   : std::make_shared<const Columns>(store_.select(selection("1 = 0")).columns());
 }
 
 QString View::selection(const QString& where) const {
@@ -22,7 +23,9 @@ QString View::selection(const QString& where) const {
 }
 
 void View::requery(const Values& parameters) {
-    const QString order = sql::ordering(table_.name, sql::orderList(definition_, table_));
+    const QString order = sql::ordering(table_.name, sql::orderList(definition_, table_, [this](const QString& term) {
+                                            return store_.inBig5Order(term);
+                                        }));
     load(store_.select(selection(definition_.where) + order, parameters));
 }
 

@@ -86,6 +86,8 @@ private:
     /// Reads the first row that meets `condition`. When there is none, nothing changes.
     bool fetch(const QString& condition, const Values& parameters, Direction direction);
     bool step(Direction direction);
+    /// The key field's term, or its parameter's, in the order that the key's tag keeps.
+    QString orderedKey(const QString& term) const;
 
     QString keyField_;
     std::optional<Place> place_; ///< Of the last stored row that was current; nothing past the last row.

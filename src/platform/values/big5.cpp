@@ -203,6 +203,23 @@ int compareUtf8(std::string_view left, std::string_view right) {
     return compareText(left, right);
 }
 
+QByteArray sortKey(QStringView text) {
+    const auto units = withoutTrailingBlanks(unitsOf(text));
+    QByteArray bytes;
+    bytes.reserve(static_cast<qsizetype>(units.size()));
+    for (std::size_t index = 0; index < units.size();) {
+        const char32_t character = next(units, index);
+        if (character < firstNonAscii) {
+            bytes += static_cast<char>(character);
+            continue;
+        }
+        const quint16 code = twoByteCode(character);
+        bytes += static_cast<char>(code == 0 ? 0xFF : code >> 8);
+        bytes += static_cast<char>(code == 0 ? 0xFF : code & 0xFF);
+    }
+    return bytes;
+}
+
 QByteArray encode(QStringView text) {
     const auto units = unitsOf(text);
     QByteArray bytes;

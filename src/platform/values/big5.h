@@ -31,6 +31,9 @@ struct Less {
     bool operator()(const QString& left, const QString& right) const { return compare(left, right) < 0; }
 };
 
+/// Bytes that sort as the text does: its Big5 bytes without trailing blanks, and FF FF for a character that Big5
+/// lacks.
+QByteArray sortKey(QStringView text);
 /// Throws ValueError, naming the character, when Big5 lacks one.
 QByteArray encode(QStringView text);
 /// Nothing when the bytes are not Big5.

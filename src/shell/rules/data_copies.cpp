@@ -119,8 +119,8 @@ void restoreData(Station& station, const DataFolders& typed, const BeforeSwap& b
     const SourceData source(station, folders.source, typed.source);
     const bool intoOwnData = isSameFolder(folders.target, station.store().folder());
     reportingFailures(typed.source, Direction::Restore, [&] {
-        const auto swap = [&] {
-            StagedDatabases staged(folders.target);
+        const auto swap = [&](const QString& target) {
+            StagedDatabases staged(target);
             source.store().snapshot(staged.folder());
             if (beforeSwap)
                 beforeSwap();
@@ -132,7 +132,7 @@ void restoreData(Station& station, const DataFolders& typed, const BeforeSwap& b
         } else {
             Presence presence(folders.target);
             const ExclusiveUse alone(presence);
-            swap();
+            swap(folders.target);
         }
         copySettingsFile(settingsFileIn(folders.source), settingsFileIn(station.folder()));
     });

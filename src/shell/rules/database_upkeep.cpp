@@ -128,14 +128,16 @@ void updateStructure(Station& station, const UpkeepField& field, const UpkeepHoo
         requireOldTables(source);
     if (field.isBackupFolder())
         copyAside(station, hooks);
-    const QString data = station.store().folder();
-    station.store().whileClosed([&] {
+    const QString ownData = station.store().folder();
+    station.store().whileClosed([&](const QString& data) {
         if (field.isNew()) {
             _index(data, hooks.status);
             return;
         }
         tell(hooks, "資料回覆中請稍後!");
-        copyBack(data, source, {.status = hooks.status, .progress = hooks.progress, .adjustRow = hashClearPassword});
+        // On a server the data folder holds no databases: they stand in `data` while closed.
+        const QString from = QFileInfo(source) == QFileInfo(ownData) ? data : source;
+        copyBack(data, from, {.status = hooks.status, .progress = hooks.progress, .adjustRow = hashClearPassword});
     });
 }
 

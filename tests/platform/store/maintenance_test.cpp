@@ -22,13 +22,13 @@ TEST_F(Maintenance, ASnapshotIsRestoredUnderARunningStation) {
     MasterView bill(store, "bill", "no");
 
     const ExclusiveUse alone(store);
-    store.whileClosed([&] {
+    store.whileClosed([&](const QString& data) {
         EXPECT_THROW(bill.goTop(), StoreError);
         for (const QString& name : backupFiles())
-            os::replaceFile(folder.filePath(name), os::readFile(backup.filePath(name)));
+            os::replaceFile(QDir(data).filePath(name), os::readFile(backup.filePath(name)));
     });
     EXPECT_EQ(stored("note", "no"), "N");
-    EXPECT_THROW(store.whileClosed([] { throw ValueError("failed"); }), ValueError);
+    EXPECT_THROW(store.whileClosed([](const QString&) { throw ValueError("failed"); }), ValueError);
     bill.goBottom();
     EXPECT_EQ(bill.current().text("no"), "A");
 }
@@ -38,8 +38,9 @@ TEST_F(Maintenance, DamagedDataNeverReplacesAGoodSnapshot) {
     store.snapshot(backup.path());
     const QByteArray good = os::readFile(backup.filePath("A.sqlite"));
     // The last copy of the key in the file is the index entry.
-    store.whileClosed([&] {
-        os::replaceFile(folder.filePath("A.sqlite"), QByteArray(good).replace(good.lastIndexOf("KEY123"), 3, "BAD"));
+    store.whileClosed([&](const QString& data) {
+        os::replaceFile(QDir(data).filePath("A.sqlite"),
+                        QByteArray(good).replace(good.lastIndexOf("KEY123"), 3, "BAD"));
     });
 
     EXPECT_THAT([&] { store.snapshot(backup.path()); }, failsSaying("損壞"));

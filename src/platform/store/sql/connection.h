@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/store/row.h"
+#include "platform/store/engine.h"
 
 #include <chrono>
 #include <functional>
@@ -12,14 +12,6 @@ struct sqlite3_stmt;
 namespace nv::sql {
 
 class FolderVfs;
-
-/// How a connection waits for the locks of other stations: each try ends after `patience`. Outside a transaction
-/// `onRefused` is told and the next try begins; inside one, the statement fails with `refusal`.
-struct LockPolicy {
-    std::chrono::milliseconds patience = std::chrono::seconds(5);
-    std::function<void()> onRefused;
-    QString refusal = "目前檔案被鎖定,請重試";
-};
 
 /// A compiled statement, with what is known of its result.
 struct Prepared {
@@ -51,8 +43,9 @@ public:
     void copyTo(const QString& name, const QString& path);
 
     LockPolicy lockPolicy;
-    int transactionDepth = 0;                     ///< How many Transaction objects are open.
-    std::vector<std::function<void()>> undoSteps; ///< Theirs, oldest first.
+    /// How many Transaction objects are open, for a connection that a store uses; then a transaction that SQLite
+    /// ended by itself refuses the statements that follow.
+    const int* transactionDepth = nullptr;
 
 private:
     friend class Statement;

@@ -53,6 +53,13 @@ void cut(sqlite3_context* context, int, sqlite3_value** arguments) {
     sqlite3_result_text(context, kept.constData(), static_cast<int>(kept.size()), SQLITE_TRANSIENT);
 }
 
+/// The text's Big5 sort key, as a blob, which SQL compares byte by byte.
+void sortKey(sqlite3_context* context, int, sqlite3_value** arguments) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(arguments[0]));
+    const QByteArray key = big5::sortKey(QString::fromUtf8(text, sqlite3_value_bytes(arguments[0])));
+    sqlite3_result_blob(context, key.constData(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+}
+
 /// Whether the text, with every '-' left out, contains the part: telephone numbers as they are written and dialled.
 /// It reads the text in place, which is quicker than replace() and instr() on long tables.
 void containsUndashed(sqlite3_context* context, int, sqlite3_value** arguments) {
@@ -85,6 +92,8 @@ void addExtensions(sqlite3* handle) {
     sqlite3_create_collation(handle, "BIG5", SQLITE_UTF8, nullptr, compareBig5);
     sqlite3_create_collation(handle, "DECIMAL", SQLITE_UTF8, nullptr, compareDecimal);
     sqlite3_create_function(handle, "cut", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, cut, nullptr, nullptr);
+    sqlite3_create_function(handle, "big5key", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sortKey, nullptr,
+                            nullptr);
     sqlite3_create_function(handle, "undashed_instr", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, containsUndashed,
                             nullptr, nullptr);
 }

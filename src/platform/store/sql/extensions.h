@@ -4,7 +4,8 @@ struct sqlite3;
 
 namespace nv::sql {
 
-/// Gives a connection the collations BIG5 and DECIMAL, which our tables need, and the function `cut(text, bytes)`.
+/// Gives a connection the collations BIG5 and DECIMAL, which our tables need, the functions `cut(text, bytes)`,
+/// `undashed_instr(text, part)` and `big5key(text)`.
 void addExtensions(sqlite3* handle);
 
 } // namespace nv::sql

@@ -54,7 +54,7 @@ std::pair<Field, bool> describeColumn(sqlite3_stmt* statement, int column) {
 
 Statement::Statement(Connection& connection, const QString& sql) : connection_(connection) {
     // Going on would store the rest of the transaction without its beginning.
-    if (connection.transactionDepth > 0 && !connection.isInTransaction())
+    if (connection.transactionDepth && *connection.transactionDepth > 0 && !connection.isInTransaction())
         throw StoreError("先前的錯誤已取消這次存檔,資料未存入");
     statement_ = connection.checkOut(sql);
 }

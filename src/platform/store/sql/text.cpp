@@ -88,8 +88,18 @@ QString selectList(const ViewDefinition& view, const TableDefinition& table) {
     return termList(fields, table);
 }
 
-QString orderList(const ViewDefinition& view, const TableDefinition& table) {
-    return termList(view.orderBy, table);
+QString orderList(const ViewDefinition& view, const TableDefinition& table,
+                  const std::function<QString(const QString&)>& inBig5Order) {
+    QStringList list;
+    for (const QString& term : view.orderBy) {
+        if (!table.columns->has(term))
+            list << term;
+        else if (const QString column = qualified(table.name, term); table.columns->field(term).isText())
+            list << inBig5Order(column);
+        else
+            list << column;
+    }
+    return list.join(", ");
 }
 
 QString selection(const QString& table, const QString& columns, const QString& join, const QString& where) {

@@ -4,6 +4,7 @@
 
 #include "platform/store/catalogue.h"
 
+#include <functional>
 #include <optional>
 
 namespace nv::sql {
@@ -25,7 +26,9 @@ QString insertion(const TableDefinition& table);
 
 /// The fields of a view of `table`, without the row id.
 QString selectList(const ViewDefinition& view, const TableDefinition& table);
-QString orderList(const ViewDefinition& view, const TableDefinition& table);
+/// `inBig5Order` makes a text field's term one that sorts in Big5 order: Store::inBig5Order.
+QString orderList(const ViewDefinition& view, const TableDefinition& table,
+                  const std::function<QString(const QString&)>& inBig5Order);
 /// A query for rows of `table`, each with its id. `columns`, `join` and `where` may be empty.
 QString selection(const QString& table, const QString& columns, const QString& join, const QString& where);
 /// The ORDER BY clause in which stored order breaks the ties of `orderBy`, which may be empty.

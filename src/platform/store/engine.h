@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/store/catalogue.h"
+#include "platform/store/cursor.h"
+
+#include <chrono>
+#include <functional>
+
+namespace nv::sql {
+
+/// How a connection waits for the locks of other stations: each try ends after `patience`. Outside a transaction
+/// `onRefused` is told and the next try begins; inside one, the statement fails with `refusal`.
+struct LockPolicy {
+    std::chrono::milliseconds patience = std::chrono::seconds(5);
+    std::function<void()> onRefused;
+    QString refusal = "目前檔案被鎖定,請重試";
+};
+
+/// One station's connection to the databases of a catalogue, in one kind of store: what Store asks of SQLite files
+/// or of a database server. Every failure is a StoreError.
+class Engine {
+public:
+    virtual ~Engine() = default;
+
+    virtual Cursor select(const QString& sql, const Values& parameters) = 0;
+    virtual void scan(const QString& sql, const Values& parameters, const std::function<bool(const Row&)>& visit) = 0;
+    virtual std::optional<Row> selectFirst(const QString& sql, const Values& parameters) = 0;
+    virtual Value selectValue(const QString& sql, const Values& parameters) = 0;
+    /// Runs one statement and answers how many rows it changed.
+    virtual int execute(const QString& sql, const Values& parameters = {}) = 0;
+    /// Stores one value for each of the table's fields, in order, and gives the new row's id.
+    virtual RowId insert(const TableDefinition& table, const Values& values) = 0;
+
+    /// Opens the outermost transaction and takes the write lock, waiting as the lock policy says.
+    virtual void begin() = 0;
+    /// Whether a transaction is open. After some failures it has rolled back, or can do nothing but roll back.
+    virtual bool isInTransaction() const = 0;
+
+    /// The term as ORDER BY and comparisons must take it to put texts in Big5 order.
+    virtual QString inBig5Order(const QString& term) const = 0;
+
+    virtual void snapshot(const QString& folder) = 0;
+    virtual void reindex() = 0;
+    virtual void pack() = 0;
+
+    /// How long a lock is waited for, and what is done when that time has passed.
+    virtual void setLockPolicy(const LockPolicy& policy) = 0;
+
+    int transactionDepth = 0;                     ///< How many Transaction objects are open.
+    std::vector<std::function<void()>> undoSteps; ///< Theirs, oldest first.
+};
+
+} // namespace nv::sql

@@ -1,0 +1,128 @@
+#include "platform/store/pg/definitions.h"
+
+#include "platform/store/sql/text.h"
+
+namespace nv::pg {
+namespace {
+
+/// Texts compare by code point where SQL compares them itself, whatever the database's own collation.
+QString columnDefinition(const Field& field) {
+    const QString name = sql::quoted(field.name);
+    switch (field.type) {
+    case FieldType::Character:
+        return name + (field.width > 0 ? QString(" varchar(%1)").arg(field.width) : QString(" varchar")) +
+               " COLLATE \"C\" NOT NULL DEFAULT ''";
+    case FieldType::Memo:
+        return name + " text COLLATE \"C\" NOT NULL DEFAULT ''";
+    case FieldType::Date:
+        return name + " char(10) COLLATE \"C\" NOT NULL DEFAULT ''";
+    case FieldType::Logical:
+        return name + " smallint NOT NULL DEFAULT 0";
+    case FieldType::Integer:
+        return name + " integer NOT NULL DEFAULT 0";
+    case FieldType::Numeric:
+        break;
+    }
+    const QString type = field.width > 0 ? QString("numeric(%1,%2)").arg(field.width).arg(field.decimals) : "numeric";
+    return name + ' ' + type + " NOT NULL DEFAULT 0";
+}
+
+QString indexCreation(const QString& schema, const TableDefinition& table, const Tag& tag, bool inBig5Order) {
+    QStringList terms;
+    for (const QString& name : tag.fields) {
+        const Field& field = table.columns->field(name);
+        const QString column = sql::quoted(field.name);
+        terms << (inBig5Order && field.isText() ? QString("%1.big5key(%2)").arg(functionSchema, column) : column);
+    }
+    const QString name = table.name + '_' + tag.name + (inBig5Order ? "_big5" : "");
+    return QString("CREATE %1INDEX %2 ON %3.%4 (%5)")
+        .arg(tag.unique && !inBig5Order ? "UNIQUE " : "", sql::quoted(name), sql::quoted(schema),
+             sql::quoted(table.name), terms.join(", "));
+}
+
+bool hasText(const TableDefinition& table, const Tag& tag) {
+    return std::ranges::any_of(tag.fields, [&](const QString& name) { return table.columns->field(name).isText(); });
+}
+
+} // namespace
+
+QString schemaOf(const DatabaseDefinition& database) {
+    return database.name.toLower();
+}
+
+QStringList functionCreation() {
+    const QString schema = functionSchema;
+    return {
+        "CREATE SCHEMA IF NOT EXISTS " + schema,
+        // A text's Big5 bytes, without trailing blanks; a character that Big5 lacks sorts after all of them.
+        "CREATE OR REPLACE FUNCTION " + schema + R"(.big5key(t text) RETURNS bytea
+LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
+DECLARE
+    trimmed text := rtrim(t, ' ');
+    key bytea := '';
+    c text;
+BEGIN
+    IF trimmed !~ '[^\x01-\x7f]' THEN
+        RETURN convert_to(trimmed, 'UTF8');
+    END IF;
+    BEGIN
+        RETURN convert_to(trimmed, 'BIG5');
+    EXCEPTION WHEN untranslatable_character OR character_not_in_repertoire THEN
+    END;
+    FOREACH c IN ARRAY regexp_split_to_array(trimmed, '') LOOP
+        BEGIN
+            key := key || convert_to(c, 'BIG5');
+        EXCEPTION WHEN untranslatable_character OR character_not_in_repertoire THEN
+            key := key || '\xffff'::bytea;
+        END;
+    END LOOP;
+    RETURN key;
+END $$)",
+        // At most `bytes` Big5 bytes, never half a character, without trailing blanks.
+        "CREATE OR REPLACE FUNCTION " + schema + R"(.cut(t text, bytes integer) RETURNS text
+LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
+DECLARE
+    width integer := 0;
+    kept integer := 0;
+    c text;
+BEGIN
+    IF t !~ '[^\x01-\x7f]' THEN
+        RETURN rtrim(left(t, greatest(bytes, 0)), ' ');
+    END IF;
+    FOREACH c IN ARRAY regexp_split_to_array(t, '') LOOP
+        width := width + CASE WHEN ascii(c) < 128 THEN 1 ELSE 2 END;
+        EXIT WHEN width > bytes;
+        kept := kept + 1;
+    END LOOP;
+    RETURN rtrim(left(t, kept), ' ');
+END $$)",
+        "CREATE OR REPLACE FUNCTION " + schema +
+            ".instr(t text, part text) RETURNS integer LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS "
+            "'SELECT strpos(t, part)'",
+        // Whether the text, with every '-' left out, contains the part: telephone numbers as written and dialled.
+        "CREATE OR REPLACE FUNCTION " + schema +
+            ".undashed_instr(t text, part text) RETURNS integer LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS "
+            "'SELECT CASE WHEN strpos(replace(t, ''-'', ''''), part) > 0 THEN 1 ELSE 0 END'",
+        "CREATE OR REPLACE FUNCTION " + schema +
+            ".ifnull(value anycompatible, otherwise anycompatible) RETURNS anycompatible LANGUAGE sql IMMUTABLE "
+            "PARALLEL SAFE AS 'SELECT coalesce(value, otherwise)'",
+    };
+}
+
+QStringList tableCreation(const QString& schema, const TableDefinition& table) {
+    QStringList columns{"rid bigserial PRIMARY KEY"};
+    for (const Field& field : *table.columns)
+        columns << columnDefinition(field);
+    QStringList statements{
+        QString("CREATE TABLE %1.%2 (%3)").arg(sql::quoted(schema), sql::quoted(table.name), columns.join(", "))};
+    for (const auto* tags : {&table.tags, &table.extraIndexes}) {
+        for (const Tag& tag : *tags) {
+            statements << indexCreation(schema, table, tag, false);
+            if (tags == &table.tags && hasText(table, tag))
+                statements << indexCreation(schema, table, tag, true);
+        }
+    }
+    return statements;
+}
+
+} // namespace nv::pg

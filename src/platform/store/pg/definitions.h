@@ -1,0 +1,20 @@
+#pragma once
+
+// The SQL that makes an office's databases on a server.
+
+#include "platform/store/catalogue.h"
+
+namespace nv::pg {
+
+/// The schema that holds the functions that both stores provide: big5key, cut, instr, undashed_instr, ifnull.
+constexpr char functionSchema[] = "norvane";
+
+/// The schema of one of the catalogue's databases.
+QString schemaOf(const DatabaseDefinition& database);
+
+/// The statements that make the function schema, each of which may run again.
+QStringList functionCreation();
+/// The statements that make the table, its indexes, and each tag's index in Big5 order, in `schema`.
+QStringList tableCreation(const QString& schema, const TableDefinition& table);
+
+} // namespace nv::pg

@@ -1,0 +1,139 @@
+// A server's databases as SQLite files: the form of every backup, and of what maintenance works on.
+
+#include "platform/os/replace_file.h"
+#include "platform/store/database_file.h"
+#include "platform/store/pg/definitions.h"
+#include "platform/store/pg/rows.h"
+#include "platform/store/pg/server_engine.h"
+#include "platform/store/sql/statement.h"
+#include "platform/store/sql/text.h"
+#include "platform/store/store.h"
+
+namespace nv::pg {
+namespace {
+
+constexpr int rowsAtOnce = 200;
+
+QString tableIn(const QString& schema, const TableDefinition& table) {
+    return sql::quoted(schema) + '.' + sql::quoted(table.name);
+}
+
+/// "INSERT INTO t (rid, a, b) VALUES (?, ?, ?), ..." for `rows` rows.
+QString insertionOf(const QString& table, const QStringList& fields, int rows) {
+    QStringList names{"rid"};
+    for (const QString& field : fields)
+        names << sql::quoted(field);
+    const QString one = '(' + sql::placeholders(static_cast<int>(names.size())) + ')';
+    return QString("INSERT INTO %1 (%2) VALUES %3").arg(table, names.join(", "), QStringList(rows, one).join(", "));
+}
+
+/// The fields that the rows and the table share.
+QStringList sharedFields(const Columns& rows, const TableDefinition& table) {
+    QStringList shared;
+    for (const Field& field : rows)
+        if (table.columns->has(field.name))
+            shared << field.name;
+    return shared;
+}
+
+void writeTable(const Rows& rows, const TableDefinition& table, sql::Connection& file) {
+    if (rows.count() == 0)
+        return;
+    const QStringList fields = sharedFields(rows.at(0).columns(), table);
+    const QString insertion = insertionOf(sql::quoted(table.name), fields, 1);
+    for (int index = 0; index < rows.count(); ++index) {
+        const Row row = rows.at(index);
+        Values values{row.id()};
+        for (const QString& field : fields)
+            values.push_back(row[field]);
+        file.execute(insertion, values);
+    }
+}
+
+} // namespace
+
+void ServerEngine::snapshot(const QString& folder) {
+    os::Replacement replacement;
+    QStringList copies;
+    // One snapshot of the server for every table: the databases as they stood when it began.
+    link_.command("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+    try {
+        for (const DatabaseDefinition& database : catalogue_.databases) {
+            const QString target = Store::fileOf(database, folder);
+            replacement.remove(target + "-journal");
+            copies << replacement.aside(target);
+            Store::create(database, copies.last());
+            sql::Connection file(copies.last(), sql::Connection::Mode::ReadWrite);
+            file.execute("BEGIN IMMEDIATE");
+            for (const TableDefinition& table : database.tables)
+                writeTable(Rows(link_.command("SELECT * FROM " + tableIn(schemaOf(database), table) + " ORDER BY rid")),
+                           table, file);
+            file.execute("COMMIT");
+        }
+        link_.command("COMMIT");
+    } catch (const Error&) {
+        if (link_.isInTransaction() && !link_.isBroken())
+            link_.command("ROLLBACK");
+        throw;
+    }
+    for (const QString& copy : copies)
+        DatabaseFile(copy).checkIntegrity();
+    replacement.commit();
+}
+
+void ServerEngine::copyInto(const QString& schema, const TableDefinition& table, DatabaseFile& file) {
+    if (!file.hasTable(table.name))
+        return;
+    std::vector<Row> batch;
+    const auto flush = [&] {
+        if (batch.empty())
+            return;
+        const QStringList fields = sharedFields(batch.front().columns(), table);
+        Values values;
+        for (const Row& row : batch) {
+            values.push_back(row.id());
+            for (const QString& field : fields)
+                values.push_back(table.columns->field(field).fitted(row[field]));
+        }
+        link_.run(insertionOf(tableIn(schema, table), fields, static_cast<int>(batch.size())), values);
+        batch.clear();
+    };
+    file.scan(table.name, [&](const Row& row) {
+        batch.push_back(row);
+        if (batch.size() == rowsAtOnce)
+            flush();
+        return true;
+    });
+    flush();
+    // New rows go on after the highest id, as they would have in the file.
+    link_.command(
+        QString("SELECT setval(pg_get_serial_sequence('%1', 'rid'), coalesce(max(rid), 0) + 1, false) FROM %1")
+            .arg(tableIn(schema, table)));
+}
+
+void ServerEngine::load(const QString& folder) {
+    for (const DatabaseDefinition& database : catalogue_.databases)
+        DatabaseFile::requireContent(Store::fileOf(database, folder));
+    begin();
+    try {
+        for (const DatabaseDefinition& database : catalogue_.databases) {
+            const QString schema = schemaOf(database);
+            link_.command("DROP SCHEMA IF EXISTS " + sql::quoted(schema) + " CASCADE");
+            link_.command("CREATE SCHEMA " + sql::quoted(schema));
+            DatabaseFile file(Store::fileOf(database, folder));
+            for (const TableDefinition& table : database.tables) {
+                for (const QString& statement : tableCreation(schema, table))
+                    link_.command(statement);
+                copyInto(schema, table, file);
+            }
+        }
+        link_.command("COMMIT");
+    } catch (const Error&) {
+        if (link_.isInTransaction() && !link_.isBroken())
+            link_.command("ROLLBACK");
+        throw;
+    }
+    link_.forgetStatements();
+}
+
+} // namespace nv::pg

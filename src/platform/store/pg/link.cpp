@@ -1,0 +1,175 @@
+#include "platform/store/pg/link.h"
+
+#include "platform/store/store.h"
+
+#include <libpq-fe.h>
+
+namespace nv::pg {
+namespace {
+
+constexpr char connectSeconds[] = "10";
+
+QString explanation(const QString& state) {
+    if (state == "23505")
+        return "編號重複,資料未存入";
+    if (state == "55P03" || state == "40P01" || state == "40001")
+        return "資料檔正被其他工作站使用,請稍後再試";
+    if (state == "53100")
+        return "伺服器磁碟空間不足,資料未存入";
+    if (state == "42501" || state == "28000" || state == "28P01")
+        return "資料庫帳號或權限不符,無法讀寫資料";
+    if (state.startsWith("08") || state.startsWith("57P"))
+        return "與資料庫伺服器的連線中斷,資料未存入";
+    return "資料庫作業失敗";
+}
+
+/// What libpq says, on one line.
+QString serverMessage(const char* text) {
+    return QString::fromUtf8(text).simplified();
+}
+
+/// A value as the server reads it from text; the server gives it its type from where it stands.
+QByteArray parameterText(const Value& value) {
+    switch (value.kind()) {
+    case Value::Kind::Logical:
+        return value.flag() ? "1" : "0";
+    default:
+        return value.text().toUtf8();
+    }
+}
+
+} // namespace
+
+QString numberedParameters(const QString& sql, int& count) {
+    QString numbered;
+    numbered.reserve(sql.size() + 16);
+    count = 0;
+    QChar quote;
+    for (qsizetype at = 0; at < sql.size(); ++at) {
+        const QChar c = sql[at];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+        } else if (c == '-' && sql.mid(at, 2) == "--") {
+            const qsizetype end = sql.indexOf('\n', at);
+            numbered += sql.mid(at, end < 0 ? -1 : end - at);
+            at = end < 0 ? sql.size() : end - 1;
+            continue;
+        } else if (c == '?') {
+            numbered += '$' + QString::number(++count);
+            continue;
+        }
+        numbered += c;
+    }
+    return numbered;
+}
+
+Link::Link(const ServerAddress& address) : handle_(nullptr, PQfinish) {
+    const QByteArray host = address.host.toUtf8(), port = address.port.toUtf8(), database = address.database.toUtf8(),
+                     user = address.user.toUtf8(), password = address.password.toUtf8(),
+                     sslmode = address.sslmode.toUtf8();
+    std::vector<const char*> keywords, values;
+    const auto add = [&](const char* keyword, const QByteArray& value) {
+        if (!value.isEmpty()) {
+            keywords.push_back(keyword);
+            values.push_back(value.constData());
+        }
+    };
+    add("host", host);
+    add("port", port);
+    add("dbname", database);
+    add("user", user);
+    add("password", password);
+    add("sslmode", sslmode);
+    add("client_encoding", "UTF8");
+    add("application_name", "norvane");
+    add("connect_timeout", connectSeconds);
+    keywords.push_back(nullptr);
+    values.push_back(nullptr);
+    // 0: a database name is never read as a connection string.
+    handle_.reset(PQconnectdbParams(keywords.data(), values.data(), 0));
+    subject_ = QString("%1/%2").arg(address.host.isEmpty() ? "localhost" : address.host,
+                                    address.database.isEmpty() ? address.user : address.database);
+    if (PQstatus(handle_.get()) != CONNECTION_OK)
+        throw StoreError(QString("無法連線到資料庫伺服器,請檢查伺服器、帳號及網路連線 (%1: %2)")
+                             .arg(subject_, serverMessage(PQerrorMessage(handle_.get()))));
+}
+
+Link::~Link() = default;
+
+Result Link::run(const QString& sql, const Values& parameters) {
+    auto found = prepared_.find(sql);
+    if (found == prepared_.end()) {
+        int count = 0;
+        const QByteArray text = numberedParameters(sql, count).toUtf8();
+        const QByteArray name = 's' + QByteArray::number(++preparations_);
+        check(Result(PQprepare(handle_.get(), name.constData(), text.constData(), count, nullptr), PQclear), sql);
+        found = prepared_.emplace(sql, std::pair(name, count)).first;
+    }
+    const auto& [name, count] = found->second;
+    if (count != std::ssize(parameters))
+        throw StoreError("SQL 指令的參數個數不符: " + sql);
+    std::vector<QByteArray> texts;
+    texts.reserve(parameters.size());
+    std::vector<const char*> values;
+    for (const Value& parameter : parameters) {
+        texts.push_back(parameterText(parameter));
+        values.push_back(texts.back().constData());
+    }
+    return check(
+        Result(PQexecPrepared(handle_.get(), name.constData(), count, values.data(), nullptr, nullptr, 0), PQclear),
+        sql);
+}
+
+Result Link::command(const QString& sql) {
+    return check(Result(PQexec(handle_.get(), sql.toUtf8().constData()), PQclear), sql);
+}
+
+Result Link::check(Result result, const QString& sql) {
+    const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
+        lastState_.clear();
+        return result;
+    }
+    fail(result.get(), sql);
+}
+
+void Link::fail(const pg_result* result, const QString& sql) {
+    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    lastState_ = state ? QString::fromLatin1(state) : (isBroken() ? "08006" : "XX000");
+    const QString said = serverMessage(result ? PQresultErrorMessage(result) : PQerrorMessage(handle_.get()));
+    // A statement that the server could not even prepare is no longer among the prepared ones.
+    if (lastState_.startsWith("42") || lastState_.startsWith("08"))
+        prepared_.erase(sql);
+    throw StoreError(QString("%1 (%2: %3)").arg(explanation(lastState_), subject_, said));
+}
+
+bool Link::isInTransaction() const {
+    const PGTransactionStatusType status = PQtransactionStatus(handle_.get());
+    return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
+}
+
+bool Link::isInFailedTransaction() const {
+    return PQtransactionStatus(handle_.get()) == PQTRANS_INERROR;
+}
+
+bool Link::isBroken() const {
+    return PQstatus(handle_.get()) != CONNECTION_OK;
+}
+
+void Link::reconnect() {
+    prepared_.clear();
+    PQreset(handle_.get());
+    if (isBroken())
+        throw StoreError(QString("無法連線到資料庫伺服器,請檢查伺服器、帳號及網路連線 (%1: %2)")
+                             .arg(subject_, serverMessage(PQerrorMessage(handle_.get()))));
+}
+
+void Link::forgetStatements() {
+    prepared_.clear();
+    command("DEALLOCATE ALL");
+}
+
+} // namespace nv::pg

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/store/engine.h"
+#include "platform/store/pg/link.h"
+#include "platform/store/presence.h"
+
+namespace nv {
+class DatabaseFile;
+}
+
+namespace nv::pg {
+
+/// The databases of a catalogue as schemas of one database on a server. Writers take one lock, at the start of the
+/// transaction, as they do on SQLite, so a save never sees another half done; each station holds a shared lock for
+/// as long as it is connected, which the server drops with a connection that dies.
+class ServerEngine : public sql::Engine {
+public:
+    /// Makes the schemas that the database lacks. Refused while another station works alone.
+    ServerEngine(const Catalogue& catalogue, const ServerAddress& address, const sql::LockPolicy& policy);
+
+    Cursor select(const QString& sql, const Values& parameters) override;
+    void scan(const QString& sql, const Values& parameters, const std::function<bool(const Row&)>& visit) override;
+    std::optional<Row> selectFirst(const QString& sql, const Values& parameters) override;
+    Value selectValue(const QString& sql, const Values& parameters) override;
+    int execute(const QString& sql, const Values& parameters) override;
+    RowId insert(const TableDefinition& table, const Values& values) override;
+    void begin() override;
+    bool isInTransaction() const override;
+    QString inBig5Order(const QString& term) const override;
+    /// Writes each database as a SQLite file, all as they stood at one moment.
+    void snapshot(const QString& folder) override;
+    void reindex() override;
+    void pack() override;
+    void setLockPolicy(const sql::LockPolicy& policy) override;
+
+    /// Replaces every database with the tables of its SQLite file in `folder`, in one transaction.
+    void load(const QString& folder);
+    Occupancy& occupancy() { return occupancy_; }
+
+private:
+    class Stations : public Occupancy {
+    public:
+        explicit Stations(ServerEngine& engine) : engine_(engine) {}
+        bool isAlone() const override;
+
+    private:
+        bool enterAlone() override;
+        void leaveAlone() noexcept override;
+        ServerEngine& engine_;
+    };
+
+    void startSession();
+    void makeAbsentSchemas();
+    /// Runs a statement of the business, connecting again first when the connection was lost between saves.
+    Result run(const QString& sql, const Values& parameters);
+    /// Runs `write` in a transaction of its own when none is open.
+    template <typename Write>
+    auto written(Write write);
+    void copyInto(const QString& schema, const TableDefinition& table, DatabaseFile& file);
+    /// Returns when the refused lock is to be asked for again.
+    void lockWasRefused();
+
+    const Catalogue& catalogue_;
+    sql::LockPolicy policy_;
+    Link link_;
+    Stations occupancy_{*this};
+    std::unordered_map<const TableDefinition*, QString> insertions_;
+    bool reportingLock_ = false;
+};
+
+} // namespace nv::pg

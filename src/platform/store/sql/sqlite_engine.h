@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/store/engine.h"
+#include "platform/store/sql/connection.h"
+
+namespace nv::sql {
+
+/// The databases of a catalogue as SQLite files in one folder, the first opened and the others attached.
+class SqliteEngine : public Engine {
+public:
+    /// The files must exist and be sound.
+    SqliteEngine(const Catalogue& catalogue, const QString& folder, const LockPolicy& policy);
+
+    Cursor select(const QString& sql, const Values& parameters) override;
+    void scan(const QString& sql, const Values& parameters, const std::function<bool(const Row&)>& visit) override;
+    std::optional<Row> selectFirst(const QString& sql, const Values& parameters) override;
+    Value selectValue(const QString& sql, const Values& parameters) override;
+    int execute(const QString& sql, const Values& parameters) override;
+    RowId insert(const TableDefinition& table, const Values& values) override;
+    void begin() override;
+    bool isInTransaction() const override;
+    QString inBig5Order(const QString& term) const override { return term; }
+    void snapshot(const QString& folder) override;
+    void reindex() override;
+    void pack() override;
+    void setLockPolicy(const LockPolicy& policy) override;
+
+private:
+    /// The name under which the connection knows one of the catalogue's databases.
+    QString schemaOf(const DatabaseDefinition& database) const;
+
+    const Catalogue& catalogue_;
+    QString folder_;
+    std::unique_ptr<Connection> connection_;
+    std::unordered_map<const TableDefinition*, QString> insertions_;
+};
+
+} // namespace nv::sql
