@@ -21,10 +21,27 @@ struct PasswordEntry {
 constexpr PasswordEntry loginPassword{"login", '1'};
 constexpr PasswordEntry smsPassword{"sms", '5'};
 constexpr PasswordEntry dunningPassword{"dunning", '5'};
+constexpr PasswordEntry serverPassword{"server", '5'};
 
 const char* entryOf(Secret secret) {
-    return (secret == Secret::SmsPassword ? smsPassword : dunningPassword).name;
+    switch (secret) {
+    case Secret::SmsPassword:
+        return smsPassword.name;
+    case Secret::DunningPassword:
+        return dunningPassword.name;
+    case Secret::ServerPassword:
+        break;
+    }
+    return serverPassword.name;
 }
+
+/// The public variables that name the database server, and the part of the address that each holds.
+constexpr std::pair<const char*, QString ServerAddress::*> serverVariables[] = {
+    {"_xdbhost", &ServerAddress::host},
+    {"_xdbport", &ServerAddress::port},
+    {"_xdbname", &ServerAddress::database},
+    {"_xdbuser", &ServerAddress::user},
+    {"_xdbsslmode", &ServerAddress::sslmode}};
 
 template <typename Entry>
 Entry entryOrEmpty(const std::map<QString, Entry>& entries, const QString& name) {
@@ -160,6 +177,22 @@ void Settings::setSecret(Secret secret, const QString& password) {
     held_.passwords[entryOf(secret)] = password.isEmpty() ? QString() : sealSecret(password, keyPath());
 }
 
+std::optional<ServerAddress> Settings::server() const {
+    ServerAddress server;
+    for (const auto& [name, part] : serverVariables)
+        server.*part = variable(name).text().trimmed();
+    if (server.host.isEmpty() && server.database.isEmpty())
+        return std::nullopt;
+    server.password = secret(Secret::ServerPassword).value_or(QString());
+    return server;
+}
+
+void Settings::setServer(const std::optional<ServerAddress>& server) {
+    for (const auto& [name, part] : serverVariables)
+        setVariable(name, server ? (*server).*part : QString());
+    setSecret(Secret::ServerPassword, server ? server->password : QString());
+}
+
 QString Settings::path() const {
     return os::realPath(fileName, folder_);
 }
@@ -178,7 +211,7 @@ void Settings::saveOnly(std::string_view strings, const QStringList& variables) 
         stored.variables[variableOf(string)] = variable(variableOf(string));
     for (const QString& name : variables)
         stored.variables[name.toLower()] = variable(name);
-    for (const PasswordEntry& entry : {loginPassword, smsPassword, dunningPassword}) {
+    for (const PasswordEntry& entry : {loginPassword, smsPassword, dunningPassword, serverPassword}) {
         if (strings.find(entry.string) != strings.npos)
             stored.passwords[entry.name] = entryOrEmpty(held_.passwords, entry.name);
     }

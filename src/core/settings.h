@@ -2,6 +2,7 @@
 
 #include "core/setting_table.h"
 #include "core/settings_file.h"
+#include "platform/store/server_address.h"
 #include "platform/values/value.h"
 
 #include <QStringList>
@@ -12,7 +13,7 @@
 namespace nv {
 
 /// A password that the system must hand to somebody else, and so keeps encrypted.
-enum class Secret { SmsPassword, DunningPassword };
+enum class Secret { SmsPassword, DunningPassword, ServerPassword };
 
 /// The format that the date-format setting chooses with `digit`; the ROC one for a digit that names none.
 DateFormat dateFormatOf(int digit);
@@ -57,6 +58,11 @@ public:
     /// Empty when none was set. Nothing when the key file is gone: the user must then type it again.
     std::optional<QString> secret(Secret secret) const;
     void setSecret(Secret secret, const QString& password);
+
+    /// The database server that holds the office's databases; nothing when they are SQLite files in `data`.
+    std::optional<ServerAddress> server() const;
+    /// In memory only, until the settings are saved. The password is kept as the other secrets are.
+    void setServer(const std::optional<ServerAddress>& server);
 
     /// The path of the settings file, which need not exist yet.
     QString path() const;

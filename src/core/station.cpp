@@ -82,8 +82,11 @@ Station::Station(const QString& folder, Ports ports) : state_(std::make_unique<S
     if (settings().text(setting::callerIdEdition) != "0")
         caller().extension = settings().text(setting::extension).trimmed();
 
-    buildAbsentDatabases(path("data"));
-    state_->store.emplace(officeCatalogue(), path("data"));
+    // A server makes the databases that it lacks itself.
+    const auto server = settings().server();
+    if (!server)
+        buildAbsentDatabases(path("data"));
+    state_->store.emplace(officeCatalogue(), path("data"), server);
     reportLockWaitsAs(LockKind::File);
     if (settings().isOn(setting::changeLog))
         prepareChangeLog(*this);

@@ -34,6 +34,8 @@ TEST(Messages, TheFirstLetterChoosesTheWindow) {
 }
 
 TEST(Start, ADamagedDatabaseIsReportedAndNotRebuilt) {
+    if (test::onServer())
+        GTEST_SKIP() << "A server's databases are no files in the folder.";
     test::Office office;
     const QString garbage(5000, 'x');
     office.write("data/CR.sqlite", garbage);

@@ -1,6 +1,9 @@
 #include "support/office.h"
 
+#include "core/settings_file.h"
+#include "platform/os/paths.h"
 #include "platform/os/replace_file.h"
+#include "schema/schema.h"
 
 #include <QTemporaryDir>
 
@@ -16,20 +19,47 @@ std::shared_ptr<QTemporaryDir> freshFolder() {
 } // namespace
 
 Office::Office() : temporary_(freshFolder()), folder_(temporary_->path()) {
+    database_ = serverDatabaseFor(folder_);
     restart();
 }
 
-Office::Office(Office& other) : temporary_(other.temporary_), folder_(other.folder_) {
+Office::Office(Office& other) : database_(other.database_), temporary_(other.temporary_), folder_(other.folder_) {
     restart();
 }
 
 Office::Office(const QString& folder) : folder_(folder) {
+    database_ = serverDatabaseFor(folder_, false);
     restart();
+}
+
+void Office::nameServer() {
+    if (!database_)
+        return;
+    const QString path = os::realPath(Settings::fileName, folder_);
+    if (!QFile::exists(path)) {
+        // As a new folder's station would save them, so that it starts as it would without the file.
+        Settings settings(folder_);
+        settings.setServer(database_->address());
+        settings.save();
+    }
+    // A test that wrote the file itself is given the name, and nothing else changes.
+    SettingsFile settings = SettingsFile::read(path);
+    if (settings.variables["_xdbname"].text() != database_->address().database) {
+        settings.variables["_xdbname"] = database_->address().database;
+        settings.write(path);
+    }
+    const QString data = QDir(folder_).filePath("data");
+    if (database_->isNew() && QFile::exists(Store::fileOf(officeCatalogue().databases.front(), data))) {
+        Store(officeCatalogue(), data, database_->address()).replaceWithFiles(data);
+        database_->markFilled();
+    }
 }
 
 Office::~Office() = default;
 
 void Office::restart() {
+    station_.reset();
+    nameServer();
     station_.emplace(folder_, fakes_.ports());
 }
 

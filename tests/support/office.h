@@ -3,6 +3,7 @@
 #include "core/station.h"
 #include "support/fake_ports.h"
 #include "support/printing.h"
+#include "support/test_server.h"
 
 #include <gmock/gmock.h>
 
@@ -64,6 +65,11 @@ public:
     std::vector<FakeMailClient::Handed> mails() { return std::exchange(fakes_.mail.handed, {}); }
 
 private:
+    /// On a test server, the working folder's settings name a database of the office's own, into which the data of
+    /// a folder that has databases as files, such as a sample office, is moved at the start.
+    void nameServer();
+
+    std::shared_ptr<ServerDatabase> database_; ///< Dropped after the folder's last workstation, before its folder.
     std::shared_ptr<QTemporaryDir> temporary_;
     QString folder_;
     FakePorts fakes_;

@@ -17,9 +17,9 @@ std::optional<Row> findCaller(Store& store, const QString& number) {
     if (number.isEmpty())
         return std::nullopt;
     // The table is read in stored order and the lowest code kept, which is quicker than walking the code index.
-    return store.selectFirst("SELECT ctmno, ctmname, addressc, attention FROM ctm WHERE undashed_instr(tel1, ?)"
-                             " OR undashed_instr(tel2, ?) OR undashed_instr(motel2, ?) OR undashed_instr(tellist, ?)"
-                             " ORDER BY +ctmno LIMIT 1",
+    return store.selectFirst("SELECT ctmno, ctmname, addressc, attention FROM ctm WHERE undashed_instr(tel1, ?) > 0"
+                             " OR undashed_instr(tel2, ?) > 0 OR undashed_instr(motel2, ?) > 0"
+                             " OR undashed_instr(tellist, ?) > 0 ORDER BY ctmno || '' LIMIT 1",
                              {number, number, number, number});
 }
 
@@ -28,7 +28,7 @@ Cursor findCustomersToCall(Store& store, const QString& code, const QString& nam
     Where where;
     where.equals("ctmno", code).contains("ctmname", name);
     if (const QString number = telephone.trimmed(); !number.isEmpty())
-        where.add("instr(tel1, ?) OR instr(tel2, ?) OR instr(tellist, ?)", Values(3, number));
+        where.add("(instr(tel1, ?) > 0 OR instr(tel2, ?) > 0 OR instr(tellist, ?) > 0)", Values(3, number));
     where.contains("addressc", address);
     if (where.isEmpty())
         return Cursor::of({"ctmno C(10)"});
@@ -43,11 +43,11 @@ Cursor findCustomersOfMessage(Store& store, const QString& telephone, const QStr
                             {length, number, length, number, length, number, length, number});
     }
     if (const QString part = name.trimmed(); !part.isEmpty())
-        return store.select("SELECT * FROM ctm WHERE instr(ctmname, ?) ORDER BY ctmname", {part});
+        return store.select("SELECT * FROM ctm WHERE instr(ctmname, ?) > 0 ORDER BY big5key(ctmname)", {part});
     if (const QString place = address.trimmed(); !place.isEmpty())
-        return store.select(
-            "SELECT * FROM ctm WHERE instr(addressc, ?) OR instr(addressr, ?) ORDER BY addressc, addressr",
-            {place, place});
+        return store.select("SELECT * FROM ctm WHERE instr(addressc, ?) > 0 OR instr(addressr, ?) > 0"
+                            " ORDER BY big5key(addressc), big5key(addressr)",
+                            {place, place});
     return Cursor::of({"ctmno C(10)"});
 }
 

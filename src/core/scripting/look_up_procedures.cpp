@@ -59,7 +59,7 @@ Value emptyValueOf(RowExpression& wanted, const Row& emptyRow) {
 /// The stored rows that can match: those that hold the keys which are plain fields.
 Cursor candidates(Store& store, const QString& name, const std::vector<Key>& keys) {
     const TableDefinition& table = store.catalogue().table(name);
-    QStringList conditions{"1"};
+    QStringList conditions{"1 = 1"};
     Values parameters;
     for (const Key& key : keys) {
         if (table.columns->has(key.expression.text())) {

@@ -12,8 +12,9 @@ Counter counterOf(Station& station, const Numbering& numbering) {
 
 /// Among the codes that are the prefix and five digits; empty text when there is none.
 QString highestStored(Store& store, const Numbering& numbering, const QString& prefix) {
-    const QString sql = "select %2 from %1 where %2 between ? and ? and substr(%2, 2) glob '[0-9][0-9][0-9][0-9][0-9]' "
-                        "order by %2 desc limit 1";
+    const QString sql =
+        "select %2 from %1 where %2 between ? and ? and glob('[0-9][0-9][0-9][0-9][0-9]', substr(%2, 2)) "
+        "order by %2 desc limit 1";
     return store.selectValue(sql.arg(numbering.table, numbering.keyField), {prefix + "00000", prefix + "99999"}).text();
 }
 

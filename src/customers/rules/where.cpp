@@ -55,11 +55,14 @@ Where& Where::contains(const QString& field, const QString& text) {
 Where& Where::containsPattern(const QString& field, const QString& pattern) {
     if (!pattern.contains('%') && !pattern.contains('_'))
         return contains(field, pattern);
-    return add(field + " glob ?", {'*' + globOf(pattern) + '*'});
+    return add("glob(?, " + field + ")", {'*' + globOf(pattern) + '*'});
 }
 
 Where& Where::anyBeginsWithPattern(const QStringList& fields, const QString& pattern) {
-    return add(fields.join(" glob ? or ") + " glob ?", Values(fields.size(), globOf(pattern) + '*'));
+    QStringList matches;
+    for (const QString& field : fields)
+        matches << "glob(?, " + field + ")";
+    return add(matches.join(" or "), Values(fields.size(), globOf(pattern) + '*'));
 }
 
 } // namespace nv

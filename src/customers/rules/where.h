@@ -26,7 +26,7 @@ public:
 
     bool isEmpty() const { return conditions_.isEmpty(); }
     /// What follows the word "where".
-    QString sql() const { return conditions_.isEmpty() ? "1" : conditions_.join(" and "); }
+    QString sql() const { return conditions_.isEmpty() ? "1 = 1" : conditions_.join(" and "); }
     const Values& parameters() const { return parameters_; }
 
 private:

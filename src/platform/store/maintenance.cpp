@@ -1,10 +1,13 @@
 // What a store does with its databases as wholes.
 
+#include "platform/os/replace_file.h"
+#include "platform/store/database_file.h"
 #include "platform/store/engine.h"
 #include "platform/store/pg/server_engine.h"
 #include "platform/store/store_state.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 namespace nv {
@@ -22,6 +25,29 @@ void Store::snapshot(const QString& folder) {
     if (QFileInfo(folder) == QFileInfo(this->folder()))
         throw StoreError("不能備份到資料所在的資料夾");
     engine().snapshot(folder);
+}
+
+void Store::replaceWithFiles(const QString& folder) {
+    requireNoTransaction(*this);
+    if (state_->server) {
+        checkIntegrity(catalogue(), folder);
+        dynamic_cast<pg::ServerEngine&>(engine()).load(folder);
+        return;
+    }
+    if (QFileInfo(folder) == QFileInfo(this->folder()))
+        throw StoreError("不能以資料夾自己的資料取代它");
+    checkIntegrity(catalogue(), folder);
+    whileClosed([&](const QString& data) {
+        os::Replacement replacement;
+        for (const DatabaseDefinition& database : catalogue().databases) {
+            const QString target = fileOf(database, data);
+            // A journal left by the old file would be played into the new one.
+            replacement.remove(target + "-journal");
+            if (QFile copy(fileOf(database, folder)); !copy.copy(replacement.aside(target)))
+                throw StoreError(QString("無法複製資料檔 %1: %2").arg(copy.fileName(), copy.errorString()));
+        }
+        replacement.commit();
+    });
 }
 
 void Store::reindex() {
@@ -47,8 +73,11 @@ void Store::whileClosed(const std::function<void(const QString& folder)>& work) 
         if (!files.isValid())
             throw StoreError("無法建立暫存資料夾: " + files.errorString());
         engine().snapshot(files.path());
+        // Closed to this station's own use meanwhile, as files would be; the connection keeps the others out.
+        std::unique_ptr<sql::Engine> closed = std::move(state_->engine);
+        const auto reopen = qScopeGuard([&] { state_->engine = std::move(closed); });
         work(files.path());
-        dynamic_cast<pg::ServerEngine&>(engine()).load(files.path());
+        dynamic_cast<pg::ServerEngine&>(*closed).load(files.path());
         return;
     }
     state_->engine.reset();

@@ -116,6 +116,9 @@ public:
     /// Copies every database into `folder`, as they all stood at one moment, while other stations go on working.
     /// Files of the same names are replaced only when every copy is whole and sound.
     void snapshot(const QString& folder);
+    /// Replaces every database with the one in its SQLite file in `folder`, all or none, as whileClosed() would.
+    /// The caller holds an ExclusiveUse. For files, `folder` must be another than the data folder.
+    void replaceWithFiles(const QString& folder);
     /// Builds every index afresh.
     void reindex();
     /// Gives back the room of deleted rows. Row ids stay.

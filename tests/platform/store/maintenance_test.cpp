@@ -34,6 +34,8 @@ TEST_F(Maintenance, ASnapshotIsRestoredUnderARunningStation) {
 }
 
 TEST_F(Maintenance, DamagedDataNeverReplacesAGoodSnapshot) {
+    if (onServer())
+        GTEST_SKIP() << "A server's data is no file to damage.";
     addBill("KEY123");
     store.snapshot(backup.path());
     const QByteArray good = os::readFile(backup.filePath("A.sqlite"));
@@ -51,6 +53,31 @@ TEST_F(Maintenance, DamagedDataNeverReplacesAGoodSnapshot) {
     store.reindex();
     EXPECT_TRUE(store.contains("bill", "no", "KEY123"));
     EXPECT_NO_THROW(checkIntegrity(shopCatalogue(), folder.path()));
+}
+
+TEST_F(Maintenance, ADamagedFileNeverTakesTheServersDataAway) {
+    if (!onServer())
+        GTEST_SKIP() << "Only a server loads the files back.";
+    addBill("KEY123");
+    store.snapshot(backup.path());
+    const QByteArray good = os::readFile(backup.filePath("A.sqlite"));
+    store.execute("INSERT INTO note (no) VALUES ('N')");
+    EXPECT_THAT(
+        [&] {
+            store.whileClosed([&](const QString& data) {
+                os::replaceFile(QDir(data).filePath("A.sqlite"), good.left(good.size() / 2));
+            });
+        },
+        failsSaying("損壞"));
+    EXPECT_EQ(stored("bill", "no"), "KEY123");
+    EXPECT_EQ(stored("note", "no"), "N");
+
+    store.whileClosed([&](const QString& data) { os::replaceFile(QDir(data).filePath("A.sqlite"), good); });
+    addBill("B");
+    EXPECT_EQ(stored("bill", "no"), "KEY123,B");
+    EXPECT_EQ(stored("note", "no"), "N");
+    store.reindex();
+    EXPECT_TRUE(store.contains("bill", "no", "KEY123"));
 }
 
 TEST_F(Maintenance, AMissingOrDamagedFileIsRefusedAndLeftAsItIs) {
@@ -74,6 +101,8 @@ TEST_F(Maintenance, AMissingOrDamagedFileIsRefusedAndLeftAsItIs) {
 }
 
 TEST_F(Maintenance, PackingShrinksTheFileAndKeepsRowIds) {
+    if (onServer())
+        GTEST_SKIP() << "A server keeps no file of its own in the data folder.";
     store.insert("bill", store.newRow("bill").set("rem", QString(500'000, 'x')));
     addBill("B");
     const RowId id = store.find("bill", "no", "B")->id();

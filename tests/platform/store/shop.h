@@ -2,6 +2,7 @@
 
 #include "platform/store/view.h"
 #include "support/printing.h"
+#include "support/test_server.h"
 
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
@@ -52,7 +53,7 @@ protected:
         return folder;
     }
 
-    Store otherStation() { return Store(shopCatalogue(), folder.path()); }
+    Store otherStation() { return Store(shopCatalogue(), folder.path(), serverOf(database)); }
 
     void addBill(const QString& number, const QString& name = {}, Decimal amount = 0) {
         store.insert("bill", store.newRow("bill").set("no", number).set("name", name).set("amount", amount));
@@ -63,7 +64,8 @@ protected:
     }
 
     QTemporaryDir folder;
-    Store store{shopCatalogue(), built(folder.path())};
+    std::shared_ptr<ServerDatabase> database = serverDatabaseFor(folder.path());
+    Store store{shopCatalogue(), built(folder.path()), serverOf(database)};
 };
 
 } // namespace nv::test

@@ -9,8 +9,18 @@ TEST_F(StoreValues, TextSortsByBig5InSqlAndInMemoryAlike) {
     for (const QString name : {"堃", "王府", "大安", "a1", "Z1", "中正"})
         addBill(name, name);
     const QString expected = "Z1,a1,大安,中正,王府,堃";
-    EXPECT_EQ(listed(store.select("SELECT name FROM bill ORDER BY name"), "name"), expected);
-    EXPECT_EQ(listed(store.select("SELECT no FROM bill WHERE no >= ? ORDER BY no", {""}), "no"), expected);
+    EXPECT_EQ(listed(store.select("SELECT name FROM bill ORDER BY big5key(name)"), "name"), expected);
+    EXPECT_EQ(
+        listed(store.select("SELECT no FROM bill WHERE big5key(no) >= big5key(?) ORDER BY big5key(no)", {"Z1"}), "no"),
+        expected);
+    EXPECT_EQ(
+        listed(store.select("SELECT no FROM bill WHERE big5key(no) > big5key(?) ORDER BY big5key(no)", {"王府"}), "no"),
+        "堃");
+    // A server compares texts by their code points where the SQL does not ask for big5key().
+    if (!onServer()) {
+        EXPECT_EQ(listed(store.select("SELECT name FROM bill ORDER BY name"), "name"), expected);
+        EXPECT_EQ(listed(store.select("SELECT no FROM bill WHERE no >= ? ORDER BY no", {""}), "no"), expected);
+    }
     Cursor rows = store.select("SELECT * FROM bill");
     rows.sortBy({"name"});
     EXPECT_EQ(listed(rows, "name"), expected);
@@ -60,7 +70,11 @@ TEST_F(StoreValues, AmountsCompareExactlyInSql) {
     EXPECT_EQ(amounts("amount > ?", {"9.9999"_dec}), "10,100.1");
     EXPECT_EQ(amounts("amount BETWEEN ? AND 10.0", {-1}), "-0.5,0,0.05,9.9999,10");
     EXPECT_EQ(store.selectValue("SELECT max(amount) FROM bill").number(), "100.1"_dec);
-    EXPECT_THAT([&] { store.select("SELECT sum(amount) FROM bill"); }, failsSaying("浮點數"));
+    // SQLite adds in floating point, a server exactly.
+    if (onServer())
+        EXPECT_EQ(store.selectValue("SELECT sum(amount) FROM bill").number(), "107.6499"_dec);
+    else
+        EXPECT_THAT([&] { store.select("SELECT sum(amount) FROM bill"); }, failsSaying("浮點數"));
 }
 
 TEST_F(StoreValues, ExpressionsAndNullsReadAsPlainValues) {
@@ -69,7 +83,8 @@ TEST_F(StoreValues, ExpressionsAndNullsReadAsPlainValues) {
     EXPECT_EQ(store.selectValue("SELECT min(day) FROM bill").date(), Date(2004, 12, 31));
     EXPECT_EQ(store.lookUp("bill", "no", "Z", "amount"), Value(0));
 
-    const Cursor rows = store.select("SELECT line_no, line_no + 1 AS next FROM bill LEFT JOIN line USING (no)");
+    const Cursor rows =
+        store.select("SELECT line_no, line_no + 1 AS next FROM bill LEFT JOIN line USING (no) ORDER BY bill.rid");
     EXPECT_EQ(listed(rows, "line_no"), "0,7");
     EXPECT_EQ(listed(rows, "next"), "0,8");
 }

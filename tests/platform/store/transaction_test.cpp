@@ -90,6 +90,8 @@ TEST_F(Transactions, NestedOnesRollBackAloneAndWithTheOuterOne) {
 }
 
 TEST_F(Transactions, AStationKilledWithHalfASaveInTheFileLeavesNothing) {
+    if (onServer())
+        GTEST_SKIP() << "The file's own journal.";
     addBill("A");
     const QString file = folder.filePath("A.sqlite");
     const qint64 sizeBefore = QFileInfo(file).size();
@@ -109,6 +111,8 @@ TEST_F(Transactions, AStationKilledWithHalfASaveInTheFileLeavesNothing) {
 }
 
 TEST_F(Transactions, SavesStayWholeWheneverTheStationIsKilled) {
+    if (onServer())
+        GTEST_SKIP() << "The file's own journal; the server's stations are killed in a test of their own.";
     constexpr int linesPerBill = 3;
     for (int round = 0; round < 25; ++round) {
         const int before = rowsIn("bill");
@@ -135,6 +139,8 @@ TEST_F(Transactions, SavesStayWholeWheneverTheStationIsKilled) {
 }
 
 TEST_F(Transactions, AHalfCommittedSaveIsUndoneByAStationThatSeesTheFolderUnderAnotherPath) {
+    if (onServer())
+        GTEST_SKIP() << "The file's own journal.";
     static int writesLeft;
     for (int writes = 1; rowsIn("bill") == 0; ++writes) {
         writesLeft = writes;
@@ -176,8 +182,15 @@ TEST_F(Transactions, ARefusedLockIsReportedAndTheWaitGoesOn) {
     EXPECT_EQ(stored("bill", "no"), "A");
     mine.commit();
 
-    other.execute("BEGIN EXCLUSIVE");
-    store.onLockRefused([&] { other.execute("COMMIT"); });
+    // A reader too waits for a lock that keeps it out, and goes on when it is given.
+    if (onServer()) {
+        theirs.emplace(other);
+        other.execute("LOCK TABLE bill IN ACCESS EXCLUSIVE MODE");
+        store.onLockRefused([&] { theirs->commit(); });
+    } else {
+        other.execute("BEGIN EXCLUSIVE");
+        store.onLockRefused([&] { other.execute("COMMIT"); });
+    }
     EXPECT_TRUE(store.contains("bill", "no", "A"));
 }
 
@@ -211,6 +224,8 @@ TEST_F(Transactions, ACommitWaitsForAReaderWithoutADialogForTheLockPolicysPatien
 }
 
 TEST_F(Transactions, AfterAFullDiskTheRestOfTheSaveIsNotStoredAlone) {
+    if (onServer())
+        GTEST_SKIP() << "A file's own size limit.";
     store.execute("PRAGMA max_page_count = 20");
     {
         Transaction transaction(store);
@@ -225,6 +240,8 @@ TEST_F(Transactions, AfterAFullDiskTheRestOfTheSaveIsNotStoredAlone) {
 }
 
 TEST_F(Transactions, AReadOnlyFolderIsSaidToBeSo) {
+    if (onServer())
+        GTEST_SKIP() << "The folder's own permissions.";
     constexpr uid_t nobody = 65534;
     const uid_t user = geteuid();
     const auto permissions = QFile::permissions(folder.path());

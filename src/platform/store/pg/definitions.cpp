@@ -5,17 +5,19 @@
 namespace nv::pg {
 namespace {
 
-/// Texts compare by code point where SQL compares them itself, whatever the database's own collation.
+/// Texts compare by code point where SQL compares them itself, whatever the database's own collation. A character
+/// field is `character`, which compares without trailing blanks; its width counts characters, of which a Big5 width
+/// holds no more.
 QString columnDefinition(const Field& field) {
     const QString name = sql::quoted(field.name);
     switch (field.type) {
     case FieldType::Character:
-        return name + (field.width > 0 ? QString(" varchar(%1)").arg(field.width) : QString(" varchar")) +
+        return name + (field.width > 0 ? QString(" char(%1)").arg(field.width) : QString(" bpchar")) +
                " COLLATE \"C\" NOT NULL DEFAULT ''";
     case FieldType::Memo:
         return name + " text COLLATE \"C\" NOT NULL DEFAULT ''";
     case FieldType::Date:
-        return name + " char(10) COLLATE \"C\" NOT NULL DEFAULT ''";
+        return name + " varchar(10) COLLATE \"C\" NOT NULL DEFAULT ''";
     case FieldType::Logical:
         return name + " smallint NOT NULL DEFAULT 0";
     case FieldType::Integer:
@@ -103,6 +105,31 @@ END $$)",
         "CREATE OR REPLACE FUNCTION " + schema +
             ".undashed_instr(t text, part text) RETURNS integer LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS "
             "'SELECT CASE WHEN strpos(replace(t, ''-'', ''''), part) > 0 THEN 1 ELSE 0 END'",
+        // SQLite's glob(pattern, text): * for any run, ? for any one character, [...] for one of a set; case counts.
+        "CREATE OR REPLACE FUNCTION " + schema + R"(.glob(pattern text, t text) RETURNS boolean
+LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
+DECLARE
+    expression text := '';
+    c text;
+    inSet boolean := false;
+BEGIN
+    FOREACH c IN ARRAY regexp_split_to_array(pattern, '') LOOP
+        IF inSet THEN
+            expression := expression || CASE WHEN c = '' THEN '\' ELSE c END;
+            inSet := c <> ']';
+        ELSIF c = '*' THEN
+            expression := expression || '.*';
+        ELSIF c = '?' THEN
+            expression := expression || '.';
+        ELSIF c = '[' THEN
+            expression := expression || '[';
+            inSet := true;
+        ELSE
+            expression := expression || regexp_replace(c, '([.^$+(){}|\\[\]*?])', '\');
+        END IF;
+    END LOOP;
+    RETURN t ~ ('^' || expression || '$');
+END $$)",
         "CREATE OR REPLACE FUNCTION " + schema +
             ".ifnull(value anycompatible, otherwise anycompatible) RETURNS anycompatible LANGUAGE sql IMMUTABLE "
             "PARALLEL SAFE AS 'SELECT coalesce(value, otherwise)'",

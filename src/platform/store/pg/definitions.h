@@ -6,7 +6,7 @@
 
 namespace nv::pg {
 
-/// The schema that holds the functions that both stores provide: big5key, cut, instr, undashed_instr, ifnull.
+/// The schema that holds the functions that both stores provide: big5key, cut, instr, undashed_instr, glob, ifnull.
 constexpr char functionSchema[] = "norvane";
 
 /// The schema of one of the catalogue's databases.

@@ -1,6 +1,7 @@
 #include "platform/store/pg/rows.h"
 
 #include "platform/store/store.h"
+#include "platform/values/big5.h"
 
 #include <libpq-fe.h>
 
@@ -11,16 +12,16 @@ namespace {
 constexpr Oid booleanType = 16, bigintType = 20, smallintType = 21, integerType = 23, textType = 25, realType = 700,
               doubleType = 701, characterType = 1042, varcharType = 1043, numericType = 1700;
 
-/// What a column's type stands for among ours: C(n) is varchar(n), D is char(10), L is smallint, N(w,d) numeric(w,d).
+/// What a column's type stands for among ours: C(n) is char(n), D is varchar(10), L is smallint, N(w,d) numeric(w,d).
 Field fieldOf(const pg_result* result, int column) {
     Field field{QString::fromUtf8(PQfname(result, column)).toLower(), FieldType::Memo};
     const int modifier = PQfmod(result, column);
     switch (PQftype(result, column)) {
-    case varcharType:
+    case characterType:
         field.type = FieldType::Character;
         field.width = modifier > 4 ? modifier - 4 : 0;
         break;
-    case characterType:
+    case varcharType:
         field.type = FieldType::Date;
         break;
     case smallintType:
@@ -82,6 +83,7 @@ Value Rows::valueAt(int row, int column, const Field& field) const {
     const char* text = PQgetvalue(result_.get(), row, column);
     switch (field.type) {
     case FieldType::Character:
+        return big5::trimmedRight(QString::fromUtf8(text, PQgetlength(result_.get(), row, column)));
     case FieldType::Memo:
         return QString::fromUtf8(text, PQgetlength(result_.get(), row, column));
     case FieldType::Date:

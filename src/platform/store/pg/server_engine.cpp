@@ -53,7 +53,7 @@ void ServerEngine::startSession() {
     const Result encoding = link_.command("SHOW server_encoding");
     if (QByteArray(PQgetvalue(encoding.get(), 0, 0)) != "UTF8")
         throw StoreError(QString("資料庫 %1 的編碼必須是 UTF8").arg(link_.subject()));
-    link_.command("SET search_path = " + searchPath(catalogue_));
+    link_.command("SET search_path = " + searchPath(catalogue_) + "; SET client_min_messages = warning");
     setLockPolicy(policy_);
     if (!answer(link_.command(lockCall("pg_try_advisory_lock_shared", presenceLock, catalogue_))))
         throw StoreError("其他工作站正在維護資料檔,請稍後再進入系統");
@@ -64,7 +64,7 @@ void ServerEngine::makeAbsentSchemas() {
     for (const DatabaseDefinition& database : catalogue_.databases)
         wanted << '\'' + schemaOf(database) + '\'';
     const QString count = QString("SELECT count(*) = %1 FROM pg_namespace WHERE nspname IN (%2) AND "
-                                  "to_regprocedure('%3.big5key(text)') IS NOT NULL")
+                                  "to_regprocedure('%3.glob(text, text)') IS NOT NULL")
                               .arg(wanted.size())
                               .arg(wanted.join(", "), functionSchema);
     if (answer(link_.command(count)))
@@ -207,7 +207,8 @@ QString ServerEngine::inBig5Order(const QString& term) const {
 
 void ServerEngine::reindex() {
     for (const DatabaseDefinition& database : catalogue_.databases)
-        link_.command("REINDEX SCHEMA " + sql::quoted(schemaOf(database)));
+        for (const TableDefinition& table : database.tables)
+            link_.command("REINDEX TABLE " + sql::quoted(schemaOf(database)) + '.' + sql::quoted(table.name));
 }
 
 void ServerEngine::pack() {

@@ -1,0 +1,65 @@
+#include "support/test_server.h"
+
+#include "platform/values/error.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <libpq-fe.h>
+
+namespace nv::test {
+namespace {
+
+constexpr char duplicateDatabase[] = "42P04", uniqueViolation[] = "23505";
+
+/// Runs one statement on the server's maintenance database, which libpq's PG variables name, and gives the SQLSTATE
+/// of its failure, or nothing.
+QString administer(const QString& statement) {
+    const std::unique_ptr<PGconn, void (*)(PGconn*)> connection(PQconnectdb(""), PQfinish);
+    if (PQstatus(connection.get()) != CONNECTION_OK)
+        throw Error("無法連線到測試用的資料庫伺服器: " + QString::fromUtf8(PQerrorMessage(connection.get())));
+    const std::unique_ptr<PGresult, void (*)(PGresult*)> result(
+        PQexec(connection.get(), statement.toUtf8().constData()), PQclear);
+    if (PQresultStatus(result.get()) == PGRES_COMMAND_OK)
+        return {};
+    const char* state = PQresultErrorField(result.get(), PG_DIAG_SQLSTATE);
+    // The second of two at once is refused by the catalogue's own unique index.
+    if (state && (QString(state) == duplicateDatabase || QString(state) == uniqueViolation))
+        return state;
+    throw Error(statement + ": " + QString::fromUtf8(PQresultErrorMessage(result.get())));
+}
+
+} // namespace
+
+bool onServer() {
+    return qEnvironmentVariable("NV_STORE") == "postgresql";
+}
+
+ServerDatabase::ServerDatabase(const QString& folder, bool dropsAtEnd) : dropsAtEnd_(dropsAtEnd) {
+    const QByteArray path = QDir(folder).canonicalPath().toUtf8();
+    address_.database = "office_" + QCryptographicHash::hash(path, QCryptographicHash::Md5).toHex();
+    // Two processes that start in one new folder at once both ask; one of them makes it.
+    isNew_ = administer(QString("CREATE DATABASE \"%1\" TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' "
+                                "LC_CTYPE 'C'")
+                            .arg(address_.database))
+                 .isEmpty();
+}
+
+ServerDatabase::~ServerDatabase() {
+    if (!dropsAtEnd_)
+        return;
+    try {
+        administer(QString("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(address_.database));
+    } catch (const Error& error) {
+        qWarning("%s", error.what());
+    }
+}
+
+std::shared_ptr<ServerDatabase> serverDatabaseFor(const QString& folder, bool dropsAtEnd) {
+    return onServer() ? std::make_shared<ServerDatabase>(folder, dropsAtEnd) : nullptr;
+}
+
+std::optional<ServerAddress> serverOf(const std::shared_ptr<ServerDatabase>& database) {
+    return database ? std::optional(database->address()) : std::nullopt;
+}
+
+} // namespace nv::test
