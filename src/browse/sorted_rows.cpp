@@ -20,10 +20,12 @@ QString orderOf(const Store& store, const BrowseSetup& setup, const SortEntry& e
     const auto derived = std::ranges::find(setup.derived, entry.field, &DerivedField::name);
     if (derived == setup.derived.end()) {
         const Field& field = store.catalogue().table(setup.table).columns->field(entry.field);
-        return field.type == FieldType::Date ? dateOrder(field.name, format) : field.name;
+        if (field.type == FieldType::Date)
+            return dateOrder(field.name, format);
+        return field.isText() ? store.inBig5Order(field.name) : field.name;
     }
     const QString text = "ifnull(" + derived->expression + ", '')";
-    return (entry.bytes > 0 ? QString("cut(%1, %2)").arg(text).arg(entry.bytes) : text) + " COLLATE BIG5";
+    return store.inBig5Order(entry.bytes > 0 ? QString("cut(%1, %2)").arg(text).arg(entry.bytes) : text);
 }
 
 QString selectList(const BrowseSetup& setup) {

@@ -4,6 +4,7 @@
 #include "core/station.h"
 #include "support/office.h"
 
+#include "support/refused_writes.h"
 #include <gmock/gmock.h>
 
 namespace nv::test {
@@ -92,8 +93,7 @@ TEST_F(Charges, ABatchGivesEachMemberOneSlipOfItsTickedLines) {
 TEST_F(Charges, AFailedBatchStoresNoSlipAndKeepsTheLinesUnticked) {
     Cursor lines = chargesPlanned(office.station(), yearly());
     lines.setAll("clsmark", 1);
-    office.store().execute("create trigger refuse before insert on charge when new.ctmno = 'M2'"
-                           " begin select raise(abort, 'refused'); end");
+    refuseInserts(office.store(), "charge", "new.ctmno = 'M2'");
     EXPECT_THROW(generateCharges(office.station(), lines), StoreError);
     EXPECT_TRUE(office.column("charge", "tradeno").isEmpty());
     EXPECT_TRUE(office.column("chargei", "tradeno").isEmpty());

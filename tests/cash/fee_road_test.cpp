@@ -1,5 +1,6 @@
 #include "support/clerk.h"
 
+#include "support/refused_writes.h"
 #include <gmock/gmock.h>
 
 namespace nv::test {
@@ -118,7 +119,7 @@ TEST_F(FeeRoad, ADeleteTakesBackWhatIsStoredAndNotWhatTheFormShows) {
 
 TEST_F(FeeRoad, AFailedSaveChangesOnlyTheCounters) {
     chargeThePlans();
-    office.store().execute("create trigger refuse before insert on paychai begin select raise(abort, 'full'); end");
+    refuseInserts(office.store(), "paychai");
     auto form = pay("1500");
     form.key(Qt::Key_F3);
     EXPECT_THAT(office.messages(), Contains(Says("存檔不成功")));

@@ -4,6 +4,7 @@
 #include "schema/schema.h"
 #include "support/clerk.h"
 
+#include "support/refused_writes.h"
 #include <gmock/gmock.h>
 #include <thread>
 
@@ -90,7 +91,7 @@ TEST_F(EntryForms, WhatIsBeingTypedIsCheckedAndSavedByKeyAccessKeyAndClickAlike)
 }
 
 TEST_F(EntryForms, AFailedSaveShowsItsCodeStoresNothingAndSpendsItsNumber) {
-    office.store().execute("create trigger broken before insert on cashi begin select raise(abort, 'no'); end");
+    refuseInserts(office.store(), "cashi");
     auto form = clerk.open("cash").press("newbtn").typeCell(0, "itemno", "4101").key(Qt::Key_F3);
 
     EXPECT_THAT(office.messages(), ElementsAre("存檔不成功!請檢查及重新輸入!(10111111111)"));

@@ -21,7 +21,7 @@ struct Line {
 const std::vector<Line> twoLines{{1, "G1", "3", "123.45", "80.10"}, {2, "G2", "7", "10.5", "4.25"}};
 
 Cursor linesOf(Store& store, const std::vector<Line>& lines) {
-    Cursor cursor = store.select("SELECT * FROM qitem WHERE 0");
+    Cursor cursor = store.select("SELECT * FROM qitem WHERE 1 = 0");
     for (const Line& line : lines) {
         cursor.append()
             .set("line_no", line.number)

@@ -14,6 +14,8 @@ struct StationSettings : testing::Test {
     test::Office office;
 
     void startWith(const QString& variables) {
+        // A test office on a server has saved its settings already, to name the server.
+        QFile::remove(office.folder() + "/sysinit.ovl");
         office.write("SYSINIT.OVL", "{\"variables\": {" + variables + "}}");
         office.restart();
     }
@@ -27,8 +29,11 @@ TEST_F(StationSettings, ANewFolderStartsFromWorkingDefaults) {
     EXPECT_TRUE(settings.isOn(setting::paymentsPostVouchers));
     EXPECT_EQ(settings.variable("_xprogram").text().mid(2), programIdentifier);
     EXPECT_EQ(settings.variable("_xoldverno"), office.station().variable("_xverno"));
-    EXPECT_THAT(QDir(office.folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-                ElementsAre("bak", "data", "jpg", "prg", "temp", "upd"));
+    QStringList entries = QDir(office.folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    // A test office on a server has saved its settings already, to name the server.
+    if (test::onServer())
+        entries.removeOne("sysinit.ovl");
+    EXPECT_THAT(entries, ElementsAre("bak", "data", "jpg", "prg", "temp", "upd"));
 }
 
 TEST_F(StationSettings, StoredStringsAreBroughtToLengthAndGetNoDefaults) {

@@ -56,6 +56,8 @@ TEST_F(WeekdayBackup, ReplacesOneWeekdayByAnOfficeThatOpens) {
 }
 
 TEST_F(WeekdayBackup, AFailureLeavesLastWeeksCopy) {
+    if (test::onServer())
+        GTEST_SKIP() << "A server's databases are no files to damage.";
     ASSERT_TRUE(backUp());
     const QStringList lastWeek = filesIn(root);
     office.messages();
@@ -84,8 +86,11 @@ TEST_F(WeekdayBackup, ABlankFolderStaysInsideTheTree) {
     office.settings().setVariable("_xbkdisk", "D");
     office.settings().setVariable("_xbkdir", " \\");
     EXPECT_TRUE(backUp());
-    EXPECT_THAT(filesIn(office.folder() + "/drives/d"),
-                ElementsAre("1/letter.txt", "NV_QZV50/1/data/CR.sqlite", "NV_QZV50/1/data/ZV.sqlite"));
+    QStringList files = filesIn(office.folder() + "/drives/d");
+    // A test office on a server has saved its settings already, to name the server.
+    if (test::onServer())
+        files.removeOne("NV_QZV50/1/SYSINIT.OVL");
+    EXPECT_THAT(files, ElementsAre("1/letter.txt", "NV_QZV50/1/data/CR.sqlite", "NV_QZV50/1/data/ZV.sqlite"));
 }
 
 } // namespace

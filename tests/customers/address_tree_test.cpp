@@ -3,6 +3,7 @@
 
 #include <QFileInfo>
 
+#include "support/refused_writes.h"
 #include <gmock/gmock.h>
 
 namespace nv::test {
@@ -111,8 +112,7 @@ TEST_F(AddressTree, AnImportOfTheWrongFormOrOneThatFailsLeavesTheTree) {
         {"serno C(6)", "fatherno C(6)", "name C(16)", "areano C(5)", "type C(4)", "scoop C(100)", "city C(6)"});
     good.append().set("serno", "100001").set("name", "新縣");
     good.append().set("serno", "100002").set("name", "壞");
-    office.store().execute("CREATE TRIGGER bad BEFORE INSERT ON addr WHEN new.name = '壞' "
-                           "BEGIN SELECT raise(ABORT, 'bad'); END");
+    refuseInserts(office.store(), "addr", "new.name = '壞'");
     import(good);
     EXPECT_THAT(office.messages(), ElementsAre(testing::_));
     EXPECT_THAT(office.column("addr", "name"), ElementsAre("舊縣"));

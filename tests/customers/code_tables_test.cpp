@@ -1,4 +1,5 @@
 #include "support/clerk.h"
+#include "support/refused_writes.h"
 
 namespace nv::test {
 namespace {
@@ -53,7 +54,7 @@ TEST(CodeTables, UndoRestoresTheWholeListAndSoDoesAFailedSave) {
     EXPECT_THAT(form.key(Qt::Key_F4).column("jobname"), ElementsAre("農", "工"));
     EXPECT_THAT(office.messages(), IsEmpty());
 
-    office.store().execute("CREATE TRIGGER full BEFORE INSERT ON job BEGIN SELECT raise(ABORT, 'full'); END");
+    refuseInserts(office.store(), "job");
     change().key(Qt::Key_F3);
     EXPECT_THAT(office.messages(), ElementsAre("存檔不成功!請重存!"));
     EXPECT_THAT(form.column("jobname"), ElementsAre("農", "工"));

@@ -1,5 +1,6 @@
 #include "support/clerk.h"
 
+#include "support/refused_writes.h"
 #include <gmock/gmock.h>
 
 namespace nv::test {
@@ -70,13 +71,13 @@ TEST_F(CustomerForm, ACustomerWithEveryDetailSavesAtOnceAndDeletesAtOnce) {
 }
 
 TEST_F(CustomerForm, AFailedSaveStoresNoneOfTheDetailsAndUndoDropsThemAll) {
-    office.store().execute("CREATE TRIGGER full BEFORE INSERT ON ctmsitem BEGIN SELECT raise(ABORT, 'full'); END");
+    refuseInserts(office.store(), "ctmsitem");
     auto form = clerk.open("ctm").press("newbtn").type("ctmname", "鼎宏物流");
     fillEveryDetail(form);
     form.key(Qt::Key_F3);
     EXPECT_THAT(office.messages(), ElementsAre(Says("存檔不成功!請檢查及重新輸入!(")));
     EXPECT_THAT(detailCounts(), ElementsAre(0, 0, 0, 0, 0, 0));
-    office.store().execute("DROP TRIGGER full");
+    allowInserts(office.store(), "ctmsitem");
 
     office.add("ctm", {{"ctmno", "C00001"}, {"ctmname", "舊名"}, {"udfcap2", "坪數"}, {"udffld2", "5"}});
     form.press("topbtn").press("editbtn").type("ctmname", "新名");

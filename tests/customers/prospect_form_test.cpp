@@ -1,5 +1,6 @@
 #include "support/clerk.h"
 
+#include "support/refused_writes.h"
 #include <gmock/gmock.h>
 
 namespace nv::test {
@@ -121,7 +122,7 @@ TEST_F(ProspectForm, AProspectNumberedUnderABlankPrefixIsTransferredUnderItsNumb
 
 TEST_F(ProspectForm, ATransferThatTheCustomersRefuseLeavesNothing) {
     office.add("ctmp", {{"ctmno", "P00001"}, {"ctmname", "甲"}});
-    office.store().execute("CREATE TRIGGER full BEFORE INSERT ON ctm BEGIN SELECT raise(ABORT, 'full'); END");
+    refuseInserts(office.store(), "ctm");
     clerk.open("ctmp").press("tranbtn");
     EXPECT_THAT(office.messages(), ElementsAre("存檔不成功,請重存!"));
     EXPECT_THAT(office.column("ctm", "ctmno"), IsEmpty());

@@ -92,7 +92,10 @@ TEST_F(Stations, EightStationsLoseNothingWhileOneIsKilledAtRandom) {
 
     Office office(folder.path());
     Store& store = office.store();
-    EXPECT_THAT(linesOf(store, "pragma integrity_check"), testing::Each(testing::Eq("ok")));
+    // A server checks its own files; there the invariants below are the whole test.
+    if (!onServer()) {
+        EXPECT_THAT(linesOf(store, "pragma integrity_check"), testing::Each(testing::Eq("ok")));
+    }
     const QStringList saved = reported();
     std::printf("%d kills; reported saved: %lld customers, %lld slips, %lld payments\n", killCount(),
                 saved.filter("ctm ").size(), saved.filter("charge ").size(), saved.filter("pay ").size());

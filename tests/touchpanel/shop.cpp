@@ -1,5 +1,6 @@
 #include "touchpanel/shop.h"
 
+#include "platform/store/pg/definitions.h"
 #include <QtTest/QTest>
 
 namespace nv::touch {
@@ -54,7 +55,8 @@ void Shop::widenOfficeTables() {
     for (const char* table : {"goods", "ctm"})
         for (const Field& field : *orderingTable(table).columns)
             if (!store().catalogue().table(table).columns->has(field.name))
-                store().execute(QString("ALTER TABLE %1 ADD COLUMN %2").arg(table, field.name));
+                store().execute(QString("ALTER TABLE %1 ADD COLUMN %2")
+                                    .arg(table, test::onServer() ? pg::columnDefinition(field) : field.name));
     transaction.commit();
 }
 

@@ -54,7 +54,9 @@ Cursor messagesOfCustomer(Store& store, const QString& ctmno) {
 Cursor messagesOfName(Store& store, const QString& name) {
     QString prefix = name.trimmed();
     prefix.replace("\\", "\\\\").replace("%", "\\%").replace("_", "\\_");
-    return store.select("SELECT * FROM svevent WHERE ctmname LIKE ? ESCAPE '\\' ORDER BY tradeno", {prefix + '%'});
+    // lower() on both sides: SQLite's LIKE ignores the case of Latin letters, a server's does not.
+    return store.select("SELECT * FROM svevent WHERE lower(ctmname) LIKE lower(?) ESCAPE '\\' ORDER BY tradeno",
+                        {prefix + '%'});
 }
 
 } // namespace nv

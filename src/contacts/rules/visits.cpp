@@ -56,7 +56,7 @@ Report followUps(Station& station, const FollowUpCriteria& criteria) {
     for (const char* field : {"wkcond", "rnote", "recdate"})
         sql += QString(", ifnull(%1, '') AS %2").arg(latest.arg(field), field);
     sql += ", ifnull(ctmaitem.goodname, '') AS goodname FROM ctmrec"
-           " LEFT JOIN ctmaitem ON ctmaitem.ctmno = ctmrec.ctmno)";
+           " LEFT JOIN ctmaitem ON ctmaitem.ctmno = ctmrec.ctmno) AS visits";
     Where where;
     where.within("datadate", criteria.createdFrom, criteria.createdTo)
         .within("lastdate", criteria.lastFrom, criteria.lastTo)

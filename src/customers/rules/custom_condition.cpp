@@ -44,7 +44,7 @@ bool satisfies(const QString& stored, const ConditionRow& row) {
 std::vector<int> pairsCaptioned(Store& store, const QString& caption) {
     QStringList tests;
     for (int pair = 1; pair <= customFieldCount; ++pair)
-        tests << QString("max(instr(%1, ?) = 1) as %1").arg(captionField(pair));
+        tests << QString("max(CASE WHEN instr(%1, ?) = 1 THEN 1 ELSE 0 END) as %1").arg(captionField(pair));
     const Cursor found = store.select("select " + tests.join(", ") + " from ctm", Values(customFieldCount, caption));
     std::vector<int> pairs;
     for (int pair = 1; pair <= customFieldCount; ++pair)
@@ -104,7 +104,10 @@ Cursor selectCustomers(Store& store, QStringList fields, const Where& where, con
     const QString selection = "select " + fields.join(", ") + " from ctm ";
     Cursor customers = store.select(selection + "limit 0");
     // Tested as they are read, so that those which fail are never held.
-    store.scan(selection + "where " + where.sql() + " order by " + orderBy + ", rid", where.parameters(),
+    const Columns& stored = *store.catalogue().table("ctm").columns;
+    const bool isText = stored.has(orderBy) && stored.field(orderBy).isText();
+    const QString order = isText ? store.inBig5Order(orderBy) : orderBy;
+    store.scan(selection + "where " + where.sql() + " order by " + order + ", rid", where.parameters(),
                [&](const Row& customer) {
                    if (condition.holds(customer))
                        customers.append(customer);

@@ -3,7 +3,7 @@
 namespace nv {
 
 BatchWindow::BatchWindow(const Opening& opening, const QString& caption)
-    : stdforms(opening, caption), list_(store().select("select * from ctm where 0")) {
+    : stdforms(opening, caption), list_(store().select("select * from ctm where 1 = 0")) {
     list_.addColumn("sendmark N(1)");
     list_.setAlias("ctmlist");
     useCursor(list_);

@@ -45,7 +45,7 @@ void quotations(Dictionary& dictionary) {
     .lookup("quot_sv", "quotno").showingThrough("measrate")
         // A code that two customers share takes the first one's name, and lists the quotation once.
         .joining("cut(ifnull(ctmname, ''), 50) AS ctmname",
-                 "LEFT JOIN (SELECT rid AS customer, ctmname FROM ctm) "
+                 "LEFT JOIN (SELECT rid AS customer, ctmname FROM ctm) AS customers "
                  "ON customer = (SELECT min(ctm.rid) FROM ctm WHERE ctm.ctmno = quot.ctmno)");
 
     // The goods quoted.

@@ -123,8 +123,10 @@ void maintainDatabases(Station& station, const UpkeepField& field, const UpkeepH
 void updateStructure(Station& station, const UpkeepField& field, const UpkeepHooks& hooks) {
     const AloneInData alone(station, hooks);
     const QString source = field.isNew() ? QString() : sourceOf(station, field);
+    // On a server the data folder itself stands for the server's tables, which are there.
+    const bool fromServer = station.store().server() && QFileInfo(source) == QFileInfo(station.store().folder());
     // The copy in `bak` is made below; any other source must hold tables before anything is rebuilt.
-    if (!source.isEmpty() && !field.isBackupFolder())
+    if (!source.isEmpty() && !field.isBackupFolder() && !fromServer)
         requireOldTables(source);
     if (field.isBackupFolder())
         copyAside(station, hooks);

@@ -91,7 +91,8 @@ TEST_F(TableRepair, WhatCannotBeMendedIsLeftUntouched) {
     }
     EXPECT_EQ(run("[FixTable('none.dbf', 1, 1), UFIXDBF('none.dbf'), FixTable('data/ZV.sqlite'), "
                   "UFIXFPT('data/zv.sqlite')].join()"),
-              Value("-2,-2,-2,-5"));
+              // On a server the data folder holds no database file to refuse.
+              Value(test::onServer() ? "-2,-2,-2,-2" : "-2,-2,-2,-5"));
     EXPECT_EQ(office.messages(), QStringList{"表格開啟確誤!"});
 }
 

@@ -16,6 +16,11 @@ using testing::ElementsAre;
 using testing::Eq;
 
 class DiskFaults : public testing::Test {
+    void SetUp() override {
+        if (test::onServer())
+            GTEST_SKIP() << "The faults of a disk that holds the databases as files.";
+    }
+
 protected:
     DiskFaults() {
         if (::mount("norvane-test", folder.path().toLocal8Bit(), "tmpfs", 0, "size=4m") != 0)

@@ -3,11 +3,7 @@
 #include "platform/store/sql/text.h"
 
 namespace nv::pg {
-namespace {
 
-/// Texts compare by code point where SQL compares them itself, whatever the database's own collation. A character
-/// field is `character`, which compares without trailing blanks; its width counts characters, of which a Big5 width
-/// holds no more.
 QString columnDefinition(const Field& field) {
     const QString name = sql::quoted(field.name);
     switch (field.type) {
@@ -28,6 +24,8 @@ QString columnDefinition(const Field& field) {
     const QString type = field.width > 0 ? QString("numeric(%1,%2)").arg(field.width).arg(field.decimals) : "numeric";
     return name + ' ' + type + " NOT NULL DEFAULT 0";
 }
+
+namespace {
 
 QString indexCreation(const QString& schema, const TableDefinition& table, const Tag& tag, bool inBig5Order) {
     QStringList terms;

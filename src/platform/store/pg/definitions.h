@@ -12,6 +12,10 @@ constexpr char functionSchema[] = "norvane";
 /// The schema of one of the catalogue's databases.
 QString schemaOf(const DatabaseDefinition& database);
 
+/// A field as a column of a table. Texts compare by code point where SQL compares them itself, whatever the
+/// database's own collation. A character field is `character`, which compares without trailing blanks; its width
+/// counts characters, of which a Big5 width holds no more.
+QString columnDefinition(const Field& field);
 /// The statements that make the function schema, each of which may run again.
 QStringList functionCreation();
 /// The statements that make the table, its indexes, and each tag's index in Big5 order, in `schema`.

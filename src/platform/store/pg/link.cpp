@@ -40,10 +40,11 @@ QByteArray parameterText(const Value& value) {
 
 } // namespace
 
-QString numberedParameters(const QString& sql, int& count) {
+QString numberedParameters(const QString& sql, int& count, bool& isSeveral) {
     QString numbered;
     numbered.reserve(sql.size() + 16);
     count = 0;
+    isSeveral = false;
     QChar quote;
     for (qsizetype at = 0; at < sql.size(); ++at) {
         const QChar c = sql[at];
@@ -60,6 +61,8 @@ QString numberedParameters(const QString& sql, int& count) {
         } else if (c == '?') {
             numbered += '$' + QString::number(++count);
             continue;
+        } else if (c == ';' && !sql.mid(at + 1).trimmed().isEmpty()) {
+            isSeveral = true;
         }
         numbered += c;
     }
@@ -103,7 +106,10 @@ Result Link::run(const QString& sql, const Values& parameters) {
     auto found = prepared_.find(sql);
     if (found == prepared_.end()) {
         int count = 0;
-        const QByteArray text = numberedParameters(sql, count).toUtf8();
+        bool isSeveral = false;
+        const QByteArray text = numberedParameters(sql, count, isSeveral).toUtf8();
+        if (isSeveral)
+            throw StoreError("一次只能執行一個 SQL 指令: " + sql);
         const QByteArray name = 's' + QByteArray::number(++preparations_);
         check(Result(PQprepare(handle_.get(), name.constData(), text.constData(), count, nullptr), PQclear), sql);
         found = prepared_.emplace(sql, std::pair(name, count)).first;

@@ -55,7 +55,7 @@ private:
 };
 
 /// The text as the server takes it: `?` outside quotes and comments becomes `$1`, `$2`...; `count` is set to their
-/// number.
-QString numberedParameters(const QString& sql, int& count);
+/// number, and `isSeveral` to whether a statement follows the first.
+QString numberedParameters(const QString& sql, int& count, bool& isSeveral);
 
 } // namespace nv::pg

@@ -19,7 +19,8 @@ public:
     RowId insert(const TableDefinition& table, const Values& values) override;
     void begin() override;
     bool isInTransaction() const override;
-    QString inBig5Order(const QString& term) const override { return term; }
+    /// A text field has the collation already; an expression is given it.
+    QString inBig5Order(const QString& term) const override { return '(' + term + ") COLLATE BIG5"; }
     void snapshot(const QString& folder) override;
     void reindex() override;
     void pack() override;
