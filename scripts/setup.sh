@@ -18,3 +18,34 @@ build() {
     cmake --preset "$1" --log-level=WARNING
     cmake --build --preset "$1" --parallel "$(nproc)" ${2:+--target "$2"}
 }
+
+# Starts a private, throwaway PostgreSQL cluster for the tests: a fresh folder, reachable only through a socket in
+# that folder, stopped and removed when the calling script ends. It exports the PG variables that libpq reads, and
+# NV_SERVER_DATA for the tests that restart the server. PostgreSQL refuses to run as root, so root runs it as the
+# system user that the postgresql package makes.
+start_test_server() {
+    local bin as=()
+    bin=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1)
+    NV_SERVER_FOLDER=$(mktemp -d "${TMPDIR:-/tmp}/norvane-server-XXXXXX")
+    if [ "$(id -u)" = 0 ]; then
+        chown postgres: "$NV_SERVER_FOLDER"
+        as=(runuser -u postgres --)
+        export PGUSER=postgres
+    else
+        export PGUSER="$(id -un)"
+    fi
+    trap stop_test_server EXIT
+    "${as[@]}" "$bin/initdb" -D "$NV_SERVER_FOLDER/data" -U "$PGUSER" -A trust -E UTF8 --locale=C >/dev/null
+    # Durability is the server's own concern and is not what the tests test; without it they run much quicker.
+    "${as[@]}" "$bin/pg_ctl" -D "$NV_SERVER_FOLDER/data" -l "$NV_SERVER_FOLDER/log" -w -s start \
+        -o "-c listen_addresses='' -k $NV_SERVER_FOLDER -c max_connections=400 -c fsync=off -c full_page_writes=off"
+    export PGHOST="$NV_SERVER_FOLDER" PGDATABASE=postgres NV_SERVER_DATA="$NV_SERVER_FOLDER/data"
+    export NV_SERVER_CONTROL="${as[*]} $bin/pg_ctl"
+}
+
+stop_test_server() {
+    [ -n "${NV_SERVER_FOLDER:-}" ] || return 0
+    ${NV_SERVER_CONTROL} -D "$NV_SERVER_DATA" -m immediate -s stop || true
+    rm -rf "$NV_SERVER_FOLDER"
+    NV_SERVER_FOLDER=
+}

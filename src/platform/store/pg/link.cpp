@@ -144,7 +144,8 @@ Result Link::check(Result result, const QString& sql) {
 
 void Link::fail(const pg_result* result, const QString& sql) {
     const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
-    lastState_ = state ? QString::fromLatin1(state) : (isBroken() ? "08006" : "XX000");
+    // Without a state the failure is the client library's own: the connection has gone.
+    lastState_ = state ? QString::fromLatin1(state) : "08006";
     const QString said = serverMessage(result ? PQresultErrorMessage(result) : PQerrorMessage(handle_.get()));
     // A statement that the server could not even prepare is no longer among the prepared ones.
     if (lastState_.startsWith("42") || lastState_.startsWith("08"))
