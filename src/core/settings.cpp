@@ -193,6 +193,14 @@ void Settings::setServer(const std::optional<ServerAddress>& server) {
     setSecret(Secret::ServerPassword, server ? server->password : QString());
 }
 
+void Settings::saveServer() const {
+    SettingsFile stored = QFile::exists(path()) ? SettingsFile::read(path()) : held_;
+    for (const auto& [name, part] : serverVariables)
+        stored.variables[name] = variable(name);
+    stored.passwords[serverPassword.name] = entryOrEmpty(held_.passwords, serverPassword.name);
+    stored.write(path());
+}
+
 QString Settings::path() const {
     return os::realPath(fileName, folder_);
 }

@@ -63,6 +63,8 @@ public:
     std::optional<ServerAddress> server() const;
     /// In memory only, until the settings are saved. The password is kept as the other secrets are.
     void setServer(const std::optional<ServerAddress>& server);
+    /// Writes only the server and its password, as saveOnly() does.
+    void saveServer() const;
 
     /// The path of the settings file, which need not exist yet.
     QString path() const;

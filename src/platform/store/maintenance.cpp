@@ -3,6 +3,7 @@
 #include "platform/os/replace_file.h"
 #include "platform/store/database_file.h"
 #include "platform/store/engine.h"
+#include "platform/store/pg/rows.h"
 #include "platform/store/pg/server_engine.h"
 #include "platform/store/store_state.h"
 
@@ -19,6 +20,17 @@ void requireNoTransaction(const Store& store) {
 }
 
 } // namespace
+
+void Store::probe(const ServerAddress& server) {
+    pg::Link link(server);
+    const pg::Rows found(link.command("SELECT current_setting('server_encoding') = 'UTF8', "
+                                      "has_database_privilege(current_database(), 'CREATE')"));
+    const Row checks = found.at(0);
+    if (!checks.at(0).flag())
+        throw StoreError(QString("資料庫 %1 的編碼必須是 UTF8").arg(link.subject()));
+    if (!checks.at(1).flag())
+        throw StoreError(QString("資料庫帳號沒有在 %1 建立資料表的權限").arg(link.subject()));
+}
 
 void Store::snapshot(const QString& folder) {
     requireNoTransaction(*this);

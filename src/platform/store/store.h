@@ -59,6 +59,9 @@ public:
     static void create(const DatabaseDefinition& database, const QString& path,
                        const std::function<void(const QString& kind, const QString& name)>& onStep = {});
     static QString fileOf(const DatabaseDefinition& database, const QString& folder);
+    /// Connects to the server and checks what an office needs of it: a database in UTF-8 and the right to make
+    /// schemas in it. Throws StoreError that says what is wrong.
+    static void probe(const ServerAddress& server);
 
     /// Opens the catalogue's files in `folder`. They must exist and be sound. The catalogue outlives the store.
     /// It is refused while another station has the folder in ExclusiveUse.

@@ -53,6 +53,13 @@ QString numberedParameters(const QString& sql, int& count, bool& isSeveral) {
                 quote = QChar();
         } else if (c == '\'' || c == '"') {
             quote = c;
+        } else if (c == '$' && sql.mid(at, 2) == "$$") {
+            // A body in dollar quotes, such as a function's, is taken as it stands.
+            const qsizetype end = sql.indexOf("$$", at + 2);
+            const qsizetype length = end < 0 ? -1 : end + 2 - at;
+            numbered += sql.mid(at, length);
+            at = end < 0 ? sql.size() : end + 1;
+            continue;
         } else if (c == '-' && sql.mid(at, 2) == "--") {
             const qsizetype end = sql.indexOf('\n', at);
             numbered += sql.mid(at, end < 0 ? -1 : end - at);

@@ -8,6 +8,8 @@
 #include <QScopedValueRollback>
 #include <libpq-fe.h>
 
+#include <thread>
+
 namespace nv::pg {
 namespace {
 
@@ -229,7 +231,15 @@ bool ServerEngine::Stations::isAlone() const {
 }
 
 bool ServerEngine::Stations::enterAlone() {
-    return answer(engine_.link_.command(lockCall("pg_try_advisory_lock", presenceLock, engine_.catalogue_)));
+    // The server drops the lock of a station that has just closed a moment after it has gone.
+    constexpr int tries = 20;
+    for (int tried = 1;; ++tried) {
+        if (answer(engine_.link_.command(lockCall("pg_try_advisory_lock", presenceLock, engine_.catalogue_))))
+            return true;
+        if (tried == tries)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
 }
 
 void ServerEngine::Stations::leaveAlone() noexcept {

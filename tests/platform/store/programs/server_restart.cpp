@@ -17,8 +17,9 @@ protected:
 
     /// As after a power cut: the server stops without finishing anything, and starts again.
     static void restartServer() {
+        // The server writes to a log of its own, and so holds no output of the test open.
         const QString command =
-            QString("%1 -D %2 -m immediate -w -s restart")
+            QString("%1 -D %2 -l %2/../restart.log -m immediate -w -s restart </dev/null >/dev/null 2>&1")
                 .arg(qEnvironmentVariable("NV_SERVER_CONTROL"), qEnvironmentVariable("NV_SERVER_DATA"));
         ASSERT_EQ(std::system(command.toLocal8Bit().constData()), 0);
     }

@@ -1,0 +1,52 @@
+#include "shell/rules/store_server.h"
+
+#include "core/station.h"
+#include "platform/store/presence.h"
+#include "schema/schema.h"
+#include "schema/staged_databases.h"
+
+#include <QTemporaryDir>
+
+namespace nv {
+namespace {
+
+void requireEmpty(Store& store) {
+    for (const DatabaseDefinition& database : store.catalogue().databases)
+        for (const TableDefinition& table : database.tables)
+            if (store.selectValue("SELECT count(*) FROM " + table.name).integer() > 0)
+                throw Refusal("W資料庫伺服器上已有這個事務所的資料,未搬移");
+}
+
+} // namespace
+
+void moveToServer(Station& station, const ServerAddress& server) {
+    Store& files = station.store();
+    if (files.server())
+        throw Refusal("W資料已在資料庫伺服器上");
+    const ExclusiveUse alone(files);
+    Store::probe(server);
+    Store target(files.catalogue(), files.folder(), server);
+    const ExclusiveUse targetAlone(target);
+    requireEmpty(target);
+    QTemporaryDir copy;
+    if (!copy.isValid())
+        throw StoreError("無法建立暫存資料夾: " + copy.errorString());
+    files.snapshot(copy.path());
+    target.replaceWithFiles(copy.path());
+    station.settings().setServer(server);
+    station.settings().saveServer();
+}
+
+void moveToFiles(Station& station) {
+    Store& server = station.store();
+    if (!server.server())
+        throw Refusal("W資料不在資料庫伺服器上");
+    const ExclusiveUse alone(server);
+    StagedDatabases staged(server.folder());
+    server.snapshot(staged.folder());
+    staged.commit();
+    station.settings().setServer(std::nullopt);
+    station.settings().saveServer();
+}
+
+} // namespace nv
