@@ -94,6 +94,9 @@ void Settings::completeMissing() {
     for (const char* name : {"_xtitle", "_xaddress", "_xtel", "_xfax", "_xmail", "_xip", "_xetitle", "_xeaddress1",
                              "_xeaddress2", "_xprogram", "_xoldverno", "_xlog_head"})
         held_.variables.try_emplace(name);
+    // Empty, so that the console can name a server in them.
+    for (const auto& [name, part] : serverVariables)
+        held_.variables.try_emplace(name);
     held_.variables.try_emplace("_xbkdisk", "C");
     held_.variables.try_emplace("_xbkdir", "NV_BACK");
 
