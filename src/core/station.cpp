@@ -73,7 +73,9 @@ struct Station::State {
 };
 
 Station::Station(const QString& folder, Ports ports) : state_(std::make_unique<State>(folder, ports)) {
-    refuseNetworkDatabases(*this, path("data"), ports.mountTable);
+    // With a server, the data folder holds only files, which may well be on the share.
+    if (!settings().server())
+        refuseNetworkDatabases(*this, path("data"), ports.mountTable);
     refreshToday();
     for (const char* name : {"data", "upd", "bak", "jpg", "prg"})
         QDir().mkpath(path(name));

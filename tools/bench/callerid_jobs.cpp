@@ -15,8 +15,8 @@ const QString nobodysNumber = "0999999999";
 const Job lookUp("callerid-lookup-100k", [] {
     test::Office office(sampleOffice(customers));
     const auto bareScan = [&] {
-        office.store().scan("SELECT ctmno FROM ctm WHERE instr(tel1, ?) OR instr(tel2, ?) OR instr(motel2, ?)"
-                            " OR instr(tellist, ?)",
+        office.store().scan("SELECT ctmno FROM ctm WHERE instr(tel1, ?) > 0 OR instr(tel2, ?) > 0"
+                            " OR instr(motel2, ?) > 0 OR instr(tellist, ?) > 0",
                             {nobodysNumber, nobodysNumber, nobodysNumber, nobodysNumber},
                             [](const Row&) { return true; });
     };

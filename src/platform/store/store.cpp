@@ -113,8 +113,8 @@ void Store::onLockRefused(std::function<void()> handler) {
 
 void Store::setLockRefusal(const QString& message) {
     state_->lockPolicy.refusal = message;
-    if (state_->connection)
-        connection().lockPolicy = state_->lockPolicy;
+    if (state_->engine)
+        engine().setLockPolicy(state_->lockPolicy);
 }
 
 void Store::setLockPatience(std::chrono::milliseconds patience) {

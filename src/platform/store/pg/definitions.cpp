@@ -54,9 +54,10 @@ QStringList functionCreation() {
     const QString schema = functionSchema;
     return {
         "CREATE SCHEMA IF NOT EXISTS " + schema,
-        // A text's Big5 bytes, without trailing blanks; a character that Big5 lacks sorts after all of them.
+        // A text's Big5 bytes, without trailing blanks; a character that Big5 lacks sorts after all of them. Its
+        // blocks that catch a failed conversion cannot run in a parallel worker.
         "CREATE OR REPLACE FUNCTION " + schema + R"(.big5key(t text) RETURNS bytea
-LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
+LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL RESTRICTED AS $$
 DECLARE
     trimmed text := rtrim(t, ' ');
     key bytea := '';

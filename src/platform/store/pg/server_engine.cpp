@@ -112,8 +112,11 @@ Result ServerEngine::run(const QString& sql, const Values& parameters) {
         try {
             return link_.run(sql, parameters);
         } catch (const StoreError&) {
-            if (link_.lastState() != lockRefused || link_.isInTransaction())
+            if (link_.lastState() != lockRefused)
                 throw;
+            // Inside a transaction the wait ends: the save fails whole, and the clerk may try again.
+            if (link_.isInTransaction())
+                throw LockError(policy_.refusal);
             lockWasRefused();
         }
     }
