@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 
+#include "support/refused_writes.h"
 #include <random>
 
 namespace nv::test {
@@ -156,7 +157,7 @@ TEST_F(Rentals, LinesOfTheSameGoodsAreRefused) {
 
 TEST_F(Rentals, TheVoucherIsStoredOnlyTogetherWithItsNumberOnTheRental) {
     office.settings().set(setting::rentalVoucherAccount, "4102");
-    office.store().execute("create trigger refuse before update on borrow begin select raise(abort, 'busy'); end");
+    refuseInserts(office.store(), "borrow", "1 = 1", "UPDATE");
     EXPECT_THROW(postRentalVoucher(office.station(), "B1"), StoreError);
     EXPECT_TRUE(office.column("cash", "tradeno").isEmpty());
     EXPECT_TRUE(office.column("cashi", "tradeno").isEmpty());

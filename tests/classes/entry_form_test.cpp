@@ -100,6 +100,8 @@ TEST_F(EntryForms, AFailedSaveShowsItsCodeStoresNothingAndSpendsItsNumber) {
 }
 
 TEST_F(EntryForms, ACommitRefusedForLongerThanThePatienceIsAFailedSave) {
+    if (onServer())
+        GTEST_SKIP() << "On a server a reader never keeps a writer waiting.";
     office.settings().set(setting::voucherSerial, "1");
     storeVouchers({"C1"});
     auto form = clerk.open("cash").press("newbtn").type("tradeno", "C2").typeCell(0, "itemno", "4101");

@@ -1,4 +1,5 @@
 #include "platform/store/shop.h"
+#include "support/refused_writes.h"
 
 namespace nv::test {
 namespace {
@@ -109,7 +110,7 @@ TEST_F(StoreValues, FaultyCallsAreRefused) {
 }
 
 TEST_F(StoreValues, AFailedWriteSpeaksTheSystemsWordsAndKeepsTheFileAndTheEnginesForTheLog) {
-    store.execute("CREATE TRIGGER broken BEFORE INSERT ON line BEGIN SELECT raise(abort, 'fault'); END");
+    refuseInserts(store, "line");
     store.insert("note", store.newRow("note").set("no", "N1"));
     const std::pair<std::function<void()>, QString> failures[] = {
         {[&] { store.insert("line", store.newRow("line")); }, "資料庫作業失敗"},
@@ -121,7 +122,8 @@ TEST_F(StoreValues, AFailedWriteSpeaksTheSystemsWordsAndKeepsTheFileAndTheEngine
             ADD_FAILURE() << message.toStdString();
         } catch (const StoreError& failure) {
             EXPECT_EQ(failure.message(), message);
-            EXPECT_THAT(failure.detail().toStdString(), testing::HasSubstr(folder.path().toStdString()));
+            const QString where = onServer() ? database->address().database : folder.path();
+            EXPECT_THAT(failure.detail().toStdString(), testing::HasSubstr(where.toStdString()));
         }
     }
 }

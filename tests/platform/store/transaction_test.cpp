@@ -194,7 +194,32 @@ TEST_F(Transactions, ARefusedLockIsReportedAndTheWaitGoesOn) {
     EXPECT_TRUE(store.contains("bill", "no", "A"));
 }
 
+TEST_F(Transactions, OnAServerALockKeptBeyondThePatienceFailsTheSaveWholeWithTheLockMessage) {
+    if (!onServer())
+        GTEST_SKIP() << "A server's own table locks.";
+    // A store of the second database alone takes a write lock of its own, as maintenance of one table would.
+    const Catalogue notes{{shopCatalogue().databases.back()}};
+    Store maintenance(notes, folder.path(), serverOf(database));
+    std::optional<Transaction> theirs(std::in_place, maintenance);
+    maintenance.execute("LOCK TABLE note IN ACCESS EXCLUSIVE MODE");
+
+    store.setLockPatience(50ms);
+    store.setLockRefusal("目前記錄被鎖定,請重試");
+    {
+        Transaction mine(store);
+        addBill("A");
+        EXPECT_THAT([&] { store.execute("INSERT INTO note (no) VALUES ('A')"); },
+                    testing::ThrowsMessage<LockError>(testing::HasSubstr("目前記錄被鎖定,請重試")));
+    }
+    theirs->commit();
+    EXPECT_EQ(stored("bill", "no"), "") << "rolled back";
+    addBill("B");
+    EXPECT_EQ(stored("bill", "no"), "B");
+}
+
 TEST_F(Transactions, ACommitWaitsForAReaderWithoutADialogForTheLockPolicysPatience) {
+    if (onServer())
+        GTEST_SKIP() << "On a server a reader never keeps a writer waiting.";
     addBill("A");
     store.onLockRefused([] { ADD_FAILURE() << "a dialog while the write lock is held"; });
     {

@@ -103,8 +103,8 @@ Link::Link(const ServerAddress& address) : handle_(nullptr, PQfinish) {
     subject_ = QString("%1/%2").arg(address.host.isEmpty() ? "localhost" : address.host,
                                     address.database.isEmpty() ? address.user : address.database);
     if (PQstatus(handle_.get()) != CONNECTION_OK)
-        throw StoreError(QString("無法連線到資料庫伺服器,請檢查伺服器、帳號及網路連線 (%1: %2)")
-                             .arg(subject_, serverMessage(PQerrorMessage(handle_.get()))));
+        throw StoreError("無法連線到資料庫伺服器,請檢查伺服器、帳號及網路連線",
+                         subject_ + ": " + serverMessage(PQerrorMessage(handle_.get())));
 }
 
 Link::~Link() = default;
@@ -157,7 +157,7 @@ void Link::fail(const pg_result* result, const QString& sql) {
     // A statement that the server could not even prepare is no longer among the prepared ones.
     if (lastState_.startsWith("42") || lastState_.startsWith("08"))
         prepared_.erase(sql);
-    throw StoreError(QString("%1 (%2: %3)").arg(explanation(lastState_), subject_, said));
+    throw StoreError(explanation(lastState_), subject_ + ": " + said);
 }
 
 bool Link::isInTransaction() const {
@@ -177,8 +177,8 @@ void Link::reconnect() {
     prepared_.clear();
     PQreset(handle_.get());
     if (isBroken())
-        throw StoreError(QString("無法連線到資料庫伺服器,請檢查伺服器、帳號及網路連線 (%1: %2)")
-                             .arg(subject_, serverMessage(PQerrorMessage(handle_.get()))));
+        throw StoreError("無法連線到資料庫伺服器,請檢查伺服器、帳號及網路連線",
+                         subject_ + ": " + serverMessage(PQerrorMessage(handle_.get())));
 }
 
 void Link::forgetStatements() {
