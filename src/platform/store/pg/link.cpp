@@ -2,6 +2,7 @@
 
 #include "platform/store/store.h"
 
+#include <QRegularExpression>
 #include <libpq-fe.h>
 
 namespace nv::pg {
@@ -110,6 +111,19 @@ Link::Link(const ServerAddress& address) : handle_(nullptr, PQfinish) {
 Link::~Link() = default;
 
 Result Link::run(const QString& sql, const Values& parameters) {
+    // A change of structure runs once, and the statements prepared before it would give the old columns.
+    static const QRegularExpression structural(R"(^\s*(ALTER|CREATE|DROP)\b)",
+                                               QRegularExpression::CaseInsensitiveOption);
+    if (parameters.empty() && structural.match(sql).hasMatch()) {
+        int count = 0;
+        bool isSeveral = false;
+        numberedParameters(sql, count, isSeveral);
+        if (isSeveral || count > 0)
+            throw StoreError(isSeveral ? "一次只能執行一個 SQL 指令: " + sql : "SQL 指令的參數個數不符: " + sql);
+        Result result = command(sql);
+        forgetStatements();
+        return result;
+    }
     auto found = prepared_.find(sql);
     if (found == prepared_.end()) {
         int count = 0;
