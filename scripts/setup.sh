@@ -26,7 +26,7 @@ build() {
 start_test_server() {
     local bin as=()
     bin=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1)
-    NV_SERVER_FOLDER=$(mktemp -d "${TMPDIR:-/tmp}/norvane-server-XXXXXX")
+    NV_SERVER_FOLDER=$(mktemp -d -t norvane-server-XXXXXX)
     if [ "$(id -u)" = 0 ]; then
         chown postgres: "$NV_SERVER_FOLDER"
         as=(runuser -u postgres --)
