@@ -56,10 +56,33 @@ function(nv_program name)
     target_link_libraries(${name} PRIVATE nv_common ${arg_LIBRARIES})
 endfunction()
 
+# A test file named *_linux_test.cpp needs what Windows lacks; its first comment says what. On Windows it is left out
+# of SOURCES and stands in the list of tests as one that did not run, labelled linux-only, with that reason.
+function(nv_linux_only sources_variable label)
+    set(sources ${${sources_variable}})
+    set(linux_only ${sources})
+    list(FILTER linux_only INCLUDE REGEX "_linux_test\\.cpp$")
+    list(FILTER sources EXCLUDE REGEX "_linux_test\\.cpp$")
+    foreach(file IN LISTS linux_only)
+        cmake_path(GET file STEM stem)
+        file(READ ${file} content)
+        string(REGEX MATCH "^(//[^\n]*\n)+" comment "${content}")
+        string(REGEX REPLACE "\n?// *" " " reason "${comment}")
+        string(STRIP "${reason}" reason)
+        add_test(NAME ${label}.${stem} COMMAND ${CMAKE_COMMAND} -E echo "${reason}")
+        set_tests_properties(${label}.${stem} PROPERTIES DISABLED TRUE LABELS "${label};linux-only"
+                             ENVIRONMENT "NV_LINUX_ONLY_REASON=${reason}")
+    endforeach()
+    set(${sources_variable} ${sources} PARENT_SCOPE)
+endfunction()
+
 # nv_tests(FOLDER [LIBRARY...]) makes <last name of FOLDER>_tests; its tests carry that name as their label.
 function(nv_tests folder)
     cmake_path(GET folder FILENAME name)
     nv_sources(sources ${folder})
+    if(WIN32)
+        nv_linux_only(sources ${name})
+    endif()
     if(NOT sources)
         return()
     endif()
