@@ -56,6 +56,13 @@ function(nv_program name)
     target_link_libraries(${name} PRIVATE nv_common ${arg_LIBRARIES})
 endfunction()
 
+# nv_linux_only_test(NAME LABEL REASON): on Windows, a test that did not run, labelled linux-only, saying why.
+function(nv_linux_only_test name label reason)
+    add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E echo "${reason}")
+    set_tests_properties(${name} PROPERTIES DISABLED TRUE LABELS "${label};linux-only"
+                         ENVIRONMENT "NV_LINUX_ONLY_REASON=${reason}")
+endfunction()
+
 # A test file named *_linux_test.cpp needs what Windows lacks; its first comment says what. On Windows it is left out
 # of SOURCES and stands in the list of tests as one that did not run, labelled linux-only, with that reason.
 function(nv_linux_only sources_variable label)
@@ -69,9 +76,7 @@ function(nv_linux_only sources_variable label)
         string(REGEX MATCH "^(//[^\n]*\n)+" comment "${content}")
         string(REGEX REPLACE "\n?// *" " " reason "${comment}")
         string(STRIP "${reason}" reason)
-        add_test(NAME ${label}.${stem} COMMAND ${CMAKE_COMMAND} -E echo "${reason}")
-        set_tests_properties(${label}.${stem} PROPERTIES DISABLED TRUE LABELS "${label};linux-only"
-                             ENVIRONMENT "NV_LINUX_ONLY_REASON=${reason}")
+        nv_linux_only_test(${label}.${stem} ${label} "${reason}")
     endforeach()
     set(${sources_variable} ${sources} PARENT_SCOPE)
 endfunction()

@@ -1,10 +1,49 @@
 #include "support/programs.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace nv::test {
+namespace {
+
+#ifdef _WIN32
+
+/// Under Wine, Debian's Python is a program of the machine beneath, which knows paths as that machine does.
+QStringList asUnixPaths(QStringList arguments) {
+    using UnixName = char* (*)(const wchar_t*);
+    static const auto unixName = reinterpret_cast<UnixName>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name")));
+    static const QRegularExpression windowsPath(R"(^[A-Za-z]:[/\\])");
+    if (!unixName)
+        return arguments;
+    for (QString& argument : arguments) {
+        if (!argument.contains(windowsPath))
+            continue;
+        const QString native = QDir::toNativeSeparators(argument);
+        if (char* name = unixName(reinterpret_cast<const wchar_t*>(native.utf16()))) {
+            argument = QString::fromUtf8(name);
+            ::HeapFree(::GetProcessHeap(), 0, name);
+        }
+    }
+    return arguments;
+}
+
+#else
+
+QStringList asUnixPaths(const QStringList& arguments) {
+    return arguments;
+}
+
+#endif
+
+} // namespace
 
 QString outputOf(const QString& program, const QStringList& arguments) {
     QProcess process;
@@ -16,7 +55,7 @@ QString outputOf(const QString& program, const QStringList& arguments) {
 }
 
 QString python(const QString& source, const QStringList& arguments) {
-    return outputOf("/usr/bin/python3", QStringList{"-X", "utf8", "-c", source} + arguments);
+    return outputOf("/usr/bin/python3", asUnixPaths(QStringList{"-X", "utf8", "-c", source} + arguments));
 }
 
 QString builtProgram(const QString& name) {

@@ -1,6 +1,8 @@
 #include "platform/os/paths.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace nv::os {
@@ -54,6 +56,22 @@ std::optional<QString> existingPath(const QString& written, const QString& worki
     if (written.trimmed().isEmpty() || !QFileInfo::exists(path))
         return std::nullopt;
     return path;
+}
+
+QString shippedDataFile([[maybe_unused]] const QString& folder, const QString& name) {
+#ifdef _WIN32
+    return QCoreApplication::applicationDirPath() + '/' + folder + '/' + name;
+#else
+    return name;
+#endif
+}
+
+QByteArray pathForCLibrary(const QString& path) {
+#ifdef _WIN32
+    return QDir::toNativeSeparators(path).toUtf8();
+#else
+    return QFile::encodeName(path);
+#endif
 }
 
 bool isPlainFileName(const QString& name) {

@@ -1,0 +1,32 @@
+# Shared by the Windows scripts: a Wine prefix of the build's own, with the Windows libraries on its search path.
+
+# windows_path PATH: where a Windows program under Wine sees PATH of this machine.
+windows_path() {
+    local path
+    path=$(realpath -m "$1")
+    echo "Z:${path//\//\\}"
+}
+
+# start_wine PREFIX WINEPREFIX
+start_wine() {
+    local prefix=$1
+    export WINEPREFIX=$2 WINEDEBUG=-all WINEARCH=win64
+    # No browser or .NET runtime is installed, which would ask in a window.
+    export WINEDLLOVERRIDES="mscoree,mshtml="
+    local runtime
+    runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
+    export WINEPATH="$(windows_path "$prefix/bin");$(windows_path "$runtime");$(windows_path /usr/x86_64-w64-mingw32/lib)"
+    # Wine passes no variable that starts with QT_; WINEQT_ becomes QT_ in the Windows program.
+    export WINEQT_QPA_PLATFORM=offscreen WINEQT_QPA_FONTDIR='Z:\usr\share\fonts\truetype\wqy'
+    if [[ ! -f $WINEPREFIX/system.reg ]]; then
+        mkdir -p "$WINEPREFIX"
+        wineboot --init >/dev/null 2>&1
+        wineserver -w
+    fi
+    # A server that stays makes each start of a program take half a second rather than three.
+    wineserver -p
+}
+
+stop_wine() {
+    wineserver -k 2>/dev/null || true
+}
