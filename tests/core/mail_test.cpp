@@ -2,8 +2,8 @@
 #include "core/mail/mail_message.h"
 #include "core/mail/nvmail.h"
 #include "support/office.h"
-#include "support/processes.h"
 #include "support/programs.h"
+#include "support/systems.h"
 
 #include <QTemporaryDir>
 #include <gmock/gmock.h>

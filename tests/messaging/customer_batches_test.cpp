@@ -4,8 +4,8 @@
 #include "messaging/rules/sms_service.h"
 #include "sms_server.h"
 #include "support/clerk.h"
-#include "support/processes.h"
 #include "support/programs.h"
+#include "support/systems.h"
 
 #include <QTemporaryDir>
 #include <gmock/gmock.h>

@@ -5,8 +5,9 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "support/systems.h"
+
 #include <functional>
-#include <gtest/gtest.h>
 
 namespace nv::test {
 
@@ -18,10 +19,3 @@ std::function<bool(int)> diedAtOnce();
 void killAtOnce(qint64 processId);
 
 } // namespace nv::test
-
-/// Skips a test whose behaviour Windows lacks, saying why; the reason is listed with the test's result.
-#ifdef _WIN32
-#define NV_LINUX_ONLY(reason) GTEST_SKIP() << "Linux only: " << (reason)
-#else
-#define NV_LINUX_ONLY(reason) static_cast<void>(reason)
-#endif

@@ -30,26 +30,55 @@ QString descend(QString folder, const QString& relative) {
 }
 
 /// As on any drive, ".." at its root leads nowhere.
-QString onDrive(const QString& drive, const QString& path) {
+QString belowRoot(const QString& path) {
     QString below = QDir::cleanPath('/' + path) + '/';
     while (below.startsWith("/../"))
         below.remove(0, 3);
-    return "drives/" + drive + below;
+    return below;
 }
 
 } // namespace
+
+#ifdef _WIN32
+
+/// Windows has the drives: a path keeps its drive, "\\server\share" is the share, and "\msg" lies on the drive of
+/// the working folder, as Windows itself takes it.
+QString realPath(const QString& written, const QString& workingFolder) {
+    const QString path = written.trimmed().replace('\\', '/');
+    const QString working = QDir(workingFolder).absolutePath();
+    QString root;
+    QString rest = path;
+    if (path.startsWith("//")) {
+        const qsizetype share = path.indexOf('/', path.indexOf('/', 2) + 1);
+        root = share < 0 ? path : path.left(share);
+        rest = share < 0 ? QString() : path.mid(share);
+    } else if (hasDriveLetter(path)) {
+        root = path.left(1).toUpper() + ':';
+        rest = path.mid(2);
+    } else if (path.startsWith('/')) {
+        root = hasDriveLetter(working) ? working.left(2) : QString();
+    } else {
+        return descend(working, path);
+    }
+    const QString real = descend(root, belowRoot(rest));
+    return real.endsWith(':') ? real + '/' : real;
+}
+
+#else
 
 QString realPath(const QString& written, const QString& workingFolder) {
     const QString trimmed = written.trimmed();
     QString path = QString(trimmed).replace('\\', '/');
     if (trimmed.startsWith("\\\\"))
-        path = onDrive("net", path);
+        path = "drives/net" + belowRoot(path);
     else if (trimmed.startsWith('\\'))
-        path = onDrive("c", path);
+        path = "drives/c" + belowRoot(path);
     else if (hasDriveLetter(path))
-        path = onDrive(path.left(1).toLower(), path.mid(2));
+        path = "drives/" + path.left(1).toLower() + belowRoot(path.mid(2));
     return descend(path.startsWith('/') ? QString() : QDir(workingFolder).absolutePath(), path);
 }
+
+#endif
 
 std::optional<QString> existingPath(const QString& written, const QString& workingFolder) {
     const QString path = realPath(written, workingFolder);
