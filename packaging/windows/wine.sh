@@ -10,7 +10,8 @@ windows_path() {
 # start_wine PREFIX WINEPREFIX
 start_wine() {
     local prefix=$1
-    export WINEPREFIX=$2 WINEDEBUG=-all WINEARCH=win64
+    export WINEPREFIX WINEDEBUG=-all WINEARCH=win64
+    WINEPREFIX=$(realpath -m "$2")
     # No browser or .NET runtime is installed, which would ask in a window.
     export WINEDLLOVERRIDES="mscoree,mshtml="
     local runtime
@@ -24,7 +25,9 @@ start_wine() {
         wineserver -w
     fi
     # A server that stays makes each start of a program take half a second rather than three.
-    wineserver -p
+    wineserver -p >/dev/null 2>&1 </dev/null
+    # Wine's own services start with the first program and outlive it: not with the caller's output.
+    wine cmd /c exit >/dev/null 2>&1 </dev/null
 }
 
 stop_wine() {

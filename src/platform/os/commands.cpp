@@ -8,8 +8,9 @@
 #include <QTimer>
 
 #ifdef _WIN32
-#include <mmsystem.h>
 #include <windows.h>
+// After windows.h, which it builds on.
+#include <mmsystem.h>
 #endif
 
 namespace nv::os {

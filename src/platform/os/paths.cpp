@@ -30,7 +30,10 @@ QString descend(QString folder, const QString& relative) {
 }
 
 /// As on any drive, ".." at its root leads nowhere.
-QString belowRoot(const QString& path) {
+QString belowRoot(QString path) {
+    // A leading "//" would stay, as the start of a share.
+    while (path.startsWith('/'))
+        path.remove(0, 1);
     QString below = QDir::cleanPath('/' + path) + '/';
     while (below.startsWith("/../"))
         below.remove(0, 3);

@@ -9,9 +9,10 @@
 #include <QStandardPaths>
 
 #ifdef _WIN32
+#include <windows.h>
+// After windows.h, which they build on.
 #include <objbase.h>
 #include <shlobj.h>
-#include <windows.h>
 #endif
 
 namespace nv::os {

@@ -110,7 +110,10 @@ TEST_F(Os, FilesAndFoldersAreReplacedTogether) {
     EXPECT_EQ(entries(), QStringList({"data", "key"}));
     EXPECT_EQ(QDir(folder.filePath("data")).entryList(QDir::Files), QStringList{"new"});
     EXPECT_EQ(readFile(folder.filePath("key")), "new");
-    EXPECT_FALSE(QFile::permissions(folder.filePath("key")) & QFile::ReadOther);
+    // Windows keeps no permissions for others: a file may be written or not.
+    if (!test::onWindows) {
+        EXPECT_FALSE(QFile::permissions(folder.filePath("key")) & QFile::ReadOther);
+    }
 }
 
 TEST_F(Os, AFailedReplacementLeavesEverythingAsItWas) {

@@ -1,5 +1,5 @@
-// Linux only: a station killed mid-save is a forked process, and its writes are cut short through the Unix file
-// system calls of SQLite.
+// Linux only: a station killed mid-save is a forked process, its writes are cut short through the Unix file system
+// calls of SQLite, and a folder that cannot be written is one of another user.
 
 #include "platform/store/transactions.h"
 
@@ -104,6 +104,23 @@ TEST_F(KilledStations, AHalfCommittedSaveIsUndoneByAStationThatSeesTheFolderUnde
         ASSERT_EQ(rows("note"), rows("bill")) << "killed at write " << writes;
         ASSERT_TRUE(writes > 1 || rows("bill") == 0);
     }
+}
+
+TEST_F(KilledStations, AReadOnlyFolderIsSaidToBeSo) {
+    constexpr uid_t nobody = 65534;
+    const uid_t user = geteuid();
+    const auto permissions = QFile::permissions(folder.path());
+    const auto restore = qScopeGuard([&] {
+        EXPECT_EQ(seteuid(user), 0);
+        QFile::setPermissions(folder.path(), permissions);
+    });
+    QFile::remove(folder.filePath("stations.lock"));
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+    // Permissions do not bind the superuser.
+    ASSERT_EQ(seteuid(user == 0 ? nobody : user), 0);
+
+    EXPECT_THAT([&] { addBill("A"); }, failsSaying("唯讀"));
+    EXPECT_THAT([&] { otherStation(); }, failsSaying("唯讀"));
 }
 
 } // namespace

@@ -97,22 +97,5 @@ TEST_F(Transactions, AfterAFullDiskTheRestOfTheSaveIsNotStoredAlone) {
     EXPECT_EQ(stored("bill", "no"), "C");
 }
 
-TEST_F(Transactions, AReadOnlyFolderIsSaidToBeSo) {
-    constexpr uid_t nobody = 65534;
-    const uid_t user = geteuid();
-    const auto permissions = QFile::permissions(folder.path());
-    const auto restore = qScopeGuard([&] {
-        EXPECT_EQ(seteuid(user), 0);
-        QFile::setPermissions(folder.path(), permissions);
-    });
-    QFile::remove(folder.filePath("stations.lock"));
-    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
-    // Permissions do not bind the superuser.
-    ASSERT_EQ(seteuid(user == 0 ? nobody : user), 0);
-
-    EXPECT_THAT([&] { addBill("A"); }, failsSaying("唯讀"));
-    EXPECT_THAT([&] { otherStation(); }, failsSaying("唯讀"));
-}
-
 } // namespace
 } // namespace nv::test
