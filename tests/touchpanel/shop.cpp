@@ -1,5 +1,7 @@
 #include "touchpanel/shop.h"
 
+#include "support/programs.h"
+
 #include <QtTest/QTest>
 
 namespace nv::touch {
@@ -45,7 +47,7 @@ Shop::Shop(Shop& other)
 }
 
 void Shop::openServer() {
-    connection.open({.database = folder() + "/server.db", .driver = "SQLite3"});
+    connection.open({.database = test::hostPath(folder()) + "/server.db", .driver = "SQLite3"});
     connection.execute("PRAGMA synchronous = OFF");
 }
 

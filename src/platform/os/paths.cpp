@@ -8,13 +8,20 @@
 namespace nv::os {
 namespace {
 
+#ifdef _WIN32
+constexpr bool onWindows = true;
+#else
+constexpr bool onWindows = false;
+#endif
+
 bool hasDriveLetter(const QString& path) {
     return path.size() >= 2 && path[1] == ':' && path[0].isLetter() && path[0].unicode() < 0x80;
 }
 
 /// The entry of `folder` that is `name` in this or any other case; `name` itself when there is none.
 QString nameOnDisk(const QString& folder, const QString& name) {
-    if (QFileInfo::exists(folder + '/' + name))
+    // Windows finds a name in any case, but keeps the one it was made with.
+    if (!onWindows && QFileInfo::exists(folder + '/' + name))
         return name;
     const auto everything = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
     for (const QString& entry : QDir(folder + '/').entryList(everything, QDir::Name))

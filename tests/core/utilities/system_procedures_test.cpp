@@ -1,6 +1,7 @@
 #include "core/site_programs.h"
 #include "platform/dbf/dbf.h"
 #include "support/office.h"
+#include "support/systems.h"
 
 #include <QHostAddress>
 #include <QImage>
@@ -63,7 +64,8 @@ TEST_F(SystemProcedures, TheRegistryKeepsReadsAndDeletesTexts) {
 
 TEST_F(SystemProcedures, TheComputerIsDescribed) {
     const auto display = withVariable("DISPLAY", "localhost:10.0");
-    EXPECT_EQ(run("ISTS()"), Value(true));
+    // Windows asks the session itself, which no test can make a remote one.
+    EXPECT_EQ(run("ISTS()"), Value(!test::onWindows));
 
     if (const QString address = run("GetLoIp()").text(); address != "!!!!") {
         EXPECT_FALSE(QHostAddress(address).isLoopback());
