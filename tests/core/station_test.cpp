@@ -5,6 +5,7 @@
 #include "support/office.h"
 #include "support/programs.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
 
@@ -36,7 +37,11 @@ TEST(Messages, TheFirstLetterChoosesTheWindow) {
 TEST(Start, ADamagedDatabaseIsReportedAndNotRebuilt) {
     test::Office office;
     const QString garbage(5000, 'x');
-    office.write("data/CR.sqlite", garbage);
+    // Written in place: Windows replaces no file that is open.
+    QFile damaged(office.folder() + "/data/CR.sqlite");
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(damaged.write(garbage.toUtf8()), garbage.size());
+    damaged.close();
     EXPECT_THROW(test::Office second(office), Error);
     EXPECT_EQ(office.read("data/CR.sqlite"), garbage);
 }

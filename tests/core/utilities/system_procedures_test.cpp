@@ -74,6 +74,7 @@ TEST_F(SystemProcedures, TheComputerIsDescribed) {
 }
 
 TEST_F(SystemProcedures, AShortcutReplacesItsNamesakeAndTakesNoCommandFromItsPath) {
+    NV_LINUX_ONLY("the shortcut is read back as a desktop entry in a desktop folder that the test moves");
     const auto home = withVariable("HOME", office.folder());
     const auto configuration = withVariable("XDG_CONFIG_HOME", office.folder());
     run(R"(genlnk('翠嶺', '/old', '', ''); genlnk(' 翠嶺 ', '/opt/a $b"%f\nExec=x', '/opt/i.png', '/srv/office'))");
