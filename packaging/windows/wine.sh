@@ -25,9 +25,9 @@ start_wine() {
         wineserver -w
     fi
     # A server that stays makes each start of a program take half a second rather than three.
-    wineserver -p >/dev/null 2>&1 </dev/null
+    wineserver -p >/dev/null 2>&1 </dev/null || true
     # Wine's own services start with the first program and outlive it: not with the caller's output.
-    wine cmd /c exit >/dev/null 2>&1 </dev/null
+    wine cmd /c exit >/dev/null 2>&1 </dev/null || true
 }
 
 stop_wine() {
