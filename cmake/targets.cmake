@@ -81,7 +81,8 @@ function(nv_linux_only sources_variable label)
     set(${sources_variable} ${sources} PARENT_SCOPE)
 endfunction()
 
-# nv_tests(FOLDER [LIBRARY...]) makes <last name of FOLDER>_tests; its tests carry that name as their label.
+# nv_tests(FOLDER [LIBRARY...]) makes <last name of FOLDER>_tests; its tests carry that name as their label, and the
+# properties in NV_TEST_PROPERTIES_<name>.
 function(nv_tests folder)
     cmake_path(GET folder FILENAME name)
     nv_sources(sources ${folder})
@@ -95,5 +96,5 @@ function(nv_tests folder)
     target_link_libraries(${name}_tests PRIVATE nv_test_main ${ARGN})
     target_precompile_headers(${name}_tests REUSE_FROM nv_test_precompiled)
     gtest_discover_tests(${name}_tests TEST_PREFIX ${name}. DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         PROPERTIES LABELS ${name})
+                         PROPERTIES LABELS ${name} ${NV_TEST_PROPERTIES_${name}})
 endfunction()
