@@ -19,6 +19,9 @@ start_wine() {
     export WINEPATH="$(windows_path "$prefix/bin");$(windows_path "$runtime");$(windows_path /usr/x86_64-w64-mingw32/lib)"
     # Wine passes no variable that starts with QT_; WINEQT_ becomes QT_ in the Windows program.
     export WINEQT_QPA_PLATFORM=offscreen WINEQT_QPA_FONTDIR='Z:\usr\share\fonts\truetype\wqy'
+    # QRegularExpression keeps a JIT stack for each thread, which MinGW's runtime frees too late at the end of a
+    # thread that is no QThread, and that crashes. The program matches in Qt's threads only; tests start their own.
+    export WINEQT_ENABLE_REGEXP_JIT=0
     if [[ ! -f $WINEPREFIX/system.reg ]]; then
         mkdir -p "$WINEPREFIX"
         wineboot --init >/dev/null 2>&1

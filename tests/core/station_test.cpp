@@ -4,6 +4,7 @@
 #include "platform/values/big5.h"
 #include "support/office.h"
 #include "support/programs.h"
+#include "support/systems.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -47,6 +48,7 @@ TEST(Start, ADamagedDatabaseIsReportedAndNotRebuilt) {
 }
 
 TEST(Start, DatabasesOnANetworkShareAreRefusedAndNothingIsMadeThere) {
+    NV_LINUX_ONLY("the share is told by Linux's mount table");
     const QTemporaryDir temporary;
     const QString share = QFileInfo(temporary.path()).canonicalFilePath() + "/share";
     QDir().mkpath(share + "/moved/data");
