@@ -7,3 +7,9 @@ pkg_check_modules(sodium REQUIRED IMPORTED_TARGET libsodium)
 pkg_check_modules(xlsxwriter REQUIRED IMPORTED_TARGET xlsxwriter)
 pkg_check_modules(freexl REQUIRED IMPORTED_TARGET freexl)
 pkg_check_modules(opencc REQUIRED IMPORTED_TARGET opencc)
+
+if(WIN32)
+    # On Windows the program finds OpenCC's dictionaries beside itself, where the installer puts them.
+    pkg_get_variable(opencc_prefix opencc prefix)
+    file(COPY ${opencc_prefix}/share/opencc DESTINATION ${CMAKE_BINARY_DIR}/bin)
+endif()

@@ -56,10 +56,39 @@ function(nv_program name)
     target_link_libraries(${name} PRIVATE nv_common ${arg_LIBRARIES})
 endfunction()
 
-# nv_tests(FOLDER [LIBRARY...]) makes <last name of FOLDER>_tests; its tests carry that name as their label.
+# nv_linux_only_test(NAME LABEL REASON): on Windows, a test that did not run, labelled linux-only, saying why.
+function(nv_linux_only_test name label reason)
+    add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E echo "${reason}")
+    set_tests_properties(${name} PROPERTIES DISABLED TRUE LABELS "${label};linux-only"
+                         ENVIRONMENT "NV_LINUX_ONLY_REASON=${reason}")
+endfunction()
+
+# A test file named *_linux_test.cpp needs what Windows lacks; its first comment says what. On Windows it is left out
+# of SOURCES and stands in the list of tests as one that did not run, labelled linux-only, with that reason.
+function(nv_linux_only sources_variable label)
+    set(sources ${${sources_variable}})
+    set(linux_only ${sources})
+    list(FILTER linux_only INCLUDE REGEX "_linux_test\\.cpp$")
+    list(FILTER sources EXCLUDE REGEX "_linux_test\\.cpp$")
+    foreach(file IN LISTS linux_only)
+        cmake_path(GET file STEM stem)
+        file(READ ${file} content)
+        string(REGEX MATCH "^(//[^\n]*\n)+" comment "${content}")
+        string(REGEX REPLACE "\n?// *" " " reason "${comment}")
+        string(STRIP "${reason}" reason)
+        nv_linux_only_test(${label}.${stem} ${label} "${reason}")
+    endforeach()
+    set(${sources_variable} ${sources} PARENT_SCOPE)
+endfunction()
+
+# nv_tests(FOLDER [LIBRARY...]) makes <last name of FOLDER>_tests; its tests carry that name as their label, and the
+# properties in NV_TEST_PROPERTIES_<name>.
 function(nv_tests folder)
     cmake_path(GET folder FILENAME name)
     nv_sources(sources ${folder})
+    if(WIN32)
+        nv_linux_only(sources ${name})
+    endif()
     if(NOT sources)
         return()
     endif()
@@ -67,5 +96,5 @@ function(nv_tests folder)
     target_link_libraries(${name}_tests PRIVATE nv_test_main ${ARGN})
     target_precompile_headers(${name}_tests REUSE_FROM nv_test_precompiled)
     gtest_discover_tests(${name}_tests TEST_PREFIX ${name}. DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         PROPERTIES LABELS ${name})
+                         PROPERTIES LABELS ${name} ${NV_TEST_PROPERTIES_${name}})
 endfunction()

@@ -3,6 +3,7 @@
 #include "core/mail/mail_message.h"
 #include "platform/os/commands.h"
 #include "platform/os/file_error.h"
+#include "platform/os/system_mail.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -45,9 +46,26 @@ Outcome sendSilently(const Mail& mail) {
     }
 }
 
+Outcome outcomeOf(os::MailResult result) {
+    switch (result) {
+    case os::MailResult::Sent:
+        return Outcome::Sent;
+    case os::MailResult::Cancelled:
+        return Outcome::Cancelled;
+    case os::MailResult::NotInstalled:
+        return Outcome::NotInstalled;
+    case os::MailResult::Failed:
+        break;
+    }
+    return Outcome::Failed;
+}
+
 } // namespace
 
 Outcome DesktopMailClient::send(const Mail& mail, bool showWindow) {
+    const os::MailDraft draft{mailAddresses(mail.recipient), mail.subject, mail.text, mail.attachment};
+    if (const std::optional<os::MailResult> result = os::sendThroughSystem(draft, showWindow))
+        return outcomeOf(*result);
     return showWindow ? compose(mail) : sendSilently(mail);
 }
 

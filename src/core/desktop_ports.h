@@ -6,7 +6,8 @@
 
 namespace nv {
 
-/// The desktop's mail window (`xdg-email`), or for silent mail the local `sendmail` command. Both are looked for on
+/// On Windows the user's mail program through Simple MAPI. Elsewhere the desktop's mail window (`xdg-email`), or for
+/// silent mail the local `sendmail` command. Both are looked for on
 /// the search path at each message. A mail window does not tell whether its user sent the message, so there `Sent`
 /// means that the window took it.
 class DesktopMailClient : public MailClient {

@@ -1,6 +1,7 @@
 #include "adjust/source_editor.h"
 #include "classes/forms/print_form.h"
 #include "support/clerk.h"
+#include "support/systems.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -224,7 +225,10 @@ TEST_F(Adjusting, TheReportItemDrawsSampleRowsWithoutTheStepsOfAPrint) {
     EXPECT_FALSE(clerk.isOpen("ctmcho"));
     EXPECT_THAT(editor().drawn().pages.front().lines(), Contains(Says("翠嶺商行")));
     clerk.window("nvedit").press("closebtn");
-    EXPECT_FALSE(QFileInfo::exists(office.station().path("\\msg\\20250616.txt")));
+    // On Windows \msg is the drive's own, which the print tests that run beside this one write into.
+    if (!test::onWindows) {
+        EXPECT_FALSE(QFileInfo::exists(office.station().path("\\msg\\20250616.txt")));
+    }
 }
 
 TEST_F(Adjusting, TheExportItemNamesAMissingExportProgram) {

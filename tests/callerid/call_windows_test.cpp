@@ -4,6 +4,7 @@
 #include "support/clerk.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLibrary>
 
 #include <gmock/gmock.h>
@@ -35,7 +36,7 @@ protected:
     /// Puts the box's library where an installation has it, loads it as start-up does in the display edition,
     /// and rings through it.
     void installBox() {
-        const QString installed = office.folder() + "/AD101Device.so";
+        const QString installed = office.folder() + '/' + QFileInfo(CALLER_ID_BOX).fileName();
         ASSERT_TRUE(QFile::copy(CALLER_ID_BOX, installed));
         box.setFileName(installed);
         ASSERT_TRUE(box.load()) << box.errorString().toStdString();

@@ -3,6 +3,7 @@
 #include "core/mail/nvmail.h"
 #include "support/office.h"
 #include "support/programs.h"
+#include "support/systems.h"
 
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
@@ -19,7 +20,10 @@ struct DesktopMail : testing::Test {
     DesktopMailClient client;
     const QByteArray searchPath = qgetenv("PATH");
 
-    void SetUp() override { qputenv("PATH", commands.path().toUtf8() + ':' + searchPath); }
+    void SetUp() override {
+        NV_LINUX_ONLY("the stand-ins for the mail commands are shell scripts, and Windows mails through MAPI");
+        qputenv("PATH", commands.path().toUtf8() + ':' + searchPath);
+    }
     void TearDown() override { qputenv("PATH", searchPath); }
 
     void install(const QString& command, int exitStatus = 0) {

@@ -137,7 +137,8 @@ TEST(NumbersOfProcesses, FourStationsStartingInAnEmptyFolderNeverGetTheSameNumbe
     QStringList taken;
     for (QProcess& station : stations) {
         station.waitForFinished(-1);
-        taken += QString(station.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        // Windows ends each line with CR LF.
+        taken += QString(station.readAllStandardOutput()).remove('\r').split('\n', Qt::SkipEmptyParts);
     }
 
     QStringList expected;

@@ -4,7 +4,9 @@
 #include "platform/values/big5.h"
 #include "support/office.h"
 #include "support/programs.h"
+#include "support/systems.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
 
@@ -38,12 +40,17 @@ TEST(Start, ADamagedDatabaseIsReportedAndNotRebuilt) {
         GTEST_SKIP() << "A server's databases are no files in the folder.";
     test::Office office;
     const QString garbage(5000, 'x');
-    office.write("data/CR.sqlite", garbage);
+    // Written in place: Windows replaces no file that is open.
+    QFile damaged(office.folder() + "/data/CR.sqlite");
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(damaged.write(garbage.toUtf8()), garbage.size());
+    damaged.close();
     EXPECT_THROW(test::Office second(office), Error);
     EXPECT_EQ(office.read("data/CR.sqlite"), garbage);
 }
 
 TEST(Start, DatabasesOnANetworkShareAreRefusedAndNothingIsMadeThere) {
+    NV_LINUX_ONLY("the share is told by Linux's mount table");
     const QTemporaryDir temporary;
     const QString share = QFileInfo(temporary.path()).canonicalFilePath() + "/share";
     QDir().mkpath(share + "/moved/data");

@@ -2,6 +2,7 @@
 
 #include "support/office.h"
 #include "support/programs.h"
+#include "support/systems.h"
 
 #include <QDirIterator>
 #include <gmock/gmock.h>
@@ -12,6 +13,11 @@ namespace {
 using testing::ElementsAre;
 
 struct WeekdayBackup : testing::Test {
+    void SetUp() override {
+        NV_LINUX_ONLY("the backup drives are folders in the working folder where there are no drive letters; on "
+                      "Windows they are the machine's own, which a test must not fill");
+    }
+
     test::Office office;
     const QString root = office.folder() + "/drives/c/NV_BACK/NV_QZV50";
 

@@ -5,6 +5,7 @@
 #include "sms_server.h"
 #include "support/clerk.h"
 #include "support/programs.h"
+#include "support/systems.h"
 
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
@@ -113,7 +114,8 @@ TEST_F(CustomerBatches, TickAllTurnsOnOrOffByTheFirstRow) {
 /// The real mail client, whose `sendmail` is a stand-in that keeps each message in a file of its own.
 class BatchMail : public CustomerBatches {
 protected:
-    BatchMail() {
+    void SetUp() override {
+        NV_LINUX_ONLY("the stand-in for sendmail is a shell script, and Windows mails through MAPI");
         qputenv("PATH", commands.path().toUtf8() + ':' + searchPath);
         QFile script(commands.filePath("sendmail"));
         script.open(QIODevice::WriteOnly);
@@ -121,7 +123,7 @@ protected:
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         office.fakes().mail.through = &client;
     }
-    ~BatchMail() override { qputenv("PATH", searchPath); }
+    void TearDown() override { qputenv("PATH", searchPath); }
 
     QTemporaryDir commands;
     DesktopMailClient client;

@@ -78,7 +78,8 @@ TEST_F(OfficeCatalogue, LookUpsByKeyNeverReadAWholeTable) {
     for (const QString& query : queries)
         for (const Row& step : store.select("EXPLAIN QUERY PLAN " + query, Values(query.count('?'), Value("K"))))
             EXPECT_THAT(step.text("detail").toStdString(),
-                        testing::Not(testing::ContainsRegex("^SCAN|AUTOMATIC|MATERIALIZE")))
+                        testing::Not(testing::AnyOf(testing::StartsWith("SCAN"), testing::HasSubstr("AUTOMATIC"),
+                                                    testing::HasSubstr("MATERIALIZE"))))
                 << query.toStdString();
 }
 

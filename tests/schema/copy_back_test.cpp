@@ -3,9 +3,8 @@
 #include "platform/dbf/dbf.h"
 #include "platform/os/replace_file.h"
 #include "schema/data_folder.h"
+#include "support/processes.h"
 #include "support/programs.h"
-
-#include <csignal>
 
 namespace nv {
 namespace {
@@ -131,9 +130,9 @@ TEST_F(CopyBack, AKillMidwayLeavesTheOldData) {
     CopyBackHooks hooks;
     hooks.progress = [](int done, int tables) {
         if (done == tables - 1)
-            std::raise(SIGKILL);
+            test::dieAtOnce();
     };
-    EXPECT_EXIT(copyBack(data, source, hooks), testing::KilledBySignal(SIGKILL), "");
+    EXPECT_EXIT(copyBack(data, source, hooks), test::diedAtOnce(), "");
     buildAbsentDatabases(data);
     EXPECT_EQ(keys(), oldKeys);
 

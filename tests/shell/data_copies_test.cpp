@@ -1,10 +1,9 @@
 #include "platform/os/replace_file.h"
 #include "shell/rules/data_copies.h"
 #include "support/clerk.h"
+#include "support/processes.h"
 
 #include <gmock/gmock.h>
-
-#include <csignal>
 
 namespace nv::test {
 namespace {
@@ -114,13 +113,11 @@ TEST_F(DataCopies, ARestoreIsRefusedWhileAnotherStationOrAnotherWindowWorks) {
 TEST_F(DataCopies, AKillMidwayLeavesTheDataAsItWas) {
     backUpData(office.station(), {"data", "bak"});
     office.add("ctm", {{"ctmno", "NEW"}});
-    EXPECT_EXIT(restoreData(office.station(), {"bak", "data"}, [] { std::raise(SIGKILL); }),
-                testing::KilledBySignal(SIGKILL), "");
+    EXPECT_EXIT(restoreData(office.station(), {"bak", "data"}, [] { dieAtOnce(); }), diedAtOnce(), "");
     office.restart();
     EXPECT_THAT(customers(), ElementsAre("OLD", "NEW"));
 
-    EXPECT_EXIT(backUpData(office.station(), {"data", "bak"}, [] { std::raise(SIGKILL); }),
-                testing::KilledBySignal(SIGKILL), "");
+    EXPECT_EXIT(backUpData(office.station(), {"data", "bak"}, [] { dieAtOnce(); }), diedAtOnce(), "");
     restoreData(office.station(), {"bak", "data"});
     EXPECT_THAT(customers(), ElementsAre("OLD"));
 }

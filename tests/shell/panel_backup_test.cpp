@@ -1,4 +1,5 @@
 #include "support/clerk.h"
+#include "support/systems.h"
 
 #include <QDir>
 #include <gmock/gmock.h>
@@ -9,6 +10,8 @@ namespace {
 using testing::ElementsAre;
 
 TEST(PanelBackup, RefusesWhileAFormHoldsTypedEntriesAndNamesItThenBacksUpAndEnds) {
+    NV_LINUX_ONLY("the backup drive is a folder in the working folder where there are no drive letters; on Windows "
+                  "it is the machine's own, which a test must not fill");
     Office office;
     Clerk clerk(office);
     const QString tree = office.folder() + "/drives/c/NV_BACK";

@@ -1,11 +1,11 @@
 #include "support/office.h"
+#include "support/processes.h"
 #include "support/programs.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <csignal>
 #include <random>
 
 namespace nv::test {
@@ -37,7 +37,7 @@ protected:
     }
 
     void kill(int station) {
-        ::kill(static_cast<pid_t>(stations[station].processId()), SIGKILL);
+        killAtOnce(stations[station].processId());
         stations[station].waitForFinished(-1);
     }
 

@@ -1,5 +1,6 @@
 #include "support/office.h"
 #include "support/programs.h"
+#include "support/systems.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ TEST(TimedStart, WithTheMarkTheProgramSaysThatItsPanelIsPaintedAndEnds) {
     ASSERT_TRUE(program.waitForFinished(60'000)) << program.readAllStandardError().toStdString();
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
-    EXPECT_EQ(program.readAllStandardOutput(), "panel painted\n");
+    EXPECT_EQ(program.readAllStandardOutput(), test::onWindows ? "panel painted\r\n" : "panel painted\n");
 }
 
 } // namespace

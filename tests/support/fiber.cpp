@@ -1,5 +1,54 @@
 #include "support/fiber.h"
 
+#ifdef _WIN32
+
+#include <windows.h>
+
+// Windows has fibers of its own. A fiber's function must never return, so at its end it goes back for good.
+
+namespace nv::test {
+
+struct Fiber::Contexts {
+    static constexpr std::size_t stackSize = 8 << 20;
+
+    void* inside = nullptr;
+    void* outside = nullptr;
+};
+
+Fiber::Fiber(std::function<void()> body) : body_(std::move(body)), contexts_(std::make_unique<Contexts>()) {
+    const auto start = [](void* self) {
+        auto* fiber = static_cast<Fiber*>(self);
+        fiber->body_();
+        for (;;)
+            ::SwitchToFiber(fiber->contexts_->outside);
+    };
+    contexts_->inside = ::CreateFiber(Contexts::stackSize, start, this);
+}
+
+Fiber::~Fiber() {
+    if (contexts_->inside)
+        ::DeleteFiber(contexts_->inside);
+}
+
+void Fiber::enter(unsigned, unsigned) {}
+
+void Fiber::resume() {
+    if (!::IsThreadAFiber())
+        ::ConvertThreadToFiber(nullptr);
+    contexts_->outside = ::GetCurrentFiber();
+    running_ = true;
+    ::SwitchToFiber(contexts_->inside);
+    running_ = false;
+}
+
+void Fiber::pause() {
+    ::SwitchToFiber(contexts_->outside);
+}
+
+} // namespace nv::test
+
+#else
+
 #include <cstdint>
 #include <ucontext.h>
 
@@ -60,3 +109,5 @@ void Fiber::pause() {
 }
 
 } // namespace nv::test
+
+#endif

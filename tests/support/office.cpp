@@ -4,6 +4,7 @@
 #include "platform/os/paths.h"
 #include "platform/os/replace_file.h"
 #include "schema/schema.h"
+#include "support/systems.h"
 
 #include <QTemporaryDir>
 
@@ -12,8 +13,13 @@ namespace {
 
 /// In memory where the system offers that: every commit waits for the disk, and hundreds of tests commit.
 std::shared_ptr<QTemporaryDir> freshFolder() {
-    auto inMemory = std::make_shared<QTemporaryDir>("/dev/shm/norvane-XXXXXX");
-    return inMemory->isValid() ? inMemory : std::make_shared<QTemporaryDir>();
+    // Under Wine /dev/shm is a folder on drive Z, whose root is this machine's own.
+    if (!onWindows) {
+        auto inMemory = std::make_shared<QTemporaryDir>("/dev/shm/norvane-XXXXXX");
+        if (inMemory->isValid())
+            return inMemory;
+    }
+    return std::make_shared<QTemporaryDir>();
 }
 
 } // namespace

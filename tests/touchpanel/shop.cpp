@@ -1,6 +1,8 @@
 #include "touchpanel/shop.h"
 
 #include "platform/store/pg/definitions.h"
+#include "support/programs.h"
+
 #include <QtTest/QTest>
 
 namespace nv::touch {
@@ -46,7 +48,7 @@ Shop::Shop(Shop& other)
 }
 
 void Shop::openServer() {
-    connection.open({.database = folder() + "/server.db", .driver = "SQLite3"});
+    connection.open({.database = test::hostPath(folder()) + "/server.db", .driver = "SQLite3"});
     connection.execute("PRAGMA synchronous = OFF");
 }
 

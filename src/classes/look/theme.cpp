@@ -3,6 +3,9 @@
 #include "classes/look/house_style.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QRegularExpression>
 #include <QTranslator>
@@ -43,6 +46,10 @@ void apply() {
     QApplication::setStyle(new HouseStyle);
     QApplication::setPalette(housePalette());
 
+    // A font that the installer put beside the program serves where the system has no Chinese font.
+    const QDir shippedFonts(QCoreApplication::applicationDirPath() + "/fonts");
+    for (const QString& file : shippedFonts.entryList({"*.ttf", "*.ttc", "*.otf"}, QDir::Files))
+        QFontDatabase::addApplicationFont(shippedFonts.filePath(file));
     QFont font(QStringList{"Microsoft JhengHei UI", "WenQuanYi Micro Hei"});
     font.setPixelSize(14);
     // Unhinted Chinese letters look the same at these sizes, and the many that the first screen shows load in

@@ -1,6 +1,7 @@
 // Traditional and simplified Chinese. Text is Unicode whichever it is, so only the characters are exchanged.
 
 #include "core/scripting/program_run.h"
+#include "platform/os/paths.h"
 
 #include <opencc/SimpleConverter.hpp>
 
@@ -15,7 +16,7 @@ public:
     QString operator()(const QString& text) {
         try {
             if (!converter_)
-                converter_.emplace(configuration_);
+                converter_.emplace(os::shippedDataFile("opencc", configuration_).toStdString());
             return QString::fromStdString(converter_->Convert(text.toStdString()));
         } catch (const std::runtime_error& error) {
             throw Error(QString("無法轉換繁簡字體 (%1)").arg(error.what()));

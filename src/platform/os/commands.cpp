@@ -1,10 +1,17 @@
 #include "platform/os/commands.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
+
+#ifdef _WIN32
+#include <windows.h>
+// After windows.h, which it builds on.
+#include <mmsystem.h>
+#endif
 
 namespace nv::os {
 namespace {
@@ -58,11 +65,16 @@ std::optional<int> startCommand(const QString& command, const QStringList& argum
 }
 
 void playSound(const QString& path) {
+#ifdef _WIN32
+    const QString file = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    ::PlaySoundW(reinterpret_cast<const wchar_t*>(file.utf16()), nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT);
+#else
     for (const char* name : {"paplay", "pw-play", "aplay"}) {
         const std::optional<QString> player = findCommand(name);
         if (player && QProcess::startDetached(*player, {QFileInfo(path).absoluteFilePath()}))
             return;
     }
+#endif
 }
 
 } // namespace nv::os

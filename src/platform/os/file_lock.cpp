@@ -1,12 +1,32 @@
 #include "platform/os/file_lock.h"
 
+#include <utility>
+
+namespace nv::os {
+
+FileLock::FileLock(FileLock&& other) noexcept
+    : path_(std::move(other.path_)), range_(other.range_), handle_(std::exchange(other.handle_, -1)),
+      held_(std::exchange(other.held_, std::nullopt)) {}
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+    std::swap(path_, other.path_);
+    std::swap(range_, other.range_);
+    std::swap(handle_, other.handle_);
+    std::swap(held_, other.held_);
+    return *this;
+}
+
+} // namespace nv::os
+
+// The rest is Linux's; Windows has its own in file_lock_windows.cpp.
+#ifndef _WIN32
+
 #include <QDeadlineTimer>
 #include <QFile>
 
 #include <fcntl.h>
 #include <thread>
 #include <unistd.h>
-#include <utility>
 
 namespace nv::os {
 namespace {
@@ -40,23 +60,13 @@ FileLock::FileLock(const QString& path, ByteRange range) : path_(path), range_(r
 
 FileLock::~FileLock() {
     if (handle_ >= 0)
-        ::close(handle_);
-}
-
-FileLock::FileLock(FileLock&& other) noexcept
-    : path_(std::move(other.path_)), range_(other.range_), handle_(std::exchange(other.handle_, -1)) {}
-
-FileLock& FileLock::operator=(FileLock&& other) noexcept {
-    std::swap(path_, other.path_);
-    std::swap(range_, other.range_);
-    std::swap(handle_, other.handle_);
-    return *this;
+        ::close(static_cast<int>(handle_));
 }
 
 bool FileLock::acquire(LockMode mode, std::chrono::milliseconds patience) {
     const QDeadlineTimer deadline(patience);
     auto lock = request(mode == LockMode::Shared ? F_RDLCK : F_WRLCK, range_);
-    while (::fcntl(handle_, F_OFD_SETLK, &lock) != 0) {
+    while (::fcntl(static_cast<int>(handle_), F_OFD_SETLK, &lock) != 0) {
         if (errno != EAGAIN && errno != EACCES && errno != EINTR)
             failToLock(path_);
         if (deadline.hasExpired())
@@ -68,14 +78,16 @@ bool FileLock::acquire(LockMode mode, std::chrono::milliseconds patience) {
 
 void FileLock::release() {
     auto lock = request(F_UNLCK, range_);
-    ::fcntl(handle_, F_OFD_SETLK, &lock);
+    ::fcntl(static_cast<int>(handle_), F_OFD_SETLK, &lock);
 }
 
 bool FileLock::isHeldByOthers() const {
     auto lock = request(F_WRLCK, range_);
-    if (::fcntl(handle_, F_OFD_GETLK, &lock) != 0)
+    if (::fcntl(static_cast<int>(handle_), F_OFD_GETLK, &lock) != 0)
         failToLock(path_);
     return lock.l_type != F_UNLCK;
 }
 
 } // namespace nv::os
+
+#endif

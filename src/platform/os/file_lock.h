@@ -3,6 +3,7 @@
 #include "platform/os/file_error.h"
 
 #include <chrono>
+#include <optional>
 
 namespace nv::os {
 
@@ -36,7 +37,8 @@ public:
 private:
     QString path_;
     ByteRange range_;
-    int handle_ = -1;
+    qintptr handle_ = -1; ///< A file descriptor, or a Windows handle.
+    std::optional<LockMode> held_;
 };
 
 } // namespace nv::os

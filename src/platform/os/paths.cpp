@@ -1,10 +1,18 @@
 #include "platform/os/paths.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace nv::os {
 namespace {
+
+#ifdef _WIN32
+constexpr bool onWindows = true;
+#else
+constexpr bool onWindows = false;
+#endif
 
 bool hasDriveLetter(const QString& path) {
     return path.size() >= 2 && path[1] == ':' && path[0].isLetter() && path[0].unicode() < 0x80;
@@ -12,7 +20,8 @@ bool hasDriveLetter(const QString& path) {
 
 /// The entry of `folder` that is `name` in this or any other case; `name` itself when there is none.
 QString nameOnDisk(const QString& folder, const QString& name) {
-    if (QFileInfo::exists(folder + '/' + name))
+    // Windows finds a name in any case, but keeps the one it was made with.
+    if (!onWindows && QFileInfo::exists(folder + '/' + name))
         return name;
     const auto everything = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
     for (const QString& entry : QDir(folder + '/').entryList(everything, QDir::Name))
@@ -28,32 +37,80 @@ QString descend(QString folder, const QString& relative) {
 }
 
 /// As on any drive, ".." at its root leads nowhere.
-QString onDrive(const QString& drive, const QString& path) {
+QString belowRoot(QString path) {
+    // A leading "//" would stay, as the start of a share.
+    while (path.startsWith('/'))
+        path.remove(0, 1);
     QString below = QDir::cleanPath('/' + path) + '/';
     while (below.startsWith("/../"))
         below.remove(0, 3);
-    return "drives/" + drive + below;
+    return below;
 }
 
 } // namespace
+
+#ifdef _WIN32
+
+/// Windows has the drives: a path keeps its drive, "\\server\share" is the share, and "\msg" lies on the drive of
+/// the working folder, as Windows itself takes it.
+QString realPath(const QString& written, const QString& workingFolder) {
+    const QString path = written.trimmed().replace('\\', '/');
+    const QString working = QDir(workingFolder).absolutePath();
+    QString root;
+    QString rest = path;
+    if (path.startsWith("//")) {
+        const qsizetype share = path.indexOf('/', path.indexOf('/', 2) + 1);
+        root = share < 0 ? path : path.left(share);
+        rest = share < 0 ? QString() : path.mid(share);
+    } else if (hasDriveLetter(path)) {
+        root = path.left(1).toUpper() + ':';
+        rest = path.mid(2);
+    } else if (path.startsWith('/')) {
+        root = hasDriveLetter(working) ? working.left(2) : QString();
+    } else {
+        return descend(working, path);
+    }
+    const QString real = descend(root, belowRoot(rest));
+    return real.endsWith(':') ? real + '/' : real;
+}
+
+#else
 
 QString realPath(const QString& written, const QString& workingFolder) {
     const QString trimmed = written.trimmed();
     QString path = QString(trimmed).replace('\\', '/');
     if (trimmed.startsWith("\\\\"))
-        path = onDrive("net", path);
+        path = "drives/net" + belowRoot(path);
     else if (trimmed.startsWith('\\'))
-        path = onDrive("c", path);
+        path = "drives/c" + belowRoot(path);
     else if (hasDriveLetter(path))
-        path = onDrive(path.left(1).toLower(), path.mid(2));
+        path = "drives/" + path.left(1).toLower() + belowRoot(path.mid(2));
     return descend(path.startsWith('/') ? QString() : QDir(workingFolder).absolutePath(), path);
 }
+
+#endif
 
 std::optional<QString> existingPath(const QString& written, const QString& workingFolder) {
     const QString path = realPath(written, workingFolder);
     if (written.trimmed().isEmpty() || !QFileInfo::exists(path))
         return std::nullopt;
     return path;
+}
+
+QString shippedDataFile([[maybe_unused]] const QString& folder, const QString& name) {
+#ifdef _WIN32
+    return QCoreApplication::applicationDirPath() + '/' + folder + '/' + name;
+#else
+    return name;
+#endif
+}
+
+QByteArray pathForCLibrary(const QString& path) {
+#ifdef _WIN32
+    return QDir::toNativeSeparators(path).toUtf8();
+#else
+    return QFile::encodeName(path);
+#endif
 }
 
 bool isPlainFileName(const QString& name) {

@@ -2,6 +2,7 @@
 
 // Settings, users and site programs write paths with drive letters, backslashes and in any case.
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -18,6 +19,14 @@ QString realPath(const QString& written, const QString& workingFolder);
 
 /// The same for something that has to exist; nothing when it does not.
 std::optional<QString> existingPath(const QString& written, const QString& workingFolder);
+
+/// A data file that comes with the program, for a library that opens it by its path. On Windows it lies in `folder`
+/// beside the program; elsewhere the bare name is given, which the library looks up where the system installed it.
+QString shippedDataFile(const QString& folder, const QString& name);
+
+/// A path as the bytes that a C library opens files by: in the system's encoding on Linux, in UTF-8 on Windows,
+/// where the libraries we use turn it into the wide form that reaches every name.
+QByteArray pathForCLibrary(const QString& path);
 
 /// Whether `name` names a file within a folder and cannot lead out of it: no separator, drive or "..".
 bool isPlainFileName(const QString& name);

@@ -5,10 +5,16 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <ranges>
+
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
 #include <cstdio>
 #include <fcntl.h>
-#include <ranges>
 #include <unistd.h>
+#endif
 
 namespace nv::os {
 namespace {
@@ -29,7 +35,34 @@ void erase(const QString& path) {
         QFile::remove(path);
 }
 
+QString lastError() {
+#ifdef _WIN32
+    return qt_error_string(static_cast<int>(::GetLastError()));
+#else
+    return qt_error_string(errno);
+#endif
+}
+
+#ifdef _WIN32
+const wchar_t* wide(const QString& path) {
+    return reinterpret_cast<const wchar_t*>(path.utf16());
+}
+#endif
+
 bool sync(const QString& path) {
+#ifdef _WIN32
+    // Windows cannot flush a folder; a rename made with write-through is on the disk when it returns.
+    if (QFileInfo(path).isDir())
+        return true;
+    const HANDLE handle = ::CreateFileW(wide(QDir::toNativeSeparators(path)), GENERIC_WRITE,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    const bool synced = ::FlushFileBuffers(handle);
+    ::CloseHandle(handle);
+    return synced;
+#else
     const int handle = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (handle < 0)
         return false;
@@ -37,6 +70,7 @@ bool sync(const QString& path) {
     const bool synced = ::fsync(handle) == 0 || errno == EINVAL;
     ::close(handle);
     return synced;
+#endif
 }
 
 bool syncTree(const QString& path) {
@@ -50,7 +84,12 @@ bool syncTree(const QString& path) {
 }
 
 bool rename(const QString& from, const QString& to) {
+#ifdef _WIN32
+    return ::MoveFileExW(wide(QDir::toNativeSeparators(from)), wide(QDir::toNativeSeparators(to)),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+#else
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+#endif
 }
 
 /// Renames that are taken back unless they are kept.
@@ -62,7 +101,7 @@ public:
     }
     void make(const QString& from, const QString& to, const QString& target) {
         if (!rename(from, to))
-            failToWrite(target, qt_error_string(errno));
+            failToWrite(target, lastError());
         done_.emplace_back(from, to);
     }
     void keep() { done_.clear(); }
@@ -96,8 +135,12 @@ void replaceFile(const QString& path, QByteArrayView content) {
 void syncToDisk(QFile& file) {
     if (!file.flush())
         failToWrite(file.fileName(), file.errorString());
+#ifdef _WIN32
+    if (!::FlushFileBuffers(reinterpret_cast<HANDLE>(::_get_osfhandle(file.handle()))))
+#else
     if (::fsync(file.handle()) != 0)
-        failToWrite(file.fileName(), qt_error_string(errno));
+#endif
+        failToWrite(file.fileName(), lastError());
 }
 
 Replacement::~Replacement() {
@@ -124,9 +167,9 @@ void Replacement::commit() {
         if (fresh.isEmpty())
             continue;
         if (!syncTree(fresh))
-            failToWrite(target, qt_error_string(errno));
+            failToWrite(target, lastError());
         if (QFileInfo(target).isDir() && !QFileInfo(fresh).isDir())
-            failToWrite(target, qt_error_string(EISDIR));
+            failToWrite(target, "目標是資料夾");
         if (QFileInfo(target).isFile() && QFileInfo(fresh).isFile())
             QFile::setPermissions(fresh, QFile::permissions(target));
     }

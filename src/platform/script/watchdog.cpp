@@ -13,14 +13,23 @@ Watchdog::~Watchdog() {
 }
 
 void Watchdog::enter(State state) {
-    state_ = state;
+    {
+        const std::lock_guard lock(stateMutex_);
+        state_ = state;
+    }
     if (state != State::Waiting)
-        state_.notify_one();
+        stateChanged_.notify_one();
 }
 
 void Watchdog::watch() {
     constexpr Duration sample{10};
-    for (state_.wait(State::Waiting); state_ != State::Ending; state_.wait(State::Waiting)) {
+    for (;;) {
+        {
+            std::unique_lock lock(stateMutex_);
+            stateChanged_.wait(lock, [this] { return state_ != State::Waiting; });
+            if (state_ == State::Ending)
+                return;
+        }
         std::this_thread::sleep_for(sample);
         const std::lock_guard lock(mutex_);
         if (state_ == State::Counting && (timeLeft_ -= sample) <= Duration::zero())

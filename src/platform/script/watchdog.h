@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -48,6 +49,10 @@ private:
     std::function<void(bool)> interrupt_;
     std::mutex mutex_; ///< Keeps an interruption from reaching the run that follows the one it was meant for.
     Duration timeLeft_{};
+    /// Changed under its own lock and told through a condition variable: the waits of atomics lose wake-ups in
+    /// some standard libraries (MinGW's among them), which would leave a run uncounted or the end unnoticed.
+    std::mutex stateMutex_;
+    std::condition_variable stateChanged_;
     std::atomic<State> state_ = State::Waiting;
     std::thread thread_;
 };

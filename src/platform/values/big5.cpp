@@ -1,8 +1,7 @@
 #include "platform/values/big5.h"
 
+#include "platform/values/code_page.h"
 #include "platform/values/error.h"
-
-#include <QStringConverter>
 
 #include <algorithm>
 #include <vector>
@@ -29,26 +28,22 @@ struct Tables {
     std::vector<char16_t> characterOf = std::vector<char16_t>(planeSize);
 
     Tables() {
-        QStringDecoder decoder("windows-950", QStringConverter::Flag::Stateless);
-        QStringEncoder encoder("windows-950", QStringConverter::Flag::Stateless);
-        if (!decoder.isValid() || !encoder.isValid())
-            throw Error("此電腦缺少 Big5 字碼表 (windows-950)");
         for (int lead = firstLead; lead <= lastLead; ++lead)
             for (int trail = 0; trail <= 0xFF; ++trail)
                 if (isTrail(trail))
-                    add(lead, trail, decoder, encoder);
+                    add(lead, trail);
     }
 
-    void add(int lead, int trail, QStringDecoder& decoder, QStringEncoder& encoder) {
+    void add(int lead, int trail) {
         const char bytes[] = {static_cast<char>(lead), static_cast<char>(trail)};
-        const QString text = decoder.decode(QByteArrayView(bytes, 2));
+        const QString text = codepage950::decode(QByteArrayView(bytes, 2));
         if (text.size() != 1 || text[0].unicode() < firstNonAscii || text[0] == QChar::ReplacementCharacter)
             return;
         const char16_t character = text[0].unicode();
         const auto code = static_cast<quint16>(lead << 8 | trail);
         characterOf[code] = character;
         // A few characters have two codes; the converter knows which of them is written.
-        if (codeOf[character] == 0 || QByteArray(encoder.encode(text)) == QByteArray(bytes, 2))
+        if (codeOf[character] == 0 || codepage950::encode(text) == QByteArray(bytes, 2))
             codeOf[character] = code;
     }
 };

@@ -2,6 +2,7 @@
 #include "core/site_programs.h"
 #include "platform/os/replace_file.h"
 #include "support/office.h"
+#include "support/programs.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -22,12 +23,12 @@ class Server : public testing::Test {
 protected:
     Server() {
         installDriver();
-        other.open({.server = "shop", .database = office.folder() + "/server.db"});
+        other.open({.server = "shop", .database = test::hostPath(office.folder()) + "/server.db"});
         other.execute(
             "CREATE TABLE goods (goodno CHAR(10), size INT, goodname VARCHAR(40), price NUMERIC(14,4), sold DATE)");
         other.execute("INSERT INTO goods VALUES (?, ?, ?, ?, ?), ('B', 2, NULL, NULL, NULL)",
                       {"A'1", 1, "許功蓋堃  ", "12.35"_dec, Date(2005, 2, 22)});
-        run("_xconnectionid = getcnt('shop', '" + office.folder() + "/server.db')");
+        run("_xconnectionid = getcnt('shop', '" + test::hostPath(office.folder()) + "/server.db')");
     }
     Value run(const QString& program) { return runCommand(office.station(), program, {}); }
     int storedGoods() { return other.select("SELECT * FROM goods").count(); }

@@ -1,6 +1,7 @@
 #include "core/site_programs.h"
 #include "platform/dbf/dbf.h"
 #include "support/office.h"
+#include "support/systems.h"
 
 #include <QHostAddress>
 #include <QImage>
@@ -63,7 +64,8 @@ TEST_F(SystemProcedures, TheRegistryKeepsReadsAndDeletesTexts) {
 
 TEST_F(SystemProcedures, TheComputerIsDescribed) {
     const auto display = withVariable("DISPLAY", "localhost:10.0");
-    EXPECT_EQ(run("ISTS()"), Value(true));
+    // Windows asks the session itself, which no test can make a remote one.
+    EXPECT_EQ(run("ISTS()"), Value(!test::onWindows));
 
     if (const QString address = run("GetLoIp()").text(); address != "!!!!") {
         EXPECT_FALSE(QHostAddress(address).isLoopback());
@@ -72,6 +74,7 @@ TEST_F(SystemProcedures, TheComputerIsDescribed) {
 }
 
 TEST_F(SystemProcedures, AShortcutReplacesItsNamesakeAndTakesNoCommandFromItsPath) {
+    NV_LINUX_ONLY("the shortcut is read back as a desktop entry in a desktop folder that the test moves");
     const auto home = withVariable("HOME", office.folder());
     const auto configuration = withVariable("XDG_CONFIG_HOME", office.folder());
     run(R"(genlnk('翠嶺', '/old', '', ''); genlnk(' 翠嶺 ', '/opt/a $b"%f\nExec=x', '/opt/i.png', '/srv/office'))");

@@ -1,4 +1,5 @@
 #include "platform/os/commands.h"
+#include "support/systems.h"
 
 #include <QTemporaryDir>
 #include <QtTest/QTest>
@@ -10,11 +11,13 @@ namespace {
 using namespace std::chrono_literals;
 
 TEST(Commands, OneThatHangsOrIsAbsentHasFailed) {
-    EXPECT_FALSE(feedCommand(findCommand("sleep").value(), {"600"}, "input", 20ms));
     EXPECT_FALSE(feedCommand("/no/such/command", {}, "input", 60s));
+    NV_LINUX_ONLY("the command that hangs is the Unix sleep");
+    EXPECT_FALSE(feedCommand(findCommand("sleep").value(), {"600"}, "input", 20ms));
 }
 
 TEST(Commands, AStartedOneOutlivesTheWaitForIt) {
+    NV_LINUX_ONLY("the command waited for is a shell script");
     const QTemporaryDir folder;
     const QStringList untilTold{"-c", "cd \"$0\"; until [ -e go ]; do sleep 0.02; done; touch done", folder.path()};
     EXPECT_EQ(startCommand("/bin/sh", untilTold, 20ms), std::nullopt);

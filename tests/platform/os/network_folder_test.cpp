@@ -1,5 +1,6 @@
 #include "platform/os/network_folder.h"
 #include "platform/os/replace_file.h"
+#include "support/systems.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -9,6 +10,7 @@ namespace nv::os {
 namespace {
 
 TEST(NetworkFolders, AreToldByTheMountThatHoldsThem) {
+    NV_LINUX_ONLY("the mount table is Linux's");
     const QTemporaryDir temporary;
     const QString root = QFileInfo(temporary.path()).canonicalFilePath();
     for (const char* folder : {"office/data", "office/local/data", "nfs share/data", "odd", "officer", "covered"})

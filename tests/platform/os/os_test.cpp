@@ -2,6 +2,7 @@
 #include "platform/os/paths.h"
 #include "platform/os/replace_file.h"
 #include "support/printing.h"
+#include "support/systems.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -27,14 +28,27 @@ TEST_F(Os, PathsAreFoundInAnyCaseAndOnDrives) {
         {"PRG/New\\File.txt", "Prg/New/File.txt"},
         {folder.filePath("prg/SCR_CTM.js"), "Prg/Scr_Ctm.js"},
         {".\\prg\\", "Prg"},
-        {"D:\\Bak\\1", "drives/d/Bak/1"},
-        {"d:", "drives/d"},
-        {"d:\\..\\..\\x", "drives/d/x"},
-        {"\\msg\\20050222", "drives/c/msg/20050222"},
-        {"\\\\server\\share\\f.dbf", "drives/net/server/share/f.dbf"},
     };
-    for (const auto& [written, real] : cases)
-        EXPECT_EQ(realPath(written, folder.path()), folder.filePath(real));
+    for (const auto& [written, real] : cases) {
+        // Windows finds a name in any case itself, and keeps it as written.
+        const QString expected = folder.filePath(real);
+        EXPECT_EQ(realPath(written, folder.path()).toLower(), expected.toLower()) << written.toStdString();
+        if (!test::onWindows) {
+            EXPECT_EQ(realPath(written, folder.path()), expected);
+        }
+    }
+
+    // Where there are no drives, each is a folder in the working folder.
+    const QString drive = folder.path().left(2);
+    const std::tuple<QString, QString, QString> onDrives[] = {
+        {"D:\\Bak\\1", folder.filePath("drives/d/Bak/1"), "D:/Bak/1"},
+        {"d:", folder.filePath("drives/d"), "D:/"},
+        {"d:\\..\\..\\x", folder.filePath("drives/d/x"), "D:/x"},
+        {"\\msg\\20050222", folder.filePath("drives/c/msg/20050222"), drive + "/msg/20050222"},
+        {"\\\\server\\share\\f.dbf", folder.filePath("drives/net/server/share/f.dbf"), "//server/share/f.dbf"},
+    };
+    for (const auto& [written, elsewhere, onWindows] : onDrives)
+        EXPECT_EQ(realPath(written, folder.path()), test::onWindows ? onWindows : elsewhere) << written.toStdString();
 
     EXPECT_TRUE(existingPath("PRG\\scr_ctm.js", folder.path()));
     EXPECT_FALSE(existingPath("prg\\other.js", folder.path()));
@@ -96,7 +110,10 @@ TEST_F(Os, FilesAndFoldersAreReplacedTogether) {
     EXPECT_EQ(entries(), QStringList({"data", "key"}));
     EXPECT_EQ(QDir(folder.filePath("data")).entryList(QDir::Files), QStringList{"new"});
     EXPECT_EQ(readFile(folder.filePath("key")), "new");
-    EXPECT_FALSE(QFile::permissions(folder.filePath("key")) & QFile::ReadOther);
+    // Windows keeps no permissions for others: a file may be written or not.
+    if (!test::onWindows) {
+        EXPECT_FALSE(QFile::permissions(folder.filePath("key")) & QFile::ReadOther);
+    }
 }
 
 TEST_F(Os, AFailedReplacementLeavesEverythingAsItWas) {

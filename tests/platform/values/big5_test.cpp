@@ -2,6 +2,7 @@
 #include "platform/values/error.h"
 #include "support/printing.h"
 
+#include <QCryptographicHash>
 #include <gmock/gmock.h>
 
 namespace nv {
@@ -37,6 +38,25 @@ TEST(Big5, EncodesAndDecodesOrRefuses) {
     EXPECT_FALSE(big5::decode(bytes.left(3)));
     EXPECT_EQ(big5::decodeLeniently(bytes.left(3)), "許");
     EXPECT_EQ(big5::decodeLeniently(QByteArray::fromHex("b331ff41")), "\uFFFD1\uFFFDA");
+}
+
+/// Every system converts Big5 with its own tables (ICU on Linux, code page 950 on Windows), and files written on
+/// one are read on the other: each two-byte code must give the same character and be written back the same.
+TEST(Big5, EveryCodeIsTheSameOnEverySystem) {
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    int characters = 0;
+    for (int lead = 0x81; lead <= 0xFE; ++lead)
+        for (int trail = 0x40; trail <= 0xFE; ++trail) {
+            const QByteArray code{1, static_cast<char>(lead)};
+            const std::optional<QString> text = big5::decode(code + static_cast<char>(trail));
+            if (!text)
+                continue;
+            ++characters;
+            digest.addData(QString("%1%2=%3=%4;").arg(lead, 2, 16).arg(trail, 2, 16).arg(*text).toUtf8());
+            digest.addData(big5::encode(*text).toHex());
+        }
+    EXPECT_EQ(characters, 19720);
+    EXPECT_EQ(QString(digest.result().toHex()), "91036786a58699791ce3def86ba07751a36951fac4805d5df78be03ede3ef851");
 }
 
 } // namespace

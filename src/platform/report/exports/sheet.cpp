@@ -1,5 +1,6 @@
 #include "platform/report/exports/sheet.h"
 
+#include "platform/os/paths.h"
 #include "platform/os/replace_file.h"
 
 #include <QFile>
@@ -69,7 +70,7 @@ public:
         // The library would find out only at the end, and tell the terminal rather than us.
         if (QFile file(path); !file.open(QIODevice::WriteOnly))
             throw FileError("無法寫入檔案", shownPath, file.errorString());
-        workbook_.reset(workbook_new(QFile::encodeName(path).constData()));
+        workbook_.reset(workbook_new(os::pathForCLibrary(path).constData()));
         worksheet_ = workbook_add_worksheet(workbook_.get(), nullptr);
     }
 

@@ -1,0 +1,38 @@
+# Shared by the Windows scripts: a Wine prefix of the build's own, with the Windows libraries on its search path.
+
+# windows_path PATH: where a Windows program under Wine sees PATH of this machine.
+windows_path() {
+    local path
+    path=$(realpath -m "$1")
+    echo "Z:${path//\//\\}"
+}
+
+# start_wine PREFIX WINEPREFIX
+start_wine() {
+    local prefix=$1
+    export WINEPREFIX WINEDEBUG=-all WINEARCH=win64
+    WINEPREFIX=$(realpath -m "$2")
+    # No browser or .NET runtime is installed, which would ask in a window.
+    export WINEDLLOVERRIDES="mscoree,mshtml="
+    local runtime
+    runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
+    export WINEPATH="$(windows_path "$prefix/bin");$(windows_path "$runtime");$(windows_path /usr/x86_64-w64-mingw32/lib)"
+    # Wine passes no variable that starts with QT_; WINEQT_ becomes QT_ in the Windows program.
+    export WINEQT_QPA_PLATFORM=offscreen WINEQT_QPA_FONTDIR='Z:\usr\share\fonts\truetype\wqy'
+    # QRegularExpression keeps a JIT stack for each thread, which MinGW's runtime frees too late at the end of a
+    # thread that is no QThread, and that crashes. The program matches in Qt's threads only; tests start their own.
+    export WINEQT_ENABLE_REGEXP_JIT=0
+    if [[ ! -f $WINEPREFIX/system.reg ]]; then
+        mkdir -p "$WINEPREFIX"
+        wineboot --init >/dev/null 2>&1
+        wineserver -w
+    fi
+    # A server that stays makes each start of a program take half a second rather than three.
+    wineserver -p >/dev/null 2>&1 </dev/null || true
+    # Wine's own services start with the first program and outlive it: not with the caller's output.
+    wine cmd /c exit >/dev/null 2>&1 </dev/null || true
+}
+
+stop_wine() {
+    wineserver -k 2>/dev/null || true
+}
