@@ -109,6 +109,20 @@ TEST_F(Browsing, TheCurrentRowStandsOutAcrossTheSortedColumn) {
     }
 }
 
+TEST_F(Browsing, ACellCutShortByItsColumnShowsItsWholeTextWhereThePointerRests) {
+    const QString address = "臺中市西屯區中山路一百四十三巷十五弄七號十二樓之三";
+    office.add("ctm", {{"ctmno", "C1"}, {"ctmname", "A"}, {"addressc", address}, {"tel1", "02-2345-6789"}});
+    Window window = clerk.ask("lookctmbrs");
+    const TableView& view = gridOf(window).view();
+    const auto tip = [&](const QString& caption) {
+        const auto column = std::ranges::find(view.columns(), caption, &ListColumn::caption) - view.columns().begin();
+        return view.model()->data(view.model()->index(0, static_cast<int>(column)), Qt::ToolTipRole).toString();
+    };
+    EXPECT_EQ(tip("地址"), address);
+    EXPECT_EQ(tip("客  戶  名  稱"), QString());
+    EXPECT_EQ(tip("電      話"), QString());
+}
+
 TEST_F(Browsing, ATextThatNamesNoEntryClearsTheMarksAndKeepsTheOrder) {
     addCustomers({"B", "A"});
     Window window = clerk.ask("lookctmbrs").type("sortby", "客戶名稱").key(Qt::Key_Down).type("sortby", "客戶");

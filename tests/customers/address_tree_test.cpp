@@ -2,6 +2,7 @@
 #include "support/clerk.h"
 
 #include <QFileInfo>
+#include <QLabel>
 
 #include "support/refused_writes.h"
 #include <gmock/gmock.h>
@@ -78,6 +79,24 @@ TEST_F(AddressTree, APostalListConvertsImportsAndComposesAnAddressWithItsCode) {
     pad.click("號").press("okbtn");
     EXPECT_EQ(form.text("addressc"), "10450臺北市中山區林森北路號");
     EXPECT_EQ(form.text("areano"), "104");
+}
+
+TEST_F(AddressTree, TheLaterPointsOfTheNoteStandUnderTheFirst) {
+    const Window editor = clerk.open("addredit");
+    const QString lead = "代入資料說明：";
+    // Where the numbered text of each label begins, in the window.
+    std::map<QChar, int> starts;
+    for (const QLabel* label : editor.form().findChildren<QLabel*>()) {
+        const QString text = label->text();
+        const int skipped = text.startsWith(lead) ? label->fontMetrics().horizontalAdvance(lead) : 0;
+        const QString point = text.mid(text.startsWith(lead) ? lead.size() : 0);
+        if (point.size() > 1 && point[1] == '.')
+            starts[point[0]] = label->mapTo(&editor.form(), label->contentsRect().topLeft()).x() +
+                               std::max(label->indent(), 0) + skipped;
+    }
+    ASSERT_EQ(starts.size(), 3u);
+    EXPECT_EQ(starts['2'], starts['1']);
+    EXPECT_EQ(starts['3'], starts['1']);
 }
 
 TEST_F(AddressTree, AConversionWithoutAParentWritesNothing) {

@@ -1,7 +1,8 @@
 // usage: gallery OUT [WINDOW...]
 // Opens every window, or the named ones, over sample data. Writes their pictures to OUT/forms and the reports of the
-// print forms to OUT/reports, and fails when one does not open, does not fit the screen, clips a caption, shows a
-// part of a list row or hides rows of a list with no scroll bar.
+// print forms to OUT/reports, and fails when one does not open, does not fit the screen, clips a caption, puts a
+// control off the window or over another, cuts the text of a box, shows a part of a list row or hides rows of a list
+// with no scroll bar.
 
 #include "classes/desk/window_frame.h"
 #include "classes/forms/entry_form.h"
@@ -15,9 +16,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTextEdit>
 
 #include <cstdio>
 #include <set>
@@ -113,6 +119,7 @@ private:
                 widget->width() < widget->minimumSizeHint().width())
                 fault(file, "clipped: " + text);
         }
+        checkPlaces(form, file);
         // Our lists have no meta-object of their own, so a search by their class would take in any Qt table too.
         for (const QTableView* table : form.findChildren<QTableView*>()) {
             const auto* list = dynamic_cast<const TableView*>(table);
@@ -125,6 +132,38 @@ private:
         }
         if (!frame->grab(frame->body()).save(out_ + "/forms/" + file + ".png"))
             fault(file, "the picture cannot be written");
+    }
+
+    /// What the clerk reads or works; the parts within one of them are its own affair.
+    static bool isControl(const QWidget* widget) {
+        return qobject_cast<const QLabel*>(widget) || qobject_cast<const QAbstractButton*>(widget) ||
+               qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QComboBox*>(widget) ||
+               qobject_cast<const QAbstractSpinBox*>(widget) || qobject_cast<const QTextEdit*>(widget) ||
+               qobject_cast<const QPlainTextEdit*>(widget);
+    }
+
+    static QString nameOf(const QWidget* widget) {
+        const QString text = widget->property("text").toString();
+        return QString(widget->metaObject()->className()) + (text.isEmpty() ? QString() : " \"" + text + '"');
+    }
+
+    /// Every control lies within the window, none over another of its group, and a box is as wide as what it shows.
+    void checkPlaces(stdforms& form, const QString& file) {
+        std::vector<std::pair<const QWidget*, QRect>> shown;
+        for (const QWidget* widget : form.findChildren<QWidget*>()) {
+            if (!widget->isVisible() || !isControl(widget) || isControl(widget->parentWidget()))
+                continue;
+            const QRect place(widget->mapTo(&form, QPoint()), widget->size());
+            if (!form.rect().contains(place))
+                fault(file, "off the window: " + nameOf(widget));
+            for (const auto& [other, otherPlace] : shown)
+                if (other->parentWidget() == widget->parentWidget() && place.intersects(otherPlace))
+                    fault(file, "overlapping: " + nameOf(widget) + " and " + nameOf(other));
+            shown.emplace_back(widget, place);
+            if (const auto* box = qobject_cast<const QLineEdit*>(widget);
+                box && box->fontMetrics().horizontalAdvance(box->text()) > box->width() - 10)
+                fault(file, "a box cuts its text: " + nameOf(widget));
+        }
     }
 
     /// The criteria as they stand must print; another option may find nothing.

@@ -19,6 +19,11 @@ slabel& slabel::muted() {
     return *this;
 }
 
+slabel& slabel::hangsUnder(const QString& lead) {
+    text_->setIndent(text_->fontMetrics().horizontalAdvance(lead));
+    return *this;
+}
+
 slabel& slabel::heading() {
     theme::setTextColour(text_, theme::accent);
     theme::setBold(text_);

@@ -14,6 +14,9 @@ public:
     slabel& muted();
     slabel& heading();
     slabel& warning();
+    /// Begins where the text after `lead` begins in a label above that opens with it: the later points of a numbered
+    /// note stand under the first.
+    slabel& hangsUnder(const QString& lead);
     /// Shows what `text` gives, asked again after everything that the clerk does.
     slabel& showing(std::function<QString()> text);
 

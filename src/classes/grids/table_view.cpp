@@ -63,7 +63,17 @@ public:
 
     int rowCount(const QModelIndex&) const override { return rows_; }
     int columnCount(const QModelIndex&) const override { return static_cast<int>(view_.columns_.size()); }
-    QVariant data(const QModelIndex&, int) const override { return {}; }
+    /// The cells paint themselves; a cell cut short by its column shows its whole text where the pointer rests.
+    QVariant data(const QModelIndex& cell, int role) const override {
+        if (role != Qt::ToolTipRole || cell.row() >= view_.rowCount())
+            return {};
+        try {
+            const QString whole = view_.cutTextAt(cell.row(), cell.column());
+            return whole.isEmpty() ? QVariant() : QVariant(whole);
+        } catch (const Error&) {
+            return {};
+        }
+    }
 
     QVariant headerData(int column, Qt::Orientation orientation, int role) const override {
         if (orientation != Qt::Horizontal)
@@ -133,7 +143,7 @@ private:
         } else {
             const QRect room = option.rect.adjusted(5, 0, -5, 0);
             const bool number = value.kind() == Value::Kind::Number;
-            const QString line = view_.textAt(row, column).left(200).replace('\r', ' ').replace('\n', ' ');
+            const QString line = view_.lineAt(row, column);
             painter->setPen(theme::ink);
             painter->drawText(room, Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft),
                               option.fontMetrics.elidedText(line, Qt::ElideRight, room.width()));
@@ -235,6 +245,21 @@ Value TableView::valueAt(int row, int column) const {
 
 QString TableView::textAt(int row, int column) const {
     return shownText(valueAt(row, column), columns_[column].mask, station_.dateFormat());
+}
+
+QString TableView::lineAt(int row, int column) const {
+    return textAt(row, column).left(200).replace('\r', ' ').replace('\n', ' ');
+}
+
+QString TableView::cutTextAt(int row, int column) const {
+    const ListColumn& spec = columns_[column];
+    if (spec.tick || spec.button || spec.hidden)
+        return {};
+    // A cell keeps a margin of five points on either side of its text.
+    const int room = columnWidth(column) - 10;
+    if (fontMetrics().horizontalAdvance(lineAt(row, column)) <= room)
+        return {};
+    return textAt(row, column).trimmed();
 }
 
 QColor TableView::colourAt(int row, int column) const {

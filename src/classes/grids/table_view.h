@@ -36,6 +36,8 @@ public:
 
     int rowCount() const { return rows_ ? rows_->count() : 0; }
     QString textAt(int row, int column) const;
+    /// The whole text of a cell that its column shows cut short; empty when the cell shows it whole.
+    QString cutTextAt(int row, int column) const;
     QColor colourAt(int row, int column) const;
     QRect cellRect(int row, int column) const;
     /// The row that an up, down, page or Ctrl+Home/End key leads to from `row`; nothing for another key.
@@ -63,6 +65,8 @@ private:
     class Painter;
 
     Value valueAt(int row, int column) const;
+    /// A cell's text on one line, as far as a cell shows it.
+    QString lineAt(int row, int column) const;
     const Field* fieldOf(int column) const;
     int bytesOf(int column) const;
     int naturalWidth(int column) const;

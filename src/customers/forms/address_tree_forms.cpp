@@ -23,9 +23,10 @@ public:
         county.onChange([this, &district] { focusOn(district); });
         Panel& top = body().card();
         top.row(county, district);
-        top.line(note("代入資料說明：1.當[縣市][鄉鎮市區]空白,則代入[縣市]。"));
-        top.line(note("2.當[縣市]有輸入,而[鄉鎮市區]空白,則代入此[縣市]項下的[鄉鎮市區]。"));
-        top.line(note("3.當[縣市]及[鄉鎮市區]皆有輸入,則代入此[縣市]及[鄉鎮市區]項下的[路村街]。"));
+        const QString lead = "代入資料說明：";
+        top.line(note(lead + "1.當[縣市][鄉鎮市區]空白,則代入[縣市]。"));
+        top.line(note("2.當[縣市]有輸入,而[鄉鎮市區]空白,則代入此[縣市]項下的[鄉鎮市區]。").hangsUnder(lead));
+        top.line(note("3.當[縣市]及[鄉鎮市區]皆有輸入,則代入此[縣市]及[鄉鎮市區]項下的[路村街]。").hangsUnder(lead));
         top.line(button("loadbtn", "代入資料", [this, &county] { load(county); }).icon("import"),
                  button("savebtn", "存檔", [this] { save(); }).icon("save").enabledWhen([this] { return loaded_; }));
         body().fill(grid(work_)
