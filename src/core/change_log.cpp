@@ -6,14 +6,15 @@
 #include "platform/text/text_table.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 
 namespace nv {
 namespace {
 
 const QString logName = "sysnvlog";
 
-/// The log is a file of its own in the working folder: logging never waits for a save, and a restore of the data
-/// leaves the record of it.
+/// The log is a database of its own, a file in the working folder or a schema on the office's server: logging never
+/// waits for a save, and a restore of the data leaves the record of it.
 const Catalogue& logCatalogue() {
     static const Catalogue catalogue = [] {
         std::vector<Field> fields;
@@ -31,13 +32,18 @@ QString logPath(const Station& station) {
     return Store::fileOf(logCatalogue().databases.front(), station.folder());
 }
 
-bool hasLog(const Station& station) {
-    return QFile::exists(logPath(station));
+bool onServer(Station& station) {
+    return station.store().server().has_value();
 }
 
-bool hasPresentLayout(const Station& station) {
+/// A server makes the log's schema, of the present layout, when it lacks it.
+bool hasLog(Station& station) {
+    return onServer(station) || QFile::exists(logPath(station));
+}
+
+bool hasPresentLayout(Station& station) {
     try {
-        Store(logCatalogue(), station.folder()).select("SELECT rem FROM sysnvlog LIMIT 1");
+        openChangeLog(station)->select("SELECT rem FROM sysnvlog LIMIT 1");
         return true;
     } catch (const Error&) {
         return false;
@@ -87,17 +93,43 @@ void insertlog(Station& station, const LogEntry& entry) {
     if (station.settings().isOn(setting::changeLogSilenced) || !hasLog(station))
         return;
     try {
-        Store log(logCatalogue(), station.folder());
-        Row row = log.newRow(logName);
+        const auto log = openChangeLog(station);
+        Row row = log->newRow(logName);
         fill(row, station, entry);
-        log.insert(logName, row);
+        log->insert(logName, row);
     } catch (const Error& error) {
         // A log that cannot be written must not keep a window from opening or closing.
         station.msgbox(station.text("C異動記錄無法寫入:", "CThe change log cannot be written:") + error.message());
     }
 }
 
+namespace {
+
+/// The rows that are there go, as a file, into `upd`; those that other stations log meanwhile stay.
+void renewOnServer(Station& station) {
+    const auto log = openChangeLog(station);
+    const Value last = log->selectValue("SELECT max(rid) FROM sysnvlog");
+    if (last.integer() == 0)
+        return;
+    const QTemporaryDir copy(station.path("upd/.nvlog-XXXXXX"));
+    if (!copy.isValid())
+        throw FileError("無法移開異動記錄檔", copy.path());
+    log->snapshot(copy.path());
+    const QString path = Store::fileOf(logCatalogue().databases.front(), copy.path());
+    if (!QFile::rename(path, freeArchivePath(station, logName, ".sqlite")))
+        throw FileError("無法移開異動記錄檔", path);
+    log->execute("DELETE FROM sysnvlog WHERE rid <= ?", {last});
+}
+
+} // namespace
+
+std::unique_ptr<Store> openChangeLog(Station& station) {
+    return std::make_unique<Store>(logCatalogue(), station.folder(), station.store().server());
+}
+
 void Crtnvlog(Station& station) {
+    if (onServer(station))
+        return renewOnServer(station);
     const QString path = logPath(station);
     os::Replacement replacement;
     Store::create(logCatalogue().databases.front(), replacement.aside(path));
@@ -114,26 +146,25 @@ void prepareChangeLog(Station& station) {
 Cursor changeLogRows(Station& station) {
     if (!hasLog(station))
         return Cursor(logCatalogue().table(logName).columns);
-    Store log(logCatalogue(), station.folder());
-    return rowsOf(log);
+    return rowsOf(*openChangeLog(station));
 }
 
 int changeLogCount(Station& station) {
     if (!hasLog(station))
         return 0;
-    return Store(logCatalogue(), station.folder()).selectValue("SELECT count(*) FROM sysnvlog").integer();
+    return openChangeLog(station)->selectValue("SELECT count(*) FROM sysnvlog").integer();
 }
 
 std::optional<QString> archiveChangeLog(Station& station) {
-    Store log(logCatalogue(), station.folder());
+    const auto log = openChangeLog(station);
     // A station that logs a row meanwhile waits for the write lock below, and so loses nothing.
-    if (!log.isAlone())
+    if (!log->isAlone())
         return std::nullopt;
-    Transaction transaction(log);
+    Transaction transaction(*log);
     const QString path = freeArchivePath(station, "nvlog", ".csv");
     // The byte-order mark tells spreadsheet programs that the text is UTF-8.
-    writeCsv(path, rowsOf(log), CsvUse::Archive);
-    log.execute("DELETE FROM sysnvlog");
+    writeCsv(path, rowsOf(*log), CsvUse::Archive);
+    log->execute("DELETE FROM sysnvlog");
     transaction.commit();
     return path;
 }

@@ -2,11 +2,13 @@
 
 #include "platform/store/cursor.h"
 
+#include <memory>
 #include <optional>
 
 namespace nv {
 
 class Station;
+class Store;
 
 struct LogEntry {
     QString caption; ///< Of the form.
@@ -17,6 +19,8 @@ struct LogEntry {
     QString remark;
 };
 
+/// The log's own store, on the station's server when it has one. Another station sees it as open while it lives.
+std::unique_ptr<Store> openChangeLog(Station& station);
 /// Adds a row to the change log `sysnvlog`, when there is one and it is not switched off.
 void insertlog(Station& station, const LogEntry& entry);
 

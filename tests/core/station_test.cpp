@@ -5,6 +5,7 @@
 #include "support/office.h"
 #include "support/programs.h"
 #include "support/systems.h"
+#include "support/test_server.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -129,6 +130,8 @@ TEST_F(ChangeLog, RecordsWhoDidWhatOnlyWhileItIsOn) {
 }
 
 TEST_F(ChangeLog, OneOfAnOlderLayoutIsMovedAside) {
+    if (test::onServer())
+        GTEST_SKIP() << "A file of an older layout; a server's log has only the present one.";
     test::python("import sqlite3, sys; d = sqlite3.connect(sys.argv[1]); d.execute('CREATE TABLE sysnvlog(sysname)');"
                  "d.execute(\"INSERT INTO sysnvlog VALUES('old row')\"); d.commit()",
                  {office.folder() + "/sysnvlog.sqlite"});
@@ -138,6 +141,17 @@ TEST_F(ChangeLog, OneOfAnOlderLayoutIsMovedAside) {
     EXPECT_EQ(changeLogCount(office.station()), 1);
     ASSERT_THAT(archives(), ElementsAre("sysnvlog20250616_10.sqlite"));
     EXPECT_TRUE(office.read("upd/" + archives().first()).contains("old row"));
+}
+
+TEST_F(ChangeLog, IsMadeAnewOnceItsRowsAreInAFileInUpd) {
+    switchOn();
+    insertlog(office.station(), {"old row"});
+    Crtnvlog(office.station());
+    EXPECT_EQ(changeLogCount(office.station()), 0);
+    ASSERT_THAT(archives(), ElementsAre("sysnvlog20250616_10.sqlite"));
+    EXPECT_TRUE(office.read("upd/" + archives().first()).contains("old row"));
+    insertlog(office.station(), {"new row"});
+    EXPECT_EQ(changeLogRows(office.station()).at(0).text("sysname"), "new row");
 }
 
 TEST_F(ChangeLog, IsEmptiedOnlyIntoANewArchive) {

@@ -1,6 +1,5 @@
 #include "core/change_log.h"
 #include "core/version.h"
-#include "platform/store/presence.h"
 #include "shell/start_up.h"
 #include "support/clerk.h"
 #include "support/programs.h"
@@ -190,16 +189,17 @@ TEST(StartUp, AFullChangeLogInUseElsewhereIsArchivedAtALaterStartOrOnceTheClerkH
     office.settings().save();
     Crtnvlog(office.station());
     insertlog(office.station(), {"進入處理"});
-    python("import sqlite3, sys; d = sqlite3.connect(sys.argv[1]); columns = 'datadate, sysname, tradeno, starttime, "
-           "cmdname, hostid, osuser, dbuser, okmark, rem, transnote'\n"
-           "d.execute(f'WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
-           "INSERT INTO sysnvlog({columns}) SELECT {columns} FROM sysnvlog, n'); d.commit()",
-           {office.folder() + "/sysnvlog.sqlite"});
+    const QString columns = "datadate, sysname, tradeno, starttime, cmdname, hostid, osuser, dbuser, okmark, rem, "
+                            "transnote";
+    openChangeLog(office.station())
+        ->execute(QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
+                          "INSERT INTO sysnvlog(%1) SELECT %1 FROM sysnvlog, n")
+                      .arg(columns));
     ASSERT_EQ(changeLogCount(office.station()), 10'001);
     const auto archives = [&] { return QDir(office.folder() + "/upd").entryList({"nvlog*"}); };
     const QString question = "異動記錄檔使用中無法封存,下次封存(是)或要等待(否)";
     // Another station, in the middle of logging a row.
-    std::optional<Presence> other(office.folder());
+    std::unique_ptr<Store> other = openChangeLog(office.station());
 
     {
         office.answer(Answer::Yes);

@@ -75,7 +75,7 @@ void Shop::tamper(const QString& statement, const QString& table) {
     if (form.till.sources.psqlquery)
         connection.execute(statement.arg(orderingTable(table).serverName));
     else
-        openOrderingStore(store().folder())->execute(statement.arg(table));
+        openOrderingStore(store().folder(), store().server())->execute(statement.arg(table));
 }
 
 QStringList Shop::lines(const QString& fields) const {

@@ -1,4 +1,6 @@
 #include "platform/os/workstation.h"
+#include "support/refused_writes.h"
+#include "touchpanel/data/ordering_tables.h"
 #include "touchpanel/shop.h"
 #include "touchpanel/tables/table_row_store.h"
 #include "touchpanel_host/table_map_form.h"
@@ -71,9 +73,21 @@ protected:
                textsOf(shop.source().rows("toutp"), "deskno") + textsOf(shop.source().rows("tsarea"), "imaxno");
     }
     void change(int key, const FieldValues& changes) { shop.source().update("tstable", {{"pkno", key}}, changes); }
+    /// The panel's own tables are the office's store's, and refuse in its way; the server's are its own.
     void failOn(const QString& event, const QString& table) {
-        shop.tamper("CREATE TRIGGER fault BEFORE " + event + " ON %1 BEGIN SELECT RAISE(ABORT, 'fault'); END", table);
+        if (GetParam() == Branch::Local)
+            test::refuseInserts(*ordering(), table, "1 = 1", event);
+        else
+            shop.tamper("CREATE TRIGGER refuse BEFORE " + event + " ON %1 BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                        table);
     }
+    void stopFailing(const QString& table) {
+        if (GetParam() == Branch::Local)
+            test::allowInserts(*ordering(), table);
+        else
+            shop.tamper("DROP TRIGGER refuse -- %1", table);
+    }
+    std::unique_ptr<Store> ordering() { return openOrderingStore(shop.store().folder(), shop.store().server()); }
 
     Floor floor{shop};
 };
@@ -214,10 +228,10 @@ TEST_P(TableMapTest, AMoveCarriesOrderAndGuestsWhollyOrNotAtAll) {
     const QStringList messages = shop.messages();
     ASSERT_EQ(messages.size(), 2);
     EXPECT_TRUE(messages[1].contains(GetParam() == Branch::Server ? "通道無法建立,請重新進入" : "資料庫作業失敗"));
-    EXPECT_FALSE(messages[1].contains("fault"));
+    EXPECT_FALSE(messages[1].contains("refused"));
     EXPECT_EQ(everything(), before);
 
-    shop.tamper("DROP TRIGGER fault -- %1", "tstable");
+    stopFailing("tstable");
     shop.answer(Answer::Yes);
     floor.touch(Move, {dining, empty});
     EXPECT_EQ(shop.messages().last(), "換桌完成!");
@@ -245,7 +259,7 @@ TEST_P(TableMapTest, ASplitIsWholeAndItsKeysStartAboveTheHighest) {
     EXPECT_EQ(everything(), before);
     EXPECT_EQ(floor.map->button(7), nullptr);
 
-    shop.tamper("DROP TRIGGER fault -- %1", "tsarea");
+    stopFailing("tsarea");
     floor.touch(Split, {dining});
     EXPECT_EQ(shop.messages(), QStringList{"A1拆桌作業完成!"});
     const QStringList rows =
@@ -286,7 +300,7 @@ TEST_P(TableMapTest, ARestoreWaitsForEveryPieceAndIsWhole) {
     EXPECT_NE(restoring(dining), "桌位併桌已取消完成!");
     EXPECT_EQ(everything(), before);
 
-    shop.tamper("DROP TRIGGER fault -- %1", "tstable");
+    stopFailing("tstable");
     floor.map->remove(8);
     EXPECT_EQ(restoring(dining), "桌位併桌已取消完成!");
     EXPECT_EQ(floor.left(), std::pair(Split, true));

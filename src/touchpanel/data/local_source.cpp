@@ -2,7 +2,8 @@
 
 namespace nv::touch {
 
-LocalSource::LocalSource(Store& office) : office_(office), ordering_(openOrderingStore(office.folder())) {}
+LocalSource::LocalSource(Store& office)
+    : office_(office), ordering_(openOrderingStore(office.folder(), office.server())) {}
 
 Cursor LocalSource::select(const OrderingTable& table, const QString& sql, const Values& parameters) {
     return storeOf(table).select(sql, parameters);

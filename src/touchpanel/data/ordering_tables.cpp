@@ -149,12 +149,13 @@ const OrderingTable& orderingTable(const QString& localName) {
     return *found;
 }
 
-std::unique_ptr<Store> openOrderingStore(const QString& folder) {
+std::unique_ptr<Store> openOrderingStore(const QString& folder, const std::optional<ServerAddress>& server) {
     static const Catalogue catalogue = makeCatalogue();
     const DatabaseDefinition& database = catalogue.databases.front();
-    if (const QString path = Store::fileOf(database, folder); !QFile::exists(path))
+    // A server makes the schema that it lacks itself.
+    if (const QString path = Store::fileOf(database, folder); !server && !QFile::exists(path))
         buildOnce(database, path);
-    return std::make_unique<Store>(catalogue, folder);
+    return std::make_unique<Store>(catalogue, folder, server);
 }
 
 } // namespace nv::touch

@@ -20,7 +20,7 @@ const std::vector<OrderingTable>& orderingTables();
 /// Throws Error for a name that is not there, which makes it the check for names bound for SQL.
 const OrderingTable& orderingTable(const QString& localName);
 
-/// Opens the panel's own database `TS` in `folder`, building it on first use.
-std::unique_ptr<Store> openOrderingStore(const QString& folder);
+/// Opens the panel's own database `TS` in `folder`, building it on first use; with a server, the schema `ts` there.
+std::unique_ptr<Store> openOrderingStore(const QString& folder, const std::optional<ServerAddress>& server);
 
 } // namespace nv::touch
