@@ -82,18 +82,19 @@ Link::Link(const ServerAddress& address) : handle_(nullptr, PQfinish) {
                      user = address.user.toUtf8(), password = address.password.toUtf8(),
                      sslmode = address.sslmode.toUtf8();
     std::vector<const char*> keywords, values;
-    const auto add = [&](const char* keyword, const QByteArray& value) {
-        if (!value.isEmpty()) {
+    // Every value must outlive the call below: a pointer into a temporary copy would be read after it is gone.
+    const auto add = [&](const char* keyword, const char* value) {
+        if (*value != '\0') {
             keywords.push_back(keyword);
-            values.push_back(value.constData());
+            values.push_back(value);
         }
     };
-    add("host", host);
-    add("port", port);
-    add("dbname", database);
-    add("user", user);
-    add("password", password);
-    add("sslmode", sslmode);
+    add("host", host.constData());
+    add("port", port.constData());
+    add("dbname", database.constData());
+    add("user", user.constData());
+    add("password", password.constData());
+    add("sslmode", sslmode.constData());
     add("client_encoding", "UTF8");
     add("application_name", "norvane");
     add("connect_timeout", connectSeconds);
