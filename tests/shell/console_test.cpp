@@ -1,7 +1,10 @@
 #include "core/server/server_connection.h"
 #include "platform/os/replace_file.h"
+#include "schema/schema.h"
 #include "shell/start_up.h"
 #include "support/clerk.h"
+
+#include <QTemporaryDir>
 
 #include <gmock/gmock.h>
 
@@ -10,12 +13,14 @@ namespace {
 
 using testing::ElementsAre;
 
+/// Chooses an option at the menu.
+Window& choose(Window& console, const QString& key) {
+    return console.type("choice", key).key(Qt::Key_Return);
+}
+
 class Console : public testing::Test {
 protected:
     Window open() { return clerk.open("nvtool"); }
-
-    /// Chooses an option at the menu.
-    Window& choose(Window& console, const QString& key) { return console.type("choice", key).key(Qt::Key_Return); }
 
     Office office;
     Clerk clerk{office};
@@ -78,6 +83,81 @@ TEST_F(Console, AFailedConnectionTestSavesNoPassword) {
     EXPECT_FALSE(os::readFile(office.settings().path()).contains("Tr0ub4dor"));
     choose(console, "J").type("server", "").press("runbtn");
     EXPECT_FALSE(console.isOpen());
+}
+
+TEST_F(Console, TheServerIsTestedWithoutShowingItsPasswordAndAnOfficeOnFilesGoesThereOnlyByMoving) {
+    if (onServer()) {
+        office.settings().setServer(std::nullopt);
+        office.settings().saveServer();
+        const auto left = office.leaveServer();
+        office.restart();
+    }
+    ASSERT_FALSE(office.store().server());
+    auto console = open();
+    choose(console, "H").type("dbhost", "127.0.0.1").type("dbport", "1").type("dbname", "office");
+    console.type("dbpwd", "Tr0ub4dor").type("dbstep", "2").press("runbtn");
+    EXPECT_EQ(console.text("dbpwd"), "");
+    console.type("dbpwd", "Tr0ub4dor").type("dbstep", "1").press("runbtn");
+    console.type("dbstep", "7").press("runbtn");
+    console.type("dbhost", "").type("dbname", "").type("dbstep", "3").press("runbtn");
+    const QStringList messages = office.messages();
+    ASSERT_EQ(messages.size(), 4);
+    EXPECT_THAT(messages[0].toStdString(), testing::StartsWith("資料庫伺服器連線失敗"));
+    EXPECT_THAT(messages[1].toStdString(), testing::HasSubstr("搬入伺服器"));
+    EXPECT_THAT(messages.mid(2), ElementsAre("作業請輸入1-5", "請輸入伺服器或資料庫"));
+    EXPECT_FALSE(messages.join("").contains("Tr0ub4dor"));
+    console.type("dbstep", "").press("runbtn");
+    EXPECT_EQ(console.text("choice"), "0");
+    if (!onServer()) {
+        office.restart();
+        EXPECT_FALSE(office.store().server());
+    }
+}
+
+TEST(ConsoleServer, AnOfficeMovesOntoAServerAndBackAndItsServerIsSetWithASealedPassword) {
+    if (!onServer())
+        GTEST_SKIP() << "It needs a server.";
+    // Made before the office, so that it is dropped after the office's last connection to it.
+    QTemporaryDir elsewhere;
+    const auto target = serverDatabaseFor(elsewhere.path());
+    Office office;
+    office.add("ctm", {{"ctmno", "M00001"}});
+    {
+        Clerk clerk(office);
+        auto console = clerk.open("nvtool");
+        choose(console, "H");
+        EXPECT_EQ(console.text("dbname"), office.settings().server()->database);
+        // The test server asks no password, so a kept one changes nothing but the settings.
+        console.type("dbpwd", "Tr0ub4dor").type("dbstep", "1").press("runbtn");
+        EXPECT_EQ(console.text("dbpwd"), "");
+        EXPECT_FALSE(os::readFile(office.settings().path()).contains("Tr0ub4dor"));
+        office.settings().reload();
+        EXPECT_EQ(office.settings().server()->password, "Tr0ub4dor");
+        console.type("dbstep", "5").press("runbtn");
+        EXPECT_THAT(office.messages(), ElementsAre("資料庫伺服器設定完成", Says("搬回資料檔")));
+    }
+    const auto left = office.leaveServer();
+    office.restart();
+    ASSERT_FALSE(office.store().server());
+    office.add("ctm", {{"ctmno", "M00002"}});
+
+    Clerk clerk(office);
+    auto console = clerk.open("nvtool");
+    choose(console, "H").type("dbname", target->address().database);
+    for (const char* step : {"2", "3", "4"})
+        console.type("dbstep", step).press("runbtn");
+    EXPECT_EQ(console.text("choice"), "0");
+    // The settings now name the server, and the copy there is not moved onto a second time.
+    choose(console, "H");
+    EXPECT_EQ(console.text("dbname"), target->address().database);
+    console.type("dbstep", "4").press("runbtn");
+    EXPECT_THAT(office.messages(), ElementsAre("資料庫伺服器連線成功", "資料庫伺服器上的資料表建立完成",
+                                               Says("搬入資料庫伺服器"), Says("已有")));
+    // The files stay behind the move.
+    EXPECT_TRUE(QFile::exists(Store::fileOf(officeCatalogue().databases.front(), office.folder() + "/data")));
+    office.restart();
+    EXPECT_EQ(office.store().server()->database, target->address().database);
+    EXPECT_EQ(office.column("ctm", "ctmno"), (QStringList{"M00001", "M00002"}));
 }
 
 TEST(ConsoleMarker, OpensTheConsoleOnceAndThenTheProgramEnds) {

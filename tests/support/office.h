@@ -37,6 +37,9 @@ public:
 
     /// Ends the program and starts it again: settings that were not saved are gone.
     void restart();
+    /// From now on the settings file alone says where the databases are, as for an office moved off its server.
+    /// The test server's database is dropped when the caller lets go of it.
+    [[nodiscard]] std::shared_ptr<ServerDatabase> leaveServer() { return std::exchange(database_, nullptr); }
     /// Sets the clock, and the working date with it.
     void setClock(const QDateTime& time);
 

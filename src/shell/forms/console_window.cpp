@@ -5,6 +5,7 @@
 #include "core/server/server_connection.h"
 #include "core/station.h"
 #include "shell/rules/database_upkeep.h"
+#include "shell/rules/store_server.h"
 
 namespace nv {
 namespace {
@@ -25,7 +26,11 @@ const std::vector<std::vector<std::pair<QChar, QString>>> menuColumns{
      {'C', "[C].執行指令"},
      {'D', "[D].管理端設定"},
      {'E', "[E].工作站端設定"}},
-    {{'G', "[G].暫存路徑"}, {'J', "[J ].Sql通道測試"}, {'K', "[K].選擇頁數"}, {'0', "[0 ].結束作業"}},
+    {{'G', "[G].暫存路徑"},
+     {'H', "[H].資料庫伺服器"},
+     {'J', "[J ].Sql通道測試"},
+     {'K', "[K].選擇頁數"},
+     {'0', "[0 ].結束作業"}},
 };
 
 constexpr int lastPosition = 400;
@@ -39,8 +44,12 @@ bool editsString(QChar key) {
     return (key >= '1' && key <= '9') || key == 'A';
 }
 
+/// What the option of the office's database server does, by the step typed.
+enum class ServerStep { Save = 1, Test, CreateTables, MoveToServer, MoveToFiles };
+
 /// The maintenance console: single characters of the parameter strings, text settings, the temporary folder, SQL
-/// statements and the test of a connection to the database server. Each change is saved at once.
+/// statements, the test of a connection to the database server, and the database server that holds the office's
+/// databases. Each change is saved at once.
 class nvtool : public stdforms {
 public:
     explicit nvtool(const Opening& opening)
@@ -87,13 +96,31 @@ private:
         folder_->visibleWhen(during("G"));
         for (Entry* entry : {server_, database_, user_, password_})
             entry->visibleWhen(during("J"));
+        layOutStoreServer(during("H"));
         Panel& fields = body().card();
         fields.row(*choice_);
         fields.row(*position_, *character_).row(*variable_, *value_).row(*command_).row(*folder_);
         fields.row(*server_, *database_).row(*user_, *password_);
+        fields.row(*dbHost_, *dbPort_).row(*dbName_, *dbUser_).row(*dbSslMode_, *dbPassword_).row(*dbStep_);
+        fields.line(*dbSteps_);
     }
 
-    bool needsFields() const { return QString("123456789ABCGJ").contains(chosen_); }
+    void layOutStoreServer(const std::function<bool()>& shown) {
+        dbHost_ = &box("dbhost C(40)", text("伺服器:", "Host:")).chars(20);
+        dbPort_ = &box("dbport C(5)", text("埠號:", "Port:"));
+        dbName_ = &box("dbname C(40)", text("資料庫:", "Database:")).chars(20);
+        dbUser_ = &box("dbuser C(40)", text("帳號:", "User:")).chars(20);
+        dbSslMode_ = &box("dbsslmode C(11)", "sslmode:");
+        dbPassword_ = &box("dbpwd C(40)", text("密碼:", "Password:")).secret().chars(20);
+        dbStep_ = &box("dbstep C(1)", text("作業<1-5>:", "Step<1-5>:"));
+        dbSteps_ = &note(text("1.設定 2.測試連線 3.建立資料表 4.搬入伺服器 5.搬回資料檔",
+                              "1.Save 2.Test 3.Create tables 4.Move onto the server 5.Move back to files"))
+                        .visibleWhen(shown);
+        for (Entry* entry : {dbHost_, dbPort_, dbName_, dbUser_, dbSslMode_, dbPassword_, dbStep_})
+            entry->visibleWhen(shown);
+    }
+
+    bool needsFields() const { return QString("123456789ABCGHJ").contains(chosen_); }
 
     void choose() {
         const QString typed = choice_->text().trimmed().toUpper();
@@ -113,6 +140,8 @@ private:
         } else if (chosen_ == 'G') {
             folder_->setValue(settings().variable("_xtemppath").text().trimmed());
             focusOn(*folder_);
+        } else if (chosen_ == 'H') {
+            showStoreServer();
         } else if (chosen_ == 'J') {
             focusOn(*server_);
         }
@@ -141,6 +170,8 @@ private:
             return runCommand();
         case 'G':
             return setTemporaryFolder();
+        case 'H':
+            return carryOutServerStep();
         case 'J':
             return testConnection();
         default:
@@ -215,6 +246,88 @@ private:
         backToMenu();
     }
 
+    /// The server as the settings name it; the password is never shown, and a blank one keeps the one kept.
+    void showStoreServer() {
+        const ServerAddress named = settings().server().value_or(ServerAddress{});
+        dbHost_->setValue(named.host);
+        dbPort_->setValue(named.port);
+        dbName_->setValue(named.database);
+        dbUser_->setValue(named.user);
+        dbSslMode_->setValue(named.sslmode);
+        dbPassword_->setValue("");
+        dbStep_->setValue("");
+        focusOn(*dbHost_);
+    }
+
+    ServerAddress typedServer() const {
+        ServerAddress typed{.host = dbHost_->text().trimmed(),
+                            .port = dbPort_->text().trimmed(),
+                            .database = dbName_->text().trimmed(),
+                            .user = dbUser_->text().trimmed(),
+                            .password = dbPassword_->text(),
+                            .sslmode = dbSslMode_->text().trimmed()};
+        if (typed.password.isEmpty())
+            typed.password = settings().secret(Secret::ServerPassword).value_or(QString());
+        return typed;
+    }
+
+    /// Each step leaves the typed password in no field; a blank step ends the option.
+    void carryOutServerStep() {
+        const QString step = dbStep_->text().trimmed();
+        if (step.isEmpty())
+            return backToMenu();
+        const ServerAddress server = typedServer();
+        dbPassword_->setValue("");
+        if (server.host.isEmpty() && server.database.isEmpty())
+            throw Refusal(text("W請輸入伺服器或資料庫", "WEnter a host or a database"));
+        switch (static_cast<ServerStep>(step.toInt())) {
+        case ServerStep::Save:
+            return saveStoreServer(server);
+        case ServerStep::Test:
+            return testStoreServer(server);
+        case ServerStep::CreateTables: {
+            // A store on the server makes the databases that it lacks there, with their tables and indexes.
+            const Store made(store().catalogue(), store().folder(), server);
+            msgbox(text("S資料庫伺服器上的資料表建立完成", "SThe tables on the database server are made"));
+            focusOn(*dbStep_);
+            return;
+        }
+        case ServerStep::MoveToServer:
+            moveToServer(station(), server);
+            msgbox(text("S資料已搬入資料庫伺服器,各工作站下次啟動時使用",
+                        "SThe data is on the database server; the stations use it from their next start"));
+            return backToMenu();
+        case ServerStep::MoveToFiles:
+            moveToFiles(station());
+            msgbox(text("S資料已搬回資料檔,各工作站下次啟動時使用",
+                        "SThe data is back in its files; the stations use them from their next start"));
+            return backToMenu();
+        }
+        throw Refusal(text("W作業請輸入1-5", "WEnter a step of 1-5"));
+    }
+
+    /// Only an office already on a server is pointed elsewhere by its settings alone: one on files would start
+    /// from its next start on a server without its data, so it goes there by moving.
+    void saveStoreServer(const ServerAddress& server) {
+        if (!store().server())
+            throw Refusal(
+                text("W資料仍在資料檔中,請以 4.搬入伺服器 設定", "WThe data is in its files: use 4 to move it"));
+        settings().setServer(server);
+        settings().saveServer();
+        msgbox(text("S資料庫伺服器設定完成", "SThe database server is set"));
+        focusOn(*dbStep_);
+    }
+
+    void testStoreServer(const ServerAddress& server) {
+        try {
+            Store::probe(server);
+        } catch (const StoreError& error) {
+            throw Refusal(text("W資料庫伺服器連線失敗: ", "WThe database server cannot be used: ") + error.message());
+        }
+        msgbox(text("S資料庫伺服器連線成功", "SThe database server answers and can hold the office"));
+        focusOn(*dbStep_);
+    }
+
     void pageSelection() {
         settings().set(setting::askPageRange, "1");
         settings().save();
@@ -233,6 +346,14 @@ private:
     Entry* database_;
     Entry* user_;
     Entry* password_;
+    Entry* dbHost_;
+    Entry* dbPort_;
+    Entry* dbName_;
+    Entry* dbUser_;
+    Entry* dbSslMode_;
+    Entry* dbPassword_;
+    Entry* dbStep_;
+    slabel* dbSteps_;
 };
 
 } // namespace
