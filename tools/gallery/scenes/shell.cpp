@@ -4,7 +4,12 @@ namespace nv::gallery {
 namespace {
 
 const Scene consoleServer("nvtool", [](Clerk& clerk) {
-    clerk.open("nvtool").type("choice", "H").key(Qt::Key_Return).type("dbhost", "192.168.1.10");
+    clerk.open("nvtool")
+        .type("choice", "H")
+        .key(Qt::Key_Return)
+        .type("dbhost", "192.168.1.10")
+        .type("dbname", "norvane")
+        .type("dbuser", "office");
 });
 const Scene userPrint("pusermark", [](Clerk& clerk) { clerk.open("usermark").press("prnbtn"); });
 
