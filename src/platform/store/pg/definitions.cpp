@@ -29,15 +29,21 @@ namespace {
 
 QString indexCreation(const QString& schema, const TableDefinition& table, const Tag& tag, bool inBig5Order) {
     QStringList terms;
+    QStringList texts;
     for (const QString& name : tag.fields) {
         const Field& field = table.columns->field(name);
         const QString column = sql::quoted(field.name);
         terms << (inBig5Order && field.isText() ? QString("%1.big5key(%2)").arg(functionSchema, column) : column);
+        if (field.isText())
+            texts << column;
     }
     const QString name = table.name + '_' + tag.name + (inBig5Order ? "_big5" : "");
-    return QString("CREATE %1INDEX %2 ON %3.%4 (%5)")
+    // A list in Big5 order is read as its keys and then the row id, and the server works a key out again from the
+    // text unless the index holds the text too: with both in the index, the list is read from the index alone.
+    const QString covering = inBig5Order ? QString(", rid) INCLUDE (%1").arg(texts.join(", ")) : QString();
+    return QString("CREATE %1INDEX %2 ON %3.%4 (%5%6)")
         .arg(tag.unique && !inBig5Order ? "UNIQUE " : "", sql::quoted(name), sql::quoted(schema),
-             sql::quoted(table.name), terms.join(", "));
+             sql::quoted(table.name), terms.join(", "), covering);
 }
 
 bool hasText(const TableDefinition& table, const Tag& tag) {
@@ -101,9 +107,10 @@ END $$)",
             ".instr(t text, part text) RETURNS integer LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS "
             "'SELECT strpos(t, part)'",
         // Whether the text, with every '-' left out, contains the part: telephone numbers as written and dialled.
+        // Built of strict functions alone, so that the server writes it into the query in place of a call.
         "CREATE OR REPLACE FUNCTION " + schema +
             ".undashed_instr(t text, part text) RETURNS integer LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS "
-            "'SELECT CASE WHEN strpos(replace(t, ''-'', ''''), part) > 0 THEN 1 ELSE 0 END'",
+            "'SELECT (strpos(replace(t, ''-'', ''''), part) > 0)::integer'",
         // SQLite's glob(pattern, text): * for any run, ? for any one character, [...] for one of a set; case counts.
         "CREATE OR REPLACE FUNCTION " + schema + R"(.glob(pattern text, t text) RETURNS boolean
 LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$

@@ -134,6 +134,12 @@ void ServerEngine::load(const QString& folder) {
         throw;
     }
     link_.forgetStatements();
+    // The server plans a table it has not yet looked at as empty, and reads a row's key from an index alone only
+    // where it knows the row to be visible: both come from a VACUUM ANALYZE, which would otherwise wait for its
+    // own daemon.
+    for (const DatabaseDefinition& database : catalogue_.databases)
+        for (const TableDefinition& table : database.tables)
+            link_.command("VACUUM (ANALYZE) " + tableIn(schemaOf(database), table));
 }
 
 } // namespace nv::pg
