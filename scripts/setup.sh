@@ -19,12 +19,14 @@ build() {
     cmake --build --preset "$1" --parallel "$(nproc)" ${2:+--target "$2"}
 }
 
+# start_test_server [--tcp]
 # Starts a private, throwaway PostgreSQL cluster for the tests: a fresh folder, reachable only through a socket in
 # that folder, stopped and removed when the calling script ends. It exports the PG variables that libpq reads, and
 # NV_SERVER_DATA for the tests that restart the server. PostgreSQL refuses to run as root, so root runs it as the
-# system user that the postgresql package makes.
+# system user that the postgresql package makes. With --tcp it listens on 127.0.0.1 instead, at a port that no one
+# else holds, for test programs that cannot reach a Unix socket; it trusts that address alone.
 start_test_server() {
-    local bin as=()
+    local bin as=() listen
     bin=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1)
     NV_SERVER_FOLDER=$(mktemp -d -t norvane-server-XXXXXX)
     if [ "$(id -u)" = 0 ]; then
@@ -36,10 +38,19 @@ start_test_server() {
     fi
     trap stop_test_server EXIT
     "${as[@]}" "$bin/initdb" -D "$NV_SERVER_FOLDER/data" -U "$PGUSER" -A trust -E UTF8 --locale=C >/dev/null
+    if [ "${1:-}" = --tcp ]; then
+        printf 'local all all trust\nhost all all 127.0.0.1/32 trust\n' >"$NV_SERVER_FOLDER/data/pg_hba.conf"
+        PGPORT=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+        listen="-c listen_addresses=127.0.0.1 -p $PGPORT"
+        export PGHOST=127.0.0.1 PGPORT
+    else
+        listen="-c listen_addresses=''"
+        export PGHOST="$NV_SERVER_FOLDER"
+    fi
     # Durability is the server's own concern and is not what the tests test; without it they run much quicker.
     "${as[@]}" "$bin/pg_ctl" -D "$NV_SERVER_FOLDER/data" -l "$NV_SERVER_FOLDER/log" -w -s start \
-        -o "-c listen_addresses='' -k $NV_SERVER_FOLDER -c max_connections=400 -c fsync=off -c full_page_writes=off"
-    export PGHOST="$NV_SERVER_FOLDER" PGDATABASE=postgres NV_SERVER_DATA="$NV_SERVER_FOLDER/data"
+        -o "$listen -k $NV_SERVER_FOLDER -c max_connections=400 -c fsync=off -c full_page_writes=off"
+    export PGDATABASE=postgres NV_SERVER_DATA="$NV_SERVER_FOLDER/data"
     export NV_SERVER_CONTROL="${as[*]} $bin/pg_ctl"
 }
 
