@@ -36,14 +36,17 @@ std::map<QString, Value> firstRunVariables() {
     return variables;
 }
 
+} // namespace
+
 /// The databases' folder on a network share: their locks do not hold there, and tried over SMB, stations froze or
 /// lost rows. Nothing is made or opened there.
-void refuseNetworkDatabases(const Station& station, const QString& folder, const QString& mountTable) {
-    const std::optional<QString> kind = os::networkFileSystemOf(folder, mountTable);
+void Station::refuseNetworkDatabases() const {
+    const QString folder = path("data");
+    const std::optional<QString> kind = os::networkFileSystemOf(folder, ports().mountTable);
     if (!kind)
         return;
     const QString shown = QDir::toNativeSeparators(folder);
-    throw Error(station.text(
+    throw Error(text(
         QString("資料夾 %1 位於網路共用磁碟(%2),資料庫無法在網路共用資料夾開啟。多台工作站共用時,請改用資料庫伺服器,"
                 "並在各工作站的工作目錄設定該伺服器。")
             .arg(shown, *kind),
@@ -51,8 +54,6 @@ void refuseNetworkDatabases(const Station& station, const QString& folder, const
                 "workstations, use a database server, and name it in each workstation's working folder.")
             .arg(shown, *kind)));
 }
-
-} // namespace
 
 struct Station::State {
     State(const QString& folder, Ports ports)
@@ -62,6 +63,7 @@ struct Station::State {
     Ports ports;
     Settings settings;
     std::optional<Store> store;
+    LockKind lockWaits = LockKind::File;
     Date today;
     Login login;
     CallerState caller;
@@ -75,7 +77,7 @@ struct Station::State {
 Station::Station(const QString& folder, Ports ports) : state_(std::make_unique<State>(folder, ports)) {
     // With a server, the data folder holds only files, which may well be on the share.
     if (!settings().server())
-        refuseNetworkDatabases(*this, path("data"), ports.mountTable);
+        refuseNetworkDatabases();
     refreshToday();
     for (const char* name : {"data", "upd", "bak", "jpg", "prg"})
         QDir().mkpath(path(name));
@@ -84,14 +86,24 @@ Station::Station(const QString& folder, Ports ports) : state_(std::make_unique<S
     if (settings().text(setting::callerIdEdition) != "0")
         caller().extension = settings().text(setting::extension).trimmed();
 
+    openStore();
+}
+
+void Station::openStore() {
     // A server makes the databases that it lacks itself.
     const auto server = settings().server();
     if (!server)
         buildAbsentDatabases(path("data"));
     state_->store.emplace(officeCatalogue(), path("data"), server);
-    reportLockWaitsAs(LockKind::File);
+    reportLockWaitsAs(state_->lockWaits);
     if (settings().isOn(setting::changeLog))
         prepareChangeLog(*this);
+}
+
+void Station::reopenStore() {
+    // The old one goes first, so that its presence never overlaps the new one's in the same data folder.
+    state_->store.reset();
+    openStore();
 }
 
 Station::~Station() = default;
@@ -105,10 +117,14 @@ QString Station::path(const QString& written) const {
 }
 
 Store& Station::store() {
+    // Only a reopening that failed leaves none.
+    if (!state_->store)
+        throw StoreError(text("資料庫未能開啟,請重新進入系統", "The databases could not be opened: start again"));
     return *state_->store;
 }
 
 void Station::reportLockWaitsAs(LockKind kind) {
+    state_->lockWaits = kind;
     const QString message = kind == LockKind::File
                                 ? text("S目前檔案被鎖定,請重試", "SThe current file is locked, please try again")
                                 : text("S目前記錄被鎖定,請重試", "SThe current record is locked, please try again");

@@ -27,6 +27,13 @@ public:
     QString path(const QString& written) const;
 
     Store& store();
+    /// Closes the store and opens it again where the settings name it now, in files or on a server: after the
+    /// office's data has moved, what this station does next lands where every station finds it. References to the
+    /// store stay valid. No window may hold rows meanwhile.
+    void reopenStore();
+    /// Throws Error, with what to do instead, when the data folder lies on a network share, where database files
+    /// cannot be kept safely.
+    void refuseNetworkDatabases() const;
     /// Chooses the message that is shown while another station keeps this one waiting. At first it speaks of a file.
     void reportLockWaitsAs(LockKind kind);
     Settings& settings();
@@ -91,6 +98,8 @@ public:
     bool confirms(const QString& question) { return msgbox(question) == Answer::Yes; }
 
 private:
+    void openStore();
+
     struct State;
     std::unique_ptr<State> state_;
 };

@@ -134,11 +134,14 @@ TEST(ConsoleServer, AnOfficeMovesOntoAServerAndBackAndItsServerIsSetWithASealedP
         office.settings().reload();
         EXPECT_EQ(office.settings().server()->password, "Tr0ub4dor");
         console.type("dbstep", "5").press("runbtn");
-        EXPECT_THAT(office.messages(), ElementsAre("資料庫伺服器設定完成", Says("搬回資料檔")));
+        // The console goes on in the files that the stations now use.
+        choose(console, "C").type("command", "update ctm set ctmname = '甲'").press("runbtn");
+        EXPECT_THAT(office.messages(), ElementsAre("資料庫伺服器設定完成", Says("搬回資料檔"), Says("1筆資料變更")));
     }
     const auto left = office.leaveServer();
     office.restart();
     ASSERT_FALSE(office.store().server());
+    EXPECT_EQ(office.column("ctm", "ctmname"), QStringList{"甲"});
     office.add("ctm", {{"ctmno", "M00002"}});
 
     Clerk clerk(office);
@@ -151,13 +154,16 @@ TEST(ConsoleServer, AnOfficeMovesOntoAServerAndBackAndItsServerIsSetWithASealedP
     choose(console, "H");
     EXPECT_EQ(console.text("dbname"), target->address().database);
     console.type("dbstep", "4").press("runbtn");
-    EXPECT_THAT(office.messages(), ElementsAre("資料庫伺服器連線成功", "資料庫伺服器上的資料表建立完成",
-                                               Says("搬入資料庫伺服器"), Says("已有")));
+    choose(console, "C").type("command", "update ctm set ctmname = '乙' where ctmno = 'M00002'").press("runbtn");
+    EXPECT_THAT(office.messages(),
+                ElementsAre("資料庫伺服器連線成功", "資料庫伺服器上的資料表建立完成", Says("搬入資料庫伺服器"),
+                            Says("資料已在資料庫伺服器上"), Says("1筆資料變更")));
     // The files stay behind the move.
     EXPECT_TRUE(QFile::exists(Store::fileOf(officeCatalogue().databases.front(), office.folder() + "/data")));
     office.restart();
     EXPECT_EQ(office.store().server()->database, target->address().database);
     EXPECT_EQ(office.column("ctm", "ctmno"), (QStringList{"M00001", "M00002"}));
+    EXPECT_EQ(office.column("ctm", "ctmname"), (QStringList{"甲", "乙"}));
 }
 
 TEST(ConsoleMarker, OpensTheConsoleOnceAndThenTheProgramEnds) {

@@ -1,4 +1,5 @@
 #include "core/station.h"
+#include "platform/os/replace_file.h"
 #include "platform/store/database_file.h"
 #include "schema/schema.h"
 #include "shell/rules/store_server.h"
@@ -16,7 +17,7 @@ QStringList codesIn(Station& station) {
     return codes;
 }
 
-TEST(StoreServer, AnOfficeMovesOntoAServerAndBackWithEveryRow) {
+TEST(StoreServer, AnOfficeMovesOntoAServerAndBackWithEveryRowAndTheStationGoesOnWhereItMoved) {
     if (!onServer())
         GTEST_SKIP() << "It needs a server.";
     QTemporaryDir folder;
@@ -30,17 +31,20 @@ TEST(StoreServer, AnOfficeMovesOntoAServerAndBackWithEveryRow) {
             files.store().insert("ctm", files.store().newRow("ctm").set("ctmno", code));
         moveToServer(files, server->address());
         EXPECT_THROW(moveToServer(files, server->address()), Refusal);
+        // What the station does after the move lands where every station now finds the data.
+        files.store().insert("ctm", files.store().newRow("ctm").set("ctmno", "M00003"));
     }
     {
         Station served(folder.path(), fakes.ports());
         ASSERT_EQ(served.store().server(), server->address());
-        EXPECT_EQ(codesIn(served), (QStringList{"M00001", "M00002"}));
-        served.store().insert("ctm", served.store().newRow("ctm").set("ctmno", "M00003"));
+        EXPECT_EQ(codesIn(served), (QStringList{"M00001", "M00002", "M00003"}));
+        served.store().insert("ctm", served.store().newRow("ctm").set("ctmno", "M00004"));
         moveToFiles(served);
+        served.store().insert("ctm", served.store().newRow("ctm").set("ctmno", "M00005"));
     }
     Station files(folder.path(), fakes.ports());
     EXPECT_FALSE(files.store().server());
-    EXPECT_EQ(codesIn(files), (QStringList{"M00001", "M00002", "M00003"}));
+    EXPECT_EQ(codesIn(files), (QStringList{"M00001", "M00002", "M00003", "M00004", "M00005"}));
     // The server keeps its copy, so a second move onto it is refused.
     QString refusal;
     try {
@@ -49,6 +53,78 @@ TEST(StoreServer, AnOfficeMovesOntoAServerAndBackWithEveryRow) {
         refusal = error.message();
     }
     EXPECT_THAT(refusal.toStdString(), testing::HasSubstr("已有"));
+}
+
+/// The settings and the rows of the working folder, as the next station to start there finds them.
+struct Found {
+    std::optional<ServerAddress> server;
+    QStringList codes;
+};
+
+Found foundIn(const QString& folder, FakePorts& fakes) {
+    Station next(folder, fakes.ports());
+    return {next.store().server(), codesIn(next)};
+}
+
+TEST(StoreServer, AMoveRefusedOrFailedLeavesTheDataWhereItWas) {
+    QTemporaryDir folder;
+    FakePorts fakes;
+    const auto server = serverDatabaseFor(folder.path() + "/server");
+    {
+        Station files(folder.path(), fakes.ports());
+        files.store().insert("ctm", files.store().newRow("ctm").set("ctmno", "M00001"));
+        const Station other(folder.path(), fakes.ports());
+        EXPECT_THAT([&] { moveToServer(files, server ? server->address() : ServerAddress{.host = "127.0.0.1"}); },
+                    testing::ThrowsMessage<StoreError>(testing::HasSubstr("其他工作站正在使用")));
+        // A server that does not answer.
+        EXPECT_THROW(moveToServer(files, {.host = "127.0.0.1", .port = "1", .database = "office"}), StoreError);
+        EXPECT_FALSE(files.store().server());
+    }
+    Found found = foundIn(folder.path(), fakes);
+    EXPECT_FALSE(found.server);
+    EXPECT_EQ(found.codes, QStringList{"M00001"});
+    if (!server)
+        return;
+
+    {
+        Station files(folder.path(), fakes.ports());
+        moveToServer(files, server->address());
+        files.store().insert("ctm", files.store().newRow("ctm").set("ctmno", "M00002"));
+        const Station other(folder.path(), fakes.ports());
+        EXPECT_THAT([&] { moveToFiles(files); },
+                    testing::ThrowsMessage<StoreError>(testing::HasSubstr("其他工作站正在使用")));
+    }
+    found = foundIn(folder.path(), fakes);
+    EXPECT_EQ(found.server, server->address());
+    EXPECT_EQ(found.codes, (QStringList{"M00001", "M00002"}));
+}
+
+TEST(StoreServer, NoMoveBackPutsTheDatabasesOnANetworkShare) {
+    if (!onServer())
+        GTEST_SKIP() << "It needs a server.";
+    QTemporaryDir folder;
+    FakePorts fakes;
+    const auto server = serverDatabaseFor(folder.path() + "/server");
+    Ports ports = fakes.ports();
+    ports.mountTable = folder.filePath("mountinfo");
+    {
+        Station files(folder.path(), ports);
+        files.store().insert("ctm", files.store().newRow("ctm").set("ctmno", "M00001"));
+        moveToServer(files, server->address());
+        files.store().insert("ctm", files.store().newRow("ctm").set("ctmno", "M00002"));
+    }
+    // The working folder is then found to lie on a share, which a server allows.
+    const QString shared = QFileInfo(folder.path()).canonicalFilePath();
+    os::replaceFile(ports.mountTable, QString("22 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
+                                              "30 22 0:40 / %1 rw,relatime - cifs //nas/office rw,vers=3.0\n")
+                                          .arg(shared)
+                                          .toUtf8());
+    Station served(folder.path(), ports);
+    EXPECT_THAT([&] { moveToFiles(served); }, testing::ThrowsMessage<Error>(testing::HasSubstr("網路共用磁碟(cifs)")));
+    EXPECT_EQ(served.store().server(), server->address());
+    EXPECT_EQ(codesIn(served), (QStringList{"M00001", "M00002"}));
+    served.settings().reload();
+    EXPECT_EQ(served.settings().server(), server->address());
 }
 
 } // namespace

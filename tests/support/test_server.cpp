@@ -35,7 +35,9 @@ bool onServer() {
 }
 
 ServerDatabase::ServerDatabase(const QString& folder, bool dropsAtEnd) : dropsAtEnd_(dropsAtEnd) {
-    const QByteArray path = QDir(folder).canonicalPath().toUtf8();
+    // A folder that does not exist yet has no canonical path, and would share its name with every other such one.
+    const QString canonical = QDir(folder).canonicalPath();
+    const QByteArray path = (canonical.isEmpty() ? QDir(folder).absolutePath() : canonical).toUtf8();
     address_.database = "office_" + QCryptographicHash::hash(path, QCryptographicHash::Md5).toHex();
     // Two processes that start in one new folder at once both ask; one of them makes it.
     isNew_ = administer(QString("CREATE DATABASE \"%1\" TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' "

@@ -17,12 +17,8 @@ void requireEmpty(Store& store) {
                 throw Refusal("W資料庫伺服器上已有這個事務所的資料,未搬移");
 }
 
-} // namespace
-
-void moveToServer(Station& station, const ServerAddress& server) {
+void copyOntoServer(Station& station, const ServerAddress& server) {
     Store& files = station.store();
-    if (files.server())
-        throw Refusal("W資料已在資料庫伺服器上");
     const ExclusiveUse alone(files);
     Store::probe(server);
     Store target(files.catalogue(), files.folder(), server);
@@ -37,16 +33,33 @@ void moveToServer(Station& station, const ServerAddress& server) {
     station.settings().saveServer();
 }
 
-void moveToFiles(Station& station) {
+void copyIntoFiles(Station& station) {
     Store& server = station.store();
-    if (!server.server())
-        throw Refusal("W資料不在資料庫伺服器上");
     const ExclusiveUse alone(server);
     StagedDatabases staged(server.folder());
     server.snapshot(staged.folder());
     staged.commit();
     station.settings().setServer(std::nullopt);
     station.settings().saveServer();
+}
+
+} // namespace
+
+void moveToServer(Station& station, const ServerAddress& server) {
+    if (station.store().server())
+        throw Refusal("W資料已在資料庫伺服器上");
+    copyOntoServer(station, server);
+    // Out of its exclusive use first: the station's presence moves with it.
+    station.reopenStore();
+}
+
+void moveToFiles(Station& station) {
+    if (!station.store().server())
+        throw Refusal("W資料不在資料庫伺服器上");
+    // Files there would be refused at every station's next start, leaving the office with no way back.
+    station.refuseNetworkDatabases();
+    copyIntoFiles(station);
+    station.reopenStore();
 }
 
 } // namespace nv
