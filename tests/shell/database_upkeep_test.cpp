@@ -116,6 +116,18 @@ TEST_F(DatabaseUpkeep, NeitherRunStartsWhileAnotherWindowHoldsRows) {
     EXPECT_THAT(run("@update ctm set ctmname = '改' where ctmno = 'M2'", "scmdbtn1"), ElementsAre(Says("完成update")));
 }
 
+TEST_F(DatabaseUpkeep, TheMaintenanceWindowsSayWhereTheDatabasesAre) {
+    const std::optional<ServerAddress> server = office.store().server();
+    const QString expected = server ? "資料庫伺服器 本機,資料庫 " + server->database
+                                    : "資料檔 " + QDir::toNativeSeparators(office.folder() + "/data");
+    for (const auto& [window, close] :
+         {std::pair{"autondx", "scmdbtn4"}, std::pair{"pbackup", "exitbtn"}, std::pair{"preduce", "exitbtn"}}) {
+        auto form = clerk.open(window);
+        EXPECT_EQ(form.text("dbplace"), expected) << window;
+        form.press(close);
+    }
+}
+
 TEST_F(DatabaseUpkeep, OldDbfTablesRefillTheDatabasesAndTheirPasswordsAreHashed) {
     python(R"(
 import dbf, os, sys

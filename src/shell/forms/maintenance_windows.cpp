@@ -6,6 +6,7 @@
 #include "core/station.h"
 #include "shell/rules/data_copies.h"
 #include "shell/rules/database_upkeep.h"
+#include "shell/rules/store_server.h"
 
 #include <QBoxLayout>
 #include <QProgressBar>
@@ -47,6 +48,15 @@ void warn(stdforms& form, Panel& panel, const QStringList& lines) {
         notes.line(form.label(line));
 }
 
+/// Where the databases that the window works on are: files in the data folder, or the office's server.
+Entry& storePlaceBox(stdforms& form, int chars) {
+    return form.box("dbplace C(160)", "資料庫位置")
+        .initial(storePlace(form.station()))
+        .readOnly()
+        .skipped()
+        .chars(chars);
+}
+
 /// Another window of this station that holds rows would go on with rows that the data under it no longer has, and
 /// could write them back over what a rebuild or a restore brought.
 void refuseWhileRowsAreOpen(const stdforms& maintenance) {
@@ -66,7 +76,7 @@ public:
         folder_ = &box("folder C(64)", "暫存目錄").named("getkey1");
         folder_->initial("BAK\\");
         progress_ = &make<UpkeepProgress>("shape2");
-        body().card().row(*folder_).line(*progress_);
+        body().card().row(storePlaceBox(*this, 56)).row(*folder_).line(*progress_);
         footer().lineAtRight(button("scmdbtn1", "執行維護", [this] { maintain(); }).icon("refresh"),
                              button("scmdbtn3", "結構更新", [this] { update(); }).icon("convert").prominent(),
                              closeButton("離     開").named("scmdbtn4"));
@@ -144,7 +154,7 @@ public:
         source_ = &folderBox("getkey1", backup ? "資料庫來源" : "資料存放目錄", backup ? data : bak);
         target_ = &folderBox("getkey2", backup ? "資料存放目錄" : "資料還原目錄", backup ? bak : data);
         warn(*this, body(), {"1.執行本功能,系統必需於專用狀況下", "2.請確認無其他使用者，以免造成資料的流失"});
-        body().card().row(*source_).row(*target_);
+        body().card().row(storePlaceBox(*this, 52)).row(*source_).row(*target_);
         footer().lineAtRight(okButton([this] { confirm(); }).named("okbtn"), closeButton().named("exitbtn"));
     }
 

@@ -5,6 +5,7 @@
 #include "schema/schema.h"
 #include "schema/staged_databases.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 namespace nv {
@@ -60,6 +61,22 @@ void moveToFiles(Station& station) {
     station.refuseNetworkDatabases();
     copyIntoFiles(station);
     station.reopenStore();
+}
+
+QString storePlace(Station& station) {
+    const std::optional<ServerAddress>& server = station.store().server();
+    if (!server)
+        return station.text("資料檔 ", "Files in ") + QDir::toNativeSeparators(station.store().folder());
+    // Without a host the client library reaches the server on this machine.
+    QString place = server->host.isEmpty() ? station.text("本機", "this machine") : server->host;
+    if (!server->port.isEmpty())
+        place += ':' + server->port;
+    QString shown = station.text("資料庫伺服器 ", "Database server ") + place;
+    if (!server->database.isEmpty())
+        shown += station.text(",資料庫 ", ", database ") + server->database;
+    if (!server->user.isEmpty())
+        shown += station.text(",帳號 ", ", user ") + server->user;
+    return shown;
 }
 
 } // namespace nv

@@ -2,6 +2,8 @@
 
 #include "platform/store/server_address.h"
 
+#include <QString>
+
 namespace nv {
 
 class Station;
@@ -14,5 +16,9 @@ void moveToServer(Station& station, const ServerAddress& server);
 /// Moves them back from the server into files in `data`, and takes the server out of the settings, as moveToServer()
 /// does the other way; a data folder on a network share is refused. The server keeps its copy.
 void moveToFiles(Station& station);
+
+/// Where the office's databases are, as the maintenance windows show it: the files of the data folder, or the server
+/// with its database and user. Never the password.
+QString storePlace(Station& station);
 
 } // namespace nv
