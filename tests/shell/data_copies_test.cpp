@@ -90,6 +90,17 @@ TEST_F(DataCopies, AnEmptyIdenticalOrDamagedSourceLeavesTheDataAsItWas) {
     EXPECT_FALSE(QFileInfo::exists(office.folder() + "/bak/ZV.sqlite"));
 }
 
+TEST_F(DataCopies, ABackupIntoTheDataFolderIsRefusedAndWhatIsSavedAfterItStays) {
+    backUpData(office.station(), {"data", "bak"});
+    office.add("ctm", {{"ctmno", "NEW"}});
+    // The boxes the wrong way round: a copy of `bak` over the databases in use.
+    EXPECT_THAT(confirm("pbackup", "bak", "data"), ElementsAre(Says("請改用資料還原處理")));
+    office.add("ctm", {{"ctmno", "LATER"}});
+    EXPECT_THAT(Office(office).column("ctm", "ctmno"), ElementsAre("OLD", "NEW", "LATER"));
+    office.restart();
+    EXPECT_THAT(customers(), ElementsAre("OLD", "NEW", "LATER"));
+}
+
 TEST_F(DataCopies, ARestoreIsRefusedWhileAnotherStationOrAnotherWindowWorks) {
     backUpData(office.station(), {"data", "bak"});
     office.add("ctm", {{"ctmno", "NEW"}});

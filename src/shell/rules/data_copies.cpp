@@ -103,6 +103,9 @@ void reportingFailures(const QString& typed, Direction direction, Work work) {
 
 void backUpData(Station& station, const DataFolders& typed, const BeforeSwap& beforeSwap) {
     const DataFolders folders = checkedFolders(station, typed, Direction::Backup);
+    // A copy would take the place of the databases in use under every station, which would go on in the old ones.
+    if (isSameFolder(folders.target, station.store().folder()))
+        throw Refusal("W 資料存放目錄是資料庫所在的目錄，還原請改用資料還原處理");
     const SourceData source(station, folders.source, typed.source);
     reportingFailures(typed.source, Direction::Backup, [&] {
         if (!source.store().isAlone())

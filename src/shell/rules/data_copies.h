@@ -20,8 +20,8 @@ using BeforeSwap = std::function<void()>;
 
 /// Copies the databases of `folders.source` into `folders.target`, with the working folder's settings file. The copy is
 /// made aside and checked; only then does it take the place of the databases and the settings file that the target
-/// held, and no other file there is touched. Throws Refusal with the message for the clerk, and then nothing has
-/// changed.
+/// held, and no other file there is touched. The station's own data folder is refused as the target: that is a
+/// restore. Throws Refusal with the message for the clerk, and then nothing has changed.
 void backUpData(Station& station, const DataFolders& folders, const BeforeSwap& beforeSwap = {});
 
 /// Puts the databases of `folders.source` in place of those in `folders.target`, and the source's settings file, when
