@@ -58,6 +58,23 @@ TEST_F(DataCopies, BackupChangeAndRestoreGiveTheOldRowsAndSettings) {
     EXPECT_THAT(customers(), ElementsAre("OLD"));
 }
 
+TEST_F(DataCopies, ARestoredSettingsFileKeepsTheOfficeWhereItsDatabasesAre) {
+    const std::optional<ServerAddress> server = office.store().server();
+    backUpData(office.station(), {"data", "bak"});
+    // Made while the office was elsewhere: on files when it is on a server now, and the other way round.
+    Settings backup(office.folder() + "/bak");
+    backup.setVariable("_xtitle", "翠嶺商行");
+    backup.setServer(server ? std::nullopt : std::optional(ServerAddress{.host = "old-server.invalid"}));
+    backup.save();
+    office.add("ctm", {{"ctmno", "NEW"}});
+
+    EXPECT_THAT(confirm("preduce", "bak", "data"), ElementsAre(Says("還原成功")));
+    EXPECT_EQ(Settings(office.folder()).server(), server);
+    office.restart();
+    EXPECT_EQ(office.settings().variable("_xtitle").text(), "翠嶺商行");
+    EXPECT_THAT(customers(), ElementsAre("OLD"));
+}
+
 TEST_F(DataCopies, AQuestionAnsweredNoCopiesNothing) {
     auto form = clerk.open("preduce");
     form.press("okbtn");

@@ -138,6 +138,8 @@ void restoreData(Station& station, const DataFolders& typed, const BeforeSwap& b
             swap(folders.target);
         }
         copySettingsFile(settingsFileIn(folders.source), settingsFileIn(station.folder()));
+        // The data went into the store in use, so the settings go on naming it, whatever store the copy was made in.
+        station.settings().saveServer();
     });
 }
 

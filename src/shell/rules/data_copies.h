@@ -25,8 +25,9 @@ using BeforeSwap = std::function<void()>;
 void backUpData(Station& station, const DataFolders& folders, const BeforeSwap& beforeSwap = {});
 
 /// Puts the databases of `folders.source` in place of those in `folders.target`, and the source's settings file, when
-/// it has one, in place of the working folder's. Refused while another station works in the target. Throws Refusal,
-/// and then nothing has changed; a kill midway leaves the old data or the whole new one.
+/// it has one, in place of the working folder's, which goes on naming the store in use: files or the server. Refused
+/// while another station works in the target. Throws Refusal, and then nothing has changed; a kill midway leaves the
+/// old data or the whole new one.
 void restoreData(Station& station, const DataFolders& folders, const BeforeSwap& beforeSwap = {});
 
 } // namespace nv
