@@ -3,6 +3,7 @@
 #include "core/station.h"
 #include "platform/os/replace_file.h"
 #include "platform/os/workstation.h"
+#include "platform/store/store_copy.h"
 #include "platform/text/text_table.h"
 
 #include <QFile>
@@ -125,6 +126,13 @@ void renewOnServer(Station& station) {
 
 std::unique_ptr<Store> openChangeLog(Station& station) {
     return std::make_unique<Store>(logCatalogue(), station.folder(), station.store().server());
+}
+
+void copyChangeLog(Station& station, const std::optional<ServerAddress>& to) {
+    if (!hasLog(station))
+        return;
+    const auto log = openChangeLog(station);
+    copyStore(*log, station.folder(), to);
 }
 
 void Crtnvlog(Station& station) {

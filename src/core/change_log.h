@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/store/cursor.h"
+#include "platform/store/server_address.h"
 
 #include <memory>
 #include <optional>
@@ -28,6 +29,10 @@ void insertlog(Station& station, const LogEntry& entry);
 void Crtnvlog(Station& station);
 /// For start-up: makes the log when it is absent, or is not of the present layout.
 void prepareChangeLog(Station& station);
+
+/// Puts a copy of the log where the station keeps it in place of the log at `to`: the server, or the working folder's
+/// file when `to` is nothing. Nothing when the station keeps no log. For the move of the office's data.
+void copyChangeLog(Station& station, const std::optional<ServerAddress>& to);
 
 /// The rows of the log, oldest first; none when there is no log.
 Cursor changeLogRows(Station& station);

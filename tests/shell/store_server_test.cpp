@@ -1,3 +1,4 @@
+#include "core/change_log.h"
 #include "core/station.h"
 #include "platform/os/replace_file.h"
 #include "platform/store/database_file.h"
@@ -64,6 +65,38 @@ struct Found {
 Found foundIn(const QString& folder, FakePorts& fakes) {
     Station next(folder, fakes.ports());
     return {next.store().server(), codesIn(next)};
+}
+
+QStringList loggedKeys(Station& station) {
+    QStringList keys;
+    for (const Row& row : changeLogRows(station))
+        keys << row.text("tradeno");
+    return keys;
+}
+
+TEST(StoreServer, TheChangeLogMovesWithTheData) {
+    if (!onServer())
+        GTEST_SKIP() << "It needs a server.";
+    QTemporaryDir folder;
+    FakePorts fakes;
+    const auto server = serverDatabaseFor(folder.path() + "/server");
+    {
+        Station files(folder.path(), fakes.ports());
+        files.settings().turn(setting::changeLog, true);
+        files.settings().save();
+        Crtnvlog(files);
+        insertlog(files, {.caption = "會員資料", .key = "M00001"});
+        moveToServer(files, server->address());
+        insertlog(files, {.caption = "會員資料", .key = "M00002"});
+    }
+    {
+        Station served(folder.path(), fakes.ports());
+        EXPECT_EQ(loggedKeys(served), (QStringList{"M00001", "M00002"}));
+        moveToFiles(served);
+        insertlog(served, {.caption = "會員資料", .key = "M00003"});
+    }
+    Station files(folder.path(), fakes.ports());
+    EXPECT_EQ(loggedKeys(files), (QStringList{"M00001", "M00002", "M00003"}));
 }
 
 TEST(StoreServer, AMoveRefusedOrFailedLeavesTheDataWhereItWas) {

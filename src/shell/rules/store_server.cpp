@@ -1,5 +1,6 @@
 #include "shell/rules/store_server.h"
 
+#include "core/change_log.h"
 #include "core/station.h"
 #include "platform/store/presence.h"
 #include "schema/schema.h"
@@ -25,6 +26,8 @@ void copyOntoServer(Station& station, const ServerAddress& server) {
     Store target(files.catalogue(), files.folder(), server);
     const ExclusiveUse targetAlone(target);
     requireEmpty(target);
+    // Before the data: what it leaves on the server is replaced again by the next try.
+    copyChangeLog(station, server);
     QTemporaryDir copy;
     if (!copy.isValid())
         throw StoreError("無法建立暫存資料夾: " + copy.errorString());
@@ -39,6 +42,8 @@ void copyIntoFiles(Station& station) {
     const ExclusiveUse alone(server);
     StagedDatabases staged(server.folder());
     server.snapshot(staged.folder());
+    // The server's log began with the rows of the file, so a failure after it loses none.
+    copyChangeLog(station, std::nullopt);
     staged.commit();
     station.settings().setServer(std::nullopt);
     station.settings().saveServer();
