@@ -91,9 +91,11 @@ Cursor rowsOf(Store& log) {
 } // namespace
 
 void insertlog(Station& station, const LogEntry& entry) {
-    if (station.settings().isOn(setting::changeLogSilenced) || !hasLog(station))
+    if (station.settings().isOn(setting::changeLogSilenced))
         return;
     try {
+        if (!hasLog(station))
+            return;
         const auto log = openChangeLog(station);
         Row row = log->newRow(logName);
         fill(row, station, entry);

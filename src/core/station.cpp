@@ -63,6 +63,7 @@ struct Station::State {
     Ports ports;
     Settings settings;
     std::optional<Store> store;
+    QString storeFailure; ///< Why there is no store.
     LockKind lockWaits = LockKind::File;
     Date today;
     Login login;
@@ -86,7 +87,14 @@ Station::Station(const QString& folder, Ports ports) : state_(std::make_unique<S
     if (settings().text(setting::callerIdEdition) != "0")
         caller().extension = settings().text(setting::extension).trimmed();
 
-    openStore();
+    try {
+        openStore();
+    } catch (const StoreError& failure) {
+        // The console is where a server that no longer answers is named anew, so it starts without one.
+        if (!settings().server() || !consoleRequested())
+            throw;
+        state_->storeFailure = failure.message();
+    }
 }
 
 void Station::openStore() {
@@ -103,7 +111,13 @@ void Station::openStore() {
 void Station::reopenStore() {
     // The old one goes first, so that its presence never overlaps the new one's in the same data folder.
     state_->store.reset();
-    openStore();
+    try {
+        openStore();
+        state_->storeFailure.clear();
+    } catch (const Error& failure) {
+        state_->storeFailure = failure.message();
+        throw;
+    }
 }
 
 Station::~Station() = default;
@@ -117,9 +131,9 @@ QString Station::path(const QString& written) const {
 }
 
 Store& Station::store() {
-    // Only a reopening that failed leaves none.
+    // Only a console started without its server, or a reopening that failed, leaves none.
     if (!state_->store)
-        throw StoreError(text("資料庫未能開啟,請重新進入系統", "The databases could not be opened: start again"));
+        throw StoreError(text("資料庫未能開啟: ", "The databases could not be opened: ") + state_->storeFailure);
     return *state_->store;
 }
 

@@ -26,6 +26,7 @@ public:
     /// with either separator, in any case.
     QString path(const QString& written) const;
 
+    /// Throws StoreError, saying why, only in a console that started without its server, or after a failed reopening.
     Store& store();
     /// Closes the store and opens it again where the settings name it now, in files or on a server: after the
     /// office's data has moved, what this station does next lands where every station finds it. References to the

@@ -178,5 +178,40 @@ TEST(ConsoleMarker, OpensTheConsoleOnceAndThenTheProgramEnds) {
     EXPECT_FALSE(QFileInfo::exists(office.folder() + "/sysinit.exe"));
 }
 
+TEST(ConsoleMarker, OpensWithoutAServerThatDoesNotAnswerSoThatItCanBeNamedAnew) {
+    Office office;
+    office.add("ctm", {{"ctmno", "M00001"}});
+    const std::optional<ServerAddress> right = office.store().server();
+    ServerAddress moved = right.value_or(ServerAddress{.database = "office"});
+    moved.host = "127.0.0.1";
+    moved.port = "1";
+    office.settings().setServer(moved);
+    // The console's own entry in the change log, which is on the server too, must not keep it from opening.
+    office.settings().turn(setting::changeLog, true);
+    office.settings().save();
+    office.write("sysinit.exe", "");
+    office.restart();
+    Clerk clerk(office);
+    clerk.perform([&] { StartUp(clerk.desk()).run(); });
+    auto console = clerk.window("nvtool");
+    choose(console, "C").type("command", "update ctm set ctmname = '甲'").press("runbtn");
+    console.type("command", "").press("runbtn");
+    choose(console, "H").type("dbport", "2").type("dbstep", "1").press("runbtn");
+    EXPECT_THAT(office.messages(),
+                ElementsAre(Says("資料庫未能開啟"), "資料庫伺服器設定完成", Says("無法連線到資料庫伺服器")));
+    EXPECT_EQ(Settings(office.folder()).server()->port, "2");
+    if (!right)
+        return;
+
+    console.type("dbhost", right->host).type("dbport", right->port).type("dbstep", "1").press("runbtn");
+    choose(console, "C").type("command", "update ctm set ctmname = '甲'").press("runbtn");
+    EXPECT_THAT(office.messages(), ElementsAre("資料庫伺服器設定完成", Says("1筆資料變更")));
+    console.type("command", "").press("runbtn");
+    choose(console, "0");
+    office.restart();
+    EXPECT_EQ(office.store().server()->host, right->host);
+    EXPECT_EQ(office.column("ctm", "ctmname"), QStringList{"甲"});
+}
+
 } // namespace
 } // namespace nv::test

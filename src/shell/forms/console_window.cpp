@@ -4,6 +4,7 @@
 #include "classes/forms/stdforms.h"
 #include "core/server/server_connection.h"
 #include "core/station.h"
+#include "schema/schema.h"
 #include "shell/rules/database_upkeep.h"
 #include "shell/rules/store_server.h"
 
@@ -287,7 +288,7 @@ private:
             return testStoreServer(server);
         case ServerStep::CreateTables: {
             // A store on the server makes the databases that it lacks there, with their tables and indexes.
-            const Store made(store().catalogue(), store().folder(), server);
+            const Store made(officeCatalogue(), station().path("data"), server);
             msgbox(text("S資料庫伺服器上的資料表建立完成", "SThe tables on the database server are made"));
             focusOn(*dbStep_);
             return;
@@ -308,14 +309,16 @@ private:
 
     /// Only an office already on a server is pointed elsewhere by its settings alone: one on files would start
     /// from its next start on a server without its data, so it goes there by moving.
+    /// The console goes on on the server as saved, which may be one that it could not reach when it started.
     void saveStoreServer(const ServerAddress& server) {
-        if (!store().server())
+        if (!settings().server())
             throw Refusal(
                 text("W資料仍在資料檔中,請以 4.搬入伺服器 設定", "WThe data is in its files: use 4 to move it"));
         settings().setServer(server);
         settings().saveServer();
         msgbox(text("S資料庫伺服器設定完成", "SThe database server is set"));
         focusOn(*dbStep_);
+        station().reopenStore();
     }
 
     void testStoreServer(const ServerAddress& server) {
