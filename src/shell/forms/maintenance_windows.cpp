@@ -4,6 +4,7 @@
 #include "classes/controls/getkey.h"
 #include "classes/forms/stdforms.h"
 #include "core/station.h"
+#include "platform/values/big5.h"
 #include "shell/rules/data_copies.h"
 #include "shell/rules/database_upkeep.h"
 #include "shell/rules/store_server.h"
@@ -48,13 +49,14 @@ void warn(stdforms& form, Panel& panel, const QStringList& lines) {
         notes.line(form.label(line));
 }
 
-/// Where the databases that the window works on are: files in the data folder, or the office's server.
+/// Where the databases that the window works on are: files in the data folder, or the office's server. It is as wide
+/// as the boxes below it, or as its text when that is longer, so that a server's name is never cut.
 Entry& storePlaceBox(stdforms& form, int chars) {
-    return form.box("dbplace C(160)", "資料庫位置")
-        .initial(storePlace(form.station()))
-        .readOnly()
-        .skipped()
-        .chars(chars);
+    const QString place = storePlace(form.station());
+    constexpr int margin = 2;
+    constexpr int widest = 100;
+    const int wanted = std::clamp(big5::width(place) + margin, chars, widest);
+    return form.box("dbplace C(160)", "資料庫位置").initial(place).readOnly().skipped().chars(wanted);
 }
 
 /// Another window of this station that holds rows would go on with rows that the data under it no longer has, and
