@@ -121,6 +121,20 @@ TEST(StoreServer, AMoveRefusedOrFailedLeavesTheDataWhereItWas) {
 
     {
         Station files(folder.path(), fakes.ports());
+        // A settings file that cannot be written: the copy on the server is taken back, and memory names no server.
+        files.settings().save();
+        const QString settings = files.settings().path();
+        ASSERT_TRUE(QFile::rename(settings, settings + ".kept") && QDir().mkdir(settings));
+        EXPECT_THROW(moveToServer(files, server->address()), Error);
+        EXPECT_FALSE(files.settings().server());
+        ASSERT_TRUE(QDir().rmdir(settings) && QFile::rename(settings + ".kept", settings));
+    }
+    found = foundIn(folder.path(), fakes);
+    EXPECT_FALSE(found.server);
+    EXPECT_EQ(found.codes, QStringList{"M00001"});
+
+    {
+        Station files(folder.path(), fakes.ports());
         moveToServer(files, server->address());
         files.store().insert("ctm", files.store().newRow("ctm").set("ctmno", "M00002"));
         const Station other(folder.path(), fakes.ports());

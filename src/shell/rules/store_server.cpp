@@ -19,6 +19,34 @@ void requireEmpty(Store& store) {
                 throw Refusal("W資料庫伺服器上已有這個事務所的資料,未搬移");
 }
 
+QTemporaryDir temporaryFolder() {
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        throw StoreError("無法建立暫存資料夾: " + folder.errorString());
+    return folder;
+}
+
+/// Names `server` in the settings, or nothing for files; when the file cannot be written, the settings held in memory
+/// go back to what they were, so that no later save writes the other place.
+void nameInSettings(Settings& settings, const std::optional<ServerAddress>& server) {
+    const std::optional<ServerAddress> before = settings.server();
+    settings.setServer(server);
+    try {
+        settings.saveServer();
+    } catch (...) {
+        settings.setServer(before);
+        throw;
+    }
+}
+
+/// Empties every table of the server's databases, as they were before a move onto it.
+void emptyAgain(Store& server) {
+    const QTemporaryDir empty = temporaryFolder();
+    for (const DatabaseDefinition& database : server.catalogue().databases)
+        Store::create(database, Store::fileOf(database, empty.path()));
+    server.replaceWithFiles(empty.path());
+}
+
 void copyOntoServer(Station& station, const ServerAddress& server) {
     Store& files = station.store();
     const ExclusiveUse alone(files);
@@ -28,13 +56,16 @@ void copyOntoServer(Station& station, const ServerAddress& server) {
     requireEmpty(target);
     // Before the data: what it leaves on the server is replaced again by the next try.
     copyChangeLog(station, server);
-    QTemporaryDir copy;
-    if (!copy.isValid())
-        throw StoreError("無法建立暫存資料夾: " + copy.errorString());
+    const QTemporaryDir copy = temporaryFolder();
     files.snapshot(copy.path());
     target.replaceWithFiles(copy.path());
-    station.settings().setServer(server);
-    station.settings().saveServer();
+    try {
+        nameInSettings(station.settings(), server);
+    } catch (...) {
+        // Left full, the server would refuse the next try.
+        emptyAgain(target);
+        throw;
+    }
 }
 
 void copyIntoFiles(Station& station) {
@@ -45,8 +76,8 @@ void copyIntoFiles(Station& station) {
     // The server's log began with the rows of the file, so a failure after it loses none.
     copyChangeLog(station, std::nullopt);
     staged.commit();
-    station.settings().setServer(std::nullopt);
-    station.settings().saveServer();
+    // Should this fail, the files hold a copy that nothing uses, as they did before, and the next try replaces it.
+    nameInSettings(station.settings(), std::nullopt);
 }
 
 } // namespace
