@@ -295,13 +295,15 @@ private:
         }
         case ServerStep::MoveToServer:
             moveToServer(station(), server);
-            msgbox(text("S資料已搬入資料庫伺服器,各工作站下次啟動時使用",
-                        "SThe data is on the database server; the stations use it from their next start"));
+            msgbox(text("S資料已搬入資料庫伺服器,本工作站即時改用,其他工作站下次啟動時使用",
+                        "SThe data is on the database server; this station uses it now, the others from their next "
+                        "start"));
             return backToMenu();
         case ServerStep::MoveToFiles:
             moveToFiles(station());
-            msgbox(text("S資料已搬回資料檔,各工作站下次啟動時使用",
-                        "SThe data is back in its files; the stations use them from their next start"));
+            msgbox(text("S資料已搬回資料檔,本工作站即時改用,其他工作站下次啟動時使用",
+                        "SThe data is back in its files; this station uses them now, the others from their next "
+                        "start"));
             return backToMenu();
         }
         throw Refusal(text("W作業請輸入1-5", "WEnter a step of 1-5"));
