@@ -1,4 +1,5 @@
 #include "platform/store/shop.h"
+#include "platform/values/big5.h"
 #include "support/refused_writes.h"
 
 namespace nv::test {
@@ -25,6 +26,46 @@ TEST_F(StoreValues, TextSortsByBig5InSqlAndInMemoryAlike) {
     Cursor rows = store.select("SELECT * FROM bill");
     rows.sortBy({"name"});
     EXPECT_EQ(listed(rows, "name"), expected);
+}
+
+/// The names in the order of their keys in SQL, ties by row, against the same order by the keys worked out here.
+void expectKeysAsInMemory(Store& store) {
+    std::vector<QString> names;
+    for (const Row& row : store.select("SELECT name FROM bill ORDER BY rid"))
+        names.push_back(row.text("name"));
+    std::ranges::stable_sort(names, {}, [](const QString& name) { return big5::sortKey(name); });
+    EXPECT_EQ(listed(store.select("SELECT name FROM bill ORDER BY big5key(name), rid"), "name"),
+              QStringList(names.begin(), names.end()).join(','));
+}
+
+TEST_F(StoreValues, BigFiveKeysOfTextsInAndOutsideBigFiveAreThoseOfTheInMemoryOrder) {
+    // é, 😀 and 堃 are not in Big5 and sort after every character that is, alike; the second byte of 許功蓋 is a
+    // backslash in Big5, and ａ is a full-width letter.
+    const QStringList names{"王é", "王府", "😀",    "a😀b", "許功蓋", "a",  "ab ", "堃",   "é",
+                            "王😀", "中正", "a 王", "ａ",  "王",     "~~", "Z1",  "王府é"};
+    for (const QString& name : names)
+        addBill("", name);
+    expectKeysAsInMemory(store);
+    // Keys are equal where the texts differ only in characters that Big5 lacks, or in trailing blanks.
+    EXPECT_EQ(store.selectValue("SELECT count(*) FROM bill WHERE big5key(name) = big5key(?)", {"王堃"}), Value(2));
+    EXPECT_EQ(store.selectValue("SELECT count(*) FROM bill WHERE big5key(name) = big5key(?)", {"ab"}), Value(1));
+    EXPECT_EQ(store.selectValue("SELECT count(*) FROM bill WHERE big5key(name) > big5key(?)", {"王府"}), Value(7));
+}
+
+TEST_F(StoreValues, OnAServerTheKeyFunctionOfAnEarlierVersionIsReplacedByOneThatRunsInParallel) {
+    if (!onServer())
+        GTEST_SKIP() << "A server's own functions.";
+    for (const QString name : {"王é", "王府", "😀", "a", "許功蓋"})
+        addBill("", name);
+    // The function of earlier versions caught failed conversions, which a parallel worker cannot do.
+    store.execute("ALTER FUNCTION norvane.big5key(text) PARALLEL RESTRICTED");
+    Store station = otherStation();
+    const QString parallel = "SELECT proparallel FROM pg_proc WHERE oid = to_regprocedure('norvane.big5key(text)')";
+    EXPECT_EQ(station.selectValue(parallel).text(), "s");
+    // Every query runs in a worker, where the keys must still come out as in memory.
+    const bool isRenamed = station.selectValue("SELECT current_setting('server_version_num')").text().toInt() >= 160000;
+    station.execute(QString("SET %1 = on").arg(isRenamed ? "debug_parallel_query" : "force_parallel_mode"));
+    expectKeysAsInMemory(station);
 }
 
 TEST_F(StoreValues, EveryKindComesBackAsItWasStored) {

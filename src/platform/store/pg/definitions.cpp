@@ -60,10 +60,38 @@ QStringList functionCreation() {
     const QString schema = functionSchema;
     return {
         "CREATE SCHEMA IF NOT EXISTS " + schema,
-        // A text's Big5 bytes, without trailing blanks; a character that Big5 lacks sorts after all of them. Its
-        // blocks that catch a failed conversion cannot run in a parallel worker.
-        "CREATE OR REPLACE FUNCTION " + schema + R"(.big5key(t text) RETURNS bytea
-LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL RESTRICTED AS $$
+        // A text's Big5 bytes, without trailing blanks; a character that Big5 lacks sorts after all of them, as FF FF.
+        // The characters that the server's own conversion takes are found once, here, and written into the function
+        // as a class of its expressions: a function that caught the conversion's failures instead could not run in a
+        // parallel worker, and the keys are the same either way, so the indexes built on them stay right.
+        R"(DO $install$
+DECLARE
+    code integer;
+    first integer := -1;
+    last integer := -1;
+    ranges text := '';
+BEGIN
+    FOR code IN 128..65535 LOOP
+        CONTINUE WHEN code BETWEEN 55296 AND 57343;
+        BEGIN
+            PERFORM convert_to(chr(code), 'BIG5');
+        EXCEPTION WHEN untranslatable_character OR character_not_in_repertoire THEN
+            CONTINUE;
+        END;
+        IF code <> last + 1 THEN
+            IF first >= 0 THEN
+                ranges := ranges || chr(first) || CASE WHEN last > first THEN '-' || chr(last) ELSE '' END;
+            END IF;
+            first := code;
+        END IF;
+        last := code;
+    END LOOP;
+    IF first >= 0 THEN
+        ranges := ranges || chr(first) || CASE WHEN last > first THEN '-' || chr(last) ELSE '' END;
+    END IF;
+    EXECUTE format($create$CREATE OR REPLACE FUNCTION )" +
+            schema + R"(.big5key(t text) RETURNS bytea
+LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $body$
 DECLARE
     trimmed text := rtrim(t, ' ');
     key bytea := '';
@@ -72,19 +100,15 @@ BEGIN
     IF trimmed !~ '[^\x01-\x7f]' THEN
         RETURN convert_to(trimmed, 'UTF8');
     END IF;
-    BEGIN
+    IF trimmed !~ '[^\x01-\x7f%1$s]' THEN
         RETURN convert_to(trimmed, 'BIG5');
-    EXCEPTION WHEN untranslatable_character OR character_not_in_repertoire THEN
-    END;
+    END IF;
     FOREACH c IN ARRAY regexp_split_to_array(trimmed, '') LOOP
-        BEGIN
-            key := key || convert_to(c, 'BIG5');
-        EXCEPTION WHEN untranslatable_character OR character_not_in_repertoire THEN
-            key := key || '\xffff'::bytea;
-        END;
+        key := key || CASE WHEN c ~ '[\x01-\x7f%1$s]' THEN convert_to(c, 'BIG5') ELSE '\xffff'::bytea END;
     END LOOP;
     RETURN key;
-END $$)",
+END $body$$create$, ranges);
+END $install$)",
         // At most `bytes` Big5 bytes, never half a character, without trailing blanks.
         "CREATE OR REPLACE FUNCTION " + schema + R"(.cut(t text, bytes integer) RETURNS text
 LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
@@ -140,6 +164,13 @@ END $$)",
             ".ifnull(value anycompatible, otherwise anycompatible) RETURNS anycompatible LANGUAGE sql IMMUTABLE "
             "PARALLEL SAFE AS 'SELECT coalesce(value, otherwise)'",
     };
+}
+
+QString functionsAreCurrent() {
+    // The key function of earlier versions caught failed conversions, and so could not run in a parallel worker.
+    return QString("EXISTS (SELECT 1 FROM pg_proc WHERE oid = to_regprocedure('%1.big5key(text)') AND "
+                   "proparallel = 's') AND to_regprocedure('%1.glob(text, text)') IS NOT NULL")
+        .arg(functionSchema);
 }
 
 QStringList tableCreation(const QString& schema, const TableDefinition& table) {

@@ -18,6 +18,9 @@ QString schemaOf(const DatabaseDefinition& database);
 QString columnDefinition(const Field& field);
 /// The statements that make the function schema, each of which may run again.
 QStringList functionCreation();
+/// A condition of SQL: whether the function schema is as functionCreation() makes it now. A server made by an earlier
+/// version is brought up to date when a station connects.
+QString functionsAreCurrent();
 /// The statements that make the table, its indexes, and each tag's index in Big5 order, in `schema`.
 QStringList tableCreation(const QString& schema, const TableDefinition& table);
 

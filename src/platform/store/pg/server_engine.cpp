@@ -65,19 +65,16 @@ void ServerEngine::makeAbsentSchemas() {
     QStringList wanted;
     for (const DatabaseDefinition& database : catalogue_.databases)
         wanted << '\'' + schemaOf(database) + '\'';
-    const QString count = QString("SELECT count(*) = %1 FROM pg_namespace WHERE nspname IN (%2) AND "
-                                  "to_regprocedure('%3.glob(text, text)') IS NOT NULL")
+    const QString count = QString("SELECT count(*) = %1 FROM pg_namespace WHERE nspname IN (%2) AND %3")
                               .arg(wanted.size())
-                              .arg(wanted.join(", "), functionSchema);
+                              .arg(wanted.join(", "), functionsAreCurrent());
     if (answer(link_.command(count)))
         return;
     // Several stations may start at once on a new database: one makes what is missing, the others find it.
     link_.command("BEGIN; " + lockCall("pg_advisory_xact_lock", creationLock, catalogue_));
     try {
-        if (!answer(
-                link_.command(QString("SELECT to_regprocedure('%1.big5key(text)') IS NOT NULL").arg(functionSchema))))
-            for (const QString& statement : functionCreation())
-                link_.command(statement);
+        if (!answer(link_.command("SELECT " + functionsAreCurrent())))
+            makeFunctions();
         for (const DatabaseDefinition& database : catalogue_.databases) {
             const QString schema = schemaOf(database);
             if (answer(link_.command("SELECT count(*) > 0 FROM pg_namespace WHERE nspname = '" + schema + "'")))
@@ -92,6 +89,29 @@ void ServerEngine::makeAbsentSchemas() {
         if (link_.isInTransaction())
             link_.command("ROLLBACK");
         throw;
+    }
+}
+
+void ServerEngine::makeFunctions() {
+    const bool isUpdate =
+        answer(link_.command(QString("SELECT to_regprocedure('%1.big5key(text)') IS NOT NULL").arg(functionSchema)));
+    if (!isUpdate) {
+        for (const QString& statement : functionCreation())
+            link_.command(statement);
+        return;
+    }
+    // An account that may use the functions but does not own them works on with those it has: they give the same
+    // results, only slower.
+    link_.command("SAVEPOINT functions");
+    try {
+        for (const QString& statement : functionCreation())
+            link_.command(statement);
+        link_.command("RELEASE SAVEPOINT functions");
+    } catch (const StoreError& error) {
+        if (link_.lastState() != "42501")
+            throw;
+        qWarning("%s", error.what());
+        link_.command("ROLLBACK TO SAVEPOINT functions");
     }
 }
 

@@ -51,6 +51,8 @@ private:
 
     void startSession();
     void makeAbsentSchemas();
+    /// Makes the functions that both stores provide, or brings those of an earlier version up to date.
+    void makeFunctions();
     /// Runs a statement of the business, connecting again first when the connection was lost between saves.
     Result run(const QString& sql, const Values& parameters);
     /// Runs `write` in a transaction of its own when none is open.
