@@ -65,10 +65,11 @@ struct PaymentTimes {
 };
 
 /// The quickest of fifteen rounds of twenty payments, each with its member's open lines loaded first. Measured once for
-/// each number of lines, since filling the office takes longer than the rounds.
+/// each number of lines in each kind of store, since filling the office takes longer than the rounds.
 const PaymentTimes& paymentTimes(int chargeLines) {
-    static std::map<int, PaymentTimes> measured;
-    if (const auto known = measured.find(chargeLines); known != measured.end())
+    static std::map<std::pair<QString, int>, PaymentTimes> measured;
+    const std::pair key(qEnvironmentVariable("NV_STORE"), chargeLines);
+    if (const auto known = measured.find(key); known != measured.end())
         return known->second;
     test::Office office;
     office.settings().set(setting::paymentsPostVouchers, "0");
@@ -94,7 +95,7 @@ const PaymentTimes& paymentTimes(int chargeLines) {
         least.storing = std::min(least.storing, storing);
         least.whole = std::min(least.whole, loading + storing);
     }
-    return measured.emplace(chargeLines, least).first->second;
+    return measured.emplace(key, least).first->second;
 }
 
 constexpr int manyLines = 1'000'000;
