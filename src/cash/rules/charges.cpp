@@ -119,10 +119,8 @@ int generateCharges(Station& station, Cursor& lines) {
 
     // The slips are written when all are made, in one transaction: all of them, or none.
     Transaction transaction(store);
-    for (Row& line : slipLines)
-        store.insert("chargei", line);
-    for (Row& slip : slips)
-        store.insert("charge", slip);
+    store.insertAll("chargei", slipLines);
+    store.insertAll("charge", slips);
     const int slip = static_cast<int>(slips.size());
     transaction.commit();
     return slip;

@@ -30,6 +30,15 @@ public:
     virtual int execute(const QString& sql, const Values& parameters = {}) = 0;
     /// Stores one value for each of the table's fields, in order, and gives the new row's id.
     virtual RowId insert(const TableDefinition& table, const Values& values) = 0;
+    /// Stores many rows of one table, each as insert() does, and gives their ids in the same order. It is called
+    /// inside a transaction.
+    virtual std::vector<RowId> insertAll(const TableDefinition& table, const std::vector<Values>& rows) {
+        std::vector<RowId> ids;
+        ids.reserve(rows.size());
+        for (const Values& values : rows)
+            ids.push_back(insert(table, values));
+        return ids;
+    }
 
     /// Opens the outermost transaction and takes the write lock, waiting as the lock policy says.
     virtual void begin() = 0;

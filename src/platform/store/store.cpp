@@ -24,6 +24,23 @@ Value asStored(const Value& value, const Field& own, const Field& stored) {
     return sameType ? value : stored.fitted(value);
 }
 
+/// One value for each of the table's fields, in order: the row's own where it has the field, else the empty one.
+Values storedValues(const TableDefinition& table, const Row& row) {
+    const Columns& fields = *table.columns;
+    Values values;
+    values.reserve(fields.count());
+    for (int index = 0; index < fields.count(); ++index) {
+        const Field& field = fields.at(index);
+        if (&row.columns() == &fields)
+            values.push_back(row.at(index));
+        else if (const int own = row.columns().indexOf(field.name); own >= 0)
+            values.push_back(asStored(row.at(own), row.columns().at(own), field));
+        else
+            values.push_back(field.emptyValue());
+    }
+    return values;
+}
+
 } // namespace
 
 StoreError::StoreError(const QString& message, const QString& detail) : Error(message), detail_(detail) {
@@ -162,19 +179,22 @@ Row Store::newRow(const QString& table) const {
 
 void Store::insert(const QString& table, Row& row) {
     const TableDefinition& definition = catalogue().table(table);
-    const Columns& fields = *definition.columns;
-    Values values;
-    values.reserve(fields.count());
-    for (int index = 0; index < fields.count(); ++index) {
-        const Field& field = fields.at(index);
-        if (&row.columns() == &fields)
-            values.push_back(row.at(index));
-        else if (const int own = row.columns().indexOf(field.name); own >= 0)
-            values.push_back(asStored(row.at(own), row.columns().at(own), field));
-        else
-            values.push_back(field.emptyValue());
-    }
-    row.markStored(engine().insert(definition, values));
+    row.markStored(engine().insert(definition, storedValues(definition, row)));
+}
+
+void Store::insertAll(const QString& table, std::span<Row> rows) {
+    const TableDefinition& definition = catalogue().table(table);
+    if (rows.empty())
+        return;
+    std::vector<Values> values;
+    values.reserve(rows.size());
+    for (const Row& row : rows)
+        values.push_back(storedValues(definition, row));
+    Transaction transaction(*this);
+    const std::vector<RowId> ids = engine().insertAll(definition, values);
+    transaction.commit();
+    for (std::size_t index = 0; index < rows.size(); ++index)
+        rows[index].markStored(ids[index]);
 }
 
 void Store::update(const QString& table, Row& row, OnConflict conflict) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 
 namespace nv {
 
@@ -106,6 +107,9 @@ public:
     /// take the mark back: rows that must be saved again after a failure belong in a View.
     void insert(const QString& table, Row& row);
     void insert(const QString& table, Row&& row) { insert(table, row); }
+    /// Inserts each of the rows as insert() does, in order, all of them or none; much quicker than one by one on a
+    /// server, which is sent them all before it answers.
+    void insertAll(const QString& table, std::span<Row> rows);
     /// Writes the changed fields by row id and marks the row as stored. A changed row that is gone is a failure.
     void update(const QString& table, Row& row, OnConflict conflict = OnConflict::Overwrite);
     /// A row that is already gone is no failure.

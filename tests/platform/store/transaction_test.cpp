@@ -32,6 +32,41 @@ TEST_F(Transactions, NestedOnesRollBackAloneAndWithTheOuterOne) {
     EXPECT_FALSE(store.inTransaction());
 }
 
+/// Notes of those numbers, which the store keeps unique: more of them than a server is sent before it answers.
+std::vector<Row> manyNotes(Store& store, int count, int repeatedAt = -1) {
+    std::vector<Row> notes;
+    for (int index = 0; index < count; ++index)
+        notes.push_back(store.newRow("note").set("no", QString::number(index == repeatedAt ? 7 : index)));
+    return notes;
+}
+
+TEST_F(Transactions, RowsInsertedAllAtOnceAreStoredInOrderWholeOrNotAtAll) {
+    // A number taken twice far into the rows, alone and inside a transaction that has stored a bill already.
+    std::vector<Row> failing = manyNotes(store, 2500, 1500);
+    EXPECT_THAT([&] { store.insertAll("note", failing); }, failsSaying("編號重複,資料未存入"));
+    EXPECT_EQ(store.selectValue("SELECT count(*) FROM note"), Value(0));
+    EXPECT_FALSE(failing.front().isStored());
+    {
+        Transaction transaction(store);
+        addBill("A");
+        EXPECT_THAT([&] { store.insertAll("note", failing); }, failsSaying("編號重複,資料未存入"));
+    }
+    EXPECT_EQ(stored("bill", "no"), "");
+    EXPECT_EQ(store.selectValue("SELECT count(*) FROM note"), Value(0));
+
+    // The same rows without the repeated number are all stored afterwards, their ids in their order.
+    std::vector<Row> notes = manyNotes(store, 2500);
+    store.insertAll("note", notes);
+    const Cursor read = otherStation().select("SELECT * FROM note ORDER BY rid");
+    ASSERT_EQ(read.count(), 2500);
+    for (int index = 0; index < read.count(); index += 499) {
+        EXPECT_EQ(read.at(index).text("no"), QString::number(index));
+        EXPECT_EQ(read.at(index).id(), notes[index].id());
+    }
+    addBill("B");
+    EXPECT_EQ(stored("bill", "no"), "B");
+}
+
 TEST_F(Transactions, ARefusedLockIsReportedAndTheWaitGoesOn) {
     Store other = otherStation();
     std::optional<Transaction> theirs(std::in_place, other);

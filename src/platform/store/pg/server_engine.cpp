@@ -16,6 +16,18 @@ namespace {
 // The advisory locks of a catalogue's databases: the first number says which lock, the second whose.
 constexpr int presenceLock = 0x4E56, writeLock = 0x4E57, creationLock = 0x4E58;
 constexpr char lockRefused[] = "55P03";
+/// How many rows one statement inserts at most, and how many values the server takes in one statement.
+constexpr int rowsAtOnce = 200, mostParameters = 65535;
+
+/// "INSERT INTO t (rid, a, b) VALUES (?, ?, ?), ..." for `rows` rows of the table.
+QString insertionOf(const TableDefinition& table, int rows) {
+    QStringList names{"rid"};
+    for (const Field& field : *table.columns)
+        names << sql::quoted(field.name);
+    const QString one = '(' + sql::placeholders(static_cast<int>(names.size())) + ')';
+    return QString("INSERT INTO %1 (%2) VALUES %3")
+        .arg(sql::quoted(table.name), names.join(", "), QStringList(rows, one).join(", "));
+}
 
 /// The same for every station: the server keeps the locks by number.
 qint32 keyOf(const Catalogue& catalogue) {
@@ -219,11 +231,46 @@ int ServerEngine::execute(const QString& sql, const Values& parameters) {
     return ownStep ? changed() : written(changed);
 }
 
-RowId ServerEngine::insert(const TableDefinition& table, const Values& values) {
+const QString& ServerEngine::rowInsertion(const TableDefinition& table) {
     QString& insertion = insertions_[&table];
     if (insertion.isEmpty())
         insertion = sql::insertion(table) + " RETURNING rid";
-    return written([&] { return Rows(run(insertion, values)).firstValue().number().toInteger(); });
+    return insertion;
+}
+
+RowId ServerEngine::insert(const TableDefinition& table, const Values& values) {
+    return written([&] { return Rows(run(rowInsertion(table), values)).firstValue().number().toInteger(); });
+}
+
+std::vector<RowId> ServerEngine::insertAll(const TableDefinition& table, const std::vector<Values>& rows) {
+    const std::vector<RowId> ids = takeRowIds(table, static_cast<int>(rows.size()));
+    const int width = table.columns->count() + 1;
+    const auto atOnce = static_cast<std::size_t>(std::clamp(mostParameters / width, 1, rowsAtOnce));
+    for (std::size_t start = 0; start < rows.size(); start += atOnce) {
+        const std::size_t count = std::min(atOnce, rows.size() - start);
+        Values values;
+        values.reserve(count * static_cast<std::size_t>(width));
+        for (std::size_t index = start; index < start + count; ++index) {
+            values.push_back(ids[index]);
+            values.insert(values.end(), rows[index].begin(), rows[index].end());
+        }
+        run(insertionOf(table, static_cast<int>(count)), values);
+    }
+    return ids;
+}
+
+std::vector<RowId> ServerEngine::takeRowIds(const TableDefinition& table, int count) {
+    // The write lock is held, so no other station takes ids in between, and those taken follow every stored one.
+    const Result taken = run("SELECT nextval(pg_get_serial_sequence(?, 'rid')) FROM generate_series(1, ?)",
+                             {sql::quoted(table.name), count});
+    std::vector<RowId> ids;
+    ids.reserve(static_cast<std::size_t>(count));
+    for (int index = 0; index < PQntuples(taken.get()); ++index)
+        ids.push_back(QByteArray(PQgetvalue(taken.get(), index, 0)).toLongLong());
+    if (std::ssize(ids) != count)
+        throw StoreError(QString("資料庫作業失敗: %1 筆的編號只取得 %2 個").arg(count).arg(ids.size()));
+    std::ranges::sort(ids);
+    return ids;
 }
 
 QString ServerEngine::inBig5Order(const QString& term) const {

@@ -24,6 +24,8 @@ public:
     Value selectValue(const QString& sql, const Values& parameters) override;
     int execute(const QString& sql, const Values& parameters) override;
     RowId insert(const TableDefinition& table, const Values& values) override;
+    /// Many rows to a statement, with ids taken beforehand, instead of a statement and its answer for each.
+    std::vector<RowId> insertAll(const TableDefinition& table, const std::vector<Values>& rows) override;
     void begin() override;
     bool isInTransaction() const override;
     QString inBig5Order(const QString& term) const override;
@@ -55,6 +57,9 @@ private:
     void makeFunctions();
     /// Runs a statement of the business, connecting again first when the connection was lost between saves.
     Result run(const QString& sql, const Values& parameters);
+    const QString& rowInsertion(const TableDefinition& table);
+    /// The next `count` row ids of the table, in order.
+    std::vector<RowId> takeRowIds(const TableDefinition& table, int count);
     /// Runs `write` in a transaction of its own when none is open.
     template <typename Write>
     auto written(Write write);
