@@ -3,6 +3,7 @@
 #include "platform/os/replace_file.h"
 #include "platform/values/error.h"
 #include "sample_office/sample_office.h"
+#include "support/test_server.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -22,6 +23,12 @@ QString cacheFolder() {
 
 QString copiesFolder() {
     return cacheFolder() + "/copies-" + QString::number(QCoreApplication::applicationPid());
+}
+
+/// The copies given. Each has a database of its own on a server, which goes with it.
+QStringList& copiesGiven() {
+    static QStringList copies;
+    return copies;
 }
 
 /// Changes with the tables, their indexes and the amount of sample data, as a small office's databases do.
@@ -88,10 +95,14 @@ QString sampleOffice(int customers) {
     QDir().mkpath(copiesFolder());
     const QString copy = copiesFolder() + '/' + QString::number(QDir(copiesFolder()).count());
     std::filesystem::copy(original.toStdString(), copy.toStdString(), std::filesystem::copy_options::recursive);
+    copiesGiven() << copy;
     return copy;
 }
 
 void removeSampleCopies() {
+    // A database of the server is named after its folder, which must still be there to be named.
+    for (const QString& copy : std::exchange(copiesGiven(), {}))
+        test::serverDatabaseFor(copy, true).reset();
     QDir(copiesFolder()).removeRecursively();
 }
 
