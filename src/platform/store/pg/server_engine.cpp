@@ -268,7 +268,11 @@ std::vector<RowId> ServerEngine::takeRowIds(const TableDefinition& table, int co
     for (int index = 0; index < PQntuples(taken.get()); ++index)
         ids.push_back(QByteArray(PQgetvalue(taken.get(), index, 0)).toLongLong());
     if (std::ssize(ids) != count)
-        throw StoreError(QString("資料庫作業失敗: %1 筆的編號只取得 %2 個").arg(count).arg(ids.size()));
+        throw StoreError("資料庫作業失敗", QString("%1: %2 row ids taken for %3 rows of %4")
+                                               .arg(link_.subject())
+                                               .arg(ids.size())
+                                               .arg(count)
+                                               .arg(table.name));
     std::ranges::sort(ids);
     return ids;
 }
