@@ -159,6 +159,35 @@ TEST_F(Os, FilesAndFoldersAreReplacedTogether) {
     }
 }
 
+TEST_F(Os, AFileIsReadWholeWhileAnotherStationReplacesIt) {
+    const QString path = folder.filePath("sysinit.ovl");
+    const QByteArray contents[] = {"first", "second"};
+    replaceFile(path, contents[0]);
+    constexpr int rounds = 300;
+    std::atomic<int> failures = 0;
+    const auto replace = [&](int station) {
+        for (int round = 0; round < rounds; ++round) {
+            try {
+                replaceFile(path, contents[station]);
+            } catch (const FileError& error) {
+                ADD_FAILURE() << error.what();
+                ++failures;
+            }
+        }
+    };
+    const std::jthread first(replace, 0);
+    const std::jthread second(replace, 1);
+    for (int round = 0; round < rounds && failures < 3; ++round) {
+        try {
+            const QByteArray read = readFile(path);
+            EXPECT_TRUE(read == contents[0] || read == contents[1]) << read.toStdString();
+        } catch (const FileError& error) {
+            ADD_FAILURE() << error.what();
+            ++failures;
+        }
+    }
+}
+
 TEST_F(Os, AFailedReplacementLeavesEverythingAsItWas) {
     replaceFile(folder.filePath("a"), "old");
     {
