@@ -31,6 +31,13 @@ start_wine() {
     wineserver -p >/dev/null 2>&1 </dev/null || true
     # Wine's own services start with the first program and outlive it: not with the caller's output.
     wine cmd /c exit >/dev/null 2>&1 </dev/null || true
+    # So does Wine's desktop, which the first window of a program starts and which stays while any program runs: it
+    # would hold that program's output open, and ctest would wait for that test to the end of the suite. It is
+    # started here and kept by a program that waits for a line that never comes, until stop_wine or the caller's end.
+    # Disowned, so that the caller's wait does not wait for it.
+    tail -f /dev/null --pid=$$ 2>/dev/null | wine cmd /c pause >/dev/null 2>&1 &
+    disown
+    wine rundll32 user32.dll,GetDesktopWindow >/dev/null 2>&1 </dev/null || true
 }
 
 stop_wine() {

@@ -47,12 +47,21 @@ private:
     Cursor rows_ = Cursor::of({"line_no N(3)", "name C(10)", "mark N(1)"});
 };
 
+/// A path, which may be longer than its box.
+class PathSampler : public stdforms {
+public:
+    explicit PathSampler(const Opening& opening) : stdforms(opening, "路徑") {
+        body().card().row(box("path C(120)", "路徑").holdsPath()).row(box("name C(7)", "名稱"));
+    }
+};
+
 class Controls : public testing::Test {
 protected:
     Controls() {
         clerk.registry().add<Sampler>("sampler");
         clerk.registry().add<Sampler>("other");
         clerk.registry().add<CodeList>("codes");
+        clerk.registry().add<PathSampler>("paths");
         clerk.registry().add<ListWindow>("pickctm",
                                          ListSetup{"代號", {{"代號", "ctmno"}, {"名稱", "ctmname"}}, "ctm_sv"});
         for (const char* code : {"A1", "B1", "B2"})
@@ -102,6 +111,23 @@ TEST_F(Controls, ALongTextShowsItsBeginningOnceItsBoxIsLeft) {
         const auto* edit = qobject_cast<const QLineEdit*>(widget);
         EXPECT_EQ((edit ? edit : qobject_cast<const QComboBox*>(widget)->lineEdit())->cursorPosition(), 0) << box;
     }
+}
+
+TEST_F(Controls, APathShowsItsStartOnceItsBoxIsLeftAndTheWholeOfItInItsTip) {
+    const QString path = "D:\\翠嶺資料\\總公司\\每日備份\\客戶資料傳出\\二〇二六年十二月\\第四週\\";
+    auto form = clerk.open("paths").type("path", path).key(Qt::Key_Tab);
+    Entry& box = form.form().entry("path");
+    const auto* edit = qobject_cast<const QLineEdit*>(box.widget());
+    EXPECT_GT(edit->fontMetrics().horizontalAdvance(path), edit->width());
+    EXPECT_EQ(edit->cursorPosition(), 0);
+    EXPECT_EQ(edit->toolTip(), path);
+    box.setValue("C:\\BAK\\");
+    EXPECT_EQ(edit->toolTip(), QString("C:\\BAK\\"));
+
+    box.putProperty("tooltiptext", "備份資料夾");
+    box.setValue(path);
+    EXPECT_EQ(edit->toolTip(), "備份資料夾") << "the tip that a window gives stays";
+    EXPECT_EQ(form.form().entry("name").widget()->toolTip(), "") << "only a path shows in the tip";
 }
 
 TEST_F(Controls, ANumberIsTypedAfreshAndRefusedWhenItIsNoneOrTooWide) {

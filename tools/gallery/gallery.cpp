@@ -147,6 +147,15 @@ private:
         return QString(widget->metaObject()->className()) + (text.isEmpty() ? QString() : " \"" + text + '"');
     }
 
+    /// A box is as wide as its text, but a path may be longer than any box: its box shows the path's start with the
+    /// whole in its tip, and is as wide as a box that fills its row is at least, so that a short path never is cut.
+    static bool cutsItsText(const QLineEdit& box) {
+        if (box.fontMetrics().horizontalAdvance(box.text()) <= box.width() - 10)
+            return false;
+        const bool showsStartAndTip = box.toolTip() == box.text() && (box.hasFocus() || box.cursorPosition() == 0);
+        return !showsStartAndTip || box.width() < theme::widthOf(16);
+    }
+
     /// Every control lies within the window, none over another of its group, and a box is as wide as what it shows.
     void checkPlaces(stdforms& form, const QString& file) {
         std::vector<std::pair<const QWidget*, QRect>> shown;
@@ -160,8 +169,7 @@ private:
                 if (other->parentWidget() == widget->parentWidget() && place.intersects(otherPlace))
                     fault(file, "overlapping: " + nameOf(widget) + " and " + nameOf(other));
             shown.emplace_back(widget, place);
-            if (const auto* box = qobject_cast<const QLineEdit*>(widget);
-                box && box->fontMetrics().horizontalAdvance(box->text()) > box->width() - 10)
+            if (const auto* box = qobject_cast<const QLineEdit*>(widget); box && cutsItsText(*box))
                 fault(file, "a box cuts its text: " + nameOf(widget));
         }
     }

@@ -72,6 +72,7 @@ void getkey::textTyped() {
     justEntered_ = false;
     if (field().type == FieldType::Character && !isPath())
         limitWidth(box_, field().width);
+    showWholePath();
     if (typing_)
         form().act([this] { typing_(box_->text()); });
 }
@@ -104,6 +105,16 @@ void getkey::show(const Value& value) {
     // A text longer than its box shows its beginning, also once the clerk has typed to its end and left.
     if (!box_->hasFocus() && box_->cursorPosition() != 0)
         box_->setCursorPosition(0);
+    showWholePath();
+}
+
+void getkey::showWholePath() {
+    // A path may be longer than any box, which then shows its start: its tip shows the whole. A tip that the window
+    // or the site's program gave the box stays.
+    if (!isPath() || box_->toolTip() != pathTip_)
+        return;
+    pathTip_ = box_->text();
+    box_->setToolTip(pathTip_);
 }
 
 void getkey::GotFocus(Arrival arrival) {

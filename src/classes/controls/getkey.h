@@ -40,8 +40,10 @@ private:
     void choosePhoto();
     void openWorkbook();
     std::optional<QString> namedOrChosenFile();
+    void showWholePath();
 
     std::function<void(const QString&)> typing_;
+    QString pathTip_; ///< The tip that showWholePath() gave last.
     bool justEntered_ = false;
     bool penablecalendar_ = false; ///< A double-click opens the calendar,
     bool penablephoto_ = false;    ///< the photo window,

@@ -10,12 +10,16 @@
 // Windows' byte-range locks belong to a handle and end with the process, as the locks on Linux do, but a lock cannot
 // change its mode in place: it is released and taken anew. So that nobody slips in between, every change is made
 // while holding a gate: one byte far past any range a caller locks, taken exclusively by whoever changes a lock on
-// the file. A lock that was held is then always taken back.
+// the file. A lock that was held is then always taken back. The gate is held only for the few calls of such a
+// change, so whoever finds it taken waits for it a little, however little patience the caller has: else a station
+// that opens while another changes its own shared lock would take that passing change for maintenance.
 
 namespace nv::os {
 namespace {
 
 constexpr std::chrono::milliseconds retryInterval{10};
+/// Longer than any change of a lock takes, also on a busy machine.
+constexpr std::chrono::milliseconds gatePatience{2000};
 constexpr quint64 gateOffset = 0xFFFF'FFFF'FFFF'FFF0;
 /// Where a range that reaches "to the end of the file" ends: below the gate.
 constexpr quint64 endOfRanges = 0x8000'0000'0000'0000;
@@ -62,8 +66,9 @@ void unlock(HANDLE handle, Span span) {
 class Gate {
 public:
     Gate(HANDLE handle, const QString& path, const QDeadlineTimer& deadline) : handle_(handle) {
+        const QDeadlineTimer passing(gatePatience);
         while (!tryLock(handle_, span, true, path)) {
-            if (deadline.hasExpired())
+            if (deadline.hasExpired() && passing.hasExpired())
                 return;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }

@@ -1,13 +1,16 @@
 #include "platform/os/replace_file.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <ranges>
+#include <thread>
 
 #ifdef _WIN32
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 #else
@@ -83,13 +86,70 @@ bool syncTree(const QString& path) {
     return sync(path);
 }
 
+#ifdef _WIN32
+/// How long a station waits for another that holds a file for a moment while it replaces or reads it.
+constexpr std::chrono::milliseconds momentaryUse{1000};
+
+bool isHeldForAMoment(DWORD error) {
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_LOCK_VIOLATION;
+}
+
+/// A handle that reads a file as on Linux: another station may replace the file meanwhile, and one that is replacing it
+/// this moment is waited for. -1, with the system's error, when it cannot be opened.
+int sharedHandle(const QString& path) {
+    const QDeadlineTimer patience(momentaryUse);
+    for (;;) {
+        const HANDLE handle = ::CreateFileW(wide(QDir::toNativeSeparators(path)), GENERIC_READ,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle != INVALID_HANDLE_VALUE) {
+            const int descriptor = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY);
+            if (descriptor < 0)
+                ::CloseHandle(handle);
+            return descriptor;
+        }
+        if (::GetLastError() != ERROR_SHARING_VIOLATION || patience.hasExpired())
+            return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+#endif
+
 bool rename(const QString& from, const QString& to) {
 #ifdef _WIN32
-    return ::MoveFileExW(wide(QDir::toNativeSeparators(from)), wide(QDir::toNativeSeparators(to)),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    // A file that another station reads or replaces this moment cannot be replaced until it is done.
+    const QDeadlineTimer patience(momentaryUse);
+    for (;;) {
+        if (::MoveFileExW(wide(QDir::toNativeSeparators(from)), wide(QDir::toNativeSeparators(to)),
+                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return true;
+        const DWORD error = ::GetLastError();
+        if (!isHeldForAMoment(error) || !QFileInfo::exists(to) || patience.hasExpired()) {
+            ::SetLastError(error);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 #else
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 #endif
+}
+
+void openToRead(QFile& file) {
+#ifdef _WIN32
+    // What the program carries within itself is Qt's to open.
+    if (!file.fileName().startsWith(':')) {
+        const int handle = sharedHandle(file.fileName());
+        if (handle < 0)
+            throw FileError("無法開啟檔案", file.fileName(), lastError());
+        if (file.open(handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+            return;
+        ::_close(handle);
+        throw FileError("無法開啟檔案", file.fileName(), file.errorString());
+    }
+#endif
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError("無法開啟檔案", file.fileName(), file.errorString());
 }
 
 /// Renames that are taken back unless they are kept.
@@ -114,8 +174,7 @@ private:
 
 QByteArray readFile(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileError("無法開啟檔案", path, file.errorString());
+    openToRead(file);
     const QByteArray content = file.readAll();
     if (file.error() != QFile::NoError)
         throw FileError("無法讀取檔案", path, file.errorString());

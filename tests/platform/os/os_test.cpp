@@ -2,9 +2,11 @@
 #include "platform/os/paths.h"
 #include "platform/os/replace_file.h"
 #include "support/printing.h"
+#include "support/programs.h"
 #include "support/systems.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <thread>
@@ -78,6 +80,47 @@ TEST_F(Os, SharedLocksKeepOutAnExclusiveOneUntilTheyEnd) {
     EXPECT_FALSE(FileLock(path).acquire(LockMode::Shared));
 }
 
+/// Starts `count` stations of take-locks at one moment and counts the rounds that took the lock and those refused.
+std::pair<int, int> takeLocksAtOnce(const QString& path, const QString& mode, int count, int rounds) {
+    std::vector<std::unique_ptr<QProcess>> stations;
+    for (int station = 0; station < count; ++station) {
+        stations.push_back(std::make_unique<QProcess>());
+        stations.back()->start(test::builtProgram("take-locks"), {path, mode, QString::number(rounds)});
+    }
+    for (const auto& station : stations) {
+        EXPECT_TRUE(station->waitForReadyRead(-1)) << station->readAllStandardError().toStdString();
+        station->readLine();
+    }
+    for (const auto& station : stations) {
+        station->write("\n");
+        station->waitForBytesWritten();
+    }
+    QStringList results;
+    for (const auto& station : stations) {
+        station->waitForFinished(-1);
+        EXPECT_EQ(station->exitCode(), 0) << station->readAllStandardError().toStdString();
+        // Windows ends each line with CR LF.
+        results += QString(station->readAllStandardOutput()).remove('\r').split('\n', Qt::SkipEmptyParts);
+    }
+    return {static_cast<int>(results.count("taken")), static_cast<int>(results.count("refused"))};
+}
+
+TEST_F(Os, StationsTakingSharedLocksAtOnceRefuseNoneButAnExclusiveHolderRefusesThemAll) {
+    // Each round takes the lock and asks whether others hold it, as each opening of a store does.
+    const QString path = folder.filePath("stations.lock");
+    constexpr int stations = 4;
+    constexpr int rounds = 100;
+    EXPECT_EQ(takeLocksAtOnce(path, "shared", stations, rounds), std::pair(stations * rounds, 0));
+
+    FileLock maintenance(path);
+    ASSERT_TRUE(maintenance.acquire(LockMode::Exclusive));
+    EXPECT_EQ(takeLocksAtOnce(path, "shared", 2, 3), std::pair(0, 6));
+    ASSERT_TRUE(maintenance.acquire(LockMode::Shared));
+    EXPECT_EQ(takeLocksAtOnce(path, "exclusive", 2, 3), std::pair(0, 6));
+    maintenance.release();
+    EXPECT_EQ(takeLocksAtOnce(path, "exclusive", 1, 3), std::pair(3, 0));
+}
+
 TEST_F(Os, ATimedLockWaitsForItsRangeOnly) {
     const QString path = folder.filePath("table");
     FileLock holder(path, {10, 5});
@@ -113,6 +156,35 @@ TEST_F(Os, FilesAndFoldersAreReplacedTogether) {
     // Windows keeps no permissions for others: a file may be written or not.
     if (!test::onWindows) {
         EXPECT_FALSE(QFile::permissions(folder.filePath("key")) & QFile::ReadOther);
+    }
+}
+
+TEST_F(Os, AFileIsReadWholeWhileAnotherStationReplacesIt) {
+    const QString path = folder.filePath("sysinit.ovl");
+    const QByteArray contents[] = {"first", "second"};
+    replaceFile(path, contents[0]);
+    constexpr int rounds = 300;
+    std::atomic<int> failures = 0;
+    const auto replace = [&](int station) {
+        for (int round = 0; round < rounds; ++round) {
+            try {
+                replaceFile(path, contents[station]);
+            } catch (const FileError& error) {
+                ADD_FAILURE() << error.what();
+                ++failures;
+            }
+        }
+    };
+    const std::jthread first(replace, 0);
+    const std::jthread second(replace, 1);
+    for (int round = 0; round < rounds && failures < 3; ++round) {
+        try {
+            const QByteArray read = readFile(path);
+            EXPECT_TRUE(read == contents[0] || read == contents[1]) << read.toStdString();
+        } catch (const FileError& error) {
+            ADD_FAILURE() << error.what();
+            ++failures;
+        }
     }
 }
 
