@@ -5,6 +5,7 @@
 #include "schema/schema.h"
 #include "shell/rules/store_server.h"
 #include "support/office.h"
+#include "support/systems.h"
 
 #include <QTemporaryDir>
 
@@ -149,6 +150,7 @@ TEST(StoreServer, AMoveRefusedOrFailedLeavesTheDataWhereItWas) {
 TEST(StoreServer, NoMoveBackPutsTheDatabasesOnANetworkShare) {
     if (!onServer())
         GTEST_SKIP() << "It needs a server.";
+    NV_LINUX_ONLY("the share is told by Linux's mount table");
     QTemporaryDir folder;
     FakePorts fakes;
     const auto server = serverDatabaseFor(folder.path() + "/server");
