@@ -209,9 +209,10 @@ Replacement::~Replacement() {
 }
 
 QString Replacement::aside(const QString& target) {
-    // A link stays a link: what it points to is replaced.
+    // A link stays a link: what it points to is replaced. Only a link of the file system: a Windows shortcut is a
+    // file of its own, which is replaced itself and not the program that it starts.
     const QFileInfo info(QDir::cleanPath(target));
-    const QString real = info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath();
+    const QString real = info.isSymbolicLink() ? info.symLinkTarget() : info.absoluteFilePath();
     if (!QDir().mkpath(QFileInfo(real).path()))
         failToWrite(target, "無法建立資料夾");
     return entries_.emplace_back(Entry{real, unusedNameBeside(real)}).fresh;

@@ -3,10 +3,13 @@
 #include "support/office.h"
 #include "support/systems.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QHostAddress>
 #include <QImage>
 #include <QScopeGuard>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTcpServer>
 
 namespace nv {
@@ -88,6 +91,29 @@ Icon=/opt/i.png
 X-KDE-Shortcuts=Ctrl+Shift+F
 )");
     EXPECT_THROW(run("genlnk('../out', '/opt/a', '', '')"), Error);
+}
+
+TEST_F(SystemProcedures, OnWindowsAShortcutIsAShellLinkThatReplacesItsNamesake) {
+    if (!test::onWindows)
+        GTEST_SKIP() << "Windows only: the shell link of the desktop";
+    // The desktop is the user's own, which no variable moves: the link has a name of its own and goes at the end.
+    const QString name = "翠嶺測試-" + QString::number(QCoreApplication::applicationPid());
+    const QString path = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation) + '/' + name + ".lnk";
+    const auto removed = qScopeGuard([&] { QFile::remove(path); });
+    const auto holds = [](const QByteArray& link, const QString& text) {
+        return link.contains(QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2));
+    };
+    run(QString(R"(genlnk('%1', 'C:\\old\\a.exe', '', 'C:\\old'); genlnk(' %1 ', 'C:\\新\\a.exe', '', 'C:\\辦公室'))")
+            .arg(name));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    const QByteArray link = file.readAll();
+    // The header of every shell link: its size, then the class of the link.
+    EXPECT_TRUE(link.startsWith(QByteArray::fromHex("4c0000000114020000000000c000000000000046")));
+    EXPECT_TRUE(holds(link, "翠嶺ERP執行捷徑 2005.05.10"));
+    EXPECT_TRUE(holds(link, "C:\\辦公室"));
+    EXPECT_FALSE(holds(link, "C:\\old"));
+    EXPECT_THROW(run(R"(genlnk('..\\out', 'C:\\a.exe', '', ''))"), Error);
 }
 
 TEST_F(SystemProcedures, ShowinitPlacesItsWindowAndListsCustomersFromTheKey) {
