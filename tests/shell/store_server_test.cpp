@@ -6,6 +6,7 @@
 #include "shell/rules/store_server.h"
 #include "support/office.h"
 #include "support/systems.h"
+#include "touchpanel/data/ordering_tables.h"
 
 #include <QTemporaryDir>
 
@@ -98,6 +99,35 @@ TEST(StoreServer, TheChangeLogMovesWithTheData) {
     }
     Station files(folder.path(), fakes.ports());
     EXPECT_EQ(loggedKeys(files), (QStringList{"M00001", "M00002", "M00003"}));
+}
+
+TEST(StoreServer, TheOrderingPanelsOwnTablesMoveWithTheData) {
+    if (!onServer())
+        GTEST_SKIP() << "It needs a server.";
+    QTemporaryDir folder;
+    FakePorts fakes;
+    const auto server = serverDatabaseFor(folder.path() + "/server");
+    const auto tables = [](Station& station) {
+        return touch::openOrderingStore(station.store().folder(), station.store().server());
+    };
+    const auto seats = [](Store& ordering) {
+        return ordering.selectValue("SELECT imaxno FROM tsarea WHERE areano = ?", {"1F"}).integer();
+    };
+    {
+        Station files(folder.path(), fakes.ports());
+        tables(files)->insert("tsarea", tables(files)->newRow("tsarea").set("areano", "1F").set("imaxno", 3));
+        moveToServer(files, server->address());
+        const auto ordering = tables(files);
+        EXPECT_EQ(seats(*ordering), 3);
+        ordering->execute("UPDATE tsarea SET imaxno = 4");
+    }
+    {
+        Station served(folder.path(), fakes.ports());
+        moveToFiles(served);
+    }
+    Station files(folder.path(), fakes.ports());
+    ASSERT_FALSE(files.store().server());
+    EXPECT_EQ(seats(*tables(files)), 4);
 }
 
 TEST(StoreServer, AMoveRefusedOrFailedLeavesTheDataWhereItWas) {

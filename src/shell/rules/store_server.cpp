@@ -5,6 +5,7 @@
 #include "platform/store/presence.h"
 #include "schema/schema.h"
 #include "schema/staged_databases.h"
+#include "touchpanel/data/ordering_tables.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -54,8 +55,9 @@ void copyOntoServer(Station& station, const ServerAddress& server) {
     Store target(files.catalogue(), files.folder(), server);
     const ExclusiveUse targetAlone(target);
     requireEmpty(target);
-    // Before the data: what it leaves on the server is replaced again by the next try.
+    // Before the data: what they leave on the server is replaced again by the next try.
     copyChangeLog(station, server);
+    touch::copyOrderingStore(files.folder(), std::nullopt, server);
     const QTemporaryDir copy = temporaryFolder();
     files.snapshot(copy.path());
     target.replaceWithFiles(copy.path());
@@ -75,6 +77,7 @@ void copyIntoFiles(Station& station) {
     server.snapshot(staged.folder());
     // The server's log began with the rows of the file, so a failure after it loses none.
     copyChangeLog(station, std::nullopt);
+    touch::copyOrderingStore(server.folder(), server.server(), std::nullopt);
     staged.commit();
     // Should this fail, the files hold a copy that nothing uses, as they did before, and the next try replaces it.
     nameInSettings(station.settings(), std::nullopt);

@@ -2,8 +2,11 @@
 
 #include "platform/os/file_lock.h"
 #include "platform/os/replace_file.h"
+#include "platform/store/presence.h"
+#include "platform/store/store_copy.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 
 namespace nv::touch {
 
@@ -149,13 +152,44 @@ const OrderingTable& orderingTable(const QString& localName) {
     return *found;
 }
 
-std::unique_ptr<Store> openOrderingStore(const QString& folder, const std::optional<ServerAddress>& server) {
+namespace {
+
+const Catalogue& orderingCatalogue() {
     static const Catalogue catalogue = makeCatalogue();
+    return catalogue;
+}
+
+} // namespace
+
+std::unique_ptr<Store> openOrderingStore(const QString& folder, const std::optional<ServerAddress>& server) {
+    const Catalogue& catalogue = orderingCatalogue();
     const DatabaseDefinition& database = catalogue.databases.front();
     // A server makes the schema that it lacks itself.
     if (const QString path = Store::fileOf(database, folder); !server && !QFile::exists(path))
         buildOnce(database, path);
     return std::make_unique<Store>(catalogue, folder, server);
+}
+
+void copyOrderingStore(const QString& folder, const std::optional<ServerAddress>& from,
+                       const std::optional<ServerAddress>& to) {
+    const Catalogue& catalogue = orderingCatalogue();
+    if (from) {
+        Store source(catalogue, folder, from);
+        return copyStore(source, folder, to);
+    }
+    const QString file = Store::fileOf(catalogue.databases.front(), folder);
+    if (!QFile::exists(file) || !to)
+        return;
+    // The move holds the data folder alone, so no station, this one included, may open the file as a store; it is
+    // copied as it lies, with the journal of a save that a crash cut short, which the copy's first opening plays back.
+    const QTemporaryDir copies;
+    const QString copy = Store::fileOf(catalogue.databases.front(), copies.path());
+    if (!copies.isValid() || !QFile::copy(file, copy) ||
+        (QFile::exists(file + "-journal") && !QFile::copy(file + "-journal", copy + "-journal")))
+        throw StoreError("無法複製點餐資料庫 " + file);
+    Store target(catalogue, folder, to);
+    const ExclusiveUse alone(target);
+    target.replaceWithFiles(copies.path());
 }
 
 } // namespace nv::touch

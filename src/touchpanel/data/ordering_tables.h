@@ -22,5 +22,9 @@ const OrderingTable& orderingTable(const QString& localName);
 
 /// Opens the panel's own database `TS` in `folder`, building it on first use; with a server, the schema `ts` there.
 std::unique_ptr<Store> openOrderingStore(const QString& folder, const std::optional<ServerAddress>& server);
+/// For the move of an office's data: puts a copy of the panel's own database, kept at `from` (the server, or the file
+/// in `folder` when nothing), in place of the one at `to`. Nothing when its file was never made. Throws StoreError.
+void copyOrderingStore(const QString& folder, const std::optional<ServerAddress>& from,
+                       const std::optional<ServerAddress>& to);
 
 } // namespace nv::touch
