@@ -139,7 +139,7 @@ Result Link::run(const QString& sql, const Values& parameters) {
     const auto& [name, count, planning] = found->second;
     if (count != std::ssize(parameters))
         throw StoreError("SQL 指令的參數個數不符: " + sql);
-    plan(planning);
+    const QByteArray setting = settingFor(planning);
     std::vector<QByteArray> texts;
     texts.reserve(parameters.size());
     std::vector<const char*> values;
@@ -147,9 +147,41 @@ Result Link::run(const QString& sql, const Values& parameters) {
         texts.push_back(parameterText(parameter));
         values.push_back(texts.back().constData());
     }
-    return check(
-        Result(PQexecPrepared(handle_.get(), name.constData(), count, values.data(), nullptr, nullptr, 0), PQclear),
-        sql);
+    if (setting.isEmpty())
+        return check(
+            Result(PQexecPrepared(handle_.get(), name.constData(), count, values.data(), nullptr, nullptr, 0), PQclear),
+            sql);
+    auto [set, statement] = withSetting(setting, name, count, values.data());
+    check(std::move(set), QString::fromLatin1(setting));
+    plansOnce_ = setting.startsWith("SET");
+    return check(std::move(statement), sql);
+}
+
+std::pair<Result, Result> Link::withSetting(const QByteArray& setting, const QByteArray& name, int count,
+                                            const char* const* values) {
+    // Both are sent before the first answer is read: the setting costs the server a moment, not a wait.
+    pg_conn* connection = handle_.get();
+    std::pair results(Result(nullptr, PQclear), Result(nullptr, PQclear));
+    if (PQenterPipelineMode(connection) != 1)
+        return results;
+    if (PQsendQueryParams(connection, setting.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1 &&
+        PQsendQueryPrepared(connection, name.constData(), count, values, nullptr, nullptr, 0) == 1 &&
+        PQpipelineSync(connection) == 1) {
+        // Each statement's results end in an empty one; the answer to the sync ends them all.
+        for (int nothing = 0; nothing < 2;) {
+            Result result(PQgetResult(connection), PQclear);
+            if (!result) {
+                ++nothing;
+                continue;
+            }
+            nothing = 0;
+            if (PQresultStatus(result.get()) == PGRES_PIPELINE_SYNC)
+                break;
+            (results.first ? results.second : results.first) = std::move(result);
+        }
+    }
+    PQexitPipelineMode(connection);
+    return results;
 }
 
 Link::Planning Link::planningOf(const QString& sql, int count) {
@@ -185,17 +217,16 @@ Link::Planning Link::planningOf(const QString& sql, int count) {
     return Planning::Once;
 }
 
-void Link::plan(Planning planning) {
+QByteArray Link::settingFor(Planning planning) const {
     // The server would plan a look-up anew for each code while its estimate for any code differs from that for a
     // given one, as where most rows leave the code blank; planning a statement takes several times as long as
     // running such a look-up. Statements whose plan may hang on a value are planned for each value, as before.
     if (planning == Planning::Either)
-        return;
+        return {};
     const bool once = planning == Planning::Once;
     if (plansOnce_ == once)
-        return;
-    command(once ? "SET plan_cache_mode = force_generic_plan" : "RESET plan_cache_mode");
-    plansOnce_ = once;
+        return {};
+    return once ? "SET plan_cache_mode = force_generic_plan" : "RESET plan_cache_mode";
 }
 
 Result Link::command(const QString& sql) {

@@ -60,8 +60,11 @@ private:
         Planning planning = Planning::Either;
     };
     static Planning planningOf(const QString& sql, int count);
-    /// Tells the server how to plan what runs next, unless it has been told so already.
-    void plan(Planning planning);
+    /// What tells the server how to plan what runs next; empty when it has been told so already.
+    QByteArray settingFor(Planning planning) const;
+    /// The answers to the setting and to the prepared statement, sent together; null where none came.
+    std::pair<Result, Result> withSetting(const QByteArray& setting, const QByteArray& name, int count,
+                                          const char* const* values);
 
     std::unique_ptr<pg_conn, void (*)(pg_conn*)> handle_;
     QString subject_;
