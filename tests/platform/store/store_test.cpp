@@ -68,6 +68,44 @@ TEST_F(StoreValues, OnAServerTheKeyFunctionOfAnEarlierVersionIsReplacedByOneThat
     expectKeysAsInMemory(station);
 }
 
+TEST_F(StoreValues, ALookUpOfACodeIsPlannedOnceForEveryCodeAndAPatternForEachPattern) {
+    for (const QString no : {"A", "B", "AB"})
+        addBill(no, "n" + no);
+    const QString lookUp = "SELECT name FROM bill WHERE no = ?", pattern = "SELECT no FROM bill WHERE no LIKE ?";
+    // The server's own count of the plans of each statement that this station has prepared.
+    const auto plans = [&](const QString& sql) {
+        if (!onServer())
+            return QString();
+        const Row counted = store
+                                .selectFirst("SELECT generic_plans, custom_plans FROM pg_prepared_statements "
+                                             "WHERE statement = ?",
+                                             {QString(sql).replace('?', "$1")})
+                                .value();
+        return counted.text("generic_plans") + '/' + counted.text("custom_plans");
+    };
+    const QString once = onServer() ? "3/0" : "", each = onServer() ? "0/3" : "";
+    for (const QString no : {"A", "B", "AB"})
+        EXPECT_EQ(store.selectValue(lookUp, {no}), Value("n" + no));
+    for (const QString term : {"A%", "B%", "AB%"})
+        EXPECT_EQ(store.select(pattern, {term}).count(), term == "A%" ? 2 : 1);
+    EXPECT_EQ(plans(lookUp), once);
+    EXPECT_EQ(plans(pattern), each);
+
+    // A rollback takes back how the server was told to plan inside it; what runs after is planned as it asks.
+    {
+        Transaction transaction(store);
+        EXPECT_EQ(store.select(pattern, {"B%"}).count(), 1);
+        {
+            Transaction inner(store);
+            EXPECT_EQ(store.selectValue(lookUp, {"A"}), Value("nA"));
+        }
+        EXPECT_EQ(store.selectValue(lookUp, {"AB"}), Value("nAB"));
+        transaction.commit();
+    }
+    EXPECT_EQ(plans(lookUp), onServer() ? "5/0" : "");
+    EXPECT_EQ(plans(pattern), onServer() ? "0/4" : "");
+}
+
 TEST_F(StoreValues, EveryKindComesBackAsItWasStored) {
     Row bill = store.newRow("bill");
     bill.set("no", " 堃 ").set("name", "許功蓋").set("amount", "-99999999999.999"_dec.dividedBy(10, 4));

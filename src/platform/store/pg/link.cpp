@@ -134,11 +134,12 @@ Result Link::run(const QString& sql, const Values& parameters) {
             throw StoreError("一次只能執行一個 SQL 指令: " + sql);
         const QByteArray name = 's' + QByteArray::number(++preparations_);
         check(Result(PQprepare(handle_.get(), name.constData(), text.constData(), count, nullptr), PQclear), sql);
-        found = prepared_.emplace(sql, std::pair(name, count)).first;
+        found = prepared_.emplace(sql, Prepared{name, count, planningOf(sql, count)}).first;
     }
-    const auto& [name, count] = found->second;
+    const auto& [name, count, planning] = found->second;
     if (count != std::ssize(parameters))
         throw StoreError("SQL 指令的參數個數不符: " + sql);
+    const QByteArray setting = settingFor(planning);
     std::vector<QByteArray> texts;
     texts.reserve(parameters.size());
     std::vector<const char*> values;
@@ -146,9 +147,86 @@ Result Link::run(const QString& sql, const Values& parameters) {
         texts.push_back(parameterText(parameter));
         values.push_back(texts.back().constData());
     }
-    return check(
-        Result(PQexecPrepared(handle_.get(), name.constData(), count, values.data(), nullptr, nullptr, 0), PQclear),
-        sql);
+    if (setting.isEmpty())
+        return check(
+            Result(PQexecPrepared(handle_.get(), name.constData(), count, values.data(), nullptr, nullptr, 0), PQclear),
+            sql);
+    auto [set, statement] = withSetting(setting, name, count, values.data());
+    check(std::move(set), QString::fromLatin1(setting));
+    plansOnce_ = setting.startsWith("SET");
+    return check(std::move(statement), sql);
+}
+
+std::pair<Result, Result> Link::withSetting(const QByteArray& setting, const QByteArray& name, int count,
+                                            const char* const* values) {
+    // Both are sent before the first answer is read: the setting costs the server a moment, not a wait.
+    pg_conn* connection = handle_.get();
+    std::pair results(Result(nullptr, PQclear), Result(nullptr, PQclear));
+    if (PQenterPipelineMode(connection) != 1)
+        return results;
+    if (PQsendQueryParams(connection, setting.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1 &&
+        PQsendQueryPrepared(connection, name.constData(), count, values, nullptr, nullptr, 0) == 1 &&
+        PQpipelineSync(connection) == 1) {
+        // Each statement's results end in an empty one; the answer to the sync ends them all.
+        for (int nothing = 0; nothing < 2;) {
+            Result result(PQgetResult(connection), PQclear);
+            if (!result) {
+                ++nothing;
+                continue;
+            }
+            nothing = 0;
+            if (PQresultStatus(result.get()) == PGRES_PIPELINE_SYNC)
+                break;
+            (results.first ? results.second : results.first) = std::move(result);
+        }
+    }
+    PQexitPipelineMode(connection);
+    return results;
+}
+
+Link::Planning Link::planningOf(const QString& sql, int count) {
+    // The values of an insertion are stored as they come, whatever they are.
+    if (count == 0 ||
+        (sql.trimmed().startsWith("INSERT", Qt::CaseInsensitive) && !sql.contains("SELECT", Qt::CaseInsensitive)))
+        return Planning::Either;
+    const auto isOperator = [](QChar c) { return QStringView(u"<>!=+-*/|:~%^&").contains(c); };
+    QChar quote;
+    for (qsizetype at = 0; at < sql.size(); ++at) {
+        const QChar c = sql[at];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == '\'' || c == '"')
+            quote = c;
+        if (c != '?')
+            continue;
+        qsizetype before = at - 1, after = at + 1;
+        while (before >= 0 && sql[before].isSpace())
+            --before;
+        while (after < sql.size() && sql[after].isSpace())
+            ++after;
+        // "code = ?" alone: a comparison with an operand of its own, such as "big5key(?)" or "? || '%'", is not
+        // one, nor a pattern or an end of a range.
+        const bool isEquality = before >= 0 && sql[before] == '=' && (before == 0 || !isOperator(sql[before - 1])) &&
+                                (after == sql.size() || !isOperator(sql[after]));
+        if (!isEquality)
+            return Planning::EachTime;
+    }
+    return Planning::Once;
+}
+
+QByteArray Link::settingFor(Planning planning) const {
+    // The server would plan a look-up anew for each code while its estimate for any code differs from that for a
+    // given one, as where most rows leave the code blank; planning a statement takes several times as long as
+    // running such a look-up. Statements whose plan may hang on a value are planned for each value, as before.
+    if (planning == Planning::Either)
+        return {};
+    const bool once = planning == Planning::Once;
+    if (plansOnce_ == once)
+        return {};
+    return once ? "SET plan_cache_mode = force_generic_plan" : "RESET plan_cache_mode";
 }
 
 Result Link::command(const QString& sql) {
@@ -159,6 +237,9 @@ Result Link::check(Result result, const QString& sql) {
     const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
         lastState_.clear();
+        // Also a commit of a failed transaction, which the server answers as a rollback.
+        if (QByteArray(PQcmdStatus(result.get())).startsWith("ROLLBACK"))
+            plansOnce_.reset();
         return result;
     }
     fail(result.get(), sql);
@@ -168,6 +249,7 @@ void Link::fail(const pg_result* result, const QString& sql) {
     const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     // Without a state the failure is the client library's own: the connection has gone.
     lastState_ = state ? QString::fromLatin1(state) : "08006";
+    plansOnce_.reset();
     const QString said = serverMessage(result ? PQresultErrorMessage(result) : PQerrorMessage(handle_.get()));
     // A statement that the server could not even prepare is no longer among the prepared ones.
     if (lastState_.startsWith("42") || lastState_.startsWith("08"))
@@ -190,6 +272,7 @@ bool Link::isBroken() const {
 
 void Link::reconnect() {
     prepared_.clear();
+    plansOnce_.reset();
     PQreset(handle_.get());
     if (isBroken())
         throw StoreError("無法連線到資料庫伺服器,請檢查伺服器、帳號及網路連線",

@@ -4,6 +4,7 @@
 #include "platform/store/server_address.h"
 
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 struct pg_conn;
@@ -47,11 +48,32 @@ private:
     Result check(Result result, const QString& sql);
     [[noreturn]] void fail(const pg_result* result, const QString& sql);
 
+    /// How the server is to plan the runs of a prepared statement.
+    enum class Planning {
+        Either,   ///< The statement leaves the server no choice, or gives it no values.
+        Once,     ///< Every value is a key looked up or a field set: one plan serves every value.
+        EachTime, ///< A value may change the plan, such as a pattern or one end of a range.
+    };
+    struct Prepared {
+        QByteArray name;
+        int count = 0;
+        Planning planning = Planning::Either;
+    };
+    static Planning planningOf(const QString& sql, int count);
+    /// What tells the server how to plan what runs next; empty when it has been told so already.
+    QByteArray settingFor(Planning planning) const;
+    /// The answers to the setting and to the prepared statement, sent together; null where none came.
+    std::pair<Result, Result> withSetting(const QByteArray& setting, const QByteArray& name, int count,
+                                          const char* const* values);
+
     std::unique_ptr<pg_conn, void (*)(pg_conn*)> handle_;
     QString subject_;
     QString lastState_;
-    std::unordered_map<QString, std::pair<QByteArray, int>> prepared_; ///< The name and parameter count of each.
+    std::unordered_map<QString, Prepared> prepared_;
     qulonglong preparations_ = 0;
+    /// Whether the server now plans once for every value; unknown at first, and after a rollback or a failure,
+    /// which take back a setting made since the transaction or savepoint began.
+    std::optional<bool> plansOnce_;
 };
 
 /// The text as the server takes it: `?` outside quotes and comments becomes `$1`, `$2`...; `count` is set to their
