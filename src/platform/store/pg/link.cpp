@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <libpq-fe.h>
 
+#include <algorithm>
+
 namespace nv::pg {
 namespace {
 
@@ -41,7 +43,7 @@ QByteArray parameterText(const Value& value) {
 
 } // namespace
 
-QString numberedParameters(const QString& sql, int& count, bool& isSeveral) {
+QString numberedParameters(const QString& sql, int& count, bool& isSeveral, QList<qsizetype>* places) {
     QString numbered;
     numbered.reserve(sql.size() + 16);
     count = 0;
@@ -68,6 +70,8 @@ QString numberedParameters(const QString& sql, int& count, bool& isSeveral) {
             continue;
         } else if (c == '?') {
             numbered += '$' + QString::number(++count);
+            if (places)
+                places->append(at);
             continue;
         } else if (c == ';' && !sql.mid(at + 1).trimmed().isEmpty()) {
             isSeveral = true;
@@ -129,12 +133,13 @@ Result Link::run(const QString& sql, const Values& parameters) {
     if (found == prepared_.end()) {
         int count = 0;
         bool isSeveral = false;
-        const QByteArray text = numberedParameters(sql, count, isSeveral).toUtf8();
+        QList<qsizetype> places;
+        const QByteArray text = numberedParameters(sql, count, isSeveral, &places).toUtf8();
         if (isSeveral)
             throw StoreError("一次只能執行一個 SQL 指令: " + sql);
         const QByteArray name = 's' + QByteArray::number(++preparations_);
         check(Result(PQprepare(handle_.get(), name.constData(), text.constData(), count, nullptr), PQclear), sql);
-        found = prepared_.emplace(sql, Prepared{name, count, planningOf(sql, count)}).first;
+        found = prepared_.emplace(sql, Prepared{name, count, planningOf(sql, places)}).first;
     }
     const auto& [name, count, planning] = found->second;
     if (count != std::ssize(parameters))
@@ -184,37 +189,24 @@ std::pair<Result, Result> Link::withSetting(const QByteArray& setting, const QBy
     return results;
 }
 
-Link::Planning Link::planningOf(const QString& sql, int count) {
+Link::Planning Link::planningOf(const QString& sql, const QList<qsizetype>& places) {
     // The values of an insertion are stored as they come, whatever they are.
-    if (count == 0 ||
+    if (places.isEmpty() ||
         (sql.trimmed().startsWith("INSERT", Qt::CaseInsensitive) && !sql.contains("SELECT", Qt::CaseInsensitive)))
         return Planning::Either;
     const auto isOperator = [](QChar c) { return QStringView(u"<>!=+-*/|:~%^&").contains(c); };
-    QChar quote;
-    for (qsizetype at = 0; at < sql.size(); ++at) {
-        const QChar c = sql[at];
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-            continue;
-        }
-        if (c == '\'' || c == '"')
-            quote = c;
-        if (c != '?')
-            continue;
+    // "code = ?" alone: a comparison with an operand of its own, such as "big5key(?)" or "? || '%'", is not one, nor
+    // a pattern or an end of a range.
+    const auto isEquality = [&](qsizetype at) {
         qsizetype before = at - 1, after = at + 1;
         while (before >= 0 && sql[before].isSpace())
             --before;
         while (after < sql.size() && sql[after].isSpace())
             ++after;
-        // "code = ?" alone: a comparison with an operand of its own, such as "big5key(?)" or "? || '%'", is not
-        // one, nor a pattern or an end of a range.
-        const bool isEquality = before >= 0 && sql[before] == '=' && (before == 0 || !isOperator(sql[before - 1])) &&
-                                (after == sql.size() || !isOperator(sql[after]));
-        if (!isEquality)
-            return Planning::EachTime;
-    }
-    return Planning::Once;
+        return before >= 0 && sql[before] == '=' && (before == 0 || !isOperator(sql[before - 1])) &&
+               (after == sql.size() || !isOperator(sql[after]));
+    };
+    return std::ranges::all_of(places, isEquality) ? Planning::Once : Planning::EachTime;
 }
 
 QByteArray Link::settingFor(Planning planning) const {

@@ -59,7 +59,8 @@ private:
         int count = 0;
         Planning planning = Planning::Either;
     };
-    static Planning planningOf(const QString& sql, int count);
+    /// `places`: where the statement's values stand in `sql`, as numberedParameters() found them.
+    static Planning planningOf(const QString& sql, const QList<qsizetype>& places);
     /// What tells the server how to plan what runs next; empty when it has been told so already.
     QByteArray settingFor(Planning planning) const;
     /// The answers to the setting and to the prepared statement, sent together; null where none came.
@@ -77,7 +78,8 @@ private:
 };
 
 /// The text as the server takes it: `?` outside quotes and comments becomes `$1`, `$2`...; `count` is set to their
-/// number, and `isSeveral` to whether a statement follows the first.
-QString numberedParameters(const QString& sql, int& count, bool& isSeveral);
+/// number, and `isSeveral` to whether a statement follows the first. `places`, when given, gets where each `?` stands
+/// in `sql`.
+QString numberedParameters(const QString& sql, int& count, bool& isSeveral, QList<qsizetype>* places = nullptr);
 
 } // namespace nv::pg
