@@ -198,40 +198,39 @@ int compareUtf8(std::string_view left, std::string_view right) {
     return compareText(left, right);
 }
 
-QByteArray sortKey(QStringView text) {
-    const auto units = withoutTrailingBlanks(unitsOf(text));
-    QByteArray bytes;
-    bytes.reserve(static_cast<qsizetype>(units.size()));
-    for (std::size_t index = 0; index < units.size();) {
-        const char32_t character = next(units, index);
-        if (character < firstNonAscii) {
-            bytes += static_cast<char>(character);
-            continue;
-        }
-        const quint16 code = twoByteCode(character);
-        bytes += static_cast<char>(code == 0 ? 0xFF : code >> 8);
-        bytes += static_cast<char>(code == 0 ? 0xFF : code & 0xFF);
-    }
-    return bytes;
-}
+namespace {
 
-QByteArray encode(QStringView text) {
-    const auto units = unitsOf(text);
+/// The Big5 bytes of `units`: ASCII as it is, every other character as its two bytes, or as those of the code that
+/// `outside` gives for a character that Big5 lacks.
+template <typename Units, typename Outside>
+QByteArray bytesOf(const Units& units, const Outside& outside) {
     QByteArray bytes;
-    bytes.reserve(text.size() * 2);
+    bytes.reserve(static_cast<qsizetype>(units.size()) * 2);
     for (std::size_t index = 0; index < units.size();) {
         const char32_t character = next(units, index);
         if (character < firstNonAscii) {
             bytes += static_cast<char>(character);
             continue;
         }
-        const quint16 code = twoByteCode(character);
-        if (code == 0)
-            throw ValueError(QString("「%1」不是 Big5 字元,無法寫出").arg(QString::fromUcs4(&character, 1)));
+        const quint16 found = twoByteCode(character);
+        const quint16 code = found == 0 ? outside(character) : found;
         bytes += static_cast<char>(code >> 8);
         bytes += static_cast<char>(code & 0xFF);
     }
     return bytes;
+}
+
+} // namespace
+
+QByteArray sortKey(QStringView text) {
+    // A character that Big5 lacks sorts after all of them.
+    return bytesOf(withoutTrailingBlanks(unitsOf(text)), [](char32_t) -> quint16 { return 0xFFFF; });
+}
+
+QByteArray encode(QStringView text) {
+    return bytesOf(unitsOf(text), [](char32_t character) -> quint16 {
+        throw ValueError(QString("「%1」不是 Big5 字元,無法寫出").arg(QString::fromUcs4(&character, 1)));
+    });
 }
 
 std::optional<QString> decode(QByteArrayView bytes) {
