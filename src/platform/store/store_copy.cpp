@@ -31,9 +31,14 @@ void copyStore(Store& from, const QString& folder, const std::optional<ServerAdd
     from.snapshot(copies.path());
     if (!server)
         return replaceFiles(from.catalogue(), copies.path(), folder);
-    Store target(from.catalogue(), folder, server);
+    replaceOnServer(from.catalogue(), copies.path(), folder, *server);
+}
+
+void replaceOnServer(const Catalogue& catalogue, const QString& copies, const QString& folder,
+                     const ServerAddress& server) {
+    Store target(catalogue, folder, server);
     const ExclusiveUse alone(target);
-    target.replaceWithFiles(copies.path());
+    target.replaceWithFiles(copies);
 }
 
 } // namespace nv

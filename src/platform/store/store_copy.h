@@ -10,4 +10,9 @@ namespace nv {
 /// server's schemas; nobody may use the files meanwhile.
 void copyStore(Store& from, const QString& folder, const std::optional<ServerAddress>& server);
 
+/// Puts the database files in `copies` in place of the same databases on `server`, made there when absent, at once.
+/// Throws StoreError while another station uses them.
+void replaceOnServer(const Catalogue& catalogue, const QString& copies, const QString& folder,
+                     const ServerAddress& server);
+
 } // namespace nv

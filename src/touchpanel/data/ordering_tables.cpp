@@ -2,7 +2,6 @@
 
 #include "platform/os/file_lock.h"
 #include "platform/os/replace_file.h"
-#include "platform/store/presence.h"
 #include "platform/store/store_copy.h"
 
 #include <QFile>
@@ -187,9 +186,7 @@ void copyOrderingStore(const QString& folder, const std::optional<ServerAddress>
     if (!copies.isValid() || !QFile::copy(file, copy) ||
         (QFile::exists(file + "-journal") && !QFile::copy(file + "-journal", copy + "-journal")))
         throw StoreError("無法複製點餐資料庫 " + file);
-    Store target(catalogue, folder, to);
-    const ExclusiveUse alone(target);
-    target.replaceWithFiles(copies.path());
+    replaceOnServer(catalogue, copies.path(), folder, *to);
 }
 
 } // namespace nv::touch
