@@ -42,11 +42,15 @@ Cursor openCharges(Store& store, const QString& ctmno, const QString& firstItem,
 }
 
 std::vector<std::optional<OwedLine>> owedLines(Store& store, const Cursor& paymentLines) {
+    std::vector<Values> keys;
+    for (const Row& line : paymentLines)
+        keys.push_back(keyOf(line));
+    const std::vector<Cursor> pools = poolsOf(store, chargeLedger(), keys);
     std::map<QString, int> taken;
     std::vector<std::optional<OwedLine>> owed;
-    for (const Row& line : paymentLines) {
-        const Values key = keyOf(line);
-        const Cursor pool = poolOf(store, chargeLedger(), key);
+    for (std::size_t at = 0; at < keys.size(); ++at) {
+        const Values& key = keys[at];
+        const Cursor& pool = pools[at];
         const int index = taken[textOf(key)]++;
         if (pool.isEmpty()) {
             owed.emplace_back();

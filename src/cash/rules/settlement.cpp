@@ -5,6 +5,10 @@
 namespace nv {
 namespace {
 
+QString poolQuery(const Ledger& ledger) {
+    return "select * from " + ledger.table + " where " + ledger.key.join(" = ? and ") + " = ? order by rid";
+}
+
 /// As much of `amount` as fits into `room`. Credits are negative, so either may have either sign.
 Decimal fitting(Decimal amount, Decimal room) {
     return amount < 0 ? std::clamp(room, amount, Decimal()) : std::clamp(room, Decimal(), amount);
@@ -74,8 +78,11 @@ private:
 } // namespace
 
 Cursor poolOf(Store& store, const Ledger& ledger, const Values& key) {
-    return store.select(
-        "select * from " + ledger.table + " where " + ledger.key.join(" = ? and ") + " = ? order by rid", key);
+    return store.select(poolQuery(ledger), key);
+}
+
+std::vector<Cursor> poolsOf(Store& store, const Ledger& ledger, const std::vector<Values>& keys) {
+    return store.selectEach(poolQuery(ledger), keys);
 }
 
 void resettle(Transaction& transaction, const Ledger& ledger, const std::vector<Settling>& stored,

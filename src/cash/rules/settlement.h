@@ -29,6 +29,8 @@ struct Settling {
 
 /// The ledger's lines under one key, in stored order.
 Cursor poolOf(Store& store, const Ledger& ledger, const Values& key);
+/// Those under each of the keys, read at once.
+std::vector<Cursor> poolsOf(Store& store, const Ledger& ledger, const std::vector<Values>& keys);
 
 /// Takes back what a document settled, then settles what it says now: `stored` is empty for a new document and
 /// `wanted` for a deleted one. `stored` must have been read inside the transaction.

@@ -2,6 +2,7 @@
 
 #include "platform/store/catalogue.h"
 #include "platform/store/cursor.h"
+#include "platform/store/store.h"
 
 #include <chrono>
 #include <functional>
@@ -24,11 +25,27 @@ public:
 
     virtual Cursor select(const QString& sql, const Values& parameters) = 0;
     virtual void scan(const QString& sql, const Values& parameters, const std::function<bool(const Row&)>& visit) = 0;
+    /// The query's result for each set of parameters, in order.
+    virtual std::vector<Cursor> selectEach(const QString& sql, const std::vector<Values>& parameters) {
+        std::vector<Cursor> results;
+        results.reserve(parameters.size());
+        for (const Values& each : parameters)
+            results.push_back(select(sql, each));
+        return results;
+    }
     virtual std::optional<Row> selectFirst(const QString& sql, const Values& parameters) = 0;
     virtual Value selectValue(const QString& sql, const Values& parameters) = 0;
     /// Runs one statement and answers how many rows it changed.
     virtual int execute(const QString& sql, const Values& parameters = {}) = 0;
-    /// Stores one value for each of the table's fields, in order, and gives the new row's id.
+    /// Runs an UPDATE or DELETE of one row by its id. Unless `whenGone` is empty, changing no row is a ConflictError
+    /// with that message. Inside a transaction a server may send it without waiting for its answer: its failure then
+    /// comes from the next statement that is waited for, at the latest the commit.
+    virtual void changeRow(const QString& sql, const Values& parameters, const QString& whenGone) {
+        if (execute(sql, parameters) == 0 && !whenGone.isEmpty())
+            throw ConflictError(whenGone);
+    }
+    /// Stores one value for each of the table's fields, in order, and gives the new row's id. Inside a transaction a
+    /// server may send it without waiting for its answer, as changeRow() does.
     virtual RowId insert(const TableDefinition& table, const Values& values) = 0;
     /// Stores many rows of one table, each as insert() does, and gives their ids in the same order. It is called
     /// inside a transaction.

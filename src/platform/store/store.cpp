@@ -144,6 +144,10 @@ Cursor Store::select(const QString& sql, const Values& parameters) {
     return engine().select(sql, parameters);
 }
 
+std::vector<Cursor> Store::selectEach(const QString& sql, const std::vector<Values>& parameters) {
+    return engine().selectEach(sql, parameters);
+}
+
 void Store::scan(const QString& sql, const Values& parameters, const std::function<bool(const Row&)>& visit) {
     engine().scan(sql, parameters, visit);
 }
@@ -212,28 +216,29 @@ void Store::update(const QString& table, Row& row, OnConflict conflict) {
         parameters.push_back(row.id());
         const QString statement =
             "UPDATE " + sql::quoted(definition.name) + " SET " + assignments.join(", ") + " WHERE rid = ?";
-        if (changeRow(definition, row, conflict, statement, parameters) == 0)
-            throw ConflictError("這筆資料已被其他工作站刪除,無法存檔");
+        changeRow(definition, row, conflict, statement, parameters, "這筆資料已被其他工作站刪除,無法存檔");
     }
     row.markStored(row.id());
 }
 
 void Store::remove(const QString& table, const Row& row, OnConflict conflict) {
     const TableDefinition& definition = catalogue().table(table);
-    changeRow(definition, row, conflict, "DELETE FROM " + sql::quoted(definition.name) + " WHERE rid = ?", {row.id()});
+    changeRow(definition, row, conflict, "DELETE FROM " + sql::quoted(definition.name) + " WHERE rid = ?", {row.id()},
+              {});
 }
 
-int Store::changeRow(const TableDefinition& table, const Row& row, OnConflict conflict, const QString& sql,
-                     const Values& parameters) {
+void Store::changeRow(const TableDefinition& table, const Row& row, OnConflict conflict, const QString& sql,
+                      const Values& parameters, const QString& whenGone) {
     if (!row.isStored())
         throw StoreError(QString("這筆資料不是由 %1 讀出的,無法修改或刪除").arg(table.name));
-    if (conflict == OnConflict::Overwrite)
-        return execute(sql, parameters);
+    if (conflict == OnConflict::Overwrite) {
+        engine().changeRow(sql, parameters, whenGone);
+        return;
+    }
     Transaction transaction(*this);
     refuseIfChangedElsewhere(table, row);
-    const int changed = execute(sql, parameters);
+    engine().changeRow(sql, parameters, whenGone);
     transaction.commit();
-    return changed;
 }
 
 void Store::refuseIfChangedElsewhere(const TableDefinition& table, const Row& row) {

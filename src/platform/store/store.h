@@ -87,6 +87,9 @@ public:
     /// The result as a work table. A column that is a table's field has that field's type, and NULL reads as its
     /// empty value. The column `rid`, which `*` includes, is no field: it becomes the row's id.
     Cursor select(const QString& sql, const Values& parameters = {});
+    /// The result of the query for each set of parameters, in order, as select() gives them; a server is sent them
+    /// all before it answers, instead of one at a time.
+    std::vector<Cursor> selectEach(const QString& sql, const std::vector<Values>& parameters);
     /// Hands over the rows one by one without keeping them, until `visit` answers false. `visit` shows no dialog.
     void scan(const QString& sql, const Values& parameters, const std::function<bool(const Row&)>& visit);
     std::optional<Row> selectFirst(const QString& sql, const Values& parameters = {});
@@ -111,6 +114,8 @@ public:
     /// server, which is sent them all before it answers.
     void insertAll(const QString& table, std::span<Row> rows);
     /// Writes the changed fields by row id and marks the row as stored. A changed row that is gone is a failure.
+    /// Inside a transaction a server is sent writes without waiting for their answers: a write's failure may then
+    /// come from the statement after it, at the latest from the commit, which it fails.
     void update(const QString& table, Row& row, OnConflict conflict = OnConflict::Overwrite);
     /// A row that is already gone is no failure.
     void remove(const QString& table, const Row& row, OnConflict conflict = OnConflict::Overwrite);
@@ -147,8 +152,8 @@ private:
     void open();
     sql::Engine& engine() const;
     Occupancy& occupancy();
-    int changeRow(const TableDefinition& table, const Row& row, OnConflict conflict, const QString& sql,
-                  const Values& parameters);
+    void changeRow(const TableDefinition& table, const Row& row, OnConflict conflict, const QString& sql,
+                   const Values& parameters, const QString& whenGone);
     void refuseIfChangedElsewhere(const TableDefinition& table, const Row& row);
 
     std::unique_ptr<State> state_;

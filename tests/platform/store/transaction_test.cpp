@@ -67,6 +67,102 @@ TEST_F(Transactions, RowsInsertedAllAtOnceAreStoredInOrderWholeOrNotAtAll) {
     EXPECT_EQ(stored("bill", "no"), "B");
 }
 
+TEST_F(Transactions, AWriteRefusedInTheMiddleOfASaveFailsItWholeWithItsMessage) {
+    // A server is sent a save's writes without waiting for each answer: a refused one must still fail the save,
+    // from the write itself or from what follows it, and leave nothing of it.
+    addBill("G");
+    Row gone = store.find("bill", "no", "G").value();
+    {
+        Store other = otherStation();
+        other.remove("bill", other.find("bill", "no", "G").value());
+    }
+    struct Case {
+        const char* name;
+        std::function<void()> write;
+        const char* message;
+    };
+    const std::vector<Case> cases{
+        {"a row deleted by another station",
+         [&, tries = 0]() mutable { store.update("bill", gone.set("name", QString("late %1").arg(++tries))); },
+         "這筆資料已被其他工作站刪除,無法存檔"},
+        {"a number stored twice",
+         [&] {
+             for (const char* number : {"7", "8", "7"})
+                 store.insert("note", store.newRow("note").set("no", number));
+         },
+         "編號重複,資料未存入"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        EXPECT_THAT(
+            [&] {
+                Transaction transaction(store);
+                addBill("A");
+                store.insert("note", store.newRow("note").set("no", "1"));
+                each.write();
+                addBill("B");
+                transaction.commit();
+            },
+            failsSaying(each.message));
+        EXPECT_FALSE(store.inTransaction());
+        EXPECT_EQ(stored("bill", "no"), "");
+        EXPECT_EQ(rowsIn("note"), 0);
+
+        // Inside a save that goes on, the failed part is taken back alone.
+        {
+            Transaction outer(store);
+            addBill("C");
+            EXPECT_THAT(
+                [&] {
+                    Transaction part(store);
+                    each.write();
+                    part.commit();
+                },
+                failsSaying(each.message));
+            addBill("D");
+            outer.commit();
+        }
+        EXPECT_EQ(stored("bill", "no"), "C,D");
+        store.execute("DELETE FROM bill");
+        store.execute("DELETE FROM note");
+    }
+
+    // The next save is whole, its rows' ids in their order.
+    Transaction transaction(store);
+    std::vector<Row> notes = manyNotes(store, 3);
+    for (Row& note : notes)
+        store.insert("note", note);
+    transaction.commit();
+    const Cursor read = otherStation().select("SELECT * FROM note ORDER BY rid");
+    ASSERT_EQ(read.count(), 3);
+    for (int index = 0; index < 3; ++index)
+        EXPECT_EQ(read.at(index).id(), notes[index].id());
+}
+
+TEST_F(Transactions, OnAServerARowIdTakenBehindTheWriteLocksBackFailsTheSave) {
+    if (!onServer())
+        GTEST_SKIP() << "files have no sequence of row ids to take from";
+    // The ids of a save's rows are foreseen from the first, since the write lock keeps every station from taking
+    // one; something that took one all the same must fail the save, and not give a row another's id.
+    for (int save = 0; save < 2; ++save) {
+        SCOPED_TRACE(save);
+        EXPECT_THAT(
+            [&] {
+                Transaction transaction(store);
+                store.insert("note", store.newRow("note").set("no", "A"));
+                otherStation().selectValue("SELECT nextval(pg_get_serial_sequence('note', 'rid'))");
+                Row second = store.newRow("note").set("no", "B");
+                store.insert("note", second);
+                transaction.commit();
+            },
+            failsSaying("資料庫作業失敗"));
+        EXPECT_EQ(rowsIn("note"), 0);
+    }
+    Row note = store.newRow("note").set("no", "C");
+    store.insert("note", note);
+    EXPECT_EQ(store.selectValue("SELECT rid FROM note WHERE no = 'C'"), Value(note.id()));
+}
+
 TEST_F(Transactions, ARefusedLockIsReportedAndTheWaitGoesOn) {
     Store other = otherStation();
     std::optional<Transaction> theirs(std::in_place, other);

@@ -60,10 +60,11 @@ QStringList functionCreation() {
     const QString schema = functionSchema;
     return {
         "CREATE SCHEMA IF NOT EXISTS " + schema,
-        // A text's Big5 bytes, without trailing blanks; a character that Big5 lacks sorts after all of them, as FF FF.
-        // The characters that the server's own conversion takes are found once, here, and written into the function
-        // as a class of its expressions: a function that caught the conversion's failures instead could not run in a
-        // parallel worker, and the keys are the same either way, so the indexes built on them stay right.
+        // The Big5 key of a text with a character beyond ASCII: its Big5 bytes, without trailing blanks; a character
+        // that Big5 lacks sorts after all of them, as FF FF. The characters that the server's own conversion takes are
+        // found once, here, and written into the function as a class of its expressions: a function that caught the
+        // conversion's failures instead could not run in a parallel worker, and the keys are the same either way, so
+        // the indexes built on them stay right.
         R"(DO $install$
 DECLARE
     code integer;
@@ -90,7 +91,7 @@ BEGIN
         ranges := ranges || chr(first) || CASE WHEN last > first THEN '-' || chr(last) ELSE '' END;
     END IF;
     EXECUTE format($create$CREATE OR REPLACE FUNCTION )" +
-            schema + R"(.big5key(t text) RETURNS bytea
+            schema + R"(.wide_big5key(t text) RETURNS bytea
 LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $body$
 DECLARE
     trimmed text := rtrim(t, ' ');
@@ -109,6 +110,16 @@ BEGIN
     RETURN key;
 END $body$$create$, ranges);
 END $install$)",
+        // A text's Big5 sort key. Most keyed texts are codes of ASCII alone, whose key is their own bytes; written in
+        // SQL of immutable functions alone, the server writes the function into each index and query in place of a
+        // call, so such a key costs it a fraction of a call of the function above. The keys are those of earlier
+        // versions, whose indexes stay right.
+        "CREATE OR REPLACE FUNCTION " + schema + R"(.big5key(t text) RETURNS bytea
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+SELECT CASE WHEN rtrim(t, ' ') !~ '[^\x01-\x7f]' THEN decode(replace(rtrim(t, ' '), '\', '\\'), 'escape')
+            ELSE )" +
+            schema + R"(.wide_big5key(t) END
+$$)",
         // At most `bytes` Big5 bytes, never half a character, without trailing blanks.
         "CREATE OR REPLACE FUNCTION " + schema + R"(.cut(t text, bytes integer) RETURNS text
 LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
@@ -167,9 +178,11 @@ END $$)",
 }
 
 QString functionsAreCurrent() {
-    // The key function of earlier versions caught failed conversions, and so could not run in a parallel worker.
+    // The key function of earlier versions caught failed conversions, and so could not run in a parallel worker;
+    // later it was one call for every key.
     return QString("EXISTS (SELECT 1 FROM pg_proc WHERE oid = to_regprocedure('%1.big5key(text)') AND "
-                   "proparallel = 's') AND to_regprocedure('%1.glob(text, text)') IS NOT NULL")
+                   "proparallel = 's' AND prolang = (SELECT oid FROM pg_language WHERE lanname = 'sql')) AND "
+                   "to_regprocedure('%1.glob(text, text)') IS NOT NULL")
         .arg(functionSchema);
 }
 

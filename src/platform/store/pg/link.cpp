@@ -129,22 +129,49 @@ Result Link::run(const QString& sql, const Values& parameters) {
         forgetStatements();
         return result;
     }
+    queue(sql, parameters, {});
+    return std::move(collect().back());
+}
+
+std::vector<Result> Link::runEach(const QString& sql, const std::vector<Values>& parameters) {
+    if (parameters.empty())
+        return {};
+    const std::size_t before = std::ranges::count(awaited_, Awaited::Kind::Statement, &Awaited::kind);
+    for (const Values& each : parameters)
+        queue(sql, each, {});
+    std::vector<Result> answers = collect();
+    answers.erase(answers.begin(), answers.begin() + static_cast<std::ptrdiff_t>(before));
+    return answers;
+}
+
+void Link::send(const QString& sql, const Values& parameters, Refusal refusal) {
+    // The server's answers wait in its socket until they are read; far too many would fill it, and the server would
+    // stop reading what is sent.
+    constexpr std::size_t mostAwaited = 200;
+    queue(sql, parameters, std::move(refusal));
+    if (awaited_.size() >= mostAwaited)
+        collect();
+}
+
+void Link::queue(const QString& sql, const Values& parameters, Refusal refusal) {
+    pg_conn* connection = handle_.get();
     auto found = prepared_.find(sql);
+    QByteArray text;
     if (found == prepared_.end()) {
         int count = 0;
         bool isSeveral = false;
         QList<qsizetype> places;
-        const QByteArray text = numberedParameters(sql, count, isSeveral, &places).toUtf8();
+        text = numberedParameters(sql, count, isSeveral, &places).toUtf8();
         if (isSeveral)
             throw StoreError("一次只能執行一個 SQL 指令: " + sql);
+        if (count != std::ssize(parameters))
+            throw StoreError("SQL 指令的參數個數不符: " + sql);
         const QByteArray name = 's' + QByteArray::number(++preparations_);
-        check(Result(PQprepare(handle_.get(), name.constData(), text.constData(), count, nullptr), PQclear), sql);
         found = prepared_.emplace(sql, Prepared{name, count, planningOf(sql, places)}).first;
     }
     const auto& [name, count, planning] = found->second;
     if (count != std::ssize(parameters))
         throw StoreError("SQL 指令的參數個數不符: " + sql);
-    const QByteArray setting = settingFor(planning);
     std::vector<QByteArray> texts;
     texts.reserve(parameters.size());
     std::vector<const char*> values;
@@ -152,41 +179,89 @@ Result Link::run(const QString& sql, const Values& parameters) {
         texts.push_back(parameterText(parameter));
         values.push_back(texts.back().constData());
     }
-    if (setting.isEmpty())
-        return check(
-            Result(PQexecPrepared(handle_.get(), name.constData(), count, values.data(), nullptr, nullptr, 0), PQclear),
-            sql);
-    auto [set, statement] = withSetting(setting, name, count, values.data());
-    check(std::move(set), QString::fromLatin1(setting));
-    plansOnce_ = setting.startsWith("SET");
-    return check(std::move(statement), sql);
+    // Nothing is sent until the pipeline is synchronised, and then all of it goes at once.
+    if (PQpipelineStatus(connection) == PQ_PIPELINE_OFF && PQenterPipelineMode(connection) != 1)
+        lose(sql);
+    if (!text.isEmpty()) {
+        if (PQsendPrepare(connection, name.constData(), text.constData(), count, nullptr) != 1)
+            lose(sql);
+        awaited_.push_back({Awaited::Kind::Preparation, sql, {}});
+    }
+    if (const QByteArray setting = settingFor(planning); !setting.isEmpty()) {
+        if (PQsendQueryParams(connection, setting.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) != 1)
+            lose(sql);
+        awaited_.push_back({Awaited::Kind::Setting, QString::fromLatin1(setting), {}});
+        plansOnce_ = setting.startsWith("SET");
+    }
+    if (PQsendQueryPrepared(connection, name.constData(), count, values.data(), nullptr, nullptr, 0) != 1)
+        lose(sql);
+    awaited_.push_back({Awaited::Kind::Statement, sql, std::move(refusal)});
 }
 
-std::pair<Result, Result> Link::withSetting(const QByteArray& setting, const QByteArray& name, int count,
-                                            const char* const* values) {
-    // Both are sent before the first answer is read: the setting costs the server a moment, not a wait.
+std::vector<Result> Link::collect() {
     pg_conn* connection = handle_.get();
-    std::pair results(Result(nullptr, PQclear), Result(nullptr, PQclear));
-    if (PQenterPipelineMode(connection) != 1)
-        return results;
-    if (PQsendQueryParams(connection, setting.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1 &&
-        PQsendQueryPrepared(connection, name.constData(), count, values, nullptr, nullptr, 0) == 1 &&
-        PQpipelineSync(connection) == 1) {
-        // Each statement's results end in an empty one; the answer to the sync ends them all.
-        for (int nothing = 0; nothing < 2;) {
-            Result result(PQgetResult(connection), PQclear);
-            if (!result) {
-                ++nothing;
-                continue;
-            }
-            nothing = 0;
-            if (PQresultStatus(result.get()) == PGRES_PIPELINE_SYNC)
-                break;
-            (results.first ? results.second : results.first) = std::move(result);
+    const std::vector<Awaited> awaited = std::move(awaited_);
+    awaited_.clear();
+    std::vector<Result> answers;
+    if (awaited.empty())
+        return answers;
+    if (PQpipelineSync(connection) != 1)
+        lose(awaited.back().sql);
+    Result failure(nullptr, PQclear);
+    const Awaited* failed = nullptr;
+    bool lost = false;
+    for (const Awaited& each : awaited) {
+        Result result(PQgetResult(connection), PQclear);
+        if (!result) {
+            lost = true;
+            failed = failed ? failed : &each;
+            break;
+        }
+        const ExecStatusType status = PQresultStatus(result.get());
+        // Each statement's results end in an empty one.
+        while (Result{PQgetResult(connection), PQclear}) {
+        }
+        const bool done = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+        // A preparation that failed, or that an earlier failure skipped, made nothing on the server.
+        if (each.kind == Awaited::Kind::Preparation && !done)
+            prepared_.erase(each.sql);
+        if (!done && status != PGRES_PIPELINE_ABORTED && !failed) {
+            failed = &each;
+            failure = std::move(result);
+        } else if (each.kind == Awaited::Kind::Statement) {
+            answers.push_back(done ? std::move(result) : Result(nullptr, PQclear));
+        }
+        if (isBroken()) {
+            lost = true;
+            break;
         }
     }
+    // The answer to the synchronisation ends them all.
+    while (!lost && !isBroken()) {
+        Result result(PQgetResult(connection), PQclear);
+        if (!result || PQresultStatus(result.get()) == PGRES_PIPELINE_SYNC)
+            break;
+    }
     PQexitPipelineMode(connection);
-    return results;
+    if (failed) {
+        const char* state = failure ? PQresultErrorField(failure.get(), PG_DIAG_SQLSTATE) : nullptr;
+        // A statement that checks its own outcome divides by zero where it is wrong.
+        if (failed->refusal && state && QByteArray(state) == "22012") {
+            lastState_ = QString::fromLatin1(state);
+            plansOnce_.reset();
+            failed->refusal(subject_ + ": " + serverMessage(PQresultErrorMessage(failure.get())));
+        }
+        fail(failure.get(), failed->sql);
+    }
+    // Every statement has an answer once none failed.
+    for (Result& answer : answers)
+        answer = check(std::move(answer), awaited.back().sql);
+    return answers;
+}
+
+void Link::lose(const QString& sql) {
+    awaited_.clear();
+    fail(nullptr, sql);
 }
 
 Link::Planning Link::planningOf(const QString& sql, const QList<qsizetype>& places) {
@@ -221,7 +296,13 @@ QByteArray Link::settingFor(Planning planning) const {
     return once ? "SET plan_cache_mode = force_generic_plan" : "RESET plan_cache_mode";
 }
 
+void Link::settle() {
+    collect();
+}
+
 Result Link::command(const QString& sql) {
+    if (!awaited_.empty())
+        collect();
     return check(Result(PQexec(handle_.get(), sql.toUtf8().constData()), PQclear), sql);
 }
 
@@ -264,8 +345,11 @@ bool Link::isBroken() const {
 
 void Link::reconnect() {
     prepared_.clear();
+    awaited_.clear();
     plansOnce_.reset();
     PQreset(handle_.get());
+    if (PQpipelineStatus(handle_.get()) != PQ_PIPELINE_OFF)
+        PQexitPipelineMode(handle_.get());
     if (isBroken())
         throw StoreError("無法連線到資料庫伺服器,請檢查伺服器、帳號及網路連線",
                          subject_ + ": " + serverMessage(PQerrorMessage(handle_.get())));

@@ -3,6 +3,7 @@
 #include "platform/store/engine.h"
 #include "platform/store/server_address.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -24,9 +25,21 @@ public:
     Link(const Link&) = delete;
     Link& operator=(const Link&) = delete;
 
-    /// Runs the statement, whose parameters are written `?`, prepared once for each text.
+    /// Runs the statement, whose parameters are written `?`, prepared once for each text. The statements sent before
+    /// it go with it, and the first of them that failed is its failure.
     Result run(const QString& sql, const Values& parameters = {});
-    /// Runs statements of our own, without parameters or preparation; several may be joined by ';'.
+    /// Runs the statement once for each set of parameters, all sent before the first answer is read.
+    std::vector<Result> runEach(const QString& sql, const std::vector<Values>& parameters);
+    /// What a statement sent without waiting throws when its own check refuses it, given the server's words.
+    using Refusal = std::function<void(const QString& detail)>;
+    /// Sends the statement as run() does, but reads its answer only with the next statement that is waited for:
+    /// a failure of it fails that one. A statement that checks its own outcome divides by zero where it is wrong;
+    /// `refusal` then says what that means.
+    void send(const QString& sql, const Values& parameters, Refusal refusal = {});
+    /// Reads the answers to what was sent, and throws the first failure among them.
+    void settle();
+    /// Runs statements of our own, without parameters or preparation; several may be joined by ';'. What was sent
+    /// before is waited for first.
     Result command(const QString& sql);
 
     bool isInTransaction() const;
@@ -63,15 +76,26 @@ private:
     static Planning planningOf(const QString& sql, const QList<qsizetype>& places);
     /// What tells the server how to plan what runs next; empty when it has been told so already.
     QByteArray settingFor(Planning planning) const;
-    /// The answers to the setting and to the prepared statement, sent together; null where none came.
-    std::pair<Result, Result> withSetting(const QByteArray& setting, const QByteArray& name, int count,
-                                          const char* const* values);
+
+    /// Something sent whose answer has not been read: a preparation, a setting or a statement.
+    struct Awaited {
+        enum class Kind { Preparation, Setting, Statement } kind;
+        QString sql;
+        Refusal refusal;
+    };
+    /// Sends the statement, with its preparation and setting where it needs them, in the pipeline.
+    void queue(const QString& sql, const Values& parameters, Refusal refusal);
+    /// Sends what makes the server answer all that was sent, and reads the answers: those of the statements, in
+    /// order, or the first failure.
+    std::vector<Result> collect();
+    [[noreturn]] void lose(const QString& sql);
 
     std::unique_ptr<pg_conn, void (*)(pg_conn*)> handle_;
     QString subject_;
     QString lastState_;
     std::unordered_map<QString, Prepared> prepared_;
     qulonglong preparations_ = 0;
+    std::vector<Awaited> awaited_;
     /// Whether the server now plans once for every value; unknown at first, and after a rollback or a failure,
     /// which take back a setting made since the transaction or savepoint began.
     std::optional<bool> plansOnce_;

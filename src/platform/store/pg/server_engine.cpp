@@ -8,6 +8,7 @@
 #include <QScopedValueRollback>
 #include <libpq-fe.h>
 
+#include <numeric>
 #include <thread>
 
 namespace nv::pg {
@@ -133,17 +134,28 @@ void ServerEngine::setLockPolicy(const sql::LockPolicy& policy) {
     link_.command(QString("SET lock_timeout = %1").arg(std::max<qint64>(1, policy.patience.count())));
 }
 
-Result ServerEngine::run(const QString& sql, const Values& parameters) {
+void ServerEngine::refuseIfFailed(const QString& sql) const {
     if (link_.isInFailedTransaction() && !sql.startsWith("ROLLBACK", Qt::CaseInsensitive))
         throw StoreError("先前的錯誤已取消這次存檔,資料未存入");
+}
+
+bool ServerEngine::maySend() const {
+    return link_.isInTransaction() && !link_.isInFailedTransaction();
+}
+
+template <typename Work>
+auto ServerEngine::retried(const QString& sql, Work work) {
+    refuseIfFailed(sql);
     if (link_.isBroken() && transactionDepth == 0) {
         link_.reconnect();
         startSession();
     }
     for (;;) {
         try {
-            return link_.run(sql, parameters);
+            return work();
         } catch (const StoreError&) {
+            // A failed statement may have been an insertion whose id was foreseen.
+            nextIds_.clear();
             if (link_.lastState() != lockRefused)
                 throw;
             // Inside a transaction the wait ends: the save fails whole, and the clerk may try again.
@@ -152,6 +164,10 @@ Result ServerEngine::run(const QString& sql, const Values& parameters) {
             lockWasRefused();
         }
     }
+}
+
+Result ServerEngine::run(const QString& sql, const Values& parameters) {
+    return retried(sql, [&] { return link_.run(sql, parameters); });
 }
 
 void ServerEngine::lockWasRefused() {
@@ -172,6 +188,7 @@ auto ServerEngine::written(Write write) {
     try {
         auto result = write();
         link_.command("COMMIT");
+        committed();
         return result;
     } catch (const StoreError&) {
         if (link_.isInTransaction() && !link_.isBroken())
@@ -185,20 +202,57 @@ void ServerEngine::begin() {
         link_.reconnect();
         startSession();
     }
-    const QString start = "BEGIN; " + lockCall("pg_advisory_xact_lock", writeLock, catalogue_);
+    nextIds_.clear();
+    insertedInto_.clear();
     for (;;) {
+        // Once the write lock is held no other station takes a row id, so the last ids of the tables that the
+        // station inserted into last time, read with the lock, tell the ids of its next insertions.
+        QStringList lastIds;
+        for (const TableDefinition* table : recentTables_) {
+            const QString name = sql::quoted(table->name).replace('\'', "''");
+            lastIds << QString("CASE WHEN to_regclass('%1') IS NOT NULL THEN "
+                               "pg_sequence_last_value(pg_get_serial_sequence('%1', 'rid')::regclass) END")
+                           .arg(name);
+        }
+        const QString start = "BEGIN; " + lockCall("pg_advisory_xact_lock", writeLock, catalogue_) +
+                              (lastIds.isEmpty() ? QString() : "; SELECT " + lastIds.join(", "));
         try {
-            link_.command(start);
+            const Result answer = link_.command(start);
+            if (!lastIds.isEmpty())
+                for (int column = 0; column < std::ssize(recentTables_); ++column)
+                    if (!PQgetisnull(answer.get(), 0, column))
+                        nextIds_[recentTables_[column]] =
+                            QByteArray(PQgetvalue(answer.get(), 0, column)).toLongLong() + 1;
             return;
         } catch (const StoreError&) {
             const bool refused = link_.lastState() == lockRefused;
             if (link_.isInTransaction() && !link_.isBroken())
                 link_.command("ROLLBACK");
-            if (!refused)
+            if (refused) {
+                lockWasRefused();
+            } else if (!lastIds.isEmpty() && !link_.isBroken()) {
+                // The ids are only a saving: a server that will not tell them is asked for each as it comes.
+                recentTables_.clear();
+            } else {
                 throw;
-            lockWasRefused();
+            }
         }
     }
+}
+
+void ServerEngine::insertingInto(const TableDefinition& table) {
+    if (std::ranges::find(insertedInto_, &table) == insertedInto_.end())
+        insertedInto_.push_back(&table);
+}
+
+void ServerEngine::committed() {
+    // A station mostly saves the same things again, such as a payment with its lines.
+    constexpr std::size_t mostTables = 8;
+    if (!insertedInto_.empty())
+        recentTables_.assign(insertedInto_.begin(), insertedInto_.begin() + static_cast<std::ptrdiff_t>(std::min(
+                                                                                mostTables, insertedInto_.size())));
+    insertedInto_.clear();
+    nextIds_.clear();
 }
 
 bool ServerEngine::isInTransaction() const {
@@ -215,6 +269,15 @@ void ServerEngine::scan(const QString& sql, const Values& parameters, const std:
     }
 }
 
+std::vector<Cursor> ServerEngine::selectEach(const QString& sql, const std::vector<Values>& parameters) {
+    std::vector<Result> answers = retried(sql, [&] { return link_.runEach(sql, parameters); });
+    std::vector<Cursor> results;
+    results.reserve(answers.size());
+    for (Result& answer : answers)
+        results.push_back(Rows(std::move(answer)).all());
+    return results;
+}
+
 std::optional<Row> ServerEngine::selectFirst(const QString& sql, const Values& parameters) {
     const Rows rows(run(sql, parameters));
     return rows.count() > 0 ? std::optional(rows.at(0)) : std::nullopt;
@@ -225,10 +288,41 @@ Value ServerEngine::selectValue(const QString& sql, const Values& parameters) {
 }
 
 int ServerEngine::execute(const QString& sql, const Values& parameters) {
-    const bool ownStep = sql.startsWith("SAVEPOINT") || sql.startsWith("RELEASE") || sql.startsWith("ROLLBACK") ||
-                         sql.startsWith("COMMIT");
+    const bool ends = sql.startsWith("ROLLBACK") || sql.startsWith("COMMIT");
+    const bool ownStep = ends || sql.startsWith("SAVEPOINT") || sql.startsWith("RELEASE");
+    // A statement of the business may take row ids of its own; a rollback or commit ends what was foreseen.
+    if (!ownStep || ends)
+        nextIds_.clear();
+    // What was sent before a rollback is rolled back with it, failed or not; a failure skipped on the server would
+    // skip the rollback too.
+    if (sql.startsWith("ROLLBACK")) {
+        try {
+            link_.settle();
+        } catch (const StoreError& error) {
+            qWarning("%s", error.what());
+        }
+    }
     const auto changed = [&] { return QByteArray(PQcmdTuples(run(sql, parameters).get())).toInt(); };
-    return ownStep ? changed() : written(changed);
+    if (!ownStep)
+        return written(changed);
+    const int count = changed();
+    if (sql == "COMMIT")
+        committed();
+    return count;
+}
+
+void ServerEngine::changeRow(const QString& sql, const Values& parameters, const QString& whenGone) {
+    if (!maySend()) {
+        Engine::changeRow(sql, parameters, whenGone);
+        return;
+    }
+    if (whenGone.isEmpty()) {
+        link_.send(sql, parameters);
+        return;
+    }
+    // The server divides by the number of rows changed, and so fails the transaction where it is none.
+    link_.send("WITH changed AS (" + sql + " RETURNING 1) SELECT 1 / count(*) FROM changed", parameters,
+               [whenGone](const QString& detail) { throw ConflictError(whenGone, detail); });
 }
 
 const QString& ServerEngine::rowInsertion(const TableDefinition& table) {
@@ -239,10 +333,29 @@ const QString& ServerEngine::rowInsertion(const TableDefinition& table) {
 }
 
 RowId ServerEngine::insert(const TableDefinition& table, const Values& values) {
-    return written([&] { return Rows(run(rowInsertion(table), values)).firstValue().number().toInteger(); });
+    return written([&] {
+        insertingInto(table);
+        if (const auto next = nextIds_.find(&table); next != nextIds_.end() && maySend()) {
+            const RowId id = next->second++;
+            Values checked = values;
+            checked.push_back(id);
+            QString& insertion = checkedInsertions_[&table];
+            if (insertion.isEmpty())
+                insertion = sql::insertion(table) + " RETURNING 1 / (rid = ?)::integer";
+            link_.send(insertion, checked, [id, name = table.name](const QString& detail) {
+                throw StoreError("資料庫作業失敗",
+                                 QString("%1 (%2: row id %3 was foreseen)").arg(detail, name).arg(id));
+            });
+            return id;
+        }
+        const RowId id = Rows(run(rowInsertion(table), values)).firstValue().number().toInteger();
+        nextIds_[&table] = id + 1;
+        return id;
+    });
 }
 
 std::vector<RowId> ServerEngine::insertAll(const TableDefinition& table, const std::vector<Values>& rows) {
+    insertingInto(table);
     const std::vector<RowId> ids = takeRowIds(table, static_cast<int>(rows.size()));
     const int width = table.columns->count() + 1;
     const auto atOnce = static_cast<std::size_t>(std::clamp(mostParameters / width, 1, rowsAtOnce));
@@ -254,26 +367,32 @@ std::vector<RowId> ServerEngine::insertAll(const TableDefinition& table, const s
             values.push_back(ids[index]);
             values.insert(values.end(), rows[index].begin(), rows[index].end());
         }
-        run(insertionOf(table, static_cast<int>(count)), values);
+        // Inside a transaction the answers are read with the commit, which fails with any of them.
+        if (maySend())
+            link_.send(insertionOf(table, static_cast<int>(count)), values);
+        else
+            run(insertionOf(table, static_cast<int>(count)), values);
     }
+    if (!ids.empty() && maySend())
+        nextIds_[&table] = ids.back() + 1;
     return ids;
 }
 
 std::vector<RowId> ServerEngine::takeRowIds(const TableDefinition& table, int count) {
-    // The write lock is held, so no other station takes ids in between, and those taken follow every stored one.
-    const Result taken = run("SELECT nextval(pg_get_serial_sequence(?, 'rid')) FROM generate_series(1, ?)",
-                             {sql::quoted(table.name), count});
-    std::vector<RowId> ids;
-    ids.reserve(static_cast<std::size_t>(count));
-    for (int index = 0; index < PQntuples(taken.get()); ++index)
-        ids.push_back(QByteArray(PQgetvalue(taken.get(), index, 0)).toLongLong());
-    if (std::ssize(ids) != count)
-        throw StoreError("資料庫作業失敗", QString("%1: %2 row ids taken for %3 rows of %4")
-                                               .arg(link_.subject())
-                                               .arg(ids.size())
-                                               .arg(count)
-                                               .arg(table.name));
-    std::ranges::sort(ids);
+    // The write lock is held, so no other station takes ids in between: the sequence is moved on past all of them at
+    // once, which costs the server one step where taking each would cost one for every row. Those taken follow every
+    // stored one.
+    const QString sequence = sql::quoted(table.name);
+    const Result taken = run("SELECT setval(pg_get_serial_sequence(?, 'rid'), "
+                             "nextval(pg_get_serial_sequence(?, 'rid')) + ? - 1)",
+                             {sequence, sequence, count});
+    const RowId last = PQntuples(taken.get()) == 1 ? QByteArray(PQgetvalue(taken.get(), 0, 0)).toLongLong() : 0;
+    if (last < count)
+        throw StoreError(
+            "資料庫作業失敗",
+            QString("%1: no row ids taken for %2 rows of %3").arg(link_.subject()).arg(count).arg(table.name));
+    std::vector<RowId> ids(static_cast<std::size_t>(count));
+    std::iota(ids.begin(), ids.end(), last - count + 1);
     return ids;
 }
 

@@ -20,9 +20,14 @@ public:
 
     Cursor select(const QString& sql, const Values& parameters) override;
     void scan(const QString& sql, const Values& parameters, const std::function<bool(const Row&)>& visit) override;
+    std::vector<Cursor> selectEach(const QString& sql, const std::vector<Values>& parameters) override;
     std::optional<Row> selectFirst(const QString& sql, const Values& parameters) override;
     Value selectValue(const QString& sql, const Values& parameters) override;
     int execute(const QString& sql, const Values& parameters) override;
+    void changeRow(const QString& sql, const Values& parameters, const QString& whenGone) override;
+    /// Inside a transaction, once a row of the table has been inserted and its id read, the next ids are known:
+    /// the write lock keeps every other station from taking one, so each insertion after it is sent without waiting,
+    /// and checks on the server that it got the id foreseen.
     RowId insert(const TableDefinition& table, const Values& values) override;
     /// Many rows to a statement, with ids taken beforehand, instead of a statement and its answer for each.
     std::vector<RowId> insertAll(const TableDefinition& table, const std::vector<Values>& rows) override;
@@ -57,6 +62,13 @@ private:
     void makeFunctions();
     /// Runs a statement of the business, connecting again first when the connection was lost between saves.
     Result run(const QString& sql, const Values& parameters);
+    /// Runs `work`, which sends `sql`, as run() does.
+    template <typename Work>
+    auto retried(const QString& sql, Work work);
+    /// Whether a statement may be sent without waiting for its answer: inside a transaction that has not failed.
+    bool maySend() const;
+    /// Refuses a statement after a failure that the transaction can do nothing but roll back.
+    void refuseIfFailed(const QString& sql) const;
     const QString& rowInsertion(const TableDefinition& table);
     /// The next `count` row ids of the table, in order.
     std::vector<RowId> takeRowIds(const TableDefinition& table, int count);
@@ -64,6 +76,10 @@ private:
     template <typename Write>
     auto written(Write write);
     void copyInto(const QString& schema, const TableDefinition& table, DatabaseFile& file);
+    /// Keeps in mind that the transaction inserts into the table.
+    void insertingInto(const TableDefinition& table);
+    /// Ends what a transaction knew of row ids once it has been committed.
+    void committed();
     /// Returns when the refused lock is to be asked for again.
     void lockWasRefused();
 
@@ -71,7 +87,11 @@ private:
     sql::LockPolicy policy_;
     Link link_;
     Stations occupancy_{*this};
-    std::unordered_map<const TableDefinition*, QString> insertions_;
+    std::unordered_map<const TableDefinition*, QString> insertions_, checkedInsertions_;
+    /// The id that the next row of each table gets, where this transaction knows it.
+    std::unordered_map<const TableDefinition*, RowId> nextIds_;
+    /// The tables that this transaction inserts into, and those that the last one to insert did.
+    std::vector<const TableDefinition*> insertedInto_, recentTables_;
     bool reportingLock_ = false;
 };
 
