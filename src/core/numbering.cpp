@@ -163,14 +163,31 @@ QString takeNumber(Station& station, const Numbering& numbering) {
 
 QStringList takeNumbers(Station& station, const Numbering& numbering, int count) {
     const Counter counter = counterOf(station, numbering);
-    Transaction transaction(station.store());
-    Sequence sequence = readSerial(station.store(), counter);
+    Store& store = station.store();
+    const TableDefinition& documents = store.catalogue().table(numbering.table);
+    const QString key = documents.columns->field(numbering.keyField).name;
+    // The numbers that stored documents have among those that come next are read as one run, instead of one
+    // question for each number: on a server each question waits for its answer.
+    const QString inUse = QString("SELECT %1 FROM %2 WHERE %1 BETWEEN ? AND ?").arg(key, documents.name);
+    Transaction transaction(store);
+    Sequence sequence = readSerial(store, counter);
+    const qint64 highest = QString(sequence.digits, '9').toLongLong();
     QStringList numbers;
     while (numbers.size() < count) {
-        sequence.last = nextSerial(station, counter, sequence);
-        numbers << sequence.number(sequence.last);
+        if (sequence.last >= highest)
+            nextSerial(station, counter, sequence);
+        const qint64 first = sequence.last + 1;
+        const qint64 last = std::min(highest, sequence.last + (count - numbers.size()));
+        QSet<QString> used;
+        for (const Row& document : store.select(inUse, {sequence.number(first), sequence.number(last)}))
+            used.insert(big5::trimmedRight(document.text(key)));
+        for (qint64 serial = first; serial <= last && numbers.size() < count; ++serial) {
+            sequence.last = serial;
+            if (!used.contains(sequence.number(serial)))
+                numbers << sequence.number(serial);
+        }
     }
-    record(station.store(), counter, sequence, sequence.last);
+    record(store, counter, sequence, sequence.last);
     transaction.commit();
     return numbers;
 }

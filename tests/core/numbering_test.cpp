@@ -59,6 +59,20 @@ TEST_F(Numbers, NumbersOfStoredDocumentsArePassedOver) {
     EXPECT_EQ(takeNumber(station, numbering::customers), "M00003");
 }
 
+TEST_F(Numbers, ARunOfNumbersPassesOverThoseOfStoredDocumentsOnly) {
+    for (const char* number : {"C00002", "C00003 ", "C00003X", "C00007"})
+        office.add("charge", {{"tradeno", number}});
+    EXPECT_THAT(takeNumbers(station, numbering::charges, 4), ElementsAre("C00001", "C00004", "C00005", "C00006"));
+    EXPECT_THAT(takeNumbers(station, numbering::charges, 2), ElementsAre("C00008", "C00009"));
+    EXPECT_THAT(office.column("seqno", "chaseqno"), ElementsAre("C00009"));
+
+    // Too few numbers left: none is taken.
+    office.store().execute("UPDATE seqno SET chaseqno = 'C99997'");
+    EXPECT_THROW(takeNumbers(station, numbering::charges, 3), Refusal);
+    EXPECT_THAT(office.column("seqno", "chaseqno"), ElementsAre("C99997"));
+    EXPECT_THAT(takeNumbers(station, numbering::charges, 2), ElementsAre("C99998", "C99999"));
+}
+
 TEST_F(Numbers, EachPeriodKeepsOneRow) {
     const Counter faxes{"fseqno", "seqno"};
     office.add("fseqno", {{"seqno", "2024052003"}});

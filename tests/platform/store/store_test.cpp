@@ -41,8 +41,8 @@ void expectKeysAsInMemory(Store& store) {
 TEST_F(StoreValues, BigFiveKeysOfTextsInAndOutsideBigFiveAreThoseOfTheInMemoryOrder) {
     // é, 😀 and 堃 are not in Big5 and sort after every character that is, alike; the second byte of 許功蓋 is a
     // backslash in Big5, and ａ is a full-width letter.
-    const QStringList names{"王é", "王府", "😀",    "a😀b", "許功蓋", "a",  "ab ", "堃",   "é",
-                            "王😀", "中正", "a 王", "ａ",  "王",     "~~", "Z1",  "王府é"};
+    const QStringList names{"王é",  "王府", "😀",  "a😀b", "許功蓋", "a",  "ab ",   "堃",   "é",  "王😀",
+                            "中正", "a 王", "ａ", "王",  "~~",     "Z1", "王府é", "a\\b", "\\", "a\tb"};
     for (const QString& name : names)
         addBill("", name);
     expectKeysAsInMemory(store);
@@ -52,20 +52,32 @@ TEST_F(StoreValues, BigFiveKeysOfTextsInAndOutsideBigFiveAreThoseOfTheInMemoryOr
     EXPECT_EQ(store.selectValue("SELECT count(*) FROM bill WHERE big5key(name) > big5key(?)", {"王府"}), Value(7));
 }
 
-TEST_F(StoreValues, OnAServerTheKeyFunctionOfAnEarlierVersionIsReplacedByOneThatRunsInParallel) {
+TEST_F(StoreValues, OnAServerTheKeyFunctionOfAnEarlierVersionIsReplacedByOneThatRunsInParallelAndInPlace) {
     if (!onServer())
         GTEST_SKIP() << "A server's own functions.";
-    for (const QString name : {"王é", "王府", "😀", "a", "許功蓋"})
+    for (const QString name : {"王é", "王府", "😀", "a", "許功蓋", "a\\b"})
         addBill("", name);
-    // The function of earlier versions caught failed conversions, which a parallel worker cannot do.
-    store.execute("ALTER FUNCTION norvane.big5key(text) PARALLEL RESTRICTED");
-    Store station = otherStation();
-    const QString parallel = "SELECT proparallel FROM pg_proc WHERE oid = to_regprocedure('norvane.big5key(text)')";
-    EXPECT_EQ(station.selectValue(parallel).text(), "s");
-    // Every query runs in a worker, where the keys must still come out as in memory.
-    const bool isRenamed = station.selectValue("SELECT current_setting('server_version_num')").text().toInt() >= 160000;
-    station.execute(QString("SET %1 = on").arg(isRenamed ? "debug_parallel_query" : "force_parallel_mode"));
-    expectKeysAsInMemory(station);
+    // The function of the first versions caught failed conversions, which a parallel worker cannot do; that of later
+    // ones was a call for every key.
+    const char* const earlier[] = {
+        "ALTER FUNCTION norvane.big5key(text) PARALLEL RESTRICTED",
+        "CREATE OR REPLACE FUNCTION norvane.big5key(t text) RETURNS bytea LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL "
+        "SAFE AS 'BEGIN RETURN norvane.wide_big5key(t); END'",
+    };
+    const QString current =
+        "SELECT proparallel::text || lanname::text FROM pg_proc JOIN pg_language l ON l.oid = prolang "
+        "WHERE pg_proc.oid = to_regprocedure('norvane.big5key(text)')";
+    for (const char* version : earlier) {
+        SCOPED_TRACE(version);
+        store.execute(version);
+        Store station = otherStation();
+        EXPECT_EQ(station.selectValue(current).text(), "ssql");
+        // Every query runs in a worker, where the keys must still come out as in memory.
+        const bool isRenamed =
+            station.selectValue("SELECT current_setting('server_version_num')").text().toInt() >= 160000;
+        station.execute(QString("SET %1 = on").arg(isRenamed ? "debug_parallel_query" : "force_parallel_mode"));
+        expectKeysAsInMemory(station);
+    }
 }
 
 TEST_F(StoreValues, ALookUpOfACodeIsPlannedOnceForEveryCodeAndAPatternForEachPattern) {

@@ -110,13 +110,13 @@ BEGIN
     RETURN key;
 END $body$$create$, ranges);
 END $install$)",
-        // A text's Big5 sort key. Most keyed texts are codes of ASCII alone, whose key is their own bytes; written in
-        // SQL of immutable functions alone, the server writes the function into each index and query in place of a
-        // call, so such a key costs it a fraction of a call of the function above. The keys are those of earlier
-        // versions, whose indexes stay right.
+        // A text's Big5 sort key. Most keyed texts are codes of ASCII alone (as many bytes as characters in UTF-8),
+        // whose key is their own bytes; written in SQL of immutable functions alone, the server writes the function
+        // into each index and query in place of a call, so such a key costs it a fraction of a call of the function
+        // above. The keys are those of earlier versions, whose indexes stay right.
         "CREATE OR REPLACE FUNCTION " + schema + R"(.big5key(t text) RETURNS bytea
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
-SELECT CASE WHEN rtrim(t, ' ') !~ '[^\x01-\x7f]' THEN decode(replace(rtrim(t, ' '), '\', '\\'), 'escape')
+SELECT CASE WHEN octet_length(t) = length(t) THEN decode(replace(rtrim(t, ' '), '\', '\\'), 'escape')
             ELSE )" +
             schema + R"(.wide_big5key(t) END
 $$)",

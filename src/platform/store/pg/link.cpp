@@ -43,6 +43,27 @@ QByteArray parameterText(const Value& value) {
 
 } // namespace
 
+void appendCopied(QByteArray& data, const Value& value) {
+    for (const char c : parameterText(value)) {
+        switch (c) {
+        case '\\':
+            data += "\\\\";
+            break;
+        case '\t':
+            data += "\\t";
+            break;
+        case '\n':
+            data += "\\n";
+            break;
+        case '\r':
+            data += "\\r";
+            break;
+        default:
+            data += c;
+        }
+    }
+}
+
 QString numberedParameters(const QString& sql, int& count, bool& isSeveral, QList<qsizetype>* places) {
     QString numbered;
     numbered.reserve(sql.size() + 16);
@@ -294,6 +315,25 @@ QByteArray Link::settingFor(Planning planning) const {
     if (plansOnce_ == once)
         return {};
     return once ? "SET plan_cache_mode = force_generic_plan" : "RESET plan_cache_mode";
+}
+
+Result Link::copyIn(const QString& sql, const QByteArray& data) {
+    if (!awaited_.empty())
+        collect();
+    pg_conn* connection = handle_.get();
+    Result started(PQexec(connection, sql.toUtf8().constData()), PQclear);
+    if (!started || PQresultStatus(started.get()) != PGRES_COPY_IN)
+        return check(std::move(started), sql);
+    constexpr qsizetype piece = 1 << 20;
+    for (qsizetype at = 0; at < data.size(); at += piece)
+        if (PQputCopyData(connection, data.constData() + at, static_cast<int>(std::min(piece, data.size() - at))) != 1)
+            lose(sql);
+    if (PQputCopyEnd(connection, nullptr) != 1)
+        lose(sql);
+    Result result(PQgetResult(connection), PQclear);
+    while (Result{PQgetResult(connection), PQclear}) {
+    }
+    return check(std::move(result), sql);
 }
 
 void Link::settle() {

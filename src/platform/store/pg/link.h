@@ -36,6 +36,9 @@ public:
     /// a failure of it fails that one. A statement that checks its own outcome divides by zero where it is wrong;
     /// `refusal` then says what that means.
     void send(const QString& sql, const Values& parameters, Refusal refusal = {});
+    /// Runs `sql`, a COPY ... FROM STDIN, with `data`, rows in the server's text format. What was sent before is
+    /// waited for first.
+    Result copyIn(const QString& sql, const QByteArray& data);
     /// Reads the answers to what was sent, and throws the first failure among them.
     void settle();
     /// Runs statements of our own, without parameters or preparation; several may be joined by ';'. What was sent
@@ -100,6 +103,9 @@ private:
     /// which take back a setting made since the transaction or savepoint began.
     std::optional<bool> plansOnce_;
 };
+
+/// Appends the value as a field of a row of COPY's text format, in which a backslash, tab or line end is escaped.
+void appendCopied(QByteArray& data, const Value& value);
 
 /// The text as the server takes it: `?` outside quotes and comments becomes `$1`, `$2`...; `count` is set to their
 /// number, and `isSeveral` to whether a statement follows the first. `places`, when given, gets where each `?` stands

@@ -17,17 +17,12 @@ namespace {
 // The advisory locks of a catalogue's databases: the first number says which lock, the second whose.
 constexpr int presenceLock = 0x4E56, writeLock = 0x4E57, creationLock = 0x4E58;
 constexpr char lockRefused[] = "55P03";
-/// How many rows one statement inserts at most, and how many values the server takes in one statement.
-constexpr int rowsAtOnce = 200, mostParameters = 65535;
-
-/// "INSERT INTO t (rid, a, b) VALUES (?, ?, ?), ..." for `rows` rows of the table.
-QString insertionOf(const TableDefinition& table, int rows) {
+/// "COPY t (rid, a, b) FROM STDIN": the table's rows with their ids, in the server's own text format.
+QString copyingOf(const TableDefinition& table) {
     QStringList names{"rid"};
     for (const Field& field : *table.columns)
         names << sql::quoted(field.name);
-    const QString one = '(' + sql::placeholders(static_cast<int>(names.size())) + ')';
-    return QString("INSERT INTO %1 (%2) VALUES %3")
-        .arg(sql::quoted(table.name), names.join(", "), QStringList(rows, one).join(", "));
+    return QString("COPY %1 (%2) FROM STDIN").arg(sql::quoted(table.name), names.join(", "));
 }
 
 /// The same for every station: the server keeps the locks by number.
@@ -357,22 +352,20 @@ RowId ServerEngine::insert(const TableDefinition& table, const Values& values) {
 std::vector<RowId> ServerEngine::insertAll(const TableDefinition& table, const std::vector<Values>& rows) {
     insertingInto(table);
     const std::vector<RowId> ids = takeRowIds(table, static_cast<int>(rows.size()));
-    const int width = table.columns->count() + 1;
-    const auto atOnce = static_cast<std::size_t>(std::clamp(mostParameters / width, 1, rowsAtOnce));
-    for (std::size_t start = 0; start < rows.size(); start += atOnce) {
-        const std::size_t count = std::min(atOnce, rows.size() - start);
-        Values values;
-        values.reserve(count * static_cast<std::size_t>(width));
-        for (std::size_t index = start; index < start + count; ++index) {
-            values.push_back(ids[index]);
-            values.insert(values.end(), rows[index].begin(), rows[index].end());
+    // The rows go as one stream that the server reads as it stores them, without a statement to plan or values to
+    // bind for each: most of a batch's time on the server is its indexes then.
+    QByteArray data;
+    data.reserve(static_cast<qsizetype>(rows.size()) * 32 * (table.columns->count() + 1));
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        data += QByteArray::number(ids[index]);
+        for (const Value& value : rows[index]) {
+            data += '\t';
+            appendCopied(data, value);
         }
-        // Inside a transaction the answers are read with the commit, which fails with any of them.
-        if (maySend())
-            link_.send(insertionOf(table, static_cast<int>(count)), values);
-        else
-            run(insertionOf(table, static_cast<int>(count)), values);
+        data += '\n';
     }
+    const QString copying = copyingOf(table);
+    retried(copying, [&] { return link_.copyIn(copying, data); });
     if (!ids.empty() && maySend())
         nextIds_[&table] = ids.back() + 1;
     return ids;
