@@ -108,14 +108,16 @@ public:
     Row newRow(const QString& table) const;
     /// Stores the fields that `row` and the table share by name, and marks the row as stored. A rollback does not
     /// take the mark back: rows that must be saved again after a failure belong in a View.
+    ///
+    /// Inside a transaction a server is sent insertions, updates and removals without waiting for their answers: the
+    /// failure of one then comes from a later statement, at the latest from the commit of the transaction (or of the
+    /// nested one) that holds it, which it fails as it would have failed the write itself.
     void insert(const QString& table, Row& row);
     void insert(const QString& table, Row&& row) { insert(table, row); }
     /// Inserts each of the rows as insert() does, in order, all of them or none; much quicker than one by one on a
     /// server, which is sent them all before it answers.
     void insertAll(const QString& table, std::span<Row> rows);
     /// Writes the changed fields by row id and marks the row as stored. A changed row that is gone is a failure.
-    /// Inside a transaction a server is sent writes without waiting for their answers: a write's failure may then
-    /// come from the statement after it, at the latest from the commit, which it fails.
     void update(const QString& table, Row& row, OnConflict conflict = OnConflict::Overwrite);
     /// A row that is already gone is no failure.
     void remove(const QString& table, const Row& row, OnConflict conflict = OnConflict::Overwrite);
