@@ -203,11 +203,13 @@ void ServerEngine::begin() {
         // Once the write lock is held no other station takes a row id, so the last ids of the tables that the
         // station inserted into last time, read with the lock, tell the ids of its next insertions.
         QStringList lastIds;
-        for (const TableDefinition* table : recentTables_) {
-            const QString name = sql::quoted(table->name).replace('\'', "''");
-            lastIds << QString("CASE WHEN to_regclass('%1') IS NOT NULL THEN "
-                               "pg_sequence_last_value(pg_get_serial_sequence('%1', 'rid')::regclass) END")
-                           .arg(name);
+        if (foreseesIds_) {
+            for (const TableDefinition* table : recentTables_) {
+                const QString name = sql::quoted(table->name).replace('\'', "''");
+                lastIds << QString("CASE WHEN to_regclass('%1') IS NOT NULL THEN "
+                                   "pg_sequence_last_value(pg_get_serial_sequence('%1', 'rid')::regclass) END")
+                               .arg(name);
+            }
         }
         const QString start = "BEGIN; " + lockCall("pg_advisory_xact_lock", writeLock, catalogue_) +
                               (lastIds.isEmpty() ? QString() : "; SELECT " + lastIds.join(", "));
@@ -227,7 +229,7 @@ void ServerEngine::begin() {
                 lockWasRefused();
             } else if (!lastIds.isEmpty() && !link_.isBroken()) {
                 // The ids are only a saving: a server that will not tell them is asked for each as it comes.
-                recentTables_.clear();
+                foreseesIds_ = false;
             } else {
                 throw;
             }

@@ -92,6 +92,7 @@ private:
     std::unordered_map<const TableDefinition*, RowId> nextIds_;
     /// The tables that this transaction inserts into, and those that the last one to insert did.
     std::vector<const TableDefinition*> insertedInto_, recentTables_;
+    bool foreseesIds_ = true; ///< Whether the server tells the last ids of tables at the start of a transaction.
     bool reportingLock_ = false;
 };
 
