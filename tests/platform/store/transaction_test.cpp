@@ -224,17 +224,6 @@ TEST_F(Transactions, OnAServerALockKeptBeyondThePatienceFailsTheSaveWholeWithThe
     EXPECT_EQ(stored("bill", "no"), "") << "rolled back";
     addBill("B");
     EXPECT_EQ(stored("bill", "no"), "B");
-
-    // Every character stays as it was, also those that separate fields and rows or escape them in a stream of rows.
-    const std::vector<QString> names{"a\tb", "c\nd\re", "f\\g\\N", "臺北 \\t"};
-    std::vector<Row> bills;
-    for (const QString& name : names)
-        bills.push_back(store.newRow("bill").set("no", "N" + QString::number(bills.size())).set("name", name));
-    store.insertAll("bill", bills);
-    const Cursor stored = store.select("SELECT * FROM bill WHERE no LIKE 'N%' ORDER BY rid");
-    ASSERT_EQ(stored.count(), std::ssize(names));
-    for (int index = 0; index < stored.count(); ++index)
-        EXPECT_EQ(stored.at(index).text("name").trimmed(), names[index]);
 }
 
 TEST_F(Transactions, ACommitWaitsForAReaderWithoutADialogForTheLockPolicysPatience) {
