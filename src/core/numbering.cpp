@@ -175,7 +175,7 @@ QStringList takeNumbers(Station& station, const Numbering& numbering, int count)
     QStringList numbers;
     while (numbers.size() < count) {
         if (sequence.last >= highest)
-            nextSerial(station, counter, sequence);
+            nextSerial(station, counter, sequence); // which refuses, saying that no number is left
         const qint64 first = sequence.last + 1;
         const qint64 last = std::min(highest, sequence.last + (count - numbers.size()));
         QSet<QString> used;

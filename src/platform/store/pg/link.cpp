@@ -176,22 +176,21 @@ void Link::send(const QString& sql, const Values& parameters, Refusal refusal) {
 
 void Link::queue(const QString& sql, const Values& parameters, Refusal refusal) {
     pg_conn* connection = handle_.get();
-    auto found = prepared_.find(sql);
+    const auto found = prepared_.find(sql);
+    const bool isNew = found == prepared_.end();
     QByteArray text;
-    if (found == prepared_.end()) {
+    Prepared fresh;
+    if (isNew) {
         int count = 0;
         bool isSeveral = false;
         QList<qsizetype> places;
         text = numberedParameters(sql, count, isSeveral, &places).toUtf8();
         if (isSeveral)
             throw StoreError("一次只能執行一個 SQL 指令: " + sql);
-        if (count != std::ssize(parameters))
-            throw StoreError("SQL 指令的參數個數不符: " + sql);
-        const QByteArray name = 's' + QByteArray::number(++preparations_);
-        found = prepared_.emplace(sql, Prepared{name, count, planningOf(sql, places)}).first;
+        fresh = {'s' + QByteArray::number(++preparations_), count, planningOf(sql, places)};
     }
-    const auto& [name, count, planning] = found->second;
-    if (count != std::ssize(parameters))
+    const Prepared& statement = isNew ? fresh : found->second;
+    if (statement.count != std::ssize(parameters))
         throw StoreError("SQL 指令的參數個數不符: " + sql);
     std::vector<QByteArray> texts;
     texts.reserve(parameters.size());
@@ -203,18 +202,21 @@ void Link::queue(const QString& sql, const Values& parameters, Refusal refusal) 
     // Nothing is sent until the pipeline is synchronised, and then all of it goes at once.
     if (PQpipelineStatus(connection) == PQ_PIPELINE_OFF && PQenterPipelineMode(connection) != 1)
         lose(sql);
-    if (!text.isEmpty()) {
-        if (PQsendPrepare(connection, name.constData(), text.constData(), count, nullptr) != 1)
+    if (isNew) {
+        if (PQsendPrepare(connection, fresh.name.constData(), text.constData(), fresh.count, nullptr) != 1)
             lose(sql);
+        // Kept once it is sent: a preparation that fails is taken out again when its answer is read.
+        prepared_.emplace(sql, fresh);
         awaited_.push_back({Awaited::Kind::Preparation, sql, {}});
     }
-    if (const QByteArray setting = settingFor(planning); !setting.isEmpty()) {
+    if (const QByteArray setting = settingFor(statement.planning); !setting.isEmpty()) {
         if (PQsendQueryParams(connection, setting.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) != 1)
             lose(sql);
         awaited_.push_back({Awaited::Kind::Setting, QString::fromLatin1(setting), {}});
         plansOnce_ = setting.startsWith("SET");
     }
-    if (PQsendQueryPrepared(connection, name.constData(), count, values.data(), nullptr, nullptr, 0) != 1)
+    if (PQsendQueryPrepared(connection, statement.name.constData(), statement.count, values.data(), nullptr, nullptr,
+                            0) != 1)
         lose(sql);
     awaited_.push_back({Awaited::Kind::Statement, sql, std::move(refusal)});
 }

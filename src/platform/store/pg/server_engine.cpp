@@ -238,17 +238,16 @@ void ServerEngine::begin() {
 }
 
 void ServerEngine::insertingInto(const TableDefinition& table) {
-    if (std::ranges::find(insertedInto_, &table) == insertedInto_.end())
+    // A station mostly saves the same things again, such as a payment with its lines: the first few tables are those
+    // whose ids the next transaction asks for.
+    constexpr std::size_t mostTables = 8;
+    if (insertedInto_.size() < mostTables && std::ranges::find(insertedInto_, &table) == insertedInto_.end())
         insertedInto_.push_back(&table);
 }
 
 void ServerEngine::committed() {
-    // A station mostly saves the same things again, such as a payment with its lines.
-    constexpr std::size_t mostTables = 8;
     if (!insertedInto_.empty())
-        recentTables_.assign(insertedInto_.begin(), insertedInto_.begin() + static_cast<std::ptrdiff_t>(std::min(
-                                                                                mostTables, insertedInto_.size())));
-    insertedInto_.clear();
+        recentTables_ = std::exchange(insertedInto_, {});
     nextIds_.clear();
 }
 

@@ -25,11 +25,11 @@ public:
     Value selectValue(const QString& sql, const Values& parameters) override;
     int execute(const QString& sql, const Values& parameters) override;
     void changeRow(const QString& sql, const Values& parameters, const QString& whenGone) override;
-    /// Inside a transaction, once a row of the table has been inserted and its id read, the next ids are known:
-    /// the write lock keeps every other station from taking one, so each insertion after it is sent without waiting,
-    /// and checks on the server that it got the id foreseen.
+    /// Inside a transaction, once the table's last id is known (read with the write lock, or given by an insertion),
+    /// the next ids are too: the write lock keeps every other station from taking one, so each insertion is then sent
+    /// without waiting, and checks on the server that it got the id foreseen.
     RowId insert(const TableDefinition& table, const Values& values) override;
-    /// Many rows to a statement, with ids taken beforehand, instead of a statement and its answer for each.
+    /// One stream of rows, their ids taken beforehand in one step, instead of a statement and its answer for each.
     std::vector<RowId> insertAll(const TableDefinition& table, const std::vector<Values>& rows) override;
     void begin() override;
     bool isInTransaction() const override;
@@ -90,7 +90,7 @@ private:
     std::unordered_map<const TableDefinition*, QString> insertions_, checkedInsertions_;
     /// The id that the next row of each table gets, where this transaction knows it.
     std::unordered_map<const TableDefinition*, RowId> nextIds_;
-    /// The tables that this transaction inserts into, and those that the last one to insert did.
+    /// The tables that this transaction inserts into, and those that the last one to insert did; a few at most.
     std::vector<const TableDefinition*> insertedInto_, recentTables_;
     bool foreseesIds_ = true; ///< Whether the server tells the last ids of tables at the start of a transaction.
     bool reportingLock_ = false;
