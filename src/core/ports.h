@@ -88,6 +88,8 @@ struct Ports {
     Printer* printer = nullptr;
     /// The system's table of mounted file systems, in the form of /proc/self/mountinfo; empty for the system's own.
     QString mountTable;
+    /// This computer's own settings file, in the form of an ini file; empty for the system's own.
+    QString machineSettings;
 };
 
 } // namespace nv

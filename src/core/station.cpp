@@ -4,6 +4,7 @@
 #include "core/server/server_connection.h"
 #include "core/setting_changes.h"
 #include "core/version.h"
+#include "platform/os/machine_settings.h"
 #include "platform/os/network_folder.h"
 #include "platform/os/paths.h"
 #include "schema/builders.h"
@@ -38,11 +39,13 @@ std::map<QString, Value> firstRunVariables() {
 
 } // namespace
 
-/// The databases' folder on a network share: their locks do not hold there, and tried over SMB, stations froze or
-/// lost rows. Nothing is made or opened there.
+/// The databases' folder anywhere but on a file system known to be local: their locks do not hold on a share, and
+/// tried over SMB, stations froze or lost rows. Nothing is made or opened there. An administrator names an unusual
+/// local kind in the machine's own settings, never in the working folder's, which a share's every station reads.
 void Station::refuseNetworkDatabases() const {
     const QString folder = path("data");
-    const std::optional<QString> kind = os::networkFileSystemOf(folder, ports().mountTable);
+    const std::optional<QString> kind =
+        os::networkFileSystemOf(folder, ports().mountTable, os::localFileSystemsNamed(ports().machineSettings));
     if (!kind)
         return;
     const QString shown = QDir::toNativeSeparators(folder);
@@ -139,11 +142,14 @@ Store& Station::store() {
 
 void Station::reportLockWaitsAs(LockKind kind) {
     state_->lockWaits = kind;
-    const QString message = kind == LockKind::File
-                                ? text("S目前檔案被鎖定,請重試", "SThe current file is locked, please try again")
-                                : text("S目前記錄被鎖定,請重試", "SThe current record is locked, please try again");
-    store().onLockRefused([this, message] { msgbox(message); });
-    store().setLockRefusal(message.mid(1));
+    // The language is read when the message is shown: English mode may be switched on while the store is open.
+    const auto message = [this, kind] {
+        return kind == LockKind::File ? text("目前檔案被鎖定,請重試", "The current file is locked, please try again")
+                                      : text("目前記錄被鎖定,請重試", "The current record is locked, please try again");
+    };
+    // After each failed try the clerk waits on (Retry) or gives up (Cancel), which fails what was waiting.
+    store().onLockRefused([this, message] { return msgbox('R' + message()) == Answer::Retry; });
+    store().setLockRefusal(message);
 }
 
 Settings& Station::settings() {

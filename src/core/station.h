@@ -35,7 +35,8 @@ public:
     /// Throws Error, with what to do instead, when the data folder lies on a network share, where database files
     /// cannot be kept safely.
     void refuseNetworkDatabases() const;
-    /// Chooses the message that is shown while another station keeps this one waiting. At first it speaks of a file.
+    /// Chooses the message that is shown while another station keeps this one waiting, with the choice to wait on or to
+    /// give up. At first it speaks of a file.
     void reportLockWaitsAs(LockKind kind);
     Settings& settings();
     const Settings& settings() const;

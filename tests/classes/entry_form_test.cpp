@@ -124,6 +124,52 @@ TEST_F(EntryForms, ACommitRefusedForLongerThanThePatienceIsAFailedSave) {
     EXPECT_FALSE(office.store().inTransaction());
 }
 
+TEST_F(EntryForms, AWaitForAnotherStationsLockCanBeGivenUpAndFailsTheSave) {
+    Office other(office);
+    office.store().setLockPatience(std::chrono::milliseconds(10));
+    auto& dialogs = office.fakes().dialogs;
+    // Given up at the first, the second or the third failed try.
+    for (const int tries : {1, 2, 3}) {
+        SCOPED_TRACE(tries);
+        auto form = clerk.open("cash").press("newbtn").typeCell(0, "itemno", "4101");
+        std::optional<Transaction> held(std::in_place, other.store());
+        dialogs.answers = std::deque<Answer>(tries - 1, Answer::Retry);
+        dialogs.answers.push_back(Answer::Cancel);
+        // A wait that cannot be given up would never end: the other station lets go after a few messages.
+        dialogs.whileShown = [&](const Message&) {
+            if (dialogs.shown.size() == 5)
+                held.reset();
+        };
+        form.key(Qt::Key_F3);
+        dialogs.whileShown = {};
+        ASSERT_FALSE(dialogs.shown.empty());
+        EXPECT_EQ(dialogs.shown.front().buttons, (std::vector<Answer>{Answer::Retry, Answer::Cancel}));
+        EXPECT_EQ(dialogs.shown.front().title, "訊息視窗");
+        const QStringList asked(tries, "目前檔案被鎖定,請重試");
+        EXPECT_EQ(office.messages(), asked + QStringList{"存檔不成功!請檢查及重新輸入!(01111111111)"});
+        EXPECT_FALSE(form.isUsable("savebtn")) << "back in browse mode";
+        held.reset();
+        EXPECT_THAT(office.column("cash", "tradeno"), IsEmpty());
+        EXPECT_THAT(office.column("seqno", "casseqno"), ElementsAre("")) << "no number taken";
+        form.press("closebtn");
+    }
+
+    // Waited on until the other station lets go, in the language of the moment the message is shown.
+    auto form = clerk.open("cash").press("newbtn").typeCell(0, "itemno", "4101");
+    std::optional<Transaction> held(std::in_place, other.store());
+    dialogs.answers = {Answer::Retry, Answer::Retry};
+    dialogs.whileShown = [&](const Message&) {
+        office.settings().set(setting::english, "!");
+        if (dialogs.shown.size() == 2)
+            held->commit();
+    };
+    form.key(Qt::Key_F3);
+    dialogs.whileShown = {};
+    EXPECT_THAT(office.messages(), ElementsAre("目前檔案被鎖定,請重試", "The current file is locked, please try again",
+                                               Says("Save success")));
+    EXPECT_THAT(office.column("cash", "tradeno"), ElementsAre("C00001"));
+}
+
 TEST_F(EntryForms, ATypedKeyIsTestedAgainInsideTheSave) {
     office.settings().set(setting::voucherSerial, "1");
     storeVouchers({"A"});

@@ -126,6 +126,7 @@ TEST_F(Numbers, ARefusedLockIsReportedAndTheWaitGoesOn) {
     std::optional<Transaction> held(std::in_place, other.store());
     EXPECT_EQ(takeNumber(other.station(), numbering::vouchers), "A00001");
     office.store().setLockPatience(std::chrono::milliseconds(10));
+    office.fakes().dialogs.answers = {Answer::Retry, Answer::Retry};
     office.fakes().dialogs.whileShown = [&](const Message&) {
         if (office.fakes().dialogs.shown.size() == 2)
             held->commit();

@@ -139,6 +139,7 @@ TEST_F(SitePrograms, ALockWaitsForTheOtherStationAndThenSeesItsChange) {
     Transaction held(other.store());
     other.store().execute("UPDATE ctm SET age = 50");
     office.store().setLockPatience(std::chrono::milliseconds(10));
+    office.fakes().dialogs.answers = {Answer::Retry};
     office.fakes().dialogs.whileShown = [&](const Message&) { held.commit(); };
     run("openfile('ctm'); bottom(); lockrdb(); ctm.age += 1; unlockdb();");
     EXPECT_THAT(office.messages(), ElementsAre("目前記錄被鎖定,請重試"));

@@ -79,8 +79,20 @@ TEST(Start, DatabasesOnANetworkShareAreRefusedAndNothingIsMadeThere) {
                 ElementsAre("ZV.sqlite"));
     EXPECT_THAT(QDir(share + "/new").entryList(QDir::NoDotAndDotDot | QDir::AllEntries), testing::IsEmpty());
 
-    mountedAs("fuse.share", "rw,nobrl");
+    for (const char* kind : {"fuse.smbnetfs", "newfs"}) {
+        mountedAs(kind, "rw");
+        EXPECT_THAT([&] { Station(share + "/new", ports); },
+                    testing::ThrowsMessage<Error>(testing::HasSubstr("網路共用磁碟(" + std::string(kind) + ")")));
+    }
+    EXPECT_THAT(QDir(share + "/new").entryList(QDir::NoDotAndDotDot | QDir::AllEntries), testing::IsEmpty());
+    mountedAs("ext4", "rw,nobrl");
     EXPECT_THROW(Station(share + "/new", ports), Error);
+
+    // The machine's own settings may name an unusual local kind.
+    ports.machineSettings = temporary.filePath("norvane.ini");
+    os::replaceFile(ports.machineSettings, "[databases]\nlocalFileSystems=lustre, newfs\n");
+    mountedAs("newfs", "rw");
+    EXPECT_NO_THROW(Station(share + "/new", ports));
     mountedAs("ext4", "rw");
     const Station local(share + "/new", ports);
     EXPECT_TRUE(QFileInfo::exists(share + "/new/data/ZV.sqlite"));

@@ -126,10 +126,20 @@ void EntryForm::write(Transaction& transaction) {
 void EntryForm::commit() {
     const QString keyField = master().keyField();
     const bool numbered = isAdding() && isNumbered();
-    // The number is taken in a transaction of its own, so it stays spent when the save fails.
-    if (numbered)
-        head().set(keyField, takeKey());
-    Transaction transaction(store());
+    // A wait for another station's lock that the clerk gives up, for the number or for the save, fails the save.
+    const auto failedSave = [](const StoreError& failure) {
+        return RecordNotWritten(failure.message(), "01111111111");
+    };
+    std::optional<Transaction> opened;
+    try {
+        // The number is taken in a transaction of its own, so it stays spent when the save fails.
+        if (numbered)
+            head().set(keyField, takeKey());
+        opened.emplace(store());
+    } catch (const StoreError& failure) {
+        throw failedSave(failure);
+    }
+    Transaction& transaction = *opened;
     // Another station may have stored a typed key since its box was left: the master cannot be written then.
     while (isAdding() && store().contains(master().table(), keyField, key())) {
         if (!numbered)
@@ -146,7 +156,7 @@ void EntryForm::commit() {
     } catch (const RecordNotWritten&) {
         throw;
     } catch (const StoreError& failure) {
-        throw RecordNotWritten(failure.message(), "01111111111");
+        throw failedSave(failure);
     }
 }
 

@@ -23,7 +23,7 @@ bool isUncPath(const QString& path) {
 
 #ifdef _WIN32
 
-std::optional<QString> networkFileSystemOf(const QString& path, const QString&) {
+std::optional<QString> networkFileSystemOf(const QString& path, const QString&, const QStringList&) {
     const QString absolute = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
     if (isUncPath(absolute))
         return QString("UNC");
@@ -45,36 +45,43 @@ QString nearestExisting(const QString& path) {
     return place.absoluteFilePath();
 }
 
-/// The kinds that statfs tells, by their magic numbers.
-std::optional<QString> kindOfMagic(unsigned long magic) {
+/// The local kinds that statfs tells by their magic numbers, for a path that the mount table does not hold.
+std::optional<QString> localKindOfMagic(unsigned long magic) {
     switch (magic & 0xFFFFFFFFUL) {
-    case 0x6969UL:
-        return QString("nfs");
-    case 0x517BUL:
-        return QString("smbfs");
-    case 0xFF534D42UL:
-    case 0xFE534D42UL:
-        return QString("cifs");
-    case 0x564CUL:
-        return QString("ncpfs");
-    case 0x73757245UL:
-        return QString("coda");
-    case 0x5346414FUL:
-    case 0x6B414653UL:
-        return QString("afs");
-    case 0x00C36400UL:
-        return QString("ceph");
+    case 0xEF53UL:
+        return QString("ext4");
+    case 0x58465342UL:
+        return QString("xfs");
+    case 0x9123683EUL:
+        return QString("btrfs");
+    case 0xF2F52010UL:
+        return QString("f2fs");
+    case 0x2FC12FC1UL:
+        return QString("zfs");
+    case 0xCA451A4EUL:
+        return QString("bcachefs");
+    case 0x3153464AUL:
+        return QString("jfs");
+    case 0x01021994UL:
+        return QString("tmpfs");
+    case 0x4D44UL:
+        return QString("vfat");
+    case 0x2011BAB0UL:
+        return QString("exfat");
+    case 0x7366746EUL:
+        return QString("ntfs3");
     default:
         return std::nullopt;
     }
 }
 
-bool isNetworkKind(const QString& kind) {
-    static const QStringList kinds{
-        "cifs",   "smb3",       "smbfs",       "nfs",       "nfs4",           "ncpfs",           "ncp",
-        "afs",    "coda",       "ceph",        "glusterfs", "lustre",         "davfs",           "vboxsf",
-        "vmhgfs", "fuse.sshfs", "fuse.rclone", "fuse.s3fs", "fuse.glusterfs", "fuse.vmhgfs-fuse"};
-    return kinds.contains(kind);
+/// The kinds that keep their data on a disk of this computer, so that its locks hold for every program that uses it.
+/// A FUSE kind is none of them: its server may as well answer from across the network.
+bool isLocalKind(const QString& kind, const QStringList& alsoLocal) {
+    static const QStringList kinds{"ext2",  "ext3",     "ext4",  "xfs",      "btrfs",  "f2fs",
+                                   "zfs",   "bcachefs", "jfs",   "reiserfs", "nilfs2", "tmpfs",
+                                   "ramfs", "vfat",     "msdos", "exfat",    "ntfs3",  "hfsplus"};
+    return kinds.contains(kind) || alsoLocal.contains(kind);
 }
 
 /// A field of the mount table, where a blank, a tab, a line end and a backslash are written in octal.
@@ -96,6 +103,8 @@ QString unescaped(const QByteArray& field) {
 struct Mount {
     QString point;
     QString kind;
+    QString source;            ///< The device or share mounted, such as /dev/sda1 or //nas/office.
+    QStringList options;       ///< The mount's own options and those of its file system.
     bool withoutLocks = false; ///< `nobrl`: byte-range locks are not sent to the server.
 };
 
@@ -105,10 +114,12 @@ std::optional<Mount> mountOf(const QByteArray& line) {
     const qsizetype separator = fields.indexOf("-");
     if (fields.size() < 5 || separator < 6 || separator + 1 >= fields.size())
         return std::nullopt;
-    const QByteArray options = fields.at(5) + ',' + fields.value(separator + 3);
+    const QStringList options = unescaped(fields.at(5) + ',' + fields.value(separator + 3)).split(',');
     return Mount{.point = unescaped(fields.at(4)),
                  .kind = QString::fromUtf8(fields.at(separator + 1)),
-                 .withoutLocks = options.split(',').contains("nobrl")};
+                 .source = unescaped(fields.value(separator + 2)),
+                 .options = options,
+                 .withoutLocks = options.contains("nobrl")};
 }
 
 bool lies(const QString& path, const QString& mountPoint) {
@@ -116,33 +127,75 @@ bool lies(const QString& path, const QString& mountPoint) {
 }
 
 /// The last of the mounts with the longest point that holds the path: a later mount covers an earlier one.
-std::optional<Mount> mountHolding(const QString& path, const QString& mountTable) {
-    QFile table(mountTable);
-    if (!table.open(QIODevice::ReadOnly))
-        return std::nullopt;
+std::optional<Mount> mountHolding(const QString& path, const QList<Mount>& mounts) {
     std::optional<Mount> holding;
-    // The system's table tells no size, so it is read to its end rather than to a size.
-    for (const QByteArray& line : table.readAll().split('\n')) {
-        const std::optional<Mount> mount = mountOf(line);
-        if (mount && lies(path, mount->point) && (!holding || mount->point.size() >= holding->point.size()))
+    for (const Mount& mount : mounts)
+        if (lies(path, mount.point) && (!holding || mount.point.size() >= holding->point.size()))
             holding = mount;
-    }
     return holding;
+}
+
+QList<Mount> mountsIn(const QString& mountTable) {
+    QFile table(mountTable);
+    QList<Mount> mounts;
+    if (!table.open(QIODevice::ReadOnly))
+        return mounts;
+    // The system's table tells no size, so it is read to its end rather than to a size.
+    for (const QByteArray& line : table.readAll().split('\n'))
+        if (const std::optional<Mount> mount = mountOf(line))
+            mounts << *mount;
+    return mounts;
+}
+
+/// The folder that holds an overlay's changes (or, when it takes none, its top layer): its files are there.
+QString layerOf(const Mount& overlay) {
+    for (const QString& option : overlay.options)
+        if (option.startsWith("upperdir="))
+            return option.mid(9);
+    for (const QString& option : overlay.options)
+        if (option.startsWith("lowerdir="))
+            return option.mid(9).section(':', 0, 0);
+    return {};
+}
+
+/// The kind of the mount, unless it is local. An overlay is as local as the mount that holds its layer, and one whose
+/// layer this table does not show (the root of a container, made by the host from its own disks) is taken as local;
+/// `fuseblk` is local when it reads a disk of this computer.
+std::optional<QString> unlocalKindOf(const Mount& mount, const QList<Mount>& mounts, const QStringList& alsoLocal,
+                                     int depth = 0) {
+    if (mount.withoutLocks)
+        return mount.kind;
+    if (isLocalKind(mount.kind, alsoLocal))
+        return std::nullopt;
+    if (mount.kind == "fuseblk" && mount.source.startsWith("/dev/") && !mount.source.startsWith("/dev/nbd"))
+        return std::nullopt;
+    if (mount.kind == "overlay" && depth < 8) {
+        const QString layer = layerOf(mount);
+        const std::optional<Mount> below = layer.startsWith('/') ? mountHolding(layer, mounts) : std::nullopt;
+        if (!below || below->point == mount.point)
+            return std::nullopt;
+        return unlocalKindOf(*below, mounts, alsoLocal, depth + 1);
+    }
+    return mount.kind;
 }
 
 } // namespace
 
-std::optional<QString> networkFileSystemOf(const QString& path, const QString& mountTable) {
+std::optional<QString> networkFileSystemOf(const QString& path, const QString& mountTable,
+                                           const QStringList& alsoLocal) {
     const QString existing = nearestExisting(path);
-    if (struct statfs system{}; mountTable.isEmpty() && ::statfs(QFile::encodeName(existing).constData(), &system) == 0)
-        if (const auto kind = kindOfMagic(static_cast<unsigned long>(system.f_type)))
-            return kind;
     const QString real = QFileInfo(existing).canonicalFilePath();
-    const std::optional<Mount> mount =
-        mountHolding(real.isEmpty() ? existing : real, mountTable.isEmpty() ? "/proc/self/mountinfo" : mountTable);
-    if (mount && (isNetworkKind(mount->kind) || mount->withoutLocks))
-        return mount->kind;
-    return std::nullopt;
+    const QList<Mount> mounts = mountsIn(mountTable.isEmpty() ? "/proc/self/mountinfo" : mountTable);
+    if (const std::optional<Mount> mount = mountHolding(real.isEmpty() ? existing : real, mounts))
+        return unlocalKindOf(*mount, mounts, alsoLocal);
+    // Without a table that holds it, the system itself says what the folder lies on, by its magic number.
+    struct statfs system {};
+    if (::statfs(QFile::encodeName(existing).constData(), &system) != 0)
+        return QString("?");
+    const auto magic = static_cast<unsigned long>(system.f_type);
+    if (localKindOfMagic(magic))
+        return std::nullopt;
+    return QString("0x%1").arg(magic & 0xFFFFFFFFUL, 0, 16);
 }
 
 #endif

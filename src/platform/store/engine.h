@@ -10,11 +10,15 @@
 namespace nv::sql {
 
 /// How a connection waits for the locks of other stations: each try ends after `patience`. Outside a transaction
-/// `onRefused` is told and the next try begins; inside one, the statement fails with `refusal`.
+/// `onRefused` is told and answers whether the next try begins; when it answers no, or inside a transaction, the
+/// statement fails with a LockError of `refusal`'s message, which is asked for when the wait ends.
 struct LockPolicy {
     std::chrono::milliseconds patience = std::chrono::seconds(5);
-    std::function<void()> onRefused;
-    QString refusal = "目前檔案被鎖定,請重試";
+    std::function<bool()> onRefused;
+    std::function<QString()> refusal;
+
+    /// The wait is over: the failure that ends it.
+    LockError givenUp() const { return LockError(refusal ? refusal() : QString("目前檔案被鎖定,請重試")); }
 };
 
 /// One station's connection to the databases of a catalogue, in one kind of store: what Store asks of SQLite files

@@ -122,14 +122,14 @@ const std::optional<ServerAddress>& Store::server() const {
     return state_->server;
 }
 
-void Store::onLockRefused(std::function<void()> handler) {
+void Store::onLockRefused(std::function<bool()> handler) {
     state_->lockPolicy.onRefused = std::move(handler);
     if (state_->engine)
         engine().setLockPolicy(state_->lockPolicy);
 }
 
-void Store::setLockRefusal(const QString& message) {
-    state_->lockPolicy.refusal = message;
+void Store::setLockRefusal(std::function<QString()> message) {
+    state_->lockPolicy.refusal = std::move(message);
     if (state_->engine)
         engine().setLockPolicy(state_->lockPolicy);
 }

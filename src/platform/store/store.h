@@ -76,11 +76,15 @@ public:
     /// The server whose databases these are; nothing for files.
     const std::optional<ServerAddress>& server() const;
 
-    /// Called, outside any transaction, each time a lock has been refused for some seconds; then the wait goes on.
-    void onLockRefused(std::function<void()> handler);
+    /// Called, outside any transaction, each time a lock has been refused for some seconds. While it answers true the
+    /// wait goes on; false gives it up, as a refusal inside a transaction does.
+    void onLockRefused(std::function<bool()> handler);
     /// Inside a transaction the wait ends there: the statement throws LockError with this message, and the
-    /// transaction is rolled back.
-    void setLockRefusal(const QString& message);
+    /// transaction is rolled back. The message is asked for each time, so that it speaks the language of that moment.
+    void setLockRefusal(std::function<QString()> message);
+    void setLockRefusal(const QString& message) {
+        setLockRefusal([message] { return message; });
+    }
     /// How long a lock is waited for before the handler is called, or the transaction fails.
     void setLockPatience(std::chrono::milliseconds patience);
 

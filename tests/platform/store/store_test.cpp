@@ -232,7 +232,7 @@ TEST_F(StoreValues, AQueryCanRunWithinItselfAndLeavesNoLock) {
 
     Store other = otherStation();
     other.setLockPatience({});
-    other.onLockRefused([] { throw StoreError("locked"); });
+    other.onLockRefused([]() -> bool { throw StoreError("locked"); });
     EXPECT_EQ(other.execute("DELETE FROM bill"), 2);
 }
 

@@ -185,6 +185,7 @@ TEST_F(Transactions, ARefusedLockIsReportedAndTheWaitGoesOn) {
         EXPECT_FALSE(store.inTransaction());
         if (++reports == 2)
             theirs->commit();
+        return true;
     });
     Transaction mine(store);
     EXPECT_EQ(reports, 2);
@@ -195,12 +196,58 @@ TEST_F(Transactions, ARefusedLockIsReportedAndTheWaitGoesOn) {
     if (onServer()) {
         theirs.emplace(other);
         other.execute("LOCK TABLE bill IN ACCESS EXCLUSIVE MODE");
-        store.onLockRefused([&] { theirs->commit(); });
+        store.onLockRefused([&] {
+            theirs->commit();
+            return true;
+        });
     } else {
         other.execute("BEGIN EXCLUSIVE");
-        store.onLockRefused([&] { other.execute("COMMIT"); });
+        store.onLockRefused([&] {
+            other.execute("COMMIT");
+            return true;
+        });
     }
     EXPECT_TRUE(store.contains("bill", "no", "A"));
+}
+
+TEST_F(Transactions, AWaitForALockCanBeGivenUpAndFailsWithTheLockMessage) {
+    Store other = otherStation();
+    std::optional<Transaction> theirs(std::in_place, other);
+    other.execute("INSERT INTO bill (no) VALUES ('A')");
+
+    int reports = 0;
+    QString language = "目前檔案被鎖定,請重試";
+    store.setLockPatience(5ms);
+    store.setLockRefusal([&] { return language; });
+    store.onLockRefused([&] {
+        // The message is read when the wait ends, in the language of that moment.
+        language = "The current file is locked, please try again";
+        return ++reports < 3;
+    });
+    EXPECT_THAT([&] { Transaction mine(store); },
+                testing::ThrowsMessage<LockError>(testing::StrEq("The current file is locked, please try again")));
+    EXPECT_EQ(reports, 3);
+    EXPECT_FALSE(store.inTransaction());
+    EXPECT_THROW(addBill("B"), LockError) << "a write alone gives up as well";
+    theirs->commit();
+    EXPECT_EQ(stored("bill", "no"), "A");
+
+    // Given up, the wait of a reader too ends with the lock's message.
+    reports = 0;
+    if (onServer()) {
+        theirs.emplace(other);
+        other.execute("LOCK TABLE bill IN ACCESS EXCLUSIVE MODE");
+    } else {
+        other.execute("BEGIN EXCLUSIVE");
+    }
+    EXPECT_THROW(store.contains("bill", "no", "A"), LockError);
+    EXPECT_EQ(reports, 3);
+    if (onServer())
+        theirs->commit();
+    else
+        other.execute("COMMIT");
+    addBill("B");
+    EXPECT_EQ(stored("bill", "no"), "A,B");
 }
 
 TEST_F(Transactions, OnAServerALockKeptBeyondThePatienceFailsTheSaveWholeWithTheLockMessage) {
@@ -230,7 +277,10 @@ TEST_F(Transactions, ACommitWaitsForAReaderWithoutADialogForTheLockPolicysPatien
     if (onServer())
         GTEST_SKIP() << "On a server a reader never keeps a writer waiting.";
     addBill("A");
-    store.onLockRefused([] { ADD_FAILURE() << "a dialog while the write lock is held"; });
+    store.onLockRefused([] {
+        ADD_FAILURE() << "a dialog while the write lock is held";
+        return true;
+    });
     {
         const std::jthread reader = readerFor(150ms);
         store.setLockPatience(2s);

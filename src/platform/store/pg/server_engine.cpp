@@ -155,7 +155,7 @@ auto ServerEngine::retried(const QString& sql, Work work) {
                 throw;
             // Inside a transaction the wait ends: the save fails whole, and the clerk may try again.
             if (link_.isInTransaction())
-                throw LockError(policy_.refusal);
+                throw policy_.givenUp();
             lockWasRefused();
         }
     }
@@ -169,7 +169,8 @@ void ServerEngine::lockWasRefused() {
     // The handler's dialog runs the event loop, from which the store may be used again.
     if (policy_.onRefused && !reportingLock_) {
         const QScopedValueRollback reporting(reportingLock_, true);
-        policy_.onRefused();
+        if (!policy_.onRefused())
+            throw policy_.givenUp();
     }
 }
 

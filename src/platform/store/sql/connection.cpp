@@ -153,14 +153,15 @@ void Connection::lockWasRefused() {
     // way, as over a network share: the transaction then fails and is rolled back, and gives up the locks that it
     // holds, since every other station would wait for them.
     if (isInTransaction())
-        throw LockError(lockPolicy.refusal);
+        throw lockPolicy.givenUp();
     // The station that we would wait for is waiting for our reading to end.
     if (readers_ > 0)
         fail();
     // The handler's dialog runs the event loop, from which the store may be used again.
     if (lockPolicy.onRefused && !reportingLock_) {
         const QScopedValueRollback reporting(reportingLock_, true);
-        lockPolicy.onRefused();
+        if (!lockPolicy.onRefused())
+            throw lockPolicy.givenUp();
     }
 }
 
