@@ -1,9 +1,9 @@
 #include "shell/start_up.h"
 
 #include <QApplication>
-#include <QDir>
 
 int main(int argc, char** argv) {
     const QApplication application(argc, argv);
-    return nv::nverp_qz(QDir::currentPath());
+    // Qt has taken its own options, such as -platform, out of the arguments.
+    return nv::nverp_qz(QApplication::arguments().mid(1));
 }

@@ -11,11 +11,13 @@
 #include "shell/forms/maintenance_windows.h"
 #include "shell/menu/system_menu.h"
 #include "shell/product.h"
+#include "shell/rules/command_line.h"
 #include "shell/site_links.h"
 #include "shell/windows.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QDir>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -162,7 +164,20 @@ void StartUp::openDesktop() {
         new QuitOnFirstPaint(panel, desk_);
 }
 
-int nverp_qz(const QString& folder) {
+int nverp_qz(const QStringList& arguments) {
+    const CommandLine line = commandLineOf(arguments, QDir::currentPath());
+    if (line.folder.isEmpty()) {
+        std::fputs(line.answer.toLocal8Bit().constData(), line.status == 0 ? stdout : stderr);
+        return line.status;
+    }
+    // As the launcher does: the folder is made when it is absent, and the program runs in it.
+    const QString& folder = line.folder;
+    if (!QDir().mkpath(folder) || !QDir::setCurrent(folder)) {
+        const QString shown = QDir::toNativeSeparators(folder);
+        std::fputs(("nverp_qz: 無法使用工作目錄 / cannot work in the folder " + shown + '\n').toLocal8Bit().constData(),
+                   stderr);
+        return EXIT_FAILURE;
+    }
     QApplication::setQuitOnLastWindowClosed(false);
     DesktopDialogs dialogs;
     Clock clock;

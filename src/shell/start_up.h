@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace nv {
 
@@ -29,7 +30,8 @@ private:
     Station& station_;
 };
 
-/// The whole program, from its start in the working folder `folder` to its end. Gives its exit status.
-int nverp_qz(const QString& folder);
+/// The whole program, from its command line `nverp_qz [FOLDER]` (the arguments after the program's name) to its end:
+/// it works in the office's working folder FOLDER, or else in the current one. Gives its exit status.
+int nverp_qz(const QStringList& arguments);
 
 } // namespace nv

@@ -4,6 +4,7 @@
 #include "support/clerk.h"
 #include "support/programs.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMenuBar>
 #include <QProcess>
@@ -14,6 +15,7 @@ namespace nv::test {
 namespace {
 
 using testing::ElementsAre;
+using testing::HasSubstr;
 
 QStringList padsOf(const Desk& desk) {
     QStringList pads;
@@ -243,6 +245,41 @@ TEST_F(RealProgram, TheExitOfTheChosenPanelEndsTheProgramWithStatusZero) {
     ASSERT_TRUE(program.waitForFinished(30'000)) << program.readAllStandardError().toStdString();
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
+}
+
+TEST_F(RealProgram, StartsInTheFolderItIsGivenAndRefusesAnArgumentItDoesNotKnow) {
+    office.settings().set(setting::firstRun, "1");
+    office.settings().set(setting::entryScreen, "1");
+    office.settings().save();
+    office.write("prg/Scr_funqzmeb.js", "ooKey.exit.click();");
+    QTemporaryDir elsewhere;
+    program.setWorkingDirectory(elsewhere.path());
+    const auto run = [&](const QStringList& arguments) {
+        program.start(builtProgram("nverp_qz"), arguments);
+        EXPECT_TRUE(program.waitForFinished(30'000)) << arguments.join(' ').toStdString();
+        return QString::fromLocal8Bit(program.readAllStandardError());
+    };
+
+    run({QDir(elsewhere.path()).relativeFilePath(office.folder())});
+    EXPECT_EQ(program.exitCode(), 0) << "the office's own panel ended it";
+    const struct {
+        QStringList arguments;
+        const char* said;
+    } refused[] = {
+        {{"--frobnicate"}, "unknown option: --frobnicate"},
+        {{"-x", office.folder()}, "unknown option: -x"},
+        {{office.folder(), elsewhere.path()}, "only one folder"},
+    };
+    for (const auto& [arguments, said] : refused) {
+        const QString answer = run(arguments);
+        EXPECT_EQ(program.exitCode(), 2) << said;
+        EXPECT_THAT(answer.toStdString(), testing::AllOf(HasSubstr(said), HasSubstr("usage: nverp_qz [FOLDER]")));
+    }
+    EXPECT_THAT(QDir(elsewhere.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), testing::IsEmpty())
+        << "no office made where it was started";
+    run({"--help"});
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_THAT(program.readAllStandardOutput().toStdString(), HasSubstr("usage: nverp_qz [FOLDER]"));
 }
 
 TEST(RealProgramAlone, InAnEmptyFolderBuildsTheDataAndWaitsForTheFirstRunChoice) {
