@@ -31,6 +31,18 @@ QString serverMessage(const char* text) {
     return QString::fromUtf8(text).simplified();
 }
 
+/// Why the server cannot be reached, in the clerk's words: a password that is missing or refused is named, since
+/// everything else about the server may be right.
+QString refusalOf(PGconn* connection) {
+    if (PQconnectionNeedsPassword(connection))
+        return "資料庫伺服器要求密碼,請輸入密碼";
+    // The server's own words, which it sends in English unless told otherwise.
+    if (PQconnectionUsedPassword(connection) &&
+        QByteArray(PQerrorMessage(connection)).contains("password authentication failed"))
+        return "資料庫伺服器不接受這個密碼,請檢查帳號及密碼";
+    return "無法連線到資料庫伺服器,請檢查伺服器、帳號及網路連線";
+}
+
 /// A value as the server reads it from text; the server gives it its type from where it stands.
 QByteArray parameterText(const Value& value) {
     switch (value.kind()) {
@@ -130,8 +142,7 @@ Link::Link(const ServerAddress& address) : handle_(nullptr, PQfinish) {
     subject_ = QString("%1/%2").arg(address.host.isEmpty() ? "localhost" : address.host,
                                     address.database.isEmpty() ? address.user : address.database);
     if (PQstatus(handle_.get()) != CONNECTION_OK)
-        throw StoreError("無法連線到資料庫伺服器,請檢查伺服器、帳號及網路連線",
-                         subject_ + ": " + serverMessage(PQerrorMessage(handle_.get())));
+        throw StoreError(refusalOf(handle_.get()), subject_ + ": " + serverMessage(PQerrorMessage(handle_.get())));
 }
 
 Link::~Link() = default;
