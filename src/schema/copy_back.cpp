@@ -116,6 +116,17 @@ void requireOldTables(const QString& folder) {
     throw Error(QString("資料夾 %1 內沒有可回覆的資料表").arg(folder));
 }
 
+QStringList tablesLackingIn(const QString& folder) {
+    QStringList lacking;
+    for (const DatabaseDefinition& database : officeCatalogue().databases) {
+        OldTables source(database, folder);
+        for (const TableDefinition& table : database.tables)
+            if (!source.has(table.name))
+                lacking << table.name.toUpper();
+    }
+    return lacking;
+}
+
 void copyBack(const QString& dataFolder, const QString& sourceFolder, const CopyBackHooks& hooks) {
     requireOldTables(sourceFolder);
     StagedDatabases staged(dataFolder);

@@ -17,6 +17,9 @@ struct CopyBackHooks {
 /// Throws Error unless `folder` holds a table of the office, in a database of ours or as `<table>.dbf`.
 void requireOldTables(const QString& folder);
 
+/// The office's tables, in upper case, that `folder` does not hold: a copyBack() from there leaves them empty.
+QStringList tablesLackingIn(const QString& folder);
+
 /// Builds both databases anew and fills them from the tables in `sourceFolder`, which may be the data folder itself.
 /// Rows keep their order and go by field name: a new field starts empty, a removed one is dropped, and a table that
 /// the source lacks stays empty. Where the source has a database of ours, DBF files of its tables are not read.

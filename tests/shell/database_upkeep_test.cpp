@@ -5,7 +5,10 @@
 #include "support/clerk.h"
 #include "support/programs.h"
 
+#include <QAbstractButton>
+#include <QLabel>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 #include <gmock/gmock.h>
 
@@ -128,6 +131,23 @@ TEST_F(DatabaseUpkeep, TheMaintenanceWindowsSayWhereTheDatabasesAre) {
     }
 }
 
+TEST_F(DatabaseUpkeep, InEnglishModeTheMaintenanceWindowSpeaksEnglish) {
+    office.settings().set(setting::english, "!");
+    auto form = clerk.open("autondx");
+    QStringList shown;
+    for (const QLabel* label : form.form().findChildren<QLabel*>())
+        if (label->isVisible())
+            shown << label->text();
+    for (const QAbstractButton* button : form.form().findChildren<QAbstractButton*>())
+        if (button->isVisible())
+            shown << button->text();
+    for (const char* caption : {"NOTE", "run the function,need for Exclusive", "Temp path", "Maintain", "Data update"})
+        EXPECT_TRUE(shown.contains(caption)) << caption;
+    const QRegularExpression chinese("[\\x{4E00}-\\x{9FFF}]");
+    for (const QString& text : shown)
+        EXPECT_FALSE(text.contains(chinese)) << text.toStdString();
+}
+
 TEST_F(DatabaseUpkeep, OldDbfTablesRefillTheDatabasesAndTheirPasswordsAreHashed) {
     python(R"(
 import dbf, os, sys
@@ -145,7 +165,8 @@ items.append(('amy', '01-01', 'secret', '1111111111'))
 items.close()
 )",
            {QDir(office.folder()).filePath("old")});
-    EXPECT_THAT(run("..\\OLD\\", "scmdbtn3"), ElementsAre("資料結構更新完成"));
+    office.fakes().dialogs.answers = {Answer::Yes};
+    EXPECT_THAT(run("..\\OLD\\", "scmdbtn3"), ElementsAre(Says("沒有下列資料表"), "資料結構更新完成"));
 
     EXPECT_THAT(office.column("ctm", "ctmno"), ElementsAre("A001", "A002"));
     EXPECT_THAT(office.column("ctm", "ctmname"), ElementsAre("林美華", "張三"));
@@ -158,6 +179,40 @@ items.close()
     for (const QString folder : {"", "/data", "/bak"})
         for (const QFileInfo& file : QDir(office.folder() + folder).entryInfoList(QDir::Files))
             EXPECT_FALSE(os::readFile(file.filePath()).contains("secret")) << file.filePath().toStdString();
+}
+
+TEST_F(DatabaseUpkeep, AFolderThatLacksTablesNamesThemAndAsksAndTheOldDataStayInBak) {
+    python(R"(
+import dbf, os, sys
+os.makedirs(sys.argv[1])
+os.chdir(sys.argv[1])
+ctm = dbf.Table('CTM.DBF', 'CTMNO C(10); CTMNAME C(40)', codepage='cp950').open(dbf.READ_WRITE)
+ctm.append(('A001', '林美華'))
+ctm.close()
+)",
+           {QDir(office.folder()).filePath("old")});
+    const auto datedCopies = [&] { return QDir(office.folder() + "/bak").entryList({"20250616_1030*"}, QDir::Dirs); };
+
+    // No: nothing changes and nothing is copied.
+    const QStringList declined = run("..\\old\\", "scmdbtn3");
+    ASSERT_EQ(declined.size(), 1);
+    EXPECT_THAT(declined[0].toStdString(), testing::AllOf(testing::HasSubstr("CASH, CASHI"),
+                                                          testing::HasSubstr("WKMSG"), testing::HasSubstr("是否繼續")));
+    EXPECT_FALSE(declined[0].contains("CTM,")) << "the folder holds CTM";
+    EXPECT_EQ(rows(), allRows);
+    EXPECT_THAT(datedCopies(), IsEmpty());
+    clerk.window("autondx").press("scmdbtn4");
+
+    office.fakes().dialogs.answers = {Answer::Yes};
+    EXPECT_THAT(run("..\\old\\", "scmdbtn3"), ElementsAre(Says("沒有下列資料表"), "資料結構更新完成"));
+    EXPECT_THAT(office.column("ctm", "ctmno"), ElementsAre("A001"));
+    EXPECT_THAT(office.column("cash", "tradeno"), IsEmpty());
+    // The rows that the folder did not hold are kept in a dated copy.
+    const QStringList dated = datedCopies();
+    ASSERT_EQ(dated.size(), 1);
+    Store kept(officeCatalogue(), office.folder() + "/bak/" + dated[0]);
+    EXPECT_EQ(kept.selectValue("SELECT count(*) FROM cash").integer(), 1);
+    EXPECT_EQ(kept.selectValue("SELECT count(*) FROM ctm").integer(), 2);
 }
 
 TEST_F(DatabaseUpkeep, MaintenanceRunsCommandsEmptiesOnZapAndPacksOtherwise) {

@@ -41,10 +41,10 @@ private:
     QProgressBar* bar_;
 };
 
-/// The notes that ask for the system to be had alone.
-void warn(stdforms& form, Panel& panel, const QStringList& lines) {
+/// The notes that ask for the system to be had alone, under their heading.
+void warn(stdforms& form, Panel& panel, const QStringList& lines, const QString& heading = "注   意") {
     Panel& notes = panel.card();
-    notes.line(form.label("注   意").heading());
+    notes.line(form.label(heading).heading());
     for (const QString& line : lines)
         notes.line(form.label(line));
 }
@@ -56,7 +56,11 @@ Entry& storePlaceBox(stdforms& form, int chars) {
     constexpr int margin = 2;
     constexpr int widest = 100;
     const int wanted = std::clamp(big5::width(place) + margin, chars, widest);
-    return form.box("dbplace C(160)", "資料庫位置").initial(place).readOnly().skipped().chars(wanted);
+    return form.box("dbplace C(160)", form.station().text("資料庫位置", "Database place"))
+        .initial(place)
+        .readOnly()
+        .skipped()
+        .chars(wanted);
 }
 
 /// Another window of this station that holds rows would go on with rows that the data under it no longer has, and
@@ -72,16 +76,23 @@ class autondx : public stdforms {
 public:
     explicit autondx(const Opening& opening) : stdforms(opening, "系統資料索引管理系統") {
         beforeLogin_ = request().argument(0).text() == startUpMaintenance && settings().isOn(setting::passwordChecking);
-        warn(
-            *this, body(),
-            {"執行本功能,系統必需於專用狀況下,", "請確認無使用者,進入本系統,否則會", "造成資料遺失,產生系統程式錯誤."});
-        folder_ = &box("folder C(64)", "暫存目錄").named("getkey1");
+        // The panel's own captions follow the language; the window's messages are Chinese only.
+        const auto text = [this](const QString& chinese, const QString& english) {
+            return station().text(chinese, english);
+        };
+        warn(*this, body(),
+             {text("執行本功能,系統必需於專用狀況下,", "run the function,need for Exclusive"),
+              text("請確認無使用者,進入本系統,否則會", "please check no user enter the system"),
+              text("造成資料遺失,產生系統程式錯誤.", "Cause loss of data,result system errors")},
+             text("注   意", "NOTE"));
+        folder_ = &box("folder C(64)", text("暫存目錄", "Temp path")).named("getkey1");
         folder_->initial("BAK\\");
         progress_ = &make<UpkeepProgress>("shape2");
         body().card().row(storePlaceBox(*this, 56)).row(*folder_).line(*progress_);
-        footer().lineAtRight(button("scmdbtn1", "執行維護", [this] { maintain(); }).icon("refresh"),
-                             button("scmdbtn3", "結構更新", [this] { update(); }).icon("convert").prominent(),
-                             closeButton("離     開").named("scmdbtn4"));
+        footer().lineAtRight(
+            button("scmdbtn1", text("執行維護", "Maintain"), [this] { maintain(); }).icon("refresh"),
+            button("scmdbtn3", text("結構更新", "Data update"), [this] { update(); }).icon("convert").prominent(),
+            closeButton(text("離     開", "Quit")).named("scmdbtn4"));
     }
 
 private:
@@ -126,13 +137,16 @@ private:
         const UpkeepField field(folder_->text());
         refuseBeforeLogin(field.isBackupFolder());
         refuseWhileRowsAreOpen(*this);
+        bool updated = false;
         try {
-            updateStructure(station(), field, hooks());
+            updated = updateStructure(station(), field, hooks());
         } catch (...) {
             msgbox("C");
             throw;
         }
         msgbox("C");
+        if (!updated)
+            return;
         progress_->show(1, 1);
         msgbox("S資料結構更新完成");
         finish(true);

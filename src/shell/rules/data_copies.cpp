@@ -101,6 +101,14 @@ void reportingFailures(const QString& typed, Direction direction, Work work) {
 
 } // namespace
 
+QString datedBackupFolder(Station& station) {
+    const QDir bak(station.path("bak"));
+    QString dated = bak.filePath(station.now().toString("yyyyMMdd_HHmmss"));
+    for (int again = 2; QFileInfo::exists(dated); ++again)
+        dated = bak.filePath(station.now().toString("yyyyMMdd_HHmmss_") + QString::number(again));
+    return dated;
+}
+
 void backUpData(Station& station, const DataFolders& typed, const BeforeSwap& beforeSwap) {
     const DataFolders folders = checkedFolders(station, typed, Direction::Backup);
     // A copy would take the place of the databases in use under every station, which would go on in the old ones.

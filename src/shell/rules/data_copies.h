@@ -24,6 +24,10 @@ using BeforeSwap = std::function<void()>;
 /// restore. Throws Refusal with the message for the clerk, and then nothing has changed.
 void backUpData(Station& station, const DataFolders& folders, const BeforeSwap& beforeSwap = {});
 
+/// A folder in `bak` named after this moment, `<yyyymmdd>_<hhmmss>`, not yet there: two copies within one second are
+/// both kept, the second with a number after the time. The system never erases these copies.
+QString datedBackupFolder(Station& station);
+
 /// Puts the databases of `folders.source` in place of those in `folders.target`, and the source's settings file, when
 /// it has one, in place of the working folder's, which goes on naming the store in use: files or the server. Refused
 /// while another station works in the target. Throws Refusal, and then nothing has changed; a kill midway leaves the

@@ -5,6 +5,7 @@
 #include "platform/os/paths.h"
 #include "platform/store/presence.h"
 #include "schema/copy_back.h"
+#include "shell/rules/data_copies.h"
 
 #include <QDir>
 
@@ -62,16 +63,15 @@ QString sourceOf(Station& station, const UpkeepField& field) {
     return QDir::cleanPath(os::realPath(field.text, station.store().folder()));
 }
 
-/// The copies of the data that a structure update from `bak` leaves: the latest one, and one that is never erased.
-void copyAside(Station& station, const UpkeepHooks& hooks) {
-    tell(hooks, "資料備份中(1)......,請稍後!");
-    station.store().snapshot(station.path("bak"));
+/// The copies of the data that a structure update leaves: one under a dated name, which is never erased, so that no
+/// update loses rows that its source did not hold, and from `bak` the latest one in `bak` itself.
+void copyAside(Station& station, const UpkeepField& field, const UpkeepHooks& hooks) {
+    if (field.isBackupFolder()) {
+        tell(hooks, "資料備份中(1)......,請稍後!");
+        station.store().snapshot(station.path("bak"));
+    }
     tell(hooks, "資料備份中(2)......,請稍後!");
-    QString dated = QDir(station.path("bak")).filePath(station.now().toString("yyyyMMdd_HHmmss"));
-    // Two updates within one second keep both copies.
-    for (int again = 2; QFileInfo::exists(dated); ++again)
-        dated = QDir(station.path("bak")).filePath(station.now().toString("yyyyMMdd_HHmmss_") + QString::number(again));
-    station.store().snapshot(dated);
+    station.store().snapshot(datedBackupFolder(station));
 }
 
 } // namespace
@@ -120,16 +120,24 @@ void maintainDatabases(Station& station, const UpkeepField& field, const UpkeepH
     store.reindex();
 }
 
-void updateStructure(Station& station, const UpkeepField& field, const UpkeepHooks& hooks) {
+bool updateStructure(Station& station, const UpkeepField& field, const UpkeepHooks& hooks) {
     const AloneInData alone(station, hooks);
     const QString source = field.isNew() ? QString() : sourceOf(station, field);
     // On a server the data folder itself stands for the server's tables, which are there.
     const bool fromServer = station.store().server() && QFileInfo(source) == QFileInfo(station.store().folder());
-    // The copy in `bak` is made below; any other source must hold tables before anything is rebuilt.
-    if (!source.isEmpty() && !field.isBackupFolder() && !fromServer)
+    // The copy in `bak` is made below; any other source must hold tables before anything is rebuilt, and the clerk
+    // is told which tables it lacks, since they will be empty.
+    if (!source.isEmpty() && !field.isBackupFolder() && !fromServer) {
         requireOldTables(source);
-    if (field.isBackupFolder())
-        copyAside(station, hooks);
+        if (const QStringList lacking = tablesLackingIn(source); !lacking.isEmpty()) {
+            const QString question = QString("Y資料夾 %1 中沒有下列資料表,結構更新後這些資料表將是空的:\r%2\r"
+                                             "原有資料會保留在 bak 中。是否繼續結構更新?")
+                                         .arg(QDir::toNativeSeparators(source), lacking.join(", "));
+            if (!station.confirms(question))
+                return false;
+        }
+    }
+    copyAside(station, field, hooks);
     const QString ownData = station.store().folder();
     station.store().whileClosed([&](const QString& data) {
         if (field.isNew()) {
@@ -141,6 +149,7 @@ void updateStructure(Station& station, const UpkeepField& field, const UpkeepHoo
         const QString from = QFileInfo(source) == QFileInfo(ownData) ? data : source;
         copyBack(data, from, {.status = hooks.status, .progress = hooks.progress, .adjustRow = hashClearPassword});
     });
+    return true;
 }
 
 } // namespace nv

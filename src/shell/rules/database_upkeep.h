@@ -44,9 +44,11 @@ int runUpkeepCommand(Station& station, const QString& statement);
 void maintainDatabases(Station& station, const UpkeepField& field, const UpkeepHooks& hooks = {});
 
 /// Rebuilds both databases with this version's structure and fills them again from the folder that the field names:
-/// "BAK\" first copies the data into `bak` and into a dated folder beside it, "NEW" leaves every table empty. A source
-/// without tables, a station at work elsewhere or any failure leaves the old data, with a Refusal or an Error.
-/// Passwords that a source holds in the clear are stored hashed.
-void updateStructure(Station& station, const UpkeepField& field, const UpkeepHooks& hooks = {});
+/// "BAK\" first copies the data into `bak`, "NEW" leaves every table empty. Every update first keeps the data as they
+/// were in a dated folder in `bak`. A source that lacks some tables names them and asks whether to go on, since they
+/// will be empty: false when the clerk says no, and nothing has changed. A source without tables, a station at work
+/// elsewhere or any failure leaves the old data, with a Refusal or an Error. Passwords that a source holds in the
+/// clear are stored hashed.
+bool updateStructure(Station& station, const UpkeepField& field, const UpkeepHooks& hooks = {});
 
 } // namespace nv
