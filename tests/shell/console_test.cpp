@@ -1,9 +1,11 @@
+#include "classes/controls/choices.h"
 #include "core/server/server_connection.h"
 #include "platform/os/replace_file.h"
 #include "schema/schema.h"
 #include "shell/start_up.h"
 #include "support/clerk.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
@@ -61,6 +63,23 @@ TEST_F(Console, VariablesTheTemporaryFolderAndThePageQuestion) {
     EXPECT_EQ(office.settings().mark(setting::askPageRange), "1");
 }
 
+TEST_F(Console, AVariableIsShownAndSavedWhole) {
+    const QString address = "台北市中正區重慶南路一段一百二十二號之三十二樓甲室乙丙丁戊己庚辛";
+    ASSERT_EQ(address.size(), 32);
+    office.settings().setVariable("_xaddress", address);
+    office.settings().setVariable("_xtel", "02-2311-0001");
+    auto console = open();
+    choose(console, "B").type("variable", "_xaddress").key(Qt::Key_Tab);
+    EXPECT_EQ(console.text("value"), address);
+    console.press("runbtn");
+    const QString longer = address + address + "、" + QString(40, 'x');
+    choose(console, "B").type("variable", "_xtel").key(Qt::Key_Tab).type("value", longer).press("runbtn");
+    EXPECT_THAT(office.messages(), ElementsAre("變數設定完成", "變數設定完成"));
+    office.restart();
+    EXPECT_EQ(office.settings().variable("_xaddress").text(), address);
+    EXPECT_EQ(office.settings().variable("_xtel").text(), longer);
+}
+
 TEST_F(Console, StatementsRunOneAfterAnotherUntilABlankLine) {
     office.add("ctm", {{"ctmno", "M1"}});
     auto console = open();
@@ -95,9 +114,12 @@ TEST_F(Console, TheServerIsTestedWithoutShowingItsPasswordAndAnOfficeOnFilesGoes
     ASSERT_FALSE(office.store().server());
     auto console = open();
     choose(console, "H").type("dbhost", "127.0.0.1").type("dbport", "1").type("dbname", "office");
+    const auto& modes = dynamic_cast<const combo&>(console.form().entry("dbsslmode"));
+    EXPECT_THAT(modes.items(), ElementsAre("", "disable", "allow", "prefer", "require", "verify-ca", "verify-full"));
+    console.choose("dbsslmode", "require");
     console.type("dbpwd", "Tr0ub4dor").type("dbstep", "2").press("runbtn");
-    EXPECT_EQ(console.text("dbpwd"), "");
-    console.type("dbpwd", "Tr0ub4dor").type("dbstep", "1").press("runbtn");
+    EXPECT_EQ(console.text("dbpwd"), "Tr0ub4dor") << "kept for the next step";
+    console.type("dbstep", "1").press("runbtn");
     console.type("dbstep", "7").press("runbtn");
     console.type("dbhost", "").type("dbname", "").type("dbstep", "3").press("runbtn");
     const QStringList messages = office.messages();
@@ -128,11 +150,13 @@ TEST(ConsoleServer, AnOfficeMovesOntoAServerAndBackAndItsServerIsSetWithASealedP
         choose(console, "H");
         EXPECT_EQ(console.text("dbname"), office.settings().server()->database);
         // The test server asks no password, so a kept one changes nothing but the settings.
+        console.choose("dbsslmode", "disable");
         console.type("dbpwd", "Tr0ub4dor").type("dbstep", "1").press("runbtn");
-        EXPECT_EQ(console.text("dbpwd"), "");
+        EXPECT_EQ(console.text("dbpwd"), "Tr0ub4dor") << "kept for the console's run";
         EXPECT_FALSE(os::readFile(office.settings().path()).contains("Tr0ub4dor"));
         office.settings().reload();
         EXPECT_EQ(office.settings().server()->password, "Tr0ub4dor");
+        EXPECT_EQ(office.settings().server()->sslmode, "disable");
         console.type("dbstep", "5").press("runbtn");
         // The console goes on in the files that the stations now use.
         choose(console, "C").type("command", "update ctm set ctmname = '甲'").press("runbtn");
@@ -164,6 +188,56 @@ TEST(ConsoleServer, AnOfficeMovesOntoAServerAndBackAndItsServerIsSetWithASealedP
     EXPECT_EQ(office.store().server()->database, target->address().database);
     EXPECT_EQ(office.column("ctm", "ctmno"), (QStringList{"M00001", "M00002"}));
     EXPECT_EQ(office.column("ctm", "ctmname"), (QStringList{"甲", "乙"}));
+}
+
+TEST(ConsoleServer, AfterAMoveBackTheServersCopyIsUsedAsItIsOrReplacedAfterABackup) {
+    if (!onServer())
+        GTEST_SKIP() << "It needs a server.";
+    Office office;
+    office.add("ctm", {{"ctmno", "M00001"}});
+    Clerk clerk(office);
+    auto console = clerk.open("nvtool");
+    const ServerAddress server = office.settings().server().value();
+    const auto step = [&](const char* number) {
+        choose(console, "H");
+        // Once the data are back in files the settings name no server, so it is typed again.
+        if (!office.settings().server())
+            console.type("dbhost", server.host)
+                .type("dbport", server.port)
+                .type("dbname", server.database)
+                .type("dbuser", server.user);
+        console.type("dbstep", number).press("runbtn");
+        return office.messages();
+    };
+    const auto codes = [&] { return office.column("ctm", "ctmno"); };
+    const auto datedCopies = [&] { return QDir(office.folder() + "/bak").entryList({"20250616_*"}, QDir::Dirs); };
+    auto& answers = office.fakes().dialogs.answers;
+
+    step("5");
+    office.add("ctm", {{"ctmno", "M00002"}});
+    answers = {Answer::No, Answer::No};
+    EXPECT_THAT(step("4"), ElementsAre(Says("是否以本工作站的資料檔取代"), Says("是否直接使用"),
+                                       "資料庫伺服器上已有這個事務所的資料,未搬移"));
+    EXPECT_FALSE(office.store().server());
+    EXPECT_EQ(codes(), (QStringList{"M00001", "M00002"}));
+
+    answers = {Answer::No, Answer::Yes};
+    EXPECT_THAT(step("4").last().toStdString(), testing::HasSubstr("已改用資料庫伺服器上原有的資料"));
+    ASSERT_TRUE(office.store().server());
+    EXPECT_EQ(codes(), QStringList{"M00001"}) << "the server's copy as it was";
+    EXPECT_THAT(datedCopies(), testing::IsEmpty());
+
+    step("5");
+    office.add("ctm", {{"ctmno", "M00003"}});
+    answers = {Answer::Yes};
+    EXPECT_THAT(step("4").last().toStdString(), testing::HasSubstr("資料已搬入資料庫伺服器"));
+    ASSERT_TRUE(office.store().server());
+    EXPECT_EQ(codes(), (QStringList{"M00001", "M00003"}));
+    const QStringList dated = datedCopies();
+    ASSERT_EQ(dated.size(), 1);
+    Store former(officeCatalogue(), office.folder() + "/bak/" + dated[0]);
+    EXPECT_EQ(former.selectValue("SELECT count(*) FROM ctm").integer(), 1)
+        << "the server's copy before it was replaced";
 }
 
 TEST(ConsoleMarker, OpensTheConsoleOnceAndThenTheProgramEnds) {

@@ -1,5 +1,6 @@
 #include "shell/forms/console_window.h"
 
+#include "classes/controls/choices.h"
 #include "classes/controls/getkey.h"
 #include "classes/forms/stdforms.h"
 #include "core/server/server_connection.h"
@@ -82,7 +83,8 @@ private:
         character_ = &box("character C(1)", text("改為:", "Replaced:"));
         variable_ = &box("variable C(30)", text("輸入變數名稱:", "Enter variable name:"));
         variable_->onLeave([this] { showVariable(); });
-        value_ = &box("value C(40)", text("改為:", "Replaced:")).chars(30);
+        // As long as the longest setting, a parameter string of Chinese characters: a value is never cut unseen.
+        value_ = &box(QString("value C(%1)").arg(2 * Settings::stringLength), text("改為:", "Replaced:")).chars(30);
         command_ = &box("command C(250)", text("指令:", "Command:")).chars(60);
         folder_ = &box("temppath C(40)", text("暫存檔案路徑改為:", "Temp file path to:")).chars(30);
         server_ = &box("server C(40)", "Server:").chars(15);
@@ -111,13 +113,16 @@ private:
         dbPort_ = &box("dbport C(5)", text("埠號:", "Port:"));
         dbName_ = &box("dbname C(40)", text("資料庫:", "Database:")).chars(20);
         dbUser_ = &box("dbuser C(40)", text("帳號:", "User:")).chars(20);
-        dbSslMode_ = &box("dbsslmode C(11)", "sslmode:");
+        // libpq's modes, by name; blank leaves the client library's own.
+        dbSslMode_ = &choice("dbsslmode C(11)", text("加密方式:", "sslmode:"),
+                             {"", "disable", "allow", "prefer", "require", "verify-ca", "verify-full"})
+                          .listOnly();
         dbPassword_ = &box("dbpwd C(40)", text("密碼:", "Password:")).secret().chars(20);
         dbStep_ = &box("dbstep C(1)", text("作業<1-5>:", "Step<1-5>:"));
         dbSteps_ = &note(text("1.設定 2.測試連線 3.建立資料表 4.搬入伺服器 5.搬回資料檔",
                               "1.Save 2.Test 3.Create tables 4.Move onto the server 5.Move back to files"))
                         .visibleWhen(shown);
-        for (Entry* entry : {dbHost_, dbPort_, dbName_, dbUser_, dbSslMode_, dbPassword_, dbStep_})
+        for (Entry* entry : {dbHost_, dbPort_, dbName_, dbUser_, static_cast<Entry*>(dbSslMode_), dbPassword_, dbStep_})
             entry->visibleWhen(shown);
     }
 
@@ -158,7 +163,7 @@ private:
     void showVariable() {
         const QString name = variable_->text().trimmed();
         if (!name.isEmpty() && settings().hasVariable(name))
-            value_->setValue(settings().variable(name).text().trimmed().left(40));
+            value_->setValue(settings().variable(name).text().trimmed());
     }
 
     void carryOut() {
@@ -247,7 +252,8 @@ private:
         backToMenu();
     }
 
-    /// The server as the settings name it; the password is never shown, and a blank one keeps the one kept.
+    /// The server as the settings name it. The password is never shown: the box holds what was typed in this run of
+    /// the console, and a blank one stands for the one kept.
     void showStoreServer() {
         const ServerAddress named = settings().server().value_or(ServerAddress{});
         dbHost_->setValue(named.host);
@@ -255,7 +261,6 @@ private:
         dbName_->setValue(named.database);
         dbUser_->setValue(named.user);
         dbSslMode_->setValue(named.sslmode);
-        dbPassword_->setValue("");
         dbStep_->setValue("");
         focusOn(*dbHost_);
     }
@@ -272,13 +277,13 @@ private:
         return typed;
     }
 
-    /// Each step leaves the typed password in no field; a blank step ends the option.
+    /// The typed password stays for the next step, so that one that passed is not followed by one without it; only
+    /// a step that saves keeps it beyond the console. A blank step ends the option.
     void carryOutServerStep() {
         const QString step = dbStep_->text().trimmed();
         if (step.isEmpty())
             return backToMenu();
         const ServerAddress server = typedServer();
-        dbPassword_->setValue("");
         if (server.host.isEmpty() && server.database.isEmpty())
             throw Refusal(text("W請輸入伺服器或資料庫", "WEnter a host or a database"));
         switch (static_cast<ServerStep>(step.toInt())) {
@@ -293,12 +298,17 @@ private:
             focusOn(*dbStep_);
             return;
         }
-        case ServerStep::MoveToServer:
-            moveToServer(station(), server);
-            msgbox(text("S資料已搬入資料庫伺服器,本工作站即時改用,其他工作站下次啟動時使用",
-                        "SThe data is on the database server; this station uses it now, the others from their next "
-                        "start"));
+        case ServerStep::MoveToServer: {
+            const ServerCopy copy = moveOntoServer(server);
+            msgbox(copy == ServerCopy::Use
+                       ? text("S已改用資料庫伺服器上原有的資料,本工作站即時改用,其他工作站下次啟動時使用",
+                              "SThe data already on the database server are used; this station uses them now, the "
+                              "others from their next start")
+                       : text("S資料已搬入資料庫伺服器,本工作站即時改用,其他工作站下次啟動時使用",
+                              "SThe data is on the database server; this station uses it now, the others from their "
+                              "next start"));
             return backToMenu();
+        }
         case ServerStep::MoveToFiles:
             moveToFiles(station());
             msgbox(text("S資料已搬回資料檔,本工作站即時改用,其他工作站下次啟動時使用",
@@ -307,6 +317,27 @@ private:
             return backToMenu();
         }
         throw Refusal(text("W作業請輸入1-5", "WEnter a step of 1-5"));
+    }
+
+    /// A server that holds the office's data already, as after a move back to files, is replaced by the files, after
+    /// a backup of its copy into `bak`, or used as it is; or else nothing moves. Gives what became of its copy.
+    ServerCopy moveOntoServer(const ServerAddress& server) {
+        ServerCopy chosen = ServerCopy::Replace;
+        moveToServer(station(), server, [&] {
+            if (station().confirms(text("Y資料庫伺服器上已有這個事務所的資料。是否以本工作站的資料檔取代?\r"
+                                        "(伺服器上原有的資料會先備份到 bak)",
+                                        "YThe database server holds this office's data already. Replace them with "
+                                        "this station's files?\r(The server's data are first backed up into bak)")))
+                chosen = ServerCopy::Replace;
+            else if (station().confirms(text("Y是否直接使用資料庫伺服器上原有的資料?\r(本工作站資料檔的資料不搬移)",
+                                             "YUse the data on the database server as they are?\r(The data in this "
+                                             "station's files are not moved)")))
+                chosen = ServerCopy::Use;
+            else
+                chosen = ServerCopy::Keep;
+            return chosen;
+        });
+        return chosen;
     }
 
     /// Only an office already on a server is pointed elsewhere by its settings alone: one on files would start
@@ -355,7 +386,7 @@ private:
     Entry* dbPort_;
     Entry* dbName_;
     Entry* dbUser_;
-    Entry* dbSslMode_;
+    combo* dbSslMode_;
     Entry* dbPassword_;
     Entry* dbStep_;
     slabel* dbSteps_;

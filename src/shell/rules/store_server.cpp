@@ -5,6 +5,7 @@
 #include "platform/store/presence.h"
 #include "schema/schema.h"
 #include "schema/staged_databases.h"
+#include "shell/rules/data_copies.h"
 #include "touchpanel/data/ordering_tables.h"
 
 #include <QDir>
@@ -13,11 +14,12 @@
 namespace nv {
 namespace {
 
-void requireEmpty(Store& store) {
+bool holdsRows(Store& store) {
     for (const DatabaseDefinition& database : store.catalogue().databases)
         for (const TableDefinition& table : database.tables)
             if (store.selectValue("SELECT count(*) FROM " + table.name).integer() > 0)
-                throw Refusal("W資料庫伺服器上已有這個事務所的資料,未搬移");
+                return true;
+    return false;
 }
 
 QTemporaryDir temporaryFolder() {
@@ -48,13 +50,27 @@ void emptyAgain(Store& server) {
     server.replaceWithFiles(empty.path());
 }
 
-void copyOntoServer(Station& station, const ServerAddress& server) {
+void copyOntoServer(Station& station, const ServerAddress& server, const std::function<ServerCopy()>& whenHeld) {
     Store& files = station.store();
     const ExclusiveUse alone(files);
     Store::probe(server);
     Store target(files.catalogue(), files.folder(), server);
     const ExclusiveUse targetAlone(target);
-    requireEmpty(target);
+    QString formerCopy;
+    if (holdsRows(target)) {
+        switch (whenHeld ? whenHeld() : ServerCopy::Keep) {
+        case ServerCopy::Keep:
+            throw Refusal("W資料庫伺服器上已有這個事務所的資料,未搬移");
+        case ServerCopy::Use:
+            nameInSettings(station.settings(), server);
+            return;
+        case ServerCopy::Replace:
+            // The server's copy may hold what the files lack: it stays in `bak`, as a structure update's would.
+            formerCopy = datedBackupFolder(station);
+            target.snapshot(formerCopy);
+            break;
+        }
+    }
     // Before the data: what they leave on the server is replaced again by the next try.
     copyChangeLog(station, server);
     touch::copyOrderingStore(files.folder(), std::nullopt, server);
@@ -64,8 +80,11 @@ void copyOntoServer(Station& station, const ServerAddress& server) {
     try {
         nameInSettings(station.settings(), server);
     } catch (...) {
-        // Left full, the server would refuse the next try.
-        emptyAgain(target);
+        // Left full, the server would refuse the next try; a copy that it held comes back.
+        if (formerCopy.isEmpty())
+            emptyAgain(target);
+        else
+            target.replaceWithFiles(formerCopy);
         throw;
     }
 }
@@ -85,10 +104,10 @@ void copyIntoFiles(Station& station) {
 
 } // namespace
 
-void moveToServer(Station& station, const ServerAddress& server) {
+void moveToServer(Station& station, const ServerAddress& server, const std::function<ServerCopy()>& whenHeld) {
     if (station.store().server())
         throw Refusal("W資料已在資料庫伺服器上");
-    copyOntoServer(station, server);
+    copyOntoServer(station, server, whenHeld);
     // Out of its exclusive use first: the station's presence moves with it.
     station.reopenStore();
 }
