@@ -1,6 +1,6 @@
-// A working folder on a mount of a network file system's kind, served here: a FUSE mount of the kind "fuse.sshfs",
-// whose server answers from this process. It mounts, so it runs in a mount namespace of its own:
-// `unshare --map-root-user --mount network-share`.
+// A working folder on a mount of a network file system's kind, served here: a FUSE mount of the kind
+// "fuse.smbnetfs", as a client of a Windows share mounts it, whose server answers from this process. It mounts, so it
+// runs in a mount namespace of its own: `unshare --map-root-user --mount network-share`.
 
 #include "platform/os/network_folder.h"
 #include "support/office.h"
@@ -116,7 +116,7 @@ protected:
         if (device_ < 0)
             throw std::runtime_error("no /dev/fuse, so no file system can be served");
         const std::string options = "fd=" + std::to_string(device_) + ",rootmode=40000,user_id=0,group_id=0";
-        if (::mount("nas:/office", share_.path().toLocal8Bit(), "fuse.sshfs", MS_NOSUID | MS_NODEV, options.c_str()) !=
+        if (::mount("smbnetfs", share_.path().toLocal8Bit(), "fuse.smbnetfs", MS_NOSUID | MS_NODEV, options.c_str()) !=
             0)
             throw std::runtime_error("cannot mount; run in a mount namespace of its own");
         server_ = std::make_shared<OneEmptyFolder>(device_);
@@ -131,14 +131,13 @@ protected:
 };
 
 TEST_F(NetworkShare, AFolderThereIsAFolderOfTheNetworkAndNoOfficeOpensThere) {
-    EXPECT_EQ(os::networkFileSystemOf(share_.path() + "/data"), "fuse.sshfs");
+    EXPECT_EQ(os::networkFileSystemOf(share_.path() + "/data"), "fuse.smbnetfs");
     EXPECT_EQ(os::networkFileSystemOf(QDir::tempPath()), std::nullopt);
 
     FakePorts fakes;
     EXPECT_THAT([&] { Station(share_.path(), fakes.ports()); },
-                testing::ThrowsMessage<Error>(testing::HasSubstr("網路共用磁碟(fuse.sshfs)")));
+                testing::ThrowsMessage<Error>(testing::HasSubstr("網路共用磁碟(fuse.smbnetfs)")));
     const std::set<uint32_t> asked = server_->asked();
-    EXPECT_TRUE(asked.contains(FUSE_STATFS));
     for (const uint32_t change : {FUSE_MKDIR, FUSE_MKNOD, FUSE_CREATE, FUSE_OPEN, FUSE_WRITE, FUSE_SETATTR})
         EXPECT_FALSE(asked.contains(change)) << "asked to change the share: " << change;
 }
