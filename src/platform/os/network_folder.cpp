@@ -147,20 +147,28 @@ QList<Mount> mountsIn(const QString& mountTable) {
     return mounts;
 }
 
-/// The folder that holds an overlay's changes (or, when it takes none, its top layer): its files are there.
-QString layerOf(const Mount& overlay) {
-    for (const QString& option : overlay.options)
+/// A file system that keeps its files in a folder of another: an overlay, or an encrypted folder.
+bool isStacked(const Mount& mount) {
+    return mount.kind == "overlay" || mount.kind == "ecryptfs";
+}
+
+/// The folder in which a stacked file system keeps its files: an overlay's changes (or, when it takes none, its top
+/// layer), or the lower folder of an encrypted one.
+QString layerOf(const Mount& stacked) {
+    if (stacked.kind == "ecryptfs")
+        return stacked.source;
+    for (const QString& option : stacked.options)
         if (option.startsWith("upperdir="))
             return option.mid(9);
-    for (const QString& option : overlay.options)
+    for (const QString& option : stacked.options)
         if (option.startsWith("lowerdir="))
             return option.mid(9).section(':', 0, 0);
     return {};
 }
 
-/// The kind of the mount, unless it is local. An overlay is as local as the mount that holds its layer, and one whose
-/// layer this table does not show (the root of a container, made by the host from its own disks) is taken as local;
-/// `fuseblk` is local when it reads a disk of this computer.
+/// The kind of the mount, unless it is local. A stacked one is as local as the mount that holds its layer, and one
+/// whose layer this table does not show (the root of a container, made by the host from its own disks) is taken as
+/// local; `fuseblk` is local when it reads a disk of this computer.
 std::optional<QString> unlocalKindOf(const Mount& mount, const QList<Mount>& mounts, const QStringList& alsoLocal,
                                      int depth = 0) {
     if (mount.withoutLocks)
@@ -169,7 +177,7 @@ std::optional<QString> unlocalKindOf(const Mount& mount, const QList<Mount>& mou
         return std::nullopt;
     if (mount.kind == "fuseblk" && mount.source.startsWith("/dev/") && !mount.source.startsWith("/dev/nbd"))
         return std::nullopt;
-    if (mount.kind == "overlay" && depth < 8) {
+    if (isStacked(mount) && depth < 8) {
         const QString layer = layerOf(mount);
         const std::optional<Mount> below = layer.startsWith('/') ? mountHolding(layer, mounts) : std::nullopt;
         if (!below || below->point == mount.point)

@@ -96,7 +96,7 @@ TEST(NetworkFolders, OnlyAKindKnownToBeLocalPasses) {
     EXPECT_EQ(networkFileSystemOf(root + "/share", table, {"lustre"}), "newfs");
 }
 
-TEST(NetworkFolders, AnOverlayIsAsLocalAsItsLayer) {
+TEST(NetworkFolders, AStackedFileSystemIsAsLocalAsItsLayer) {
     NV_LINUX_ONLY("the mount table is Linux's");
     const QTemporaryDir temporary;
     const QString root = QFileInfo(temporary.path()).canonicalFilePath();
@@ -118,6 +118,17 @@ TEST(NetworkFolders, AnOverlayIsAsLocalAsItsLayer) {
     for (const auto& [layers, below, kind] : cases) {
         overlaidOn(layers, below);
         EXPECT_EQ(networkFileSystemOf(root + "/merged/data", table), kind) << layers << " on " << below;
+    }
+
+    // An encrypted folder keeps its files in the folder below it.
+    for (const auto& [below, kind] :
+         {std::pair<QString, std::optional<QString>>{"cifs //nas/x rw", "cifs"}, {"ext4 /dev/sdb1 rw", std::nullopt}}) {
+        replaceFile(table, QString("22 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
+                                   "25 22 0:39 / /srv/nas rw - %2\n"
+                                   "30 22 0:40 / %1/merged rw - ecryptfs /srv/nas/.Private rw,ecryptfs_sig=ab12\n")
+                               .arg(root, below)
+                               .toUtf8());
+        EXPECT_EQ(networkFileSystemOf(root + "/merged/data", table), kind) << below.toStdString();
     }
 
     // The root of a container: the host made its layers from folders that this table does not show.
