@@ -1,9 +1,12 @@
+#include "platform/os/log.h"
 #include "shell/start_up.h"
 
 #include <QApplication>
 #include <QDir>
 
 int main(int argc, char** argv) {
+    // Before Qt's first message: started from the Windows desktop the program has no standard error to write to.
+    nv::os::keepLog(QDir::currentPath() + "/temp/nverp_qz.log");
     const QApplication application(argc, argv);
     return nv::nverp_qz(QDir::currentPath());
 }

@@ -8,6 +8,7 @@
 #include "core/change_log.h"
 #include "core/desktop_ports.h"
 #include "core/version.h"
+#include "platform/os/paths.h"
 #include "shell/forms/maintenance_windows.h"
 #include "shell/menu/system_menu.h"
 #include "shell/product.h"
@@ -130,7 +131,7 @@ void StartUp::showFrame() {
     desk_.setWindowTitle(product::title + (" 公司名稱:" + companyName(station_)) + "   軟體版本:V" + programVersion);
     desk_.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
     if (station_.settings().isOn(setting::statusBar))
-        desk_.statusBar()->showMessage(QDir::toNativeSeparators(station_.folder()));
+        desk_.statusBar()->showMessage(os::shownPath(station_.folder()));
     desk_.showMaximized();
 }
 

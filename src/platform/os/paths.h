@@ -28,6 +28,10 @@ QString shippedDataFile(const QString& folder, const QString& name);
 /// where the libraries we use turn it into the wide form that reaches every name.
 QByteArray pathForCLibrary(const QString& path);
 
+/// A path as the clerk reads it: with the system's own separators, "C:\\Users\\…\\客戶清單.pdf" on Windows, which
+/// is how every other program there writes one.
+QString shownPath(const QString& path);
+
 /// Whether `name` names a file within a folder and cannot lead out of it: no separator, drive or "..".
 bool isPlainFileName(const QString& name);
 
