@@ -29,6 +29,10 @@ private:
     Station& station_;
 };
 
+/// Whether the program may end with the system's session now, as 結束 would end it without a question: no window
+/// holds typed entries that are not saved, and none is in the middle of what the clerk asked of it.
+bool mayEndWithTheSession(const Desk& desk);
+
 /// The whole program, from its start in the working folder `folder` to its end. Gives its exit status.
 int nverp_qz(const QString& folder);
 
