@@ -1,6 +1,7 @@
 #include "platform/os/network_folder.h"
 
-#include <QDir>
+
+#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
