@@ -1,6 +1,5 @@
 #include "platform/os/network_folder.h"
 
-
 #include <vector>
 
 #ifdef _WIN32
