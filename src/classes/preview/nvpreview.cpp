@@ -109,7 +109,7 @@ void nvpreview::openSaved() {
         return;
     view().setDocument(report::readSavedDocument(*path));
     view().goToPage(1);
-    tell("Report: " + *path);
+    tell("Report: " + os::shownPath(*path));
 }
 
 } // namespace nv
