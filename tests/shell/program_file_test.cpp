@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QtEndian>
+#include <vector>
 #include <gtest/gtest.h>
 
 #ifdef _WIN32
