@@ -5,8 +5,8 @@
 
 #include <QDir>
 #include <QtEndian>
-#include <vector>
 #include <gtest/gtest.h>
+#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
