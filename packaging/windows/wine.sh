@@ -27,6 +27,16 @@ start_wine() {
         wineboot --init >/dev/null 2>&1
         wineserver -w
     fi
+    # A drive N: that Wine reports as a network drive, and a folder on drive C that is a link to it, as a junction or a
+    # symbolic link to a share would be on Windows: the tests of network folders try both. Wine reads the kinds of its
+    # drives as it starts, so it is stopped once they are set.
+    mkdir -p "$WINEPREFIX/network-drive/office/data"
+    ln -sfn ../network-drive "$WINEPREFIX/dosdevices/n:"
+    ln -sfn ../network-drive "$WINEPREFIX/drive_c/link-to-network-drive"
+    wine reg add 'HKLM\Software\Wine\Drives' /v n: /d network /f >/dev/null 2>&1 </dev/null || true
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+    export NV_TEST_LINK_TO_NETWORK_DRIVE='C:\link-to-network-drive'
     # A server that stays makes each start of a program take half a second rather than three.
     wineserver -p >/dev/null 2>&1 </dev/null || true
     # Wine's own services start with the first program and outlive it: not with the caller's output.

@@ -48,7 +48,7 @@ void Station::refuseNetworkDatabases() const {
         os::networkFileSystemOf(folder, ports().mountTable, os::localFileSystemsNamed(ports().machineSettings));
     if (!kind)
         return;
-    const QString shown = QDir::toNativeSeparators(folder);
+    const QString shown = os::shownPath(folder);
     throw Error(text(
         QString("資料夾 %1 位於網路共用磁碟(%2),資料庫無法在網路共用資料夾開啟。多台工作站共用時,請改用資料庫伺服器,"
                 "並在各工作站的工作目錄設定該伺服器。")

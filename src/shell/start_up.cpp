@@ -8,6 +8,8 @@
 #include "core/change_log.h"
 #include "core/desktop_ports.h"
 #include "core/version.h"
+#include "platform/os/log.h"
+#include "platform/os/paths.h"
 #include "shell/forms/maintenance_windows.h"
 #include "shell/menu/system_menu.h"
 #include "shell/product.h"
@@ -18,10 +20,13 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDir>
+#include <QSessionManager>
 #include <QStatusBar>
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 
 namespace nv {
 namespace {
@@ -130,9 +135,15 @@ bool StartUp::updatesStructureWhenDue() {
 
 void StartUp::showFrame() {
     desk_.setWindowTitle(product::title + (" 公司名稱:" + companyName(station_)) + "   軟體版本:V" + programVersion);
+    // No close box: the program is left through 結束, which asks about what is not saved. Windows draws one beside
+    // the minimise and maximise boxes whenever it draws them, so there the frame, which is maximised, has none.
+#ifdef _WIN32
+    desk_.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+#else
     desk_.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
+#endif
     if (station_.settings().isOn(setting::statusBar))
-        desk_.statusBar()->showMessage(QDir::toNativeSeparators(station_.folder()));
+        desk_.statusBar()->showMessage(os::shownPath(station_.folder()));
     desk_.showMaximized();
 }
 
@@ -164,36 +175,79 @@ void StartUp::openDesktop() {
         new QuitOnFirstPaint(panel, desk_);
 }
 
+bool mayEndWithTheSession(const Desk& desk) {
+    const std::vector<stdforms*> windows = desk.windows();
+    return desk.unsavedWindows().isEmpty() && std::ranges::none_of(windows, &stdforms::isBusy);
+}
+
+namespace {
+
+/// What lives from the opening of the working folder to the end of the program, ended in the reverse order.
+struct Run {
+    Run(const QString& folder, const Ports& ports)
+        : station(folder, ports), desk(station, registry), callerIdBox(station.settings(), station.folder()) {}
+
+    Station station;
+    const Registry registry = allWindows();
+    Desk desk;
+    // The caller-ID box is loaded for the whole run and freed before the windows close.
+    const CallerIdBoxInstallation callerIdBox;
+};
+
+/// When the system logs off or shuts down it asks first, and the program agrees only when it could end at once as
+/// 結束 ends it without a question. Once the session ends the program is not given the time to come back to its
+/// end, so it ends there and then, as it would at 結束; the system then stops it.
+void endWithTheSession(std::optional<Run>& run) {
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, &run->desk, [&run](QSessionManager& manager) {
+        if (!mayEndWithTheSession(run->desk))
+            manager.cancel();
+    });
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &run->desk, [&run] {
+        run.reset();
+        std::fflush(nullptr);
+        std::_Exit(EXIT_SUCCESS);
+    });
+}
+
+} // namespace
+
 int nverp_qz(const QStringList& arguments) {
+    DesktopDialogs dialogs;
+    // A windowed program started from the desktop has no standard error: what it has to say is shown instead.
+    const auto tell = [&dialogs](const QString& text, bool isFailure) {
+        if (os::hasStandardError()) {
+            std::fputs(text.toLocal8Bit().constData(), isFailure ? stderr : stdout);
+            return;
+        }
+        dialogs.show({.text = text.trimmed(),
+                      .title = product::title,
+                      .icon = isFailure ? Message::Icon::Stop : Message::Icon::Information});
+    };
     const CommandLine line = commandLineOf(arguments, QDir::currentPath());
     if (line.folder.isEmpty()) {
-        std::fputs(line.answer.toLocal8Bit().constData(), line.status == 0 ? stdout : stderr);
+        tell(line.answer, line.status != 0);
         return line.status;
     }
     // As the launcher does: the folder is made when it is absent, and the program runs in it.
     const QString& folder = line.folder;
     if (!QDir().mkpath(folder) || !QDir::setCurrent(folder)) {
-        const QString shown = QDir::toNativeSeparators(folder);
-        std::fputs(("nverp_qz: 無法使用工作目錄 / cannot work in the folder " + shown + '\n').toLocal8Bit().constData(),
-                   stderr);
+        tell("nverp_qz: 無法使用工作目錄 / cannot work in the folder " + QDir::toNativeSeparators(folder) + '\n', true);
         return EXIT_FAILURE;
     }
+    // The log of a program without a standard error belongs in the working folder's own temp.
+    os::keepLog(QDir(folder).filePath("temp/nverp_qz.log"));
     QApplication::setQuitOnLastWindowClosed(false);
-    DesktopDialogs dialogs;
     Clock clock;
     DesktopDocumentOpener documents;
     DesktopMailClient mail;
     DesktopPrinter printer;
     try {
-        Station station(folder, {dialogs, clock, documents, mail, &printer});
-        const Registry registry = allWindows();
-        Desk desk(station, registry);
-        // The caller-ID box is loaded for the whole run and freed before the windows close.
-        const CallerIdBoxInstallation callerIdBox(station.settings(), station.folder());
-        dialogs.setFrame(&desk);
-        printer.showOn(desk);
-        if (StartUp(desk).run())
-            workUntilHidden(desk);
+        std::optional<Run> run(std::in_place, folder, Ports{dialogs, clock, documents, mail, &printer});
+        dialogs.setFrame(&run->desk);
+        printer.showOn(run->desk);
+        endWithTheSession(run);
+        if (StartUp(run->desk).run())
+            workUntilHidden(run->desk);
         return EXIT_SUCCESS;
     } catch (const std::exception& failure) {
         dialogs.show({.text = "系統無法啟動。\n" + QString::fromUtf8(failure.what()),

@@ -30,6 +30,10 @@ private:
     Station& station_;
 };
 
+/// Whether the program may end with the system's session now, as 結束 would end it without a question: no window
+/// holds typed entries that are not saved, and none is in the middle of what the clerk asked of it.
+bool mayEndWithTheSession(const Desk& desk);
+
 /// The whole program, from its command line `nverp_qz [FOLDER]` (the arguments after the program's name) to its end:
 /// it works in the office's working folder FOLDER, or else in the current one. Gives its exit status.
 int nverp_qz(const QStringList& arguments);

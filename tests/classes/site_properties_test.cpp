@@ -1,5 +1,6 @@
 // What a site's adjustment program can change in a window, tried on the voucher form.
 
+#include "classes/desk/window_frame.h"
 #include "core/site_programs.h"
 #include "support/clerk.h"
 
@@ -96,7 +97,7 @@ TEST_F(SiteProperties, AWindowIsPlacedColouredAndMovedByItsOwnMenuBar) {
     Window form = adjusted("Showinit('M1', 0, 0); ooKey.backcolor = 255;"
                            "ooKey.pshortcut1 = '下移@ ooKey.top = 3'; ooKey.pshortcut3 = '不見@1';",
                            "job");
-    const QWidget& frame = *form.form().parentWidget();
+    const QWidget& frame = *WindowFrame::of(form.form());
     EXPECT_EQ(frame.pos(), QPoint(0, 0));
     EXPECT_EQ(form.form().palette().color(QPalette::Window), QColor(Qt::red));
     clerk.perform([&] { form.form().RightClick(); });

@@ -1,3 +1,4 @@
+#include "classes/desk/window_frame.h"
 #include "classes/grids/table_view.h"
 #include "classes/look/theme.h"
 #include "support/clerk.h"
@@ -17,7 +18,7 @@ TEST(WindowFrames, AWindowThatGrowsAfterItOpensStaysWithinTheWorkspace) {
     Clerk clerk(office);
     clerk.desk().resize(1280, 800);
     auto form = clerk.open("advmark");
-    const QWidget* frame = form.form().parentWidget();
+    const QWidget* frame = WindowFrame::of(form.form());
     const QRect room = clerk.desk().workspace()->rect().adjusted(-8, -8, 8, 8);
     EXPECT_TRUE(room.contains(frame->geometry()))
         << "at " << frame->x() << ',' << frame->y() << ", " << frame->width() << " wide, in " << room.width();
@@ -30,11 +31,11 @@ TEST(WindowFrames, AWindowWithPagesOpensAsLargeAsItsLargestPage) {
     clerk.desk().resize(1280, 800);
     for (const char* name : {"meb", "goodsm", "ctmrec"}) {
         stdforms& form = clerk.open(name).form();
-        const QSize opened = form.parentWidget()->size();
+        const QSize opened = WindowFrame::of(form)->size();
         for (stdpage* pages : form.controlsOf<stdpage>())
             for (int page = 1; page < pages->pageCount(); ++page) {
                 clerk.perform([&] { form.act([&] { pages->turnTo(page); }); });
-                EXPECT_EQ(form.parentWidget()->size(), opened) << name << ", page " << page + 1;
+                EXPECT_EQ(WindowFrame::of(form)->size(), opened) << name << ", page " << page + 1;
             }
     }
 }
@@ -46,7 +47,7 @@ TEST(WindowFrames, AGridOfManyColumnsFitsAWindowThatFillsTheScreen) {
     Clerk clerk(office);
     clerk.desk().resize(1280, 720);
     stdforms& form = clerk.open("cash").form();
-    QWidget* frame = form.parentWidget();
+    QWidget* frame = WindowFrame::of(form);
     clerk.perform([&] {
         const QPoint title(frame->width() / 2, 20);
         QMouseEvent twice(QEvent::MouseButtonDblClick, title, frame->mapToGlobal(title), Qt::LeftButton, Qt::LeftButton,
@@ -61,13 +62,38 @@ TEST(WindowFrames, AGridOfManyColumnsFitsAWindowThatFillsTheScreen) {
     EXPECT_EQ(messages->horizontalScrollBar()->maximum(), 0) << "grid " << messages->width() << " wide";
 }
 
+// On a screen of 1024 by 768 the customer and member forms are wider than the workspace. The window stays on it and
+// scrolls: the form keeps the room it needs, and each control, the exit at the far right too, is scrolled into sight
+// when it takes the focus.
+TEST(WindowFrames, AWindowLargerThanTheWorkspaceStaysOnItAndScrollsToEachControl) {
+    Office office;
+    Clerk clerk(office);
+    clerk.desk().resize(1024, 768 - 52);
+    const QRect room = clerk.desk().workspace()->rect();
+    for (const char* name : {"ctm", "meb"}) {
+        stdforms& form = clerk.open(name).form();
+        const WindowFrame& frame = *WindowFrame::of(form);
+        EXPECT_TRUE(room.adjusted(-8, -8, 8, 8).contains(frame.geometry())) << name;
+        EXPECT_GE(form.width(), form.minimumSizeHint().width()) << name << " is not squeezed";
+        ASSERT_GT(form.minimumSizeHint().width(), room.width()) << name << " needs more room than there is";
+        const auto* scroller = form.parentWidget()->parentWidget();
+        for (QWidget* control : {form.control("closebtn").widget(), form.control("cacul").widget()}) {
+            ASSERT_NE(control, nullptr) << name;
+            clerk.perform([&] { control->setFocus(); });
+            const QRect seen(control->mapTo(scroller, QPoint()), control->size());
+            EXPECT_TRUE(scroller->rect().contains(seen)) << name << ": " << control->objectName().toStdString();
+        }
+    }
+}
+
 // A call's pop-up draws its own face and has no title bar; other windows keep theirs.
 TEST(WindowFrames, APopUpWithoutATitleBarBeginsAtItsFramesTop) {
     Office office;
     Clerk clerk(office);
     constexpr int titleHeight = 30;
-    EXPECT_LT(clerk.open("opentel1").form().y(), titleHeight);
-    EXPECT_GE(clerk.open("ckind").form().y(), titleHeight);
+    const auto top = [](const stdforms& form) { return form.mapTo(WindowFrame::of(form), QPoint()).y(); };
+    EXPECT_LT(top(clerk.open("opentel1").form()), titleHeight);
+    EXPECT_GE(top(clerk.open("ckind").form()), titleHeight);
 }
 
 // The controls show only once the form is declared; the window is measured with them, not as it was without them:

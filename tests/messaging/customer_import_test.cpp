@@ -54,7 +54,7 @@ protected:
             bytes += big5::encode(big5::padded(row.code, 10) + big5::padded(row.name, 100) + row.age.rightJustified(3) +
                                   row.birthday + big5::padded(row.remark, 254)) +
                      "\r\n";
-        const QString path = office.folder() + "/in/list.txt";
+        const QString path = office.folder() + "/in/客戶名單-汤.txt";
         QDir().mkpath(office.folder() + "/in");
         QFile file(path);
         file.open(QIODevice::WriteOnly);
@@ -68,11 +68,11 @@ protected:
             text +=
                 QStringList{row.code, '"' + row.name + '"', row.age, row.birthday, '"' + row.remark + '"'}.join(',') +
                 '\n';
-        return office.write("in/list.csv", text);
+        return office.write("in/客戶名單-汤.csv", text);
     }
 
     QString workbook(const std::vector<Customer>& rows) {
-        const QString path = office.folder() + "/in/list.xls";
+        const QString path = office.folder() + "/in/客戶名單-汤.xls";
         QStringList lines;
         for (const Customer& row : rows)
             lines << QStringList{row.code, row.name, row.age, row.birthday, row.remark}.join('\t');
@@ -112,6 +112,7 @@ TEST_F(CustomerImport, OpeningTheWindowWritesNoChangeLogEntry) {
     EXPECT_EQ(changeLogCount(office.station()), before + 1);
 }
 
+// Each file is named with a character that is not Big5, which no Windows code page of Taiwan can name.
 TEST_F(CustomerImport, TheSameCustomersImportAlikeFromEachKindOfFile) {
     office.add("ctm", {{"ctmno", "C002"}, {"ctmname", "舊名"}, {"tel1", "02-1111"}});
     const QStringList expected{"C002|李美麗|7|2018-02-20||02-1111", "C001|王小明|35|1990-01-05|老客戶,喜歡綠茶|"};

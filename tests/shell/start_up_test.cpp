@@ -3,6 +3,7 @@
 #include "shell/start_up.h"
 #include "support/clerk.h"
 #include "support/programs.h"
+#include "support/systems.h"
 
 #include <QDir>
 #include <QFile>
@@ -220,6 +221,30 @@ TEST(StartUp, AFullChangeLogInUseElsewhereIsArchivedAtALaterStartOrOnceTheClerkH
     EXPECT_THAT(archives(), ElementsAre("nvlog20250616_10.csv"));
     EXPECT_EQ(office.read("upd/nvlog20250616_10.csv").count('\n'), rows + 1);
     EXPECT_LT(changeLogCount(office.station()), 10);
+}
+
+TEST(StartUp, TheFrameShowsNoCloseBoxAndEndsWithTheSessionOnlyWhenNothingWouldBeLost) {
+    Office office;
+    office.settings().turn(setting::firstRun, false);
+    office.settings().save();
+    Clerk clerk(office);
+    ASSERT_TRUE(startUp(clerk));
+    const Qt::WindowFlags flags = clerk.desk().windowFlags();
+    EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
+    // Windows draws a close box with the system menu, and with the minimise and maximise boxes.
+    EXPECT_EQ(flags.testAnyFlags(Qt::WindowMinMaxButtonsHint | Qt::WindowSystemMenuHint), !onWindows);
+
+    EXPECT_TRUE(mayEndWithTheSession(clerk.desk()));
+    auto prospect = clerk.open("ctmp");
+    EXPECT_TRUE(mayEndWithTheSession(clerk.desk())) << "a window that holds nothing typed";
+    prospect.press("newbtn").type("ctmname", "王小明").key(Qt::Key_Tab);
+    EXPECT_FALSE(mayEndWithTheSession(clerk.desk()));
+    prospect.press("abortbtn");
+    office.messages();
+    EXPECT_TRUE(mayEndWithTheSession(clerk.desk()));
+    clerk.perform([&] {
+        clerk.desk().windows().back()->act([&] { EXPECT_FALSE(mayEndWithTheSession(clerk.desk())) << "at work"; });
+    });
 }
 
 /// The real program, in a working folder of its own.

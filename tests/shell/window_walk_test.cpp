@@ -197,7 +197,7 @@ private:
     /// A window stands whole on the desk, wherever it opened: a pick list at the box that asked for it, a window as
     /// large as its controls made it grow.
     void checkPlace(const Route& route, const stdforms& form) {
-        const auto* frame = static_cast<const WindowFrame*>(form.parentWidget());
+        const auto* frame = WindowFrame::of(form);
         const QRect body = frame->body().translated(frame->pos());
         if (!frame->parentWidget()->rect().contains(body))
             gap(route.describe() + QString(" stands partly off the desk of %1 by %2, at %3,%4 and %5 by %6")

@@ -1,6 +1,7 @@
 // usage: gallery OUT [WINDOW...]
 // Opens every window, or the named ones, over sample data. Writes their pictures to OUT/forms and the reports of the
-// print forms to OUT/reports, and fails when one does not open, does not fit the screen, clips a caption, puts a
+// print forms to OUT/reports, and fails when one does not open, does not fit a screen of 1280 by 720 (or does not
+// stay on one of 1024 by 768 and scroll to each of its controls there), clips a caption, puts a
 // control off the window or over another, cuts the text of a box, shows a part of a list row or hides rows of a list
 // with no scroll bar.
 
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -34,6 +36,9 @@ namespace {
 constexpr int sampleCustomers = 60;
 /// A screen of 1280 by 720, less the frame's title and menu.
 constexpr QSize largestWindow(1280, 668);
+/// The frame on a screen of 1280 by 720, and on one of 1024 by 768, on which a window may be too large but scrolls.
+constexpr QSize largeDesk(1280, 720);
+constexpr QSize smallDesk(1024, 768 - 52);
 
 class Gallery {
 public:
@@ -98,13 +103,14 @@ private:
         if (test::Window window(clerk, form);
             dynamic_cast<EntryForm*>(&form) && form.findControl("editbtn") && window.isUsable("editbtn"))
             photograph(window.press("editbtn").form(), form.name() + "-edit");
+        checkOnASmallScreen(clerk, form, form.name());
     }
 
     void photograph(stdforms& form, const QString& file) {
         // Qt shows or hides a list's scroll bars, and then spreads its columns again, only through events that the
         // last change posted: the picture shows the window as the desk does once they are handled.
         QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
-        auto* frame = static_cast<WindowFrame*>(form.parentWidget());
+        auto* frame = WindowFrame::of(form);
         const QSize wanted = frame->sizeHint() - (frame->size() - frame->body().size());
         if (wanted.width() > largestWindow.width() || wanted.height() > largestWindow.height())
             fault(file, QString("too large: %1 by %2").arg(wanted.width()).arg(wanted.height()));
@@ -132,6 +138,37 @@ private:
         }
         if (!frame->grab(frame->body()).save(out_ + "/forms/" + file + ".png"))
             fault(file, "the picture cannot be written");
+    }
+
+    /// On the smaller screen the window stays on the desk, keeps the room its controls take, and scrolls as far as
+    /// they reach.
+    void checkOnASmallScreen(Clerk& clerk, stdforms& form, const QString& file) {
+        clerk.perform([&] { clerk.desk().resize(smallDesk); });
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
+        const WindowFrame* frame = WindowFrame::of(form);
+        if (!frame->parentWidget()->rect().contains(frame->body().translated(frame->pos())))
+            fault(file, "stands partly off a desk of 1024 by 768");
+        const auto* scroller = qobject_cast<const QScrollArea*>(form.parentWidget()->parentWidget());
+        const QSize needed = form.minimumSizeHint();
+        if (!scroller || form.width() < needed.width() || form.height() < needed.height()) {
+            fault(file, QString("squeezed on a desk of 1024 by 768: %1 by %2 of %3 by %4")
+                            .arg(form.width())
+                            .arg(form.height())
+                            .arg(needed.width())
+                            .arg(needed.height()));
+        } else {
+            const QSize seen = scroller->viewport()->size();
+            const QScrollBar* across = scroller->horizontalScrollBar();
+            const QScrollBar* down = scroller->verticalScrollBar();
+            if (form.width() > seen.width() &&
+                (!across->isVisible() || across->maximum() < form.width() - seen.width()))
+                fault(file, "on a desk of 1024 by 768 its right part cannot be reached");
+            if (form.height() > seen.height() &&
+                (!down->isVisible() || down->maximum() < form.height() - seen.height()))
+                fault(file, "on a desk of 1024 by 768 its lower part cannot be reached");
+        }
+        clerk.perform([&] { clerk.desk().resize(largeDesk); });
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
     }
 
     /// What the clerk reads or works; the parts within one of them are its own affair.

@@ -3,6 +3,7 @@
 #include "classes/forms/stdforms.h"
 #include "classes/look/theme.h"
 
+#include <QApplication>
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -25,13 +26,41 @@ void forgetSizes(QWidget& form) {
         layout->invalidate();
 }
 
+/// Holds the form at its size and scrolls it when the frame is smaller, as on a small screen. It asks for the room
+/// that the form asks for; the frame alone bounds it by the workspace.
+class FormScroller : public QScrollArea {
+public:
+    explicit FormScroller(QWidget& form) {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setWidget(&form);
+        viewport()->setAutoFillBackground(false);
+        // The clerk moves through a window by the keys: the control that takes the focus is scrolled into sight.
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (now && widget() && widget()->isAncestorOf(now))
+                ensureWidgetVisible(now, 8, 8);
+        });
+    }
+
+    QSize sizeHint() const override { return widget() ? widget()->sizeHint() : QSize(); }
+    QSize minimumSizeHint() const override { return widget() ? widget()->minimumSizeHint() : QSize(); }
+};
+
 } // namespace
 
-WindowFrame::WindowFrame(stdforms& form, QWidget* workspace) : QWidget(workspace), form_(form) {
+WindowFrame* WindowFrame::of(const QWidget& form) {
+    for (QWidget* widget = form.parentWidget(); widget; widget = widget->parentWidget())
+        if (auto* frame = dynamic_cast<WindowFrame*>(widget))
+            return frame;
+    return nullptr;
+}
+
+WindowFrame::WindowFrame(stdforms& form, QWidget* workspace)
+    : QWidget(workspace), form_(form), scroller_(new FormScroller(form)) {
     auto* layout = new QVBoxLayout(this);
     const int border = isBackdrop() ? 0 : shadow + 1;
     layout->setContentsMargins(border, isBackdrop() ? 0 : shadow + titleBar().height(), border, border);
-    layout->addWidget(&form);
+    layout->addWidget(scroller_);
     setMouseTracking(true);
     form.setCursor(Qt::ArrowCursor);
     form.installEventFilter(this);
@@ -77,7 +106,7 @@ void WindowFrame::place() {
         setGeometry(isBackdrop() ? room : room.adjusted(-shadow, -shadow, shadow, shadow));
         return;
     }
-    resize(size().boundedTo(room.size() + QSize(2 * shadow, 2 * shadow)).expandedTo(minimumSizeHint()));
+    resize(withinRoom(size().expandedTo(minimumSizeHint())));
     const QPoint centred((room.width() - width()) / 2, (room.height() - height()) * 2 / 5);
     move(inRoom(movedByUser_ ? pos() : form_.wantedPosition().value_or(centred)));
 }
@@ -105,8 +134,12 @@ bool WindowFrame::eventFilter(QObject* target, QEvent* event) {
     return false;
 }
 
+QSize WindowFrame::withinRoom(QSize wanted) const {
+    return wanted.boundedTo(parentWidget()->size() + QSize(2 * shadow, 2 * shadow));
+}
+
 void WindowFrame::grow() {
-    resize(size().expandedTo(minimumSizeHint()));
+    resize(withinRoom(size().expandedTo(minimumSizeHint())));
     // A window that grew once it was shown, as one that fills its pages then does, keeps all of it in reach.
     if (!isBackdrop())
         move(inRoom(pos()));
@@ -167,7 +200,7 @@ void WindowFrame::mouseMoveEvent(QMouseEvent* event) {
     if (drag_ == Drag::Move)
         moveWithin(mapToParent(event->pos()) - grip_);
     else
-        resize(QRect(QPoint(), event->pos() + grip_).size().expandedTo(minimumSizeHint()));
+        resize(withinRoom(QRect(QPoint(), event->pos() + grip_).size().expandedTo(minimumSizeHint())));
 }
 
 void WindowFrame::mouseReleaseEvent(QMouseEvent*) {

@@ -1,15 +1,21 @@
 #pragma once
 
+#include <QScrollArea>
 #include <QWidget>
 
 namespace nv {
 
 class stdforms;
 
-/// The title bar and border around one window of the desk. It is moved by its title and sized by its corner.
+/// The title bar and border around one window of the desk. It is moved by its title and sized by its corner. It is
+/// never larger than the workspace: a window that needs more room scrolls within it, so that every control can be
+/// reached on a small screen.
 class WindowFrame : public QWidget {
 public:
     WindowFrame(stdforms& form, QWidget* workspace);
+
+    /// The frame around `form`; nothing for a form that is not on the desk.
+    static WindowFrame* of(const QWidget& form);
 
     void setActive(bool active);
     /// The window with its title and border, without its shadow.
@@ -32,14 +38,17 @@ private:
     void place();
     /// The position nearest to `wanted` at which the frame lies on the workspace, its shadow aside.
     QPoint inRoom(QPoint wanted) const;
-    /// Takes the size that the window's content now needs, and stays on the workspace.
+    /// Takes the size that the window's content now needs, as far as the workspace allows, and stays on it.
     void grow();
+    /// `wanted`, but no larger than the workspace.
+    QSize withinRoom(QSize wanted) const;
     Drag dragAt(QPoint point) const;
     /// Empty for a window without a title bar.
     QRect titleBar() const;
     QRect closeBox() const;
 
     stdforms& form_;
+    QScrollArea* scroller_;
     bool active_ = false;
     bool movedByUser_ = false;
     Drag drag_ = Drag::None;

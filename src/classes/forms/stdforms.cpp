@@ -124,15 +124,15 @@ void stdforms::opened() {
 }
 
 void stdforms::placeAt(int row, int column) {
-    const bool framed = opener_ && opener_->parentWidget() && opener_->kind() != WindowKind::Backdrop;
-    if (framed)
-        position_ = opener_->parentWidget()->pos() + cellsToPixels(*this, row, column);
+    const WindowFrame* frame = opener_ ? WindowFrame::of(*opener_) : nullptr;
+    if (frame && opener_->kind() != WindowKind::Backdrop)
+        position_ = frame->pos() + cellsToPixels(*this, row, column);
 }
 
 void stdforms::moveAsPropertiesSay() {
     position_ =
         cellsToPixels(*this, properties_.at("top").number().toDouble(), properties_.at("left").number().toDouble());
-    if (auto* frame = static_cast<WindowFrame*>(parentWidget()))
+    if (WindowFrame* frame = WindowFrame::of(*this))
         frame->moveWithin(*position_);
 }
 
@@ -142,7 +142,8 @@ std::optional<QPoint> stdforms::wantedPosition() const {
         return anchor == 5 ? std::nullopt : position_;
     // A window too large for its anchor moves up and to the left until it stands in the middle.
     const QPoint corner = cellsToPixels(*this, station().anchor(anchor).top, station().anchor(anchor).left);
-    const QSize spare = desk_.workspace()->size() - (parentWidget() ? parentWidget()->size() : size());
+    const WindowFrame* frame = WindowFrame::of(*this);
+    const QSize spare = desk_.workspace()->size() - (frame ? frame->size() : size());
     return QPoint(std::min(corner.x(), spare.width() / 2), std::min(corner.y(), spare.height() / 2));
 }
 

@@ -4,6 +4,7 @@
 #include "classes/preview/page_view.h"
 #include "core/mail/nvmail.h"
 #include "core/reporting/progress.h"
+#include "platform/os/paths.h"
 #include "platform/report/exports/exports.h"
 #include "platform/report/exports/saved_document.h"
 
@@ -85,7 +86,7 @@ void nvpreview::writeFile(const Conversion& conversion, const cusoptions& option
     const bool isXml = conversion.format == Format::Rpd && path.endsWith(".xml", Qt::CaseInsensitive);
     const Progress progress(station(), station().text("報表轉檔中", "Converting"));
     if (report::exportDocument(pages, isXml ? Format::RpdXml : *conversion.format, path, std::cref(progress)))
-        tell(station().text("轉檔完成:", "Converted: ") + path);
+        tell(station().text("轉檔完成:", "Converted: ") + os::shownPath(path));
 }
 
 void nvpreview::writePictures(const cusoptions& options) {
@@ -108,7 +109,7 @@ void nvpreview::openSaved() {
         return;
     view().setDocument(report::readSavedDocument(*path));
     view().goToPage(1);
-    tell("Report: " + *path);
+    tell("Report: " + os::shownPath(*path));
 }
 
 } // namespace nv

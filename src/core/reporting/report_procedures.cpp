@@ -3,6 +3,7 @@
 #include "core/reporting/printer.h"
 #include "core/reporting/report_runner.h"
 #include "core/scripting/program_run.h"
+#include "platform/os/paths.h"
 #include "platform/report/exports/exports.h"
 
 namespace nv {
@@ -39,11 +40,12 @@ std::optional<report::Document> layOutSelected(ProgramRun& run, const QString& l
 void writeTextFile(ProgramRun& run, const QString& layout) {
     Station& station = run.station();
     const QString path = station.temporaryPath() + ".txt";
-    station.msgbox(station.text("C檔案名稱:", "CFilename:") + path);
+    const QString shown = os::shownPath(path);
+    station.msgbox(station.text("C檔案名稱:", "CFilename:") + shown);
     if (const auto document = layOutSelected(run, layout)) {
         report::exportDocument(*document, report::Format::Text, path);
         station.msgbox(
-            station.text("S檔案名稱:" + path + "  轉檔完成", "SFilename:" + path + "  Conversion to complete"));
+            station.text("S檔案名稱:" + shown + "  轉檔完成", "SFilename:" + shown + "  Conversion to complete"));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "customers/forms/address_pad.h"
 #include "customers/rules/address_tree.h"
+#include "platform/os/paths.h"
 
 #include <QDir>
 
@@ -105,7 +106,7 @@ private:
 Entry& tableFileBox(stdforms& form, const QString& fileName) {
     Entry& path = form.box("path C(250)", "全省地址資料檔")
                       .chars(50)
-                      .initial(QDir::toNativeSeparators(form.station().folder() + '/' + fileName));
+                      .initial(os::shownPath(form.station().folder() + '/' + fileName));
     const auto browse = [&form, &path] {
         const auto chosen = form.station().ports().dialogs.chooseFileToOpen(
             {"請選擇欲匯入之資料檔", "DBF (*.dbf)", path.text(), "開啟"});

@@ -6,6 +6,7 @@
 #include "messaging/rules/line_ends.h"
 #include "messaging/rules/sms_service.h"
 
+#include "platform/os/paths.h"
 #include "platform/values/big5.h"
 
 #include <QFileInfo>
@@ -43,7 +44,7 @@ protected:
     /// "S...完成!" when every row went; otherwise names those that did not, which stay listed and ticked.
     void report(const Outcome& outcome, const QString& done, const QString& failed) {
         if (outcome.unsent.isEmpty())
-            msgbox(done + station().folder());
+            msgbox(done + os::shownPath(station().folder()));
         else
             msgbox("W" + outcome.unsent.join(",") + failed);
     }

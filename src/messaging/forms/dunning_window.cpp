@@ -3,6 +3,7 @@
 #include "messaging/forms/batch_window.h"
 #include "messaging/rules/dunning.h"
 #include "messaging/rules/sms_service.h"
+#include "platform/os/paths.h"
 
 namespace nv {
 namespace {
@@ -81,7 +82,7 @@ private:
         if (!tooLong.isEmpty())
             msgbox("S" + tooLong + "簡訊過長無法發送");
         if (outcome.unsent.isEmpty())
-            msgbox("S簡訊傳送完成!" + station().folder());
+            msgbox("S簡訊傳送完成!" + os::shownPath(station().folder()));
         else
             msgbox("W" + outcome.unsent.join(",") + "傳送有誤,請檢查!");
     }

@@ -3,6 +3,7 @@
 #include "classes/forms/stdforms.h"
 #include "messaging/rules/transfer_set.h"
 #include "platform/os/file_error.h"
+#include "platform/os/paths.h"
 
 #include <QDir>
 
@@ -14,7 +15,7 @@ constexpr int mostFiles = 8;
 
 /// The folder `BAK` of the working folder, where sets are written and looked for unless the clerk says otherwise.
 QString defaultFolder(const Station& station) {
-    return QDir::toNativeSeparators(QDir(station.folder()).filePath("BAK")) + QDir::separator();
+    return os::shownPath(QDir(station.folder()).filePath("BAK")) + QDir::separator();
 }
 
 TransferKind kindOf(const Entry& options) {
@@ -83,7 +84,7 @@ private:
     void choose() {
         const auto chosen = station().ports().dialogs.chooseFileToOpen(
             {"請選擇欲匯入之資料檔", "DBF (*.dbf *.DBF)", entry("path").text().trimmed(), "開啟"});
-        entry("path").setValue(chosen ? QDir::toNativeSeparators(*chosen) : QString());
+        entry("path").setValue(chosen ? os::shownPath(*chosen) : QString());
     }
 
     void read() {

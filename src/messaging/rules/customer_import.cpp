@@ -1,6 +1,7 @@
 #include "messaging/rules/customer_import.h"
 
 #include "platform/os/file_error.h"
+#include "platform/os/paths.h"
 #include "platform/store/store.h"
 #include "platform/text/text_table.h"
 #include "platform/values/big5.h"
@@ -58,7 +59,7 @@ struct Workbook {
 
 Cursor readWorkbook(const QString& path, const std::vector<Field>& columns) {
     Workbook book;
-    if (freexl_open(path.toLocal8Bit().constData(), &book.handle) != FREEXL_OK)
+    if (freexl_open(os::pathForCLibrary(path).constData(), &book.handle) != FREEXL_OK)
         throw FileError("無法讀取試算表檔案", path);
     unsigned int rowCount = 0;
     unsigned short columnCount = 0;

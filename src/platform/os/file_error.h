@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/os/paths.h"
 #include "platform/values/error.h"
 
 namespace nv {
@@ -9,7 +10,7 @@ class FileError : public Error {
 public:
     /// `FileError("無法寫入檔案", path, file.errorString())`
     FileError(const QString& failure, const QString& path, const QString& reason = {})
-        : Error(failure + ' ' + path + (reason.isEmpty() ? QString() : " (" + reason + ')')) {}
+        : Error(failure + ' ' + os::shownPath(path) + (reason.isEmpty() ? QString() : " (" + reason + ')')) {}
 };
 
 } // namespace nv

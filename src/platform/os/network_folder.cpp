@@ -24,13 +24,11 @@ bool isUncPath(const QString& path) {
 #ifdef _WIN32
 
 std::optional<QString> networkFileSystemOf(const QString& path, const QString&, const QStringList&) {
-    const QString absolute = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-    if (isUncPath(absolute))
-        return QString("UNC");
-    const std::wstring root = absolute.left(2).toStdWString() + L"\\";
-    if (absolute.size() >= 2 && absolute.at(1) == ':' && GetDriveTypeW(root.c_str()) == DRIVE_REMOTE)
-        return QString("遠端磁碟");
-    return std::nullopt;
+    // A path that is not there yet is judged by the folder in which it would be made.
+    QFileInfo place(QFileInfo(path).absoluteFilePath());
+    while (!place.exists() && !place.isRoot())
+        place = QFileInfo(place.absolutePath());
+    return windowsNetworkFileSystemOf(QDir::toNativeSeparators(place.absoluteFilePath()), systemVolumes());
 }
 
 #else

@@ -113,6 +113,10 @@ QByteArray pathForCLibrary(const QString& path) {
 #endif
 }
 
+QString shownPath(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
 bool isPlainFileName(const QString& name) {
     const auto isForbidden = [](QChar character) {
         return character < ' ' || character == '/' || character == '\\' || character == ':';

@@ -25,8 +25,13 @@ std::optional<QString> existingPath(const QString& written, const QString& worki
 QString shippedDataFile(const QString& folder, const QString& name);
 
 /// A path as the bytes that a C library opens files by: in the system's encoding on Linux, in UTF-8 on Windows,
-/// where the libraries we use turn it into the wide form that reaches every name.
+/// where the libraries we use turn it into the wide form that reaches every name (SQLite does so itself; the Windows
+/// build of libxlsxwriter and FreeXL is made to).
 QByteArray pathForCLibrary(const QString& path);
+
+/// A path as the clerk reads it: with the system's own separators, "C:\\Users\\…\\客戶清單.pdf" on Windows, which
+/// is how every other program there writes one.
+QString shownPath(const QString& path);
 
 /// Whether `name` names a file within a folder and cannot lead out of it: no separator, drive or "..".
 bool isPlainFileName(const QString& name);

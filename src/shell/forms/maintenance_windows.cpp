@@ -4,6 +4,7 @@
 #include "classes/controls/getkey.h"
 #include "classes/forms/stdforms.h"
 #include "core/station.h"
+#include "platform/os/paths.h"
 #include "platform/values/big5.h"
 #include "shell/rules/data_copies.h"
 #include "shell/rules/database_upkeep.h"
@@ -176,14 +177,14 @@ public:
 
 private:
     Entry& folderBox(const QString& name, const QString& caption, const QString& preset) {
-        Entry& folder = box(name + " C(120)", caption).initial(QDir::toNativeSeparators(preset)).chars(46);
+        Entry& folder = box(name + " C(120)", caption).initial(os::shownPath(preset)).chars(46);
         return folder.with(button(name + "browse", "瀏覽", [this, &folder] { browse(folder); }));
     }
 
     void browse(Entry& folder) {
         const auto chosen =
             station().ports().dialogs.chooseFolder({.title = "請選擇一磁碟目錄", .start = station().folder()});
-        folder.setValue(chosen ? QDir::toNativeSeparators(*chosen) + QDir::separator() : QString());
+        folder.setValue(chosen ? os::shownPath(*chosen) + QDir::separator() : QString());
     }
 
     void confirm() {

@@ -2,6 +2,7 @@
 
 #include "core/change_log.h"
 #include "core/station.h"
+#include "platform/os/paths.h"
 #include "platform/store/presence.h"
 #include "schema/schema.h"
 #include "schema/staged_databases.h"
@@ -124,7 +125,7 @@ void moveToFiles(Station& station) {
 QString storePlace(Station& station) {
     const std::optional<ServerAddress>& server = station.store().server();
     if (!server)
-        return station.text("資料檔 ", "Files in ") + QDir::toNativeSeparators(station.store().folder());
+        return station.text("資料檔 ", "Files in ") + os::shownPath(station.store().folder());
     // Without a host the client library reaches the server on this machine.
     QString place = server->host.isEmpty() ? station.text("本機", "this machine") : server->host;
     if (!server->port.isEmpty())

@@ -1,4 +1,6 @@
+#include "platform/os/file_error.h"
 #include "platform/os/file_lock.h"
+#include "platform/os/log.h"
 #include "platform/os/paths.h"
 #include "platform/os/replace_file.h"
 #include "support/printing.h"
@@ -61,6 +63,33 @@ TEST_F(Os, APlainFileNameCannotLeaveItsFolder) {
     EXPECT_TRUE(isPlainFileName("客戶..1.dbf"));
     for (const char* name : {"", "..", "../a", "a\\b", "c:a", "a\nb"})
         EXPECT_FALSE(isPlainFileName(name)) << name;
+}
+
+TEST_F(Os, APathIsShownWithTheSystemsOwnSeparators) {
+    // Qt and the settings write slashes; the clerk reads what the system writes.
+    const std::tuple<QString, QString, QString> cases[] = {
+        {"C:/Users/王小明/客戶清單.pdf", R"(C:\Users\王小明\客戶清單.pdf)", "C:/Users/王小明/客戶清單.pdf"},
+        {R"(C:\office/bak\)", R"(C:\office\bak\)", R"(C:\office/bak\)"},
+        {"//nas/office", R"(\\nas\office)", "//nas/office"},
+        {"", "", ""},
+    };
+    for (const auto& [path, onWindows, elsewhere] : cases)
+        EXPECT_EQ(shownPath(path), test::onWindows ? onWindows : elsewhere) << path.toStdString();
+    EXPECT_EQ(QString(FileError("無法寫入檔案", "C:/a/客戶.xlsx", "滿了").what()),
+              test::onWindows ? R"(無法寫入檔案 C:\a\客戶.xlsx (滿了))" : "無法寫入檔案 C:/a/客戶.xlsx (滿了)");
+}
+
+TEST_F(Os, TheLogGoesToStandardErrorOrElseIntoItsFile) {
+    const QtMessageHandler previous = qInstallMessageHandler(nullptr);
+    const QString file = folder.filePath("temp/記錄.log");
+    keepLog(file, false);
+    qWarning("%s", "無法連線到資料庫伺服器");
+    qInfo("second");
+    keepLog(file, true);
+    qWarning("to standard error");
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(readFile(file), "無法連線到資料庫伺服器\nsecond\n");
+    EXPECT_TRUE(hasStandardError()) << "the test's output is read";
 }
 
 TEST_F(Os, SharedLocksKeepOutAnExclusiveOneUntilTheyEnd) {

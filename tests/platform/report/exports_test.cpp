@@ -95,6 +95,37 @@ TEST_F(Exports, AnUnwritableTargetIsReported) {
     EXPECT_THROW(exportPictures(document, folder.filePath("file/a")), FileError);
 }
 
+// On Windows the C libraries open files by narrow names, which the system reads in its ANSI code page: a workbook
+// named in Chinese went to a file of another name, and the status said it was written. "汤" is not even Big5.
+TEST_F(Exports, EachKindIsWrittenUnderAChineseNameAndReadBack) {
+    const QString place = folder.filePath("匯出-汤/客戶清單-汤");
+    const std::pair<Format, QString> kinds[] = {
+        {Format::Workbook, ".xlsx"}, {Format::Pdf, ".pdf"}, {Format::Rtf, ".rtf"},    {Format::Html, ".htm"},
+        {Format::Text, ".txt"},      {Format::Rpd, ".rpd"}, {Format::RpdXml, ".xml"},
+    };
+    for (const auto& [format, extension] : kinds)
+        ASSERT_TRUE(exportDocument(document, format, place + extension)) << extension.toStdString();
+    ASSERT_TRUE(exportPictures(document, place));
+    EXPECT_THAT(QDir(folder.filePath("匯出-汤")).entryList(QDir::Files | QDir::Hidden),
+                testing::UnorderedElementsAre("客戶清單-汤.xlsx", "客戶清單-汤.pdf", "客戶清單-汤.rtf",
+                                              "客戶清單-汤.htm", "客戶清單-汤.txt", "客戶清單-汤.rpd",
+                                              "客戶清單-汤.xml", "客戶清單-汤1.JPG", "客戶清單-汤2.JPG"))
+        << "nothing written beside them under another name";
+
+    EXPECT_EQ(test::python(R"(import sys, openpyxl
+rows = [r for r in openpyxl.load_workbook(sys.argv[1]).active.rows if r[0].is_date and r[0].value]
+print(len(rows), round(sum(r[2].value for r in rows), 2)))",
+                           {place + ".xlsx"}),
+              "60 93006.0\n");
+    EXPECT_EQ(test::outputOf("pdftotext", {place + ".pdf", "-"}).count("常年會費用"), 58);
+    EXPECT_EQ(os::readFile(place + ".rtf"), toRtf(document));
+    EXPECT_EQ(os::readFile(place + ".htm"), toHtml(document));
+    EXPECT_EQ(os::readFile(place + ".txt"), toText(document));
+    for (const char* saved : {".rpd", ".xml"})
+        EXPECT_EQ(toHtml(readSavedDocument(place + saved)), toHtml(document)) << saved;
+    EXPECT_EQ(QImage(place + "2.JPG").isNull(), false);
+}
+
 TEST_F(Exports, ASavedDocumentComesBackByItsExtension) {
     for (const QString& path : {written(Format::Rpd, "XML/a.RPD"), written(Format::RpdXml, "a.Xml")}) {
         const Document read = readSavedDocument(path);

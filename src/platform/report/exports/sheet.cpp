@@ -4,6 +4,7 @@
 #include "platform/os/replace_file.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <xlsxwriter.h>
 
@@ -66,7 +67,7 @@ void applyLook(lxw_format* format, const Sheet::Look& look) {
 class WorkbookWriter {
 public:
     WorkbookWriter(const Sheet& sheet, const QString& path, const QString& shownPath)
-        : sheet_(sheet), shownPath_(shownPath) {
+        : sheet_(sheet), path_(path), shownPath_(shownPath) {
         // The library would find out only at the end, and tell the terminal rather than us.
         if (QFile file(path); !file.open(QIODevice::WriteOnly))
             throw FileError("無法寫入檔案", shownPath, file.errorString());
@@ -84,6 +85,9 @@ public:
         worksheet_gridlines(worksheet_, sheet_.showsGrid ? LXW_SHOW_SCREEN_GRIDLINES : LXW_HIDE_ALL_GRIDLINES);
         setUpPages();
         check(workbook_close(workbook_.release()));
+        // A library that wrote somewhere else, under a name that it misread, tells no error: the file stays empty.
+        if (QFileInfo(path_).size() == 0)
+            throw FileError("無法寫入檔案", shownPath_, "nothing was written");
     }
 
 private:
@@ -151,6 +155,7 @@ private:
     }
 
     const Sheet& sheet_;
+    const QString path_;
     const QString shownPath_;
     std::unique_ptr<lxw_workbook, decltype(&lxw_workbook_free)> workbook_{nullptr, lxw_workbook_free};
     lxw_worksheet* worksheet_ = nullptr;
