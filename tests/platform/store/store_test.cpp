@@ -46,8 +46,9 @@ TEST_F(StoreValues, BigFiveKeysOfTextsInAndOutsideBigFiveAreThoseOfTheInMemoryOr
     for (const QString& name : names)
         addBill("", name);
     expectKeysAsInMemory(store);
-    // Keys are equal where the texts differ only in characters that Big5 lacks, or in trailing blanks.
-    EXPECT_EQ(store.selectValue("SELECT count(*) FROM bill WHERE big5key(name) = big5key(?)", {"王堃"}), Value(2));
+    // Keys are equal where the texts differ only in trailing blanks; characters that Big5 lacks keep their own.
+    EXPECT_EQ(store.selectValue("SELECT count(*) FROM bill WHERE big5key(name) = big5key(?)", {"王堃"}), Value(0));
+    EXPECT_EQ(store.selectValue("SELECT count(*) FROM bill WHERE big5key(name) = big5key(?)", {"王é"}), Value(1));
     EXPECT_EQ(store.selectValue("SELECT count(*) FROM bill WHERE big5key(name) = big5key(?)", {"ab"}), Value(1));
     EXPECT_EQ(store.selectValue("SELECT count(*) FROM bill WHERE big5key(name) > big5key(?)", {"王府"}), Value(7));
 }
