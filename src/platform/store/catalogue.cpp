@@ -69,7 +69,8 @@ std::optional<Field> ExpressionFields::of(const QString& column) const {
     if (found == fields_.constEnd())
         if (const auto match = aggregate.match(name); match.hasMatch())
             found = fields_.constFind(match.captured(1));
-    if (found == fields_.constEnd())
+    // A text needs no field to read as one, and a name may stand for something else that the expression gives.
+    if (found == fields_.constEnd() || found->isText())
         return std::nullopt;
     Field field = *found;
     field.name = name;

@@ -61,10 +61,10 @@ struct Catalogue {
     const ViewDefinition& view(const QString& name) const;
 };
 
-/// The field of a result column that is no table's field but is named after one: `ifnull((SELECT day ...), '') AS
-/// day`, `1 AS tradeqty`, or `max(amount)` as SQLite names it. Either store gives such a column that field's type, so
-/// that an answer comes back in the same kinds from both, whatever each works the expression out as. A name that
-/// fields of different types share names none.
+/// The field of a result column that is no table's field but is named after a date, number or logical one:
+/// `ifnull((SELECT day ...), '') AS day`, `1 AS tradeqty`, or `max(amount)` as SQLite names it. Either store gives
+/// such a column that field's type, so that an answer comes back in the same kinds from both, whatever each works the
+/// expression out as. A name that fields of different types share names none.
 class ExpressionFields {
 public:
     explicit ExpressionFields(const Catalogue& catalogue);

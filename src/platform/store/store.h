@@ -86,9 +86,9 @@ public:
     void setLockPatience(std::chrono::milliseconds patience);
 
     /// The result as a work table. A column that is a table's field has that field's type, and so has an expression
-    /// named after a field, as `ifnull((SELECT day ...), '') AS day` or an unnamed `max(amount)`: the same on both
-    /// stores. NULL reads as the empty value. The column `rid`, which `*` includes, is no field: it becomes the row's
-    /// id.
+    /// named after a date, number or logical field, as `ifnull((SELECT day ...), '') AS day` or an unnamed
+    /// `max(amount)`: the same on both stores. NULL reads as the empty value. The column `rid`, which `*` includes, is
+    /// no field: it becomes the row's id.
     Cursor select(const QString& sql, const Values& parameters = {});
     /// The result of the query for each set of parameters, in order, as select() gives them; a server is sent them
     /// all before it answers, instead of one at a time.
