@@ -81,6 +81,24 @@ TEST_F(StoreValues, OnAServerTheKeyFunctionOfAnEarlierVersionIsReplacedByOneThat
     }
 }
 
+TEST_F(StoreValues, OnAServerTheIndexesOnKeysOfAnEarlierKeyFunctionAreBuiltAgain) {
+    if (!onServer())
+        GTEST_SKIP() << "A server's own functions.";
+    // An earlier version keyed every character that Big5 lacks as FF FF, and so did the index on `no` it built.
+    store.execute("CREATE OR REPLACE FUNCTION norvane.wide_big5key(t text) RETURNS bytea LANGUAGE sql IMMUTABLE STRICT "
+                  "PARALLEL SAFE AS $$SELECT '\\xffff'::bytea$$");
+    store.execute("COMMENT ON SCHEMA norvane IS 'functions of an earlier version'");
+    for (const QString no : {"é", "😀", "王", "a"})
+        addBill(no);
+    Store station = otherStation();
+    // Read from the index alone, with the keys that it holds.
+    station.execute("SET enable_seqscan = off");
+    station.execute("SET enable_bitmapscan = off");
+    const QString below = "SELECT no FROM bill WHERE big5key(no) < big5key(?) ORDER BY big5key(no), rid";
+    EXPECT_EQ(listed(station.select(below, {"😀"}), "no"), "a,王,é");
+    EXPECT_EQ(listed(station.select(below, {"é"}), "no"), "a,王");
+}
+
 TEST_F(StoreValues, ALookUpOfACodeIsPlannedOnceForEveryCodeAndAPatternForEachPattern) {
     for (const QString no : {"A", "B", "AB"})
         addBill(no, "n" + no);

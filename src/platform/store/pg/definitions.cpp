@@ -291,8 +291,9 @@ QString keyedIndexRebuilding() {
 DECLARE
     keyed regclass;
 BEGIN
-    FOR keyed IN SELECT indexrelid::regclass FROM pg_index
-                 WHERE strpos(pg_get_indexdef(indexrelid), '%1.big5key(') > 0 LOOP
+    FOR keyed IN SELECT DISTINCT objid::regclass FROM pg_depend
+                 WHERE classid = 'pg_class'::regclass AND refclassid = 'pg_proc'::regclass AND
+                       refobjid = '%1.big5key(text)'::regprocedure LOOP
         EXECUTE 'REINDEX INDEX ' || keyed;
     END LOOP;
 END $rebuild$)")
