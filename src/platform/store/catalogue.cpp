@@ -2,6 +2,8 @@
 
 #include "platform/values/error.h"
 
+#include <QRegularExpression>
+
 namespace nv {
 namespace {
 
@@ -35,6 +37,44 @@ const ViewDefinition& Catalogue::view(const QString& name) const {
     if (const auto* found = findView(name))
         return *found;
     throw Error(QString("找不到資料檢視 %1").arg(name));
+}
+
+ExpressionFields::ExpressionFields(const Catalogue& catalogue) {
+    QSet<QString> shared;
+    for (const DatabaseDefinition& database : catalogue.databases)
+        for (const TableDefinition& table : database.tables)
+            for (const Field& field : *table.columns) {
+                const auto known = fields_.constFind(field.name);
+                if (known == fields_.constEnd()) {
+                    if (!shared.contains(field.name))
+                        fields_.insert(field.name, field);
+                } else if (known->type != field.type) {
+                    shared.insert(field.name);
+                    fields_.remove(field.name);
+                } else if (known->width != field.width || known->decimals != field.decimals) {
+                    // Of one type but several sizes: any text or number as it is.
+                    fields_[field.name].width = 0;
+                    fields_[field.name].decimals = 0;
+                }
+            }
+    fields_.insert("rid", Field{"rid", FieldType::Integer});
+}
+
+std::optional<Field> ExpressionFields::of(const QString& column) const {
+    // SQLite names a column that has no name of its own by its expression: "max(amount)".
+    static const QRegularExpression aggregate(R"(^(?:min|max|sum|total|ifnull|coalesce)\(\s*(?:\w+\.)?(\w+)\s*\)$)",
+                                              QRegularExpression::CaseInsensitiveOption);
+    const QString name = column.toLower();
+    auto found = fields_.constFind(name);
+    if (found == fields_.constEnd())
+        if (const auto match = aggregate.match(name); match.hasMatch())
+            found = fields_.constFind(match.captured(1));
+    // A text needs no field to read as one, and a name may stand for something else that the expression gives.
+    if (found == fields_.constEnd() || found->isText())
+        return std::nullopt;
+    Field field = *found;
+    field.name = name;
+    return field;
 }
 
 } // namespace nv

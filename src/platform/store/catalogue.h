@@ -2,9 +2,11 @@
 
 #include "platform/store/field.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace nv {
 
@@ -57,6 +59,19 @@ struct Catalogue {
     /// These throw Error for a name that is not there, which makes them the check for names bound for SQL.
     const TableDefinition& table(const QString& name) const;
     const ViewDefinition& view(const QString& name) const;
+};
+
+/// The field of a result column that is no table's field but is named after a date, number or logical one:
+/// `ifnull((SELECT day ...), '') AS day`, `1 AS tradeqty`, or `max(amount)` as SQLite names it. Either store gives
+/// such a column that field's type, so that an answer comes back in the same kinds from both, whatever each works the
+/// expression out as. A name that fields of different types share names none.
+class ExpressionFields {
+public:
+    explicit ExpressionFields(const Catalogue& catalogue);
+    std::optional<Field> of(const QString& column) const;
+
+private:
+    QHash<QString, Field> fields_;
 };
 
 } // namespace nv

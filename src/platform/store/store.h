@@ -49,7 +49,8 @@ enum class OnConflict { Overwrite, Fail };
 /// One station's connection to the databases of a catalogue.
 ///
 /// SQL selects, joins, filters and orders; amounts are added and multiplied in C++, as Decimal. Text and amounts
-/// compare rightly in SQL (`ctmname >= ?`, `amount > payamo`), and `instr(field, ?)` is "contains", and `cut(text,
+/// compare rightly in SQL (`ctmname >= ?`, `amount > payamo`, `BETWEEN`, `min()`, `max()`: texts in Big5 order and
+/// without trailing blanks, on both stores), and `instr(field, ?)` is "contains", and `cut(text,
 /// bytes)` cuts at a Big5 width, and `undashed_instr(field, ?)` is "contains, with every '-' of the field left out". A
 /// result that SQL worked out in floating point is refused. Every value reaches SQL as a parameter; every failure
 /// throws.
@@ -88,8 +89,10 @@ public:
     /// How long a lock is waited for before the handler is called, or the transaction fails.
     void setLockPatience(std::chrono::milliseconds patience);
 
-    /// The result as a work table. A column that is a table's field has that field's type, and NULL reads as its
-    /// empty value. The column `rid`, which `*` includes, is no field: it becomes the row's id.
+    /// The result as a work table. A column that is a table's field has that field's type, and so has an expression
+    /// named after a date, number or logical field, as `ifnull((SELECT day ...), '') AS day` or an unnamed
+    /// `max(amount)`: the same on both stores. NULL reads as the empty value. The column `rid`, which `*` includes, is
+    /// no field: it becomes the row's id.
     Cursor select(const QString& sql, const Values& parameters = {});
     /// The result of the query for each set of parameters, in order, as select() gives them; a server is sent them
     /// all before it answers, instead of one at a time.

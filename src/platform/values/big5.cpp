@@ -13,6 +13,7 @@ constexpr char32_t firstNonAscii = 0x80;
 constexpr char32_t planeSize = 0x10000;
 constexpr int firstLead = 0x81;
 constexpr int lastLead = 0xFE;
+constexpr int outsideLead = 0xFF;
 
 bool isLead(int byte) {
     return byte >= firstLead && byte <= lastLead;
@@ -200,8 +201,8 @@ int compareUtf8(std::string_view left, std::string_view right) {
 
 namespace {
 
-/// The Big5 bytes of `units`: ASCII as it is, every other character as its two bytes, or as those of the code that
-/// `outside` gives for a character that Big5 lacks.
+/// The Big5 bytes of `units`: ASCII as it is, every other character as its two bytes, or as what `outside` adds for
+/// a character that Big5 lacks.
 template <typename Units, typename Outside>
 QByteArray bytesOf(const Units& units, const Outside& outside) {
     QByteArray bytes;
@@ -210,12 +211,12 @@ QByteArray bytesOf(const Units& units, const Outside& outside) {
         const char32_t character = next(units, index);
         if (character < firstNonAscii) {
             bytes += static_cast<char>(character);
-            continue;
+        } else if (const quint16 code = twoByteCode(character); code != 0) {
+            bytes += static_cast<char>(code >> 8);
+            bytes += static_cast<char>(code & 0xFF);
+        } else {
+            outside(character, bytes);
         }
-        const quint16 found = twoByteCode(character);
-        const quint16 code = found == 0 ? outside(character) : found;
-        bytes += static_cast<char>(code >> 8);
-        bytes += static_cast<char>(code & 0xFF);
     }
     return bytes;
 }
@@ -223,12 +224,28 @@ QByteArray bytesOf(const Units& units, const Outside& outside) {
 } // namespace
 
 QByteArray sortKey(QStringView text) {
-    // A character that Big5 lacks sorts after all of them.
-    return bytesOf(withoutTrailingBlanks(unitsOf(text)), [](char32_t) -> quint16 { return 0xFFFF; });
+    return bytesOf(withoutTrailingBlanks(unitsOf(text)), [](char32_t character, QByteArray& key) {
+        // No lead byte of Big5 is FF, so a character that Big5 lacks sorts after all of them, and its code point in
+        // three bytes orders such characters among themselves, as compare() does.
+        key += static_cast<char>(outsideLead);
+        key += static_cast<char>(character >> 16);
+        key += static_cast<char>(character >> 8 & 0xFF);
+        key += static_cast<char>(character & 0xFF);
+    });
+}
+
+QByteArray keyTable() {
+    QByteArray table(static_cast<qsizetype>(planeSize) * 2, '\0');
+    for (char32_t character = firstNonAscii; character < planeSize; ++character) {
+        const quint16 code = twoByteCode(character);
+        table[character * 2] = static_cast<char>(code >> 8);
+        table[character * 2 + 1] = static_cast<char>(code & 0xFF);
+    }
+    return table;
 }
 
 QByteArray encode(QStringView text) {
-    return bytesOf(unitsOf(text), [](char32_t character) -> quint16 {
+    return bytesOf(unitsOf(text), [](char32_t character, QByteArray&) {
         throw ValueError(QString("「%1」不是 Big5 字元,無法寫出").arg(QString::fromUcs4(&character, 1)));
     });
 }

@@ -31,9 +31,12 @@ struct Less {
     bool operator()(const QString& left, const QString& right) const { return compare(left, right) < 0; }
 };
 
-/// Bytes that sort as the text does: its Big5 bytes without trailing blanks, and FF FF for a character that Big5
-/// lacks.
+/// Bytes that sort as the text does: its Big5 bytes without trailing blanks, and for a character that Big5 lacks FF
+/// and its code point in three bytes. Both stores give the same key.
 QByteArray sortKey(QStringView text);
+/// The two Big5 bytes of each character of the Basic Multilingual Plane beyond ASCII, at twice its code point; 00 00
+/// for one that Big5 lacks. It is the table that a database server is given to make the same keys.
+QByteArray keyTable();
 /// Throws ValueError, naming the character, when Big5 lacks one.
 QByteArray encode(QStringView text);
 /// Nothing when the bytes are not Big5.

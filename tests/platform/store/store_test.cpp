@@ -46,8 +46,9 @@ TEST_F(StoreValues, BigFiveKeysOfTextsInAndOutsideBigFiveAreThoseOfTheInMemoryOr
     for (const QString& name : names)
         addBill("", name);
     expectKeysAsInMemory(store);
-    // Keys are equal where the texts differ only in characters that Big5 lacks, or in trailing blanks.
-    EXPECT_EQ(store.selectValue("SELECT count(*) FROM bill WHERE big5key(name) = big5key(?)", {"王堃"}), Value(2));
+    // Keys are equal where the texts differ only in trailing blanks; characters that Big5 lacks keep their own.
+    EXPECT_EQ(store.selectValue("SELECT count(*) FROM bill WHERE big5key(name) = big5key(?)", {"王堃"}), Value(0));
+    EXPECT_EQ(store.selectValue("SELECT count(*) FROM bill WHERE big5key(name) = big5key(?)", {"王é"}), Value(1));
     EXPECT_EQ(store.selectValue("SELECT count(*) FROM bill WHERE big5key(name) = big5key(?)", {"ab"}), Value(1));
     EXPECT_EQ(store.selectValue("SELECT count(*) FROM bill WHERE big5key(name) > big5key(?)", {"王府"}), Value(7));
 }
@@ -78,6 +79,24 @@ TEST_F(StoreValues, OnAServerTheKeyFunctionOfAnEarlierVersionIsReplacedByOneThat
         station.execute(QString("SET %1 = on").arg(isRenamed ? "debug_parallel_query" : "force_parallel_mode"));
         expectKeysAsInMemory(station);
     }
+}
+
+TEST_F(StoreValues, OnAServerTheIndexesOnKeysOfAnEarlierKeyFunctionAreBuiltAgain) {
+    if (!onServer())
+        GTEST_SKIP() << "A server's own functions.";
+    // An earlier version keyed every character that Big5 lacks as FF FF, and so did the index on `no` it built.
+    store.execute("CREATE OR REPLACE FUNCTION norvane.wide_big5key(t text) RETURNS bytea LANGUAGE sql IMMUTABLE STRICT "
+                  "PARALLEL SAFE AS $$SELECT '\\xffff'::bytea$$");
+    store.execute("COMMENT ON SCHEMA norvane IS 'functions of an earlier version'");
+    for (const QString no : {"é", "😀", "王", "a"})
+        addBill(no);
+    Store station = otherStation();
+    // Read from the index alone, with the keys that it holds.
+    station.execute("SET enable_seqscan = off");
+    station.execute("SET enable_bitmapscan = off");
+    const QString below = "SELECT no FROM bill WHERE big5key(no) < big5key(?) ORDER BY big5key(no), rid";
+    EXPECT_EQ(listed(station.select(below, {"😀"}), "no"), "a,王,é");
+    EXPECT_EQ(listed(station.select(below, {"é"}), "no"), "a,王");
 }
 
 TEST_F(StoreValues, ALookUpOfACodeIsPlannedOnceForEveryCodeAndAPatternForEachPattern) {

@@ -9,13 +9,16 @@ namespace nv {
 namespace {
 
 TEST(Big5, OrdersByBytesWithForeignCharactersLast) {
-    const QStringList ascending{"", " z", "Z1", "a1", "a1b", "一", "十", "大安", "中正", "王", "王府", "堃", "😀", "𠀀"};
+    // Characters that Big5 lacks come last, by code point: é, 堃, 한, 😀, 𠀀.
+    const QStringList ascending{"",     " z",  "Z1", "a1",  "a1b", "一",   "十",    "大安", "中正", "王",
+                                "王府", "王é", "é",  "é王", "堃",  "한국", "한국a", "😀",    "😀a",   "𠀀"};
     for (int left = 0; left < ascending.size(); ++left)
         for (int right = 0; right < ascending.size(); ++right) {
             const QString leftText = ascending[left] + "  ";
             SCOPED_TRACE((leftText + ascending[right]).toStdString());
             EXPECT_EQ(big5::compare(leftText, ascending[right]) <=> 0, left <=> right);
             EXPECT_EQ(big5::compareUtf8(leftText.toStdString(), ascending[right].toStdString()) <=> 0, left <=> right);
+            EXPECT_EQ(big5::sortKey(leftText).compare(big5::sortKey(ascending[right])) <=> 0, left <=> right);
         }
 }
 

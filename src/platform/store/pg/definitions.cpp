@@ -1,6 +1,9 @@
 #include "platform/store/pg/definitions.h"
 
 #include "platform/store/sql/text.h"
+#include "platform/values/big5.h"
+
+#include <QCryptographicHash>
 
 namespace nv::pg {
 
@@ -56,26 +59,90 @@ QString schemaOf(const DatabaseDefinition& database) {
     return database.name.toLower();
 }
 
-QStringList functionCreation() {
+namespace {
+
+/// Comparisons of texts as the files make them, in place of the server's own, which the session's search path puts
+/// after these: characters, memos and texts order by their Big5 keys, and memos and texts are equal without
+/// trailing blanks (characters already are). Each is SQL that the planner writes into the query, so that
+/// `code >= ?` reads the index on `big5key(code)`. Dates (varchar) keep the server's comparisons and their indexes.
+QStringList comparisonCreation(const QString& schema) {
+    struct Comparison {
+        QString sign, name;
+    };
+    const std::vector<Comparison> orders{{"<", "less"}, {"<=", "at_most"}, {">", "greater"}, {">=", "at_least"}};
+    const std::vector<Comparison> equalities{{"=", "equal"}, {"<>", "unequal"}};
+    QStringList statements;
+    QStringList operators;
+    const auto define = [&](const Comparison& comparison, const QString& type, const QString& body) {
+        const QString function = QString("%1.%2_%3").arg(schema, type, comparison.name);
+        statements << QString("CREATE OR REPLACE FUNCTION %1(a %2, b %2) RETURNS boolean LANGUAGE sql IMMUTABLE "
+                              "PARALLEL SAFE AS 'SELECT %3'")
+                          .arg(function, type, body.arg(comparison.sign));
+        operators << QString("IF to_regoperator('%1.%2(%3,%3)') IS NULL THEN CREATE OPERATOR %1.%2 (LEFTARG = %3, "
+                             "RIGHTARG = %3, FUNCTION = %4); END IF;")
+                         .arg(schema, comparison.sign, type, function);
+    };
+    const QString keyed = schema + ".big5key(a) OPERATOR(pg_catalog.%1) " + schema + ".big5key(b)";
+    for (const Comparison& order : orders) {
+        define(order, "bpchar", keyed);
+        define(order, "text", keyed);
+        define(order, "varchar", "a::text OPERATOR(pg_catalog.%1) b::text");
+    }
+    for (const Comparison& equality : equalities) {
+        define(equality, "text", "rtrim(a, '' '') OPERATOR(pg_catalog.%1) rtrim(b, '' '')");
+        define(equality, "varchar", "a::text OPERATOR(pg_catalog.%1) b::text");
+    }
+    statements << "DO $operators$ BEGIN " + operators.join(' ') + " END $operators$";
+    // min() and max() of texts by their keys too; of dates, as the server's own, but a date still.
+    statements << "CREATE OR REPLACE FUNCTION " + schema +
+                      ".as_date(t text) RETURNS varchar LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS 'SELECT t'";
+    for (const auto& [name, sign, own] : {std::tuple{"min", "<", "smaller"}, std::tuple{"max", ">", "larger"}}) {
+        const QString choice = QString("%1.big5_%2_of").arg(schema, name);
+        for (const QString type : {"bpchar", "text"}) {
+            statements << QString("CREATE OR REPLACE FUNCTION %1(a %2, b %2) RETURNS %2 LANGUAGE sql IMMUTABLE STRICT "
+                                  "PARALLEL SAFE AS 'SELECT CASE WHEN %3.big5key(b) OPERATOR(pg_catalog.%4) "
+                                  "%3.big5key(a) THEN b ELSE a END'")
+                              .arg(choice, type, schema, sign);
+            statements << QString("CREATE OR REPLACE AGGREGATE %1.%2(%3) (SFUNC = %4, STYPE = %3, COMBINEFUNC = %4, "
+                                  "PARALLEL = SAFE)")
+                              .arg(schema, name, type, choice);
+        }
+        statements << QString("CREATE OR REPLACE AGGREGATE %1.%2(varchar) (SFUNC = pg_catalog.text_%3, STYPE = text, "
+                              "COMBINEFUNC = pg_catalog.text_%3, FINALFUNC = %1.as_date, PARALLEL = SAFE)")
+                          .arg(schema, name, own);
+    }
+    return statements;
+}
+
+/// The statements of functionCreation() but the last, which marks the schema with their digest.
+QStringList functionStatements() {
     const QString schema = functionSchema;
-    return {
+    QStringList statements{
         "CREATE SCHEMA IF NOT EXISTS " + schema,
-        // The Big5 key of a text with a character beyond ASCII: its Big5 bytes, without trailing blanks; a character
-        // that Big5 lacks sorts after all of them, as FF FF. The characters that the server's own conversion takes are
-        // found once, here, and written into the function as a class of its expressions: a function that caught the
-        // conversion's failures instead could not run in a parallel worker, and the keys are the same either way, so
-        // the indexes built on them stay right.
+        // The program's own Big5 code of each character of the Basic Multilingual Plane, so that the server keys
+        // texts as memory does, whatever its own conversion says. Written into the function, it is read once for
+        // each plan of a query, and an index built on the keys depends on nothing but the functions.
+        "CREATE OR REPLACE FUNCTION " + schema +
+            ".big5_codes() RETURNS bytea LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$SELECT '\\x" +
+            QString::fromLatin1(big5::keyTable().toHex()) + "'::bytea$$",
+        // The Big5 key of a text with a character beyond ASCII, as big5::sortKey() makes it: its Big5 bytes, without
+        // trailing blanks, and for a character that Big5 lacks FF and its code point in three bytes. The characters
+        // to which the server's own conversion gives the same codes are found once, here, and written into the
+        // function as a class of its expressions, so that a text of them alone (most names) is converted whole; a
+        // function that caught the conversion's failures instead could not run in a parallel worker.
         R"(DO $install$
 DECLARE
     code integer;
     first integer := -1;
     last integer := -1;
     ranges text := '';
+    codes bytea := )" +
+            schema + R"(.big5_codes();
 BEGIN
     FOR code IN 128..65535 LOOP
         CONTINUE WHEN code BETWEEN 55296 AND 57343;
         BEGIN
-            PERFORM convert_to(chr(code), 'BIG5');
+            CONTINUE WHEN convert_to(chr(code), 'BIG5') OPERATOR(pg_catalog.<>) substring(codes FROM code * 2 + 1 FOR 2);
         EXCEPTION WHEN untranslatable_character OR character_not_in_repertoire THEN
             CONTINUE;
         END;
@@ -97,6 +164,8 @@ DECLARE
     trimmed text := rtrim(t, ' ');
     key bytea := '';
     c text;
+    code integer;
+    pair bytea;
 BEGIN
     IF trimmed !~ '[^\x01-\x7f]' THEN
         RETURN convert_to(trimmed, 'UTF8');
@@ -105,7 +174,17 @@ BEGIN
         RETURN convert_to(trimmed, 'BIG5');
     END IF;
     FOREACH c IN ARRAY regexp_split_to_array(trimmed, '') LOOP
-        key := key || CASE WHEN c ~ '[\x01-\x7f%1$s]' THEN convert_to(c, 'BIG5') ELSE '\xffff'::bytea END;
+        code := ascii(c);
+        IF code < 128 THEN
+            key := key || convert_to(c, 'UTF8');
+            CONTINUE;
+        END IF;
+        pair := CASE WHEN code < 65536 THEN substring()" +
+            schema + R"(.big5_codes() FROM code * 2 + 1 FOR 2) ELSE '\x0000' END;
+        IF pair OPERATOR(pg_catalog.=) '\x0000'::bytea THEN
+            pair := '\xff'::bytea || substring(int4send(code) FROM 2 FOR 3);
+        END IF;
+        key := key || pair;
     END LOOP;
     RETURN key;
 END $body$$create$, ranges);
@@ -113,7 +192,7 @@ END $install$)",
         // A text's Big5 sort key. Most keyed texts are codes of ASCII alone (as many bytes as characters in UTF-8),
         // whose key is their own bytes; written in SQL of immutable functions alone, the server writes the function
         // into each index and query in place of a call, so such a key costs it a fraction of a call of the function
-        // above. The keys are those of earlier versions, whose indexes stay right.
+        // above.
         "CREATE OR REPLACE FUNCTION " + schema + R"(.big5key(t text) RETURNS bytea
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
 SELECT CASE WHEN octet_length(t) = length(t) THEN decode(replace(rtrim(t, ' '), '\', '\\'), 'escape')
@@ -146,7 +225,8 @@ END $$)",
         "CREATE OR REPLACE FUNCTION " + schema +
             ".undashed_instr(t text, part text) RETURNS integer LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS "
             "'SELECT (strpos(replace(t, ''-'', ''''), part) > 0)::integer'",
-        // SQLite's glob(pattern, text): * for any run, ? for any one character, [...] for one of a set; case counts.
+        // SQLite's glob(pattern, text): * for any run, ? for any one character, [...] for one of a set, and every
+        // other sign, the backslash too, stands for itself; case counts.
         "CREATE OR REPLACE FUNCTION " + schema + R"(.glob(pattern text, t text) RETURNS boolean
 LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
 DECLARE
@@ -156,17 +236,17 @@ DECLARE
 BEGIN
     FOREACH c IN ARRAY regexp_split_to_array(pattern, '') LOOP
         IF inSet THEN
-            expression := expression || CASE WHEN c = '' THEN '\' ELSE c END;
-            inSet := c <> ']';
-        ELSIF c = '*' THEN
+            expression := expression || CASE WHEN c OPERATOR(pg_catalog.=) '\' THEN '\\' ELSE c END;
+            inSet := c OPERATOR(pg_catalog.<>) ']';
+        ELSIF c OPERATOR(pg_catalog.=) '*' THEN
             expression := expression || '.*';
-        ELSIF c = '?' THEN
+        ELSIF c OPERATOR(pg_catalog.=) '?' THEN
             expression := expression || '.';
-        ELSIF c = '[' THEN
+        ELSIF c OPERATOR(pg_catalog.=) '[' THEN
             expression := expression || '[';
             inSet := true;
         ELSE
-            expression := expression || regexp_replace(c, '([.^$+(){}|\\[\]*?])', '\');
+            expression := expression || regexp_replace(c, '([.^$+(){}|\\[\]*?])', '\\\1');
         END IF;
     END LOOP;
     RETURN t ~ ('^' || expression || '$');
@@ -175,14 +255,48 @@ END $$)",
             ".ifnull(value anycompatible, otherwise anycompatible) RETURNS anycompatible LANGUAGE sql IMMUTABLE "
             "PARALLEL SAFE AS 'SELECT coalesce(value, otherwise)'",
     };
+    statements << comparisonCreation(schema);
+    return statements;
+}
+
+} // namespace
+
+QStringList functionCreation() {
+    QStringList statements = functionStatements();
+    statements << QString("COMMENT ON SCHEMA %1 IS '%2'").arg(functionSchema, functionsVersion());
+    return statements;
+}
+
+QString functionsVersion() {
+    static const QString version = [] {
+        const QByteArray all = functionStatements().join('\n').toUtf8();
+        return "functions " + QString::fromLatin1(QCryptographicHash::hash(all, QCryptographicHash::Sha256).toHex());
+    }();
+    return version;
 }
 
 QString functionsAreCurrent() {
     // The key function of earlier versions caught failed conversions, and so could not run in a parallel worker;
-    // later it was one call for every key.
+    // later it was one call for every key. Every other change shows in the digest that marks the schema.
     return QString("EXISTS (SELECT 1 FROM pg_proc WHERE oid = to_regprocedure('%1.big5key(text)') AND "
                    "proparallel = 's' AND prolang = (SELECT oid FROM pg_language WHERE lanname = 'sql')) AND "
-                   "to_regprocedure('%1.glob(text, text)') IS NOT NULL")
+                   "coalesce(obj_description(to_regnamespace('%1')::oid, 'pg_namespace') OPERATOR(pg_catalog.=) "
+                   "'%2', false)")
+        .arg(functionSchema, functionsVersion());
+}
+
+QString keyedIndexRebuilding() {
+    // An index on the keys of an earlier key function would answer with the old keys.
+    return QString(R"(DO $rebuild$
+DECLARE
+    keyed regclass;
+BEGIN
+    FOR keyed IN SELECT DISTINCT objid::regclass FROM pg_depend
+                 WHERE classid = 'pg_class'::regclass AND refclassid = 'pg_proc'::regclass AND
+                       refobjid = '%1.big5key(text)'::regprocedure LOOP
+        EXECUTE 'REINDEX INDEX ' || keyed;
+    END LOOP;
+END $rebuild$)")
         .arg(functionSchema);
 }
 

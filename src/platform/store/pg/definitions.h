@@ -21,6 +21,10 @@ QStringList functionCreation();
 /// A condition of SQL: whether the function schema is as functionCreation() makes it now. A server made by an earlier
 /// version is brought up to date when a station connects.
 QString functionsAreCurrent();
+/// What marks the function schema as functionCreation() makes it now.
+QString functionsVersion();
+/// A statement that builds again every index on keys of texts, in every schema: after a change of the key function.
+QString keyedIndexRebuilding();
 /// The statements that make the table, its indexes, and each tag's index in Big5 order, in `schema`.
 QStringList tableCreation(const QString& schema, const TableDefinition& table);
 

@@ -56,10 +56,13 @@ bool isFloat(const pg_result* result, int column) {
 
 } // namespace
 
-Rows::Rows(Result result) : result_(std::move(result)) {
+Rows::Rows(Result result, const ExpressionFields* expressionFields) : result_(std::move(result)) {
     std::vector<Field> fields;
     for (int column = 0; column < PQnfields(result_.get()); ++column) {
         Field field = fieldOf(result_.get(), column);
+        if (expressionFields && PQftable(result_.get(), column) == InvalidOid)
+            if (const auto named = expressionFields->of(field.name))
+                field = *named;
         if (field.name == "rid") {
             if (idSource_ < 0)
                 idSource_ = column;

@@ -1,15 +1,17 @@
 #pragma once
 
+#include "platform/store/catalogue.h"
 #include "platform/store/cursor.h"
 #include "platform/store/pg/link.h"
 
 namespace nv::pg {
 
 /// The rows of a result, with the types that the server gave its columns: a table's field reads as that field, an
-/// expression as the kind of its type. The column `rid` becomes each row's id. NULL reads as the empty value.
+/// expression named after a field of `expressionFields` as that field, any other as the kind of its type. The column
+/// `rid` becomes each row's id. NULL reads as the empty value.
 class Rows {
 public:
-    explicit Rows(Result result);
+    explicit Rows(Result result, const ExpressionFields* expressionFields = nullptr);
 
     int count() const;
     Row at(int index) const;

@@ -48,7 +48,8 @@ QString searchPath(const Catalogue& catalogue) {
     QStringList schemas;
     for (const DatabaseDefinition& database : catalogue.databases)
         schemas << sql::quoted(schemaOf(database));
-    return schemas.join(", ") + ", " + functionSchema;
+    // The server's own schema last, so that the comparisons of texts in the function schema take the place of its own.
+    return schemas.join(", ") + ", " + functionSchema + ", pg_catalog";
 }
 
 } // namespace
@@ -114,6 +115,7 @@ void ServerEngine::makeFunctions() {
     try {
         for (const QString& statement : functionCreation())
             link_.command(statement);
+        link_.command(keyedIndexRebuilding());
         link_.command("RELEASE SAVEPOINT functions");
     } catch (const StoreError& error) {
         if (link_.lastState() != "42501")
@@ -257,11 +259,11 @@ bool ServerEngine::isInTransaction() const {
 }
 
 Cursor ServerEngine::select(const QString& sql, const Values& parameters) {
-    return Rows(run(sql, parameters)).all();
+    return Rows(run(sql, parameters), &expressionFields_).all();
 }
 
 void ServerEngine::scan(const QString& sql, const Values& parameters, const std::function<bool(const Row&)>& visit) {
-    const Rows rows(run(sql, parameters));
+    const Rows rows(run(sql, parameters), &expressionFields_);
     for (int index = 0; index < rows.count() && visit(rows.at(index)); ++index) {
     }
 }
@@ -271,17 +273,17 @@ std::vector<Cursor> ServerEngine::selectEach(const QString& sql, const std::vect
     std::vector<Cursor> results;
     results.reserve(answers.size());
     for (Result& answer : answers)
-        results.push_back(Rows(std::move(answer)).all());
+        results.push_back(Rows(std::move(answer), &expressionFields_).all());
     return results;
 }
 
 std::optional<Row> ServerEngine::selectFirst(const QString& sql, const Values& parameters) {
-    const Rows rows(run(sql, parameters));
+    const Rows rows(run(sql, parameters), &expressionFields_);
     return rows.count() > 0 ? std::optional(rows.at(0)) : std::nullopt;
 }
 
 Value ServerEngine::selectValue(const QString& sql, const Values& parameters) {
-    return Rows(run(sql, parameters)).firstValue();
+    return Rows(run(sql, parameters), &expressionFields_).firstValue();
 }
 
 int ServerEngine::execute(const QString& sql, const Values& parameters) {

@@ -84,6 +84,7 @@ private:
     void lockWasRefused();
 
     const Catalogue& catalogue_;
+    const ExpressionFields expressionFields_{catalogue_};
     sql::LockPolicy policy_;
     Link link_;
     Stations occupancy_{*this};

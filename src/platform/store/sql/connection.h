@@ -46,6 +46,8 @@ public:
     /// How many Transaction objects are open, for a connection that a store uses; then a transaction that SQLite
     /// ended by itself refuses the statements that follow.
     const int* transactionDepth = nullptr;
+    /// For a connection that a store uses: the fields after which its results' expressions may be named.
+    const ExpressionFields* expressionFields = nullptr;
 
 private:
     friend class Statement;

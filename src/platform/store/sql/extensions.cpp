@@ -2,6 +2,7 @@
 
 #include "platform/values/big5.h"
 
+#include <QStringDecoder>
 #include <sqlite3.h>
 
 #include <tuple>
@@ -11,6 +12,12 @@ namespace {
 
 std::string_view textOf(const void* bytes, int size) {
     return {static_cast<const char*>(bytes), static_cast<std::size_t>(size)};
+}
+
+/// The text of an argument, every character of it: QString::fromUtf8() would drop a leading U+FEFF.
+QString textOf(sqlite3_value* value) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder(QByteArrayView(sqlite3_value_text(value), sqlite3_value_bytes(value)));
 }
 
 int compareBig5(void*, int leftSize, const void* left, int rightSize, const void* right) {
@@ -47,16 +54,14 @@ int compareDecimal(void*, int leftSize, const void* leftText, int rightSize, con
 }
 
 void cut(sqlite3_context* context, int, sqlite3_value** arguments) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(arguments[0]));
-    const QString whole = QString::fromUtf8(text, sqlite3_value_bytes(arguments[0]));
+    const QString whole = textOf(arguments[0]);
     const QByteArray kept = big5::trimmedRight(big5::cut(whole, sqlite3_value_int(arguments[1]))).toUtf8();
     sqlite3_result_text(context, kept.constData(), static_cast<int>(kept.size()), SQLITE_TRANSIENT);
 }
 
 /// The text's Big5 sort key, as a blob, which SQL compares byte by byte.
 void sortKey(sqlite3_context* context, int, sqlite3_value** arguments) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(arguments[0]));
-    const QByteArray key = big5::sortKey(QString::fromUtf8(text, sqlite3_value_bytes(arguments[0])));
+    const QByteArray key = big5::sortKey(textOf(arguments[0]));
     sqlite3_result_blob(context, key.constData(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
 }
 

@@ -18,6 +18,7 @@ SqliteEngine::SqliteEngine(const Catalogue& catalogue, const QString& folder, co
             connection_ = std::make_unique<Connection>(path, Connection::Mode::ReadWrite, policy);
     }
     connection_->transactionDepth = &transactionDepth;
+    connection_->expressionFields = &expressionFields_;
 }
 
 QString SqliteEngine::schemaOf(const DatabaseDefinition& database) const {

@@ -31,6 +31,7 @@ private:
     QString schemaOf(const DatabaseDefinition& database) const;
 
     const Catalogue& catalogue_;
+    const ExpressionFields expressionFields_{catalogue_};
     QString folder_;
     std::unique_ptr<Connection> connection_;
     std::unordered_map<const TableDefinition*, QString> insertions_;

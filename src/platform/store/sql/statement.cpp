@@ -43,10 +43,13 @@ Value fromText(QString text, const Field& field) {
     return field.type == FieldType::Logical ? Value(!number->isZero()) : Value(*number);
 }
 
-/// What the column declares itself to be; an expression is a memo until a value shows it to be a number.
-std::pair<Field, bool> describeColumn(sqlite3_stmt* statement, int column) {
+/// What the column declares itself to be, or the field that it is named after; any other expression is a memo until
+/// a value shows it to be a number.
+std::pair<Field, bool> describeColumn(sqlite3_stmt* statement, int column, const ExpressionFields* expressionFields) {
     const QString name = QString::fromUtf8(sqlite3_column_name(statement, column)).toLower();
-    const auto declared = declaredField(name, QString::fromUtf8(sqlite3_column_decltype(statement, column)));
+    auto declared = declaredField(name, QString::fromUtf8(sqlite3_column_decltype(statement, column)));
+    if (!declared && expressionFields)
+        declared = expressionFields->of(name);
     return {declared.value_or(Field{name, FieldType::Memo}), declared.has_value()};
 }
 
@@ -144,7 +147,7 @@ void Statement::describeResult() {
     if (!result.columns) {
         std::vector<Field> fields;
         for (int column = 0; column < sqlite3_column_count(handle()); ++column) {
-            const auto [field, isDeclared] = describeColumn(handle(), column);
+            const auto [field, isDeclared] = describeColumn(handle(), column, connection_.expressionFields);
             if (field.name == "rid") {
                 if (result.idSource < 0)
                     result.idSource = column;

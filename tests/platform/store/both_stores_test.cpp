@@ -1,0 +1,192 @@
+#include "platform/store/shop.h"
+#include "platform/values/big5.h"
+
+namespace nv::test {
+namespace {
+
+/// A row's values as text, each with its kind, so that a difference of kind shows as plainly as one of value.
+QString shown(const Row& row) {
+    static const char* const kinds[] = {"T", "N", "D", "L"};
+    QStringList values;
+    for (int index = 0; index < row.columns().count(); ++index) {
+        const Value& value = row.at(index);
+        values << row.columns().at(index).name + '=' + kinds[static_cast<int>(value.kind())] + ':' + value.text();
+    }
+    return values.join(' ');
+}
+
+QString shown(const Cursor& rows) {
+    QStringList lines;
+    for (const Row& row : rows)
+        lines << shown(row);
+    return lines.join('\n');
+}
+
+/// The same data on the test server and in files. Only the test server has two stores to compare.
+class BothStores : public Shop {
+protected:
+    void SetUp() override {
+        if (!onServer())
+            GTEST_SKIP() << "The server against the files.";
+        for (Store* each : {&store, &files}) {
+            for (const auto& [no, name, amount, day, rem] : bills)
+                each->insert("bill", each->newRow("bill")
+                                         .set("no", no)
+                                         .set("name", name)
+                                         .set("amount", *Decimal::parse(QString::fromUtf8(amount)))
+                                         .set("day", Date::fromIso(QString::fromUtf8(day)))
+                                         .set("rem", rem));
+            for (const auto& [no, lineNo] : lines)
+                each->insert("line", each->newRow("line").set("no", no).set("line_no", lineNo));
+        }
+    }
+
+    /// The statement as each store answers it; `{order}` stands for a Big5 order of the given term.
+    void expectAlike(const QString& sql, const Values& parameters = {}, const QStringList& ordered = {}) {
+        const auto written = [&](Store& each) {
+            QString text = sql;
+            for (int index = 0; index < ordered.size(); ++index)
+                text.replace(QString("{%1}").arg(index), each.inBig5Order(ordered[index]));
+            return text;
+        };
+        const QString onFiles = shown(files.select(written(files), parameters));
+        EXPECT_EQ(shown(store.select(written(store), parameters)).toStdString(), onFiles.toStdString())
+            << sql.toStdString();
+    }
+
+    struct Bill {
+        const char *no, *name, *amount, *day, *rem;
+    };
+    // Chinese and ASCII codes, leading and trailing blanks, a user-defined character (U+E311, 8E40 in Big5), ones that
+    // Big5 lacks (é, 한, 😀), and those that the server's conversion alone takes (¢, ①) or codes otherwise (═).
+    static constexpr Bill bills[] = {
+        {"人", "台灣電力(股)公司", "99999999999.9999", "2024-02-29", "abc  "},
+        {"三", "3.5 吋", "-0.0001", "2023-12-31", "   "},
+        {"大", "a\\b", "0", "", ""},
+        {"A1", "$1+2|{x}^", "12.5", "2024-01-31", "abc"},
+        {"a1", "１２３", "-12.5", "2000-02-29", "a\\b"},
+        {" z", "\uE311名", "100", "2024-12-31", "é"},
+        {"\uE311", "é王", "0.5", "1999-12-31", "한국"},
+        {"é", "😀", "7", "2024-03-01", "😀"},
+        {"한", "¢①═", "8", "2024-02-01", "①"},
+        {"", "", "0", "", ""},
+    };
+    static constexpr std::pair<const char*, int> lines[] = {{"人", 1}, {"A1   ", 2}, {"a1", 3}, {"\uE311", 4}};
+
+    QTemporaryDir filesFolder;
+    Store files{shopCatalogue(), built(filesFolder.path())};
+};
+
+TEST_F(BothStores, TextsCompareAndSortInBigFiveOrder) {
+    const Values bounds{"", " ", "人", "三", "大", "A1", "a", "\uE311", "é", "😀", "①", "～", "€"};
+    for (const Value& bound : bounds) {
+        SCOPED_TRACE(bound.text().toStdString());
+        for (const QString sign : {"<", "<=", ">", ">=", "=", "<>"}) {
+            for (const QString field : {"no", "name", "rem"})
+                expectAlike(QString("SELECT no FROM bill WHERE %1 %2 ? ORDER BY {0}, rid").arg(field, sign), {bound},
+                            {"no"});
+        }
+        expectAlike("SELECT no FROM bill WHERE no BETWEEN ? AND '大' ORDER BY {0}, rid", {bound}, {"no"});
+        expectAlike("SELECT no FROM bill WHERE ? BETWEEN no AND name ORDER BY {0}, rid", {bound}, {"no"});
+    }
+    for (const QString field : {"no", "name", "rem", "cut(name, 3)"})
+        expectAlike("SELECT no, name, rem FROM bill ORDER BY {0} DESC, rid", {}, {field});
+    expectAlike(
+        "SELECT min(no) AS a, max(no) AS b, min(name) AS c, max(name) AS d, min(rem) AS e, max(rem) AS f FROM bill");
+    expectAlike("SELECT min(day) AS day FROM bill WHERE day <> ''");
+    expectAlike("SELECT max(day) AS day FROM bill");
+    // Codes with trailing blanks join as they compare.
+    expectAlike("SELECT bill.no, line_no FROM bill JOIN line ON line.no = bill.no ORDER BY line_no");
+    expectAlike("SELECT no FROM bill WHERE no IN (SELECT no FROM line) ORDER BY {0}", {}, {"no"});
+}
+
+TEST_F(BothStores, MemosCompareWithoutTrailingBlanks) {
+    for (const Value& memo : Values{"abc", "abc ", "", "  ", "a\\b"}) {
+        SCOPED_TRACE(memo.text().toStdString());
+        expectAlike("SELECT no FROM bill WHERE rem = ? ORDER BY rid", {memo});
+        expectAlike("SELECT no FROM bill WHERE rem <> ? ORDER BY rid", {memo});
+        expectAlike("SELECT no FROM bill WHERE rem IN (?, 'x') ORDER BY rid", {memo});
+    }
+    expectAlike("SELECT no, rem FROM bill ORDER BY {0}, rid", {}, {"rem"});
+}
+
+TEST_F(BothStores, PatternsAndSearchesMatchAlike) {
+    const QStringList patterns{"*3.5*",   "*(股)*", "*\\*", "*[\\]*", "*$1+2|{x}^*", "[人三]*", "[^人]*", "?",
+                               "*[0-9]*", "a*",     "A?",   "*名",    "*.*",         "*+*",     "é*",     "*😀*"};
+    for (const QString& pattern : patterns) {
+        SCOPED_TRACE(pattern.toStdString());
+        expectAlike("SELECT no FROM bill WHERE glob(?, name) ORDER BY rid", {pattern});
+    }
+    for (const QString part : {"(股)", "\\", "1+", "$", "１", "a", "王", ""}) {
+        SCOPED_TRACE(part.toStdString());
+        expectAlike("SELECT no, instr(name, ?) AS at FROM bill ORDER BY rid", {part});
+        expectAlike("SELECT no FROM bill WHERE undashed_instr(name, ?) > 0 ORDER BY rid", {part});
+        // Where a pattern has a backslash, the rules name it the escape sign, as the server takes it by itself.
+        if (part != "\\")
+            expectAlike("SELECT no FROM bill WHERE name LIKE ? ORDER BY rid", {"%" + part + "%"});
+    }
+    for (const int bytes : {0, 1, 3, 4, 10})
+        expectAlike("SELECT no, cut(name, ?) AS part FROM bill ORDER BY rid", {bytes});
+}
+
+TEST_F(BothStores, NumbersAndDatesSortAlike) {
+    expectAlike("SELECT no, amount, day FROM bill ORDER BY amount, rid");
+    expectAlike("SELECT no, amount, day FROM bill ORDER BY day DESC, rid");
+    expectAlike("SELECT no FROM bill WHERE day BETWEEN ? AND ? ORDER BY day", {Date(2024, 1, 1), Date(2024, 2, 29)});
+    expectAlike("SELECT no FROM bill WHERE amount >= ? ORDER BY amount", {"-0.0001"_dec});
+    expectAlike("SELECT count(*) AS n, min(amount) AS amount FROM bill");
+}
+
+TEST_F(BothStores, AnswersHaveTheSameKindsAsTheFieldsTheyComeFrom) {
+    for (const Value& no : Values{"人", "A1", "none"}) {
+        SCOPED_TRACE(no.text().toStdString());
+        expectAlike("SELECT ifnull((SELECT day FROM bill WHERE no = ? LIMIT 1), '') AS day", {no});
+        expectAlike("SELECT ifnull((SELECT amount FROM bill WHERE no = ? LIMIT 1), 0) AS amount", {no});
+        expectAlike("SELECT coalesce((SELECT name FROM bill WHERE no = ? LIMIT 1), '') AS name", {no});
+        expectAlike("SELECT max(amount) AS amount, min(day) AS day, max(line_no) AS line_no FROM bill "
+                    "LEFT JOIN line USING (no) WHERE bill.no = ?",
+                    {no});
+    }
+    // Unnamed, each store names the column its own way; the value is the same.
+    for (const QString aggregate : {"max(line.rid)", "sum(line_no)", "max(amount)", "min(day)", "count(*)"}) {
+        SCOPED_TRACE(aggregate.toStdString());
+        for (const QString where : {"line.no = 'none'", "line.no <> ''"}) {
+            const QString sql = "SELECT " + aggregate + " FROM line LEFT JOIN bill USING (no) WHERE " + where;
+            const Value onServer = store.selectValue(sql), onFiles = files.selectValue(sql);
+            EXPECT_EQ(onServer.kind(), onFiles.kind());
+            EXPECT_EQ(onServer.text(), onFiles.text());
+        }
+    }
+    expectAlike("SELECT 1 AS line_no, 'x' AS name, 2 AS \"order\", no FROM bill WHERE no = 'A1'");
+    expectAlike("SELECT line_no + 1 AS next, line_no * 2 AS twice FROM line ORDER BY rid");
+}
+
+/// Every character of the Basic Multilingual Plane but the surrogates has one key, that of memory, on either store.
+TEST_F(Shop, EveryCharacterHasTheKeyOfMemory) {
+    std::vector<Row> characters;
+    for (char16_t unit = 1; unit != 0; ++unit)
+        if (!QChar::isSurrogate(unit))
+            characters.push_back(store.newRow("bill").set("name", QString(QChar(unit))));
+    ASSERT_EQ(characters.size(), 63487u);
+    {
+        Transaction transaction(store);
+        store.insertAll("bill", characters);
+        transaction.commit();
+    }
+    const QString key = onServer() ? "encode(big5key(name), 'hex')" : "lower(hex(big5key(name)))";
+    const Cursor keys = store.select("SELECT name, " + key + " AS k FROM bill ORDER BY rid");
+    ASSERT_EQ(keys.count(), std::ssize(characters));
+    QStringList differing;
+    for (int index = 0; index < keys.count(); ++index) {
+        const QString character = characters[index].text("name");
+        const QString expected = QString::fromLatin1(big5::sortKey(character).toHex());
+        if (keys.at(index).text("k") != expected)
+            differing << QString("U+%1 %2/%3")
+                             .arg(characters[index].text("name").at(0).unicode(), 4, 16, QChar('0'))
+                             .arg(keys.at(index).text("k"), expected);
+    }
+    EXPECT_EQ(differing.size(), 0) << differing.mid(0, 40).join(", ").toStdString();
+}
+
+} // namespace
+} // namespace nv::test
