@@ -10,6 +10,7 @@
 #include "core/version.h"
 #include "platform/os/log.h"
 #include "platform/os/paths.h"
+#include "platform/store/pg/link.h"
 #include "shell/forms/maintenance_windows.h"
 #include "shell/menu/system_menu.h"
 #include "shell/product.h"
@@ -46,7 +47,8 @@ void workUntilHidden(const Desk& desk) {
 }
 
 /// With NV_QUIT_ON_PANEL set, which is how the start is timed, the program says "panel painted" on its output once
-/// the panel has first been painted, and ends as if the frame had been shut. Nothing is asked and nothing is stored.
+/// the panel has first been painted, then on a server "round trips N" with the answers of the server that the start
+/// waited for, and ends as if the frame had been shut. Nothing is asked and nothing is stored.
 class QuitOnFirstPaint : public QObject {
 public:
     QuitOnFirstPaint(QWidget& panel, Desk& desk) : QObject(&panel), desk_(desk) { panel.installEventFilter(this); }
@@ -58,6 +60,9 @@ protected:
             // Queued, so that the children are painted and the frame is on the screen first.
             QTimer::singleShot(0, &desk_, [&desk = desk_] {
                 std::fputs("panel painted\n", stdout);
+                // On a server, what the start waited for it, which a network makes longer.
+                if (desk.station().store().server())
+                    std::printf("round trips %llu\n", pg::Link::roundTrips());
                 std::fflush(stdout);
                 desk.hide();
             });

@@ -1,6 +1,8 @@
 #include "support/clerk.h"
 
+#include "platform/store/pg/link.h"
 #include "support/refused_writes.h"
+#include "support/test_server.h"
 #include <gmock/gmock.h>
 
 namespace nv::test {
@@ -86,6 +88,58 @@ TEST_F(CustomerForm, AFailedSaveStoresNoneOfTheDetailsAndUndoDropsThemAll) {
     EXPECT_EQ(form.text("ctmname"), "舊名");
     EXPECT_THAT(detailCounts(), ElementsAre(1, 0, 0, 0, 0, 0));
     EXPECT_THAT(office.column("ctm", "udffld2"), ElementsAre("5"));
+}
+
+/// The answers of the server that a step waits for.
+qulonglong tripsOf(const std::function<void()>& step) {
+    const qulonglong before = pg::Link::roundTrips();
+    step();
+    return pg::Link::roundTrips() - before;
+}
+
+/// Over a network each wait for the server costs the time there and back: a clerk's step waits a handful of times,
+/// and the form shows the record that the step reached, with that record's own lines.
+TEST_F(CustomerForm, EachStepWaitsForTheServerAFewTimesAndShowsTheRecordsOwnLines) {
+    office.add("ctm", {{"ctmno", "C00001"}, {"ctmname", "甲"}});
+    office.add("ctm", {{"ctmno", "C00002"}, {"ctmname", "乙"}});
+    office.add("ctmcitem", {{"ctmno", "C00002"}, {"line_no", 1}, {"atten", "王秘書"}});
+    // A customer without a visit record gets one at the save, which asks the server first whether one is stored.
+    for (const char* customer : {"C00001", "C00002"})
+        office.add("ctmrec", {{"ctmno", customer}});
+    const auto contacts = [&](Window& form) {
+        form.click("聯絡資料");
+        Window lines = clerk.window("ctmcitem");
+        const QStringList shown = lines.column("atten");
+        lines.press("closebtn");
+        return shown;
+    };
+    qulonglong opening = 0;
+    Window form = [&] {
+        const qulonglong before = pg::Link::roundTrips();
+        Window opened = clerk.open("ctm");
+        opening = pg::Link::roundTrips() - before;
+        return opened;
+    }();
+    EXPECT_EQ(form.text("ctmname"), "甲");
+    const qulonglong next = tripsOf([&] { form.press("nextbtn"); });
+    EXPECT_EQ(form.text("ctmname"), "乙");
+    EXPECT_THAT(contacts(form), ElementsAre("王秘書"));
+    const qulonglong previous = tripsOf([&] { form.press("backbtn"); });
+    EXPECT_EQ(form.text("ctmname"), "甲");
+    EXPECT_THAT(contacts(form), IsEmpty());
+    form.press("nextbtn");
+    const qulonglong saving = tripsOf([&] { form.press("editbtn").type("shortname", "乙乙").key(Qt::Key_F3); });
+    EXPECT_THAT(office.column("ctm", "shortname"), ElementsAre("", "乙乙"));
+    EXPECT_EQ(form.text("shortname"), "乙乙");
+    EXPECT_THAT(contacts(form), ElementsAre("王秘書"));
+    if (!onServer()) {
+        EXPECT_EQ(opening + next + previous + saving, 0u);
+        return;
+    }
+    EXPECT_LE(opening, 4u);
+    EXPECT_LE(next, 2u);
+    EXPECT_LE(previous, 2u);
+    EXPECT_LE(saving, 4u);
 }
 
 TEST_F(CustomerForm, AMembershipWithoutAKindIsDroppedAndEveryCustomerGetsAVisitRecord) {

@@ -12,13 +12,26 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace nv::bench {
+
+/// The answers from the database server that one run of ours waits for, on a server. Over a network each costs
+/// the time there and back.
+struct RoundTrips {
+    qulonglong count = 0;
+    /// The most that one run may wait for; nothing where none is set.
+    std::optional<int> limit;
+    /// How many runs the job's milliseconds hold.
+    int runs = 1;
+};
 
 /// Milliseconds, unless the job's name gives another unit.
 struct Result {
     double ours = 0;
     double reference = 0;
+    /// Given by the jobs of a clerk's steps.
+    std::optional<RoundTrips> trips;
 };
 
 class Job {
@@ -42,6 +55,9 @@ public:
 double fastest(const std::function<void()>& work, int runs = 5);
 /// The same for two pieces of work, run by turns, so that a spell of other work on the machine slows both alike.
 Result fastestByTurns(const std::function<void()>& ours, const std::function<void()>& reference, int runs = 7);
+
+/// The round trips to the database server that one run of `work` waits for; none on SQLite.
+qulonglong roundTripsOf(const std::function<void()>& work);
 
 /// Lowers the process's peak of resident memory to what it holds now, after giving back what it has freed.
 void forgetPeakMemory();

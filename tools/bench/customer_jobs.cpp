@@ -2,6 +2,8 @@
 #include "customers/rules/customer_search.h"
 #include "support/clerk.h"
 
+#include <QElapsedTimer>
+
 namespace nv::bench {
 namespace {
 
@@ -21,31 +23,70 @@ struct Desk {
 
 using Step = std::function<void(test::Clerk&, test::Window&)>;
 
+/// The most round trips to the server of a step that moves to the next or previous record, of one that opens a form
+/// on a record, and of a save: over a network each costs its time there and back.
+constexpr int movingTrips = 2, openingTrips = 4, savingTrips = 4;
+
 /// Times one step of the clerk at 100,000 customers against the same step at 1,000, by turns, so that other work on
-/// the machine slows both alike.
-Result scaled(const Step& step) {
+/// the machine slows both alike, and counts the round trips of one more at 100,000. `ready` readies each desk.
+Result scaled(const Step& step, int tripLimit, const Step& ready = {}) {
     Desk many(manyCustomers);
     Desk few(fewCustomers);
-    return fastestByTurns([&] { step(many.clerk, many.form); }, [&] { step(few.clerk, few.form); }, clerkRuns);
+    if (ready) {
+        ready(many.clerk, many.form);
+        ready(few.clerk, few.form);
+    }
+    Result result = fastestByTurns([&] { step(many.clerk, many.form); }, [&] { step(few.clerk, few.form); }, clerkRuns);
+    result.trips = RoundTrips{roundTripsOf([&] { step(many.clerk, many.form); }), tripLimit};
+    return result;
 }
 
-/// From the menu's click to the painted form, and its closing.
-void openAgain(test::Clerk& clerk, test::Window& shown) {
-    shown.press("closebtn");
-    shown = clerk.open("ctm");
-    shown.form().grab();
+/// From the menu's click to the painted form, on the first record; the form that was open is closed beforehand,
+/// untimed.
+Result opening() {
+    Desk many(manyCustomers);
+    Desk few(fewCustomers);
+    const auto openAgain = [](Desk& desk) {
+        desk.form.press("closebtn");
+        QElapsedTimer timer;
+        timer.start();
+        desk.form = desk.clerk.open("ctm");
+        desk.form.form().grab();
+        return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    };
+    Result result{std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
+    for (int run = 0; run < clerkRuns; ++run) {
+        result.ours = std::min(result.ours, openAgain(many));
+        result.reference = std::min(result.reference, openAgain(few));
+    }
+    many.form.press("closebtn");
+    result.trips = RoundTrips{roundTripsOf([&] {
+                                  many.form = many.clerk.open("ctm");
+                                  many.form.form().grab();
+                              }),
+                              openingTrips};
+    return result;
 }
 
-const Job opening("ctm-open-100k-vs-1k", [] { return scaled(openAgain); });
+const Job open("ctm-open-100k-vs-1k", opening);
 
-const Job next("ctm-next-100k-vs-1k",
-               [] { return scaled([](test::Clerk&, test::Window& form) { form.press("nextbtn").form().grab(); }); });
+const Job next("ctm-next-100k-vs-1k", [] {
+    return scaled([](test::Clerk&, test::Window& form) { form.press("nextbtn").form().grab(); }, movingTrips);
+});
+
+/// Back from the last customer, one at a time.
+const Job previous("ctm-previous-100k-vs-1k", [] {
+    return scaled([](test::Clerk&, test::Window& form) { form.press("backbtn").form().grab(); }, movingTrips,
+                  [](test::Clerk&, test::Window& form) { form.press("endbtn"); });
+});
 
 const Job save("ctm-save-100k-vs-1k", [] {
     int edits = 0;
-    return scaled([&edits](test::Clerk&, test::Window& form) {
-        form.press("editbtn").type("shortname", QString("改%1").arg(++edits)).key(Qt::Key_F3).form().grab();
-    });
+    return scaled(
+        [&edits](test::Clerk&, test::Window& form) {
+            form.press("editbtn").type("shortname", QString("改%1").arg(++edits)).key(Qt::Key_F3).form().grab();
+        },
+        savingTrips);
 });
 
 /// The search by a part of the name, against the bare query that scans the table for it in the same order.

@@ -2,6 +2,7 @@
 #include "cash/rules/charges.h"
 #include "cash/rules/payments.h"
 #include "core/station.h"
+#include "platform/store/pg/link.h"
 #include "support/office.h"
 
 #include <QElapsedTimer>
@@ -12,6 +13,7 @@ namespace {
 constexpr int linesToAMember = 4;
 /// A round takes a few milliseconds, so there are many, to see past the noise.
 constexpr int rounds = 15;
+constexpr int paymentsInRound = 20;
 
 /// An office whose charge lines are `lines`, four to a member, each member with one slip.
 void fillCharges(test::Office& office, int lines) {
@@ -62,13 +64,21 @@ struct PaymentTimes {
     double loading = std::numeric_limits<double>::max();
     double storing = std::numeric_limits<double>::max();
     double whole = std::numeric_limits<double>::max();
+    /// The most that one payment of the last round waited for, its loading and storing together.
+    qulonglong trips = 0;
 };
+
+/// The most round trips to the server of a payment, from the loading of its open lines to its commit.
+constexpr int paymentTrips = 6;
 
 /// The quickest of fifteen rounds of twenty payments, each with its member's open lines loaded first. Measured once for
 /// each number of lines in each kind of store, since filling the office takes longer than the rounds.
 const PaymentTimes& paymentTimes(int chargeLines) {
     static std::map<std::pair<QString, int>, PaymentTimes> measured;
-    const std::pair key(qEnvironmentVariable("NV_STORE"), chargeLines);
+    // Behind a network the same store is measured again.
+    const std::pair key(qEnvironmentVariable("NV_STORE") + qEnvironmentVariable("PGHOST") +
+                            qEnvironmentVariable("PGPORT"),
+                        chargeLines);
     if (const auto known = measured.find(key); known != measured.end())
         return known->second;
     test::Office office;
@@ -80,14 +90,17 @@ const PaymentTimes& paymentTimes(int chargeLines) {
     for (int round = 0; round < rounds; ++round) {
         double loading = 0;
         double storing = 0;
-        for (int payment = 0; payment < 20; ++payment) {
+        least.trips = 0;
+        for (int payment = 0; payment < paymentsInRound; ++payment) {
             ++number;
             const QString member = QString("M%1").arg(number * 7919 % members, 7, 10, QChar('0'));
+            const qulonglong tripsBefore = pg::Link::roundTrips();
             QElapsedTimer timer;
             timer.start();
             Cursor lines = openLines(office.store(), member);
             const qint64 loaded = timer.nsecsElapsed();
             storePayment(office, member, lines, number);
+            least.trips = std::max(least.trips, pg::Link::roundTrips() - tripsBefore);
             loading += static_cast<double>(loaded) / 1e6;
             storing += static_cast<double>(timer.nsecsElapsed() - loaded) / 1e6;
         }
@@ -104,7 +117,8 @@ constexpr int fewLines = 10'000;
 /// Twenty payments, at 1,000,000 charge lines against 10,000: the whole of them, the loading of the members' open
 /// lines, and the storing of the payments.
 const Job payments("money-payment-1m-lines", [] {
-    return Result{paymentTimes(manyLines).whole, paymentTimes(fewLines).whole};
+    const PaymentTimes& many = paymentTimes(manyLines);
+    return Result{many.whole, paymentTimes(fewLines).whole, RoundTrips{many.trips, paymentTrips, paymentsInRound}};
 });
 const Job loading("money-payment-1m-lines-loading", [] {
     return Result{paymentTimes(manyLines).loading, paymentTimes(fewLines).loading};

@@ -47,12 +47,16 @@ combo& combo::from(const QString& table, const QString& valueField, const QStrin
                    const QString& besideField) {
     const TableDefinition& source = station().store().catalogue().table(table);
     const QString sql = "select * from %1 order by %2, rid";
-    box_->clear();
-    for (const Row& row : station().store().select(sql.arg(source.name, source.columns->field(orderBy).name))) {
-        const QString value = row.text(valueField);
-        box_->addItem(besideField.isEmpty() ? value : value + "\u3000" + row.text(besideField), value);
-    }
-    box_->view()->setMinimumWidth(box_->view()->sizeHintForColumn(0) + 2 * arrowWidth);
+    form().readForControl({sql.arg(source.name, source.columns->field(orderBy).name), {}},
+                          [this, valueField, besideField](const Cursor& rows) {
+                              box_->clear();
+                              for (const Row& row : rows) {
+                                  const QString value = row.text(valueField);
+                                  box_->addItem(
+                                      besideField.isEmpty() ? value : value + "\u3000" + row.text(besideField), value);
+                              }
+                              box_->view()->setMinimumWidth(box_->view()->sizeHintForColumn(0) + 2 * arrowWidth);
+                          });
     return *this;
 }
 

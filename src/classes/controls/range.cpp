@@ -22,10 +22,16 @@ Range& Range::initial(const Value& from, const Value& to) {
 }
 
 Range& Range::covering(const QString& table, const QString& field) {
-    Store& store = station().store();
-    const TableDefinition& source = store.catalogue().table(table);
+    const TableDefinition& source = station().store().catalogue().table(table);
     const QString sql = QString("select %1 from %2 order by %1").arg(source.columns->field(field).name, source.name);
-    return initial(store.selectValue(sql + " limit 1"), store.selectValue(sql + " desc limit 1"));
+    // Both ends in one wait for the server. They are read at once, since the window may set either end after this.
+    const std::vector<Cursor> ends =
+        station().store().selectTogether({{sql + " limit 1", {}}, {sql + " desc limit 1", {}}});
+    // With no row, the field's empty value.
+    const auto first = [](const Cursor& rows) {
+        return rows.isEmpty() ? rows.columns().at(0).emptyValue() : rows.at(0).at(0);
+    };
+    return initial(first(ends[0]), first(ends[1]));
 }
 
 bool Range::RightClick() {

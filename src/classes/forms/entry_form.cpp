@@ -52,7 +52,7 @@ void EntryForm::Load() {
 void EntryForm::opened() {}
 
 void EntryForm::show() {
-    record_.followMaster();
+    record_.showLines();
     shown();
 }
 
@@ -197,6 +197,11 @@ void EntryForm::save() {
 /// Shows what is stored: the same record, or with `last`, or when that is gone, the last one.
 void EntryForm::showAfterDiscard(bool last) {
     record_.revert();
+    // After a save the record is shown as the save read it back, without asking again.
+    if (!last && record_.showStored()) {
+        show();
+        return;
+    }
     if (last || !master().reload())
         master().goBottom();
     show();

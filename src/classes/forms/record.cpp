@@ -6,6 +6,49 @@ Record::Record(Store& store, const QString& master, const QString& keyField, con
     : store_(store), master_(store, master, keyField) {
     for (const QString& name : details)
         details_.emplace_back(store, name);
+    master_.readAlongside([this](const MasterView::KeyQuery& keyOf) { return linesOf(keyOf); },
+                          [this](std::vector<Cursor> lines) { takeLines(std::move(lines)); });
+}
+
+namespace {
+
+constexpr char goneElsewhere[] = "此筆資料已被其他使用者刪除";
+
+} // namespace
+
+std::vector<Query> Record::linesOf(const MasterView::KeyQuery& keyOf) const {
+    std::vector<Query> reads;
+    for (const View& view : details_) {
+        const std::optional<Query> key = keyOf(view.definition().parentField);
+        const std::optional<Query> lines = key ? view.followingFound(*key) : std::nullopt;
+        if (!lines)
+            return {};
+        reads.push_back(*lines);
+    }
+    return reads;
+}
+
+void Record::takeLines(std::vector<Cursor> lines) {
+    for (std::size_t place = 0; place < details_.size(); ++place)
+        details_[place].take(std::move(lines[place]));
+    linesFor_ = master_.current().id();
+}
+
+void Record::showLines() {
+    const bool came =
+        linesFor_ != 0 && !master_.eof() && master_.current().isStored() && master_.current().id() == linesFor_;
+    linesFor_ = 0;
+    if (!came)
+        followMaster();
+}
+
+bool Record::showStored() {
+    std::vector<Cursor> stored = std::exchange(stored_, {});
+    if (stored.empty() || !master_.arrive(std::move(stored.front())))
+        return false;
+    if (stored.size() == details_.size() + 1)
+        takeLines({std::make_move_iterator(stored.begin() + 1), std::make_move_iterator(stored.end())});
+    return true;
 }
 
 View& Record::detail(const QString& name) {
@@ -25,13 +68,19 @@ bool Record::isStillStored() const {
 }
 
 void Record::followMaster() {
-    for (View& view : details_) {
-        // Lines stored under a blank key belong to no new record, and to no empty screen.
-        if (master_.current().isStored())
-            view.follow(master_.current());
-        else
+    // Lines stored under a blank key belong to no new record, and to no empty screen.
+    if (master_.eof() || !master_.current().isStored()) {
+        for (View& view : details_)
             view.forget();
+        return;
     }
+    // The lines of every grid are read together: each waits for the server no longer than one.
+    std::vector<Query> reads;
+    for (const View& view : details_)
+        reads.push_back(view.following(master_.current()));
+    std::vector<Cursor> lines = store_.selectTogether(reads);
+    for (std::size_t place = 0; place < details_.size(); ++place)
+        details_[place].take(std::move(lines[place]));
 }
 
 void Record::startNew() {
@@ -47,13 +96,47 @@ void Record::stampLines(const QStringList& keptBlank) {
     }
 }
 
+bool Record::writeTogether(Transaction& transaction) {
+    Store& store = transaction.store();
+    const OnConflict conflict = details_.empty() ? OnConflict::Fail : OnConflict::Overwrite;
+    try {
+        Transaction all(store);
+        if (master_.current().isStored())
+            store.expect("select 1 from " + master_.table() + " where rid = ?", {master_.current().id()},
+                         goneElsewhere);
+        master_.writeWithin(all, conflict);
+        for (View& view : details_)
+            view.writeWithin(all, conflict);
+        // What is stored now, which the form shows after the save, read with the writes: the first wait for the
+        // server, which answers for every write sent before it.
+        const RowId id = master_.current().id();
+        std::vector<Query> reads{master_.rowRead(id)};
+        const std::vector<Query> lines = linesOf([&](const QString& field) { return master_.keyOfRow(field, id); });
+        reads.insert(reads.end(), lines.begin(), lines.end());
+        std::vector<Cursor> stored = store.selectTogether(reads);
+        all.commit();
+        stored_ = std::move(stored);
+        transaction.onRollback([this] { stored_.clear(); });
+        return true;
+    } catch (const StoreError&) {
+        // Rolled back to before the parts, which are then written again one at a time.
+        return false;
+    }
+}
+
 void Record::write(Transaction& transaction) {
+    stored_.clear();
+    if (writeTogether(transaction))
+        return;
     QString code(11, '1');
     QString reason;
     const auto attempt = [&](int place, View& view) {
+        // A part with nothing to write needs no savepoint.
+        if (!view.writes())
+            return;
         try {
             Transaction part(transaction.store());
-            view.write(part, details_.empty() ? OnConflict::Fail : OnConflict::Overwrite);
+            view.writeWithin(part, details_.empty() ? OnConflict::Fail : OnConflict::Overwrite);
             part.commit();
         } catch (const StoreError& error) {
             code[place] = '0';
@@ -62,7 +145,7 @@ void Record::write(Transaction& transaction) {
     };
     // An unchanged master is not written, so its deletion elsewhere would pass unseen and leave the lines orphans.
     if (master_.current().isStored() && !isStillStored())
-        throw RecordNotWritten("此筆資料已被其他使用者刪除", code.replace(0, 1, '0'));
+        throw RecordNotWritten(goneElsewhere, code.replace(0, 1, '0'));
     attempt(0, master_);
     for (int place = 0; place < static_cast<int>(details_.size()); ++place)
         attempt(place + 1, details_[place]);

@@ -30,11 +30,19 @@ public:
 
     /// Reads the lines of the current master row.
     void followMaster();
+    /// The same for showing them, unless they came with the master row: each move of the master reads its lines in
+    /// the same wait for the server.
+    void showLines();
+    /// Takes the master row and lines as the last save read them inside its transaction, after its writes; false
+    /// when it did not.
+    bool showStored();
     void startNew();
     /// Gives every line the master's key, and drops those that were begun and left empty, except in the details
     /// named as keeping them.
     void stampLines(const QStringList& keptBlank = {});
     /// Throws RecordNotWritten. A record with details overwrites what others stored meanwhile; one without fails.
+    /// All its writes go to the server at once, with the reads of what is then stored, so that a save waits for the
+    /// server once; only when something fails is it written again one part at a time, to tell which.
     void write(Transaction& transaction);
     /// Deletes the master and, unless they are kept, its lines as they are stored now.
     void erase(Transaction& transaction, bool keepLines);
@@ -45,9 +53,19 @@ public:
     void restore(const std::vector<Cursor>& snapshot);
 
 private:
+    /// The reads of the lines of the master row that `keyOf` gives the query of; nothing when a view cannot be read
+    /// so.
+    std::vector<Query> linesOf(const MasterView::KeyQuery& keyOf) const;
+    void takeLines(std::vector<Cursor> lines);
+    /// Writes every part together; false, with nothing written, when one failed.
+    bool writeTogether(Transaction& transaction);
+
     Store& store_;
     MasterView master_;
     std::deque<View> details_;
+    RowId linesFor_ = 0; ///< The master row whose lines came with it and are not yet shown.
+    /// The master row and the lines of each detail as the last save read them.
+    std::vector<Cursor> stored_;
 };
 
 } // namespace nv

@@ -84,6 +84,7 @@ bool stdforms::allows(Right right) const {
 void stdforms::Init() {
     if (ownTables_)
         station().refreshToday();
+    readForControls();
     Load();
     finishLayout();
     declared_ = true;
@@ -96,6 +97,27 @@ void stdforms::Init() {
     if (named && settings().isOn(setting::changeLog))
         log(station().text("進入處理", "Enter ther form"), "Form1");
     refresh();
+}
+
+void stdforms::readForControl(Query read, std::function<void(Cursor)> take) {
+    if (declared_) {
+        take(store().select(read.sql, read.parameters));
+        return;
+    }
+    controlReads_.emplace_back(std::move(read), std::move(take));
+}
+
+void stdforms::readForControls() {
+    const auto asked = std::exchange(controlReads_, {});
+    // A window that reads nothing, as the console does, opens also while no store is open.
+    if (asked.empty())
+        return;
+    std::vector<Query> reads;
+    for (const auto& [read, take] : asked)
+        reads.push_back(read);
+    std::vector<Cursor> results = store().selectTogether(reads);
+    for (std::size_t place = 0; place < asked.size(); ++place)
+        asked[place].second(std::move(results[place]));
 }
 
 void stdforms::paintBackground() {

@@ -177,6 +177,12 @@ public:
     FocusController& focus() const { return *focus_; }
     bool focusOn(Control& control);
 
+    /// Reads what a control needs to be shown, such as the items of its list. While the window is being made the read
+    /// waits until every control has asked for its own, and all go to the server together, before the window loads
+    /// its record: a window then waits for the server once for all its lists. Once made, it reads at once. `take`
+    /// gets the rows.
+    void readForControl(Query read, std::function<void(Cursor)> take);
+
     /// Opens a modal window from this one and waits for its result.
     std::optional<Value> run(const QString& window, Request request = {});
     static constexpr int pickListRow = 5;
@@ -231,6 +237,7 @@ private:
     void finishLayout();
     void moveAsPropertiesSay();
     void paintBackground();
+    void readForControls();
     void runAdjustmentProgram();
     ProgramContext programContext();
     QString adjustmentName() const;
@@ -254,6 +261,7 @@ private:
     std::map<QString, int> madeOfClass_;
     std::unique_ptr<FocusController> focus_;
     std::vector<Cursor*> cursors_;
+    std::vector<std::pair<Query, std::function<void(Cursor)>>> controlReads_;
     Cursor* record_ = nullptr;
 
     int busy_ = 0;

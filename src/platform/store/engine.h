@@ -37,8 +37,22 @@ public:
             results.push_back(select(sql, each));
         return results;
     }
+    /// Each query's result, in order.
+    virtual std::vector<Cursor> selectTogether(const std::vector<Query>& reads) {
+        std::vector<Cursor> results;
+        results.reserve(reads.size());
+        for (const Query& read : reads)
+            results.push_back(select(read.sql, read.parameters));
+        return results;
+    }
     virtual std::optional<Row> selectFirst(const QString& sql, const Values& parameters) = 0;
     virtual Value selectValue(const QString& sql, const Values& parameters) = 0;
+    /// Throws ConflictError with `whenNone` unless the query finds a row. Inside a transaction a server may send it
+    /// without waiting for its answer, as changeRow() does.
+    virtual void expect(const QString& sql, const Values& parameters, const QString& whenNone) {
+        if (!selectFirst(sql, parameters))
+            throw ConflictError(whenNone);
+    }
     /// Runs one statement and answers how many rows it changed.
     virtual int execute(const QString& sql, const Values& parameters = {}) = 0;
     /// Runs an UPDATE or DELETE of one row by its id. Unless `whenGone` is empty, changing no row is a ConflictError

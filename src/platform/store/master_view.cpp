@@ -70,12 +70,72 @@ bool MasterView::leaveRows() {
     return false;
 }
 
-bool MasterView::fetch(const QString& condition, const Values& parameters, Direction direction) {
+Query MasterView::fetching(const Seek& seek, const QString& columns) const {
+    const QString& condition = seek.condition;
     const QString where = definition_.where.isEmpty() ? condition : '(' + definition_.where + ") AND " + condition;
-    const QString way = direction == Direction::Forward ? " ASC" : " DESC";
+    const QString way = seek.direction == Direction::Forward ? " ASC" : " DESC";
     const QString order =
         orderedKey(sql::qualified(table(), keyField_)) + way + ", " + sql::qualified(table(), "rid") + way;
-    Cursor found = store_.select(selection(where) + " ORDER BY " + order + " LIMIT 1", parameters);
+    // A select list of its own is a single column, for a query of one value: without the row id.
+    const QString selected = columns == selectList() ? selection(where)
+                                                     : "SELECT " + columns + " FROM " + sql::quoted(table()) + ' ' +
+                                                           definition_.join + " WHERE " + where;
+    return {selected + " ORDER BY " + order + " LIMIT 1", seek.parameters};
+}
+
+bool MasterView::fetch(const QString& condition, const Values& parameters, Direction direction) {
+    return fetch({Seek{condition, parameters, direction}});
+}
+
+bool MasterView::fetch(const std::vector<Seek>& seeks) {
+    std::vector<Query> reads;
+    for (const Seek& seek : seeks)
+        reads.push_back(fetching(seek, selectList()));
+    // The key of the row found is that of the first seek that finds one.
+    const auto keyQuery = [&](const QString& field) -> std::optional<Query> {
+        if (!store_.catalogue().table(table()).columns->has(field))
+            return std::nullopt;
+        QStringList found;
+        Values parameters;
+        for (const Seek& seek : seeks) {
+            const Query key = fetching(seek, sql::qualified(table(), field));
+            found << '(' + key.sql + ')';
+            parameters.insert(parameters.end(), key.parameters.begin(), key.parameters.end());
+        }
+        return Query{found.size() == 1 ? found.front() : "COALESCE(" + found.join(", ") + ')', parameters};
+    };
+    const std::vector<Query> alongside = alongside_ ? alongside_(keyQuery) : std::vector<Query>{};
+    reads.insert(reads.end(), alongside.begin(), alongside.end());
+    std::vector<Cursor> results = store_.selectTogether(reads);
+    for (std::size_t place = 0; place < seeks.size(); ++place) {
+        if (arrive(std::move(results[place]))) {
+            if (!alongside.empty())
+                takeAlongside_({std::make_move_iterator(results.begin() + static_cast<std::ptrdiff_t>(seeks.size())),
+                                std::make_move_iterator(results.end())});
+            return true;
+        }
+    }
+    return false;
+}
+
+Query MasterView::rowRead(RowId id) const {
+    return fetching(Seek{sql::qualified(table(), "rid") + " = ?", {id}, Direction::Forward}, selectList());
+}
+
+std::optional<Query> MasterView::keyOfRow(const QString& field, RowId id) const {
+    if (!store_.catalogue().table(table()).columns->has(field))
+        return std::nullopt;
+    return Query{"(SELECT " + sql::qualified(table(), field) + " FROM " + sql::quoted(table()) + " WHERE rid = ?)",
+                 {id}};
+}
+
+void MasterView::readAlongside(std::function<std::vector<Query>(const KeyQuery&)> reads,
+                               std::function<void(std::vector<Cursor>)> take) {
+    alongside_ = std::move(reads);
+    takeAlongside_ = std::move(take);
+}
+
+bool MasterView::arrive(Cursor found) {
     if (found.isEmpty())
         return false;
     load(std::move(found));
@@ -90,12 +150,13 @@ QString MasterView::orderedKey(const QString& term) const {
 bool MasterView::step(Direction direction) {
     if (!place_)
         return direction == Direction::Backward && goBottom();
-    // Two seeks, each of which the key's index answers at once however often a key repeats.
+    // Two seeks, each of which the key's index answers at once however often a key repeats: the next row of the same
+    // key, and else the first of the next key. They go together, so that the step waits for the server once.
     const auto [key, id] = *place_;
     const QString keyColumn = sql::qualified(table(), keyField_);
     const QString beyond = direction == Direction::Forward ? " > " : " < ";
-    return fetch(keyColumn + " = ? AND " + sql::qualified(table(), "rid") + beyond + '?', {key, id}, direction) ||
-           fetch(orderedKey(keyColumn) + beyond + orderedKey("?"), {key}, direction);
+    return fetch({Seek{keyColumn + " = ? AND " + sql::qualified(table(), "rid") + beyond + '?', {key, id}, direction},
+                  Seek{orderedKey(keyColumn) + beyond + orderedKey("?"), {key}, direction}});
 }
 
 } // namespace nv

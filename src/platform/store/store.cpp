@@ -148,6 +148,14 @@ std::vector<Cursor> Store::selectEach(const QString& sql, const std::vector<Valu
     return engine().selectEach(sql, parameters);
 }
 
+std::vector<Cursor> Store::selectTogether(const std::vector<Query>& reads) {
+    return engine().selectTogether(reads);
+}
+
+void Store::expect(const QString& sql, const Values& parameters, const QString& whenNone) {
+    engine().expect(sql, parameters, whenNone);
+}
+
 void Store::scan(const QString& sql, const Values& parameters, const std::function<bool(const Row&)>& visit) {
     engine().scan(sql, parameters, visit);
 }

@@ -43,6 +43,12 @@ public:
     using StoreError::StoreError;
 };
 
+/// A query and its parameters, one of several reads sent together.
+struct Query {
+    QString sql;
+    Values parameters;
+};
+
 /// What a write does when another station has changed the row since it was read.
 enum class OnConflict { Overwrite, Fail };
 
@@ -97,6 +103,12 @@ public:
     /// The result of the query for each set of parameters, in order, as select() gives them; a server is sent them
     /// all before it answers, instead of one at a time.
     std::vector<Cursor> selectEach(const QString& sql, const std::vector<Values>& parameters);
+    /// The results of several queries, in order, as select() gives them: a server is sent them all before it answers,
+    /// so that the reads of one screen or of one save cost one wait for the server. A failure of any is the failure.
+    std::vector<Cursor> selectTogether(const std::vector<Query>& reads);
+    /// Checks that the query finds a row; where it finds none, ConflictError with `whenNone`. Inside a transaction a
+    /// server is sent it without waiting, as writes are: its failure then comes from a later statement.
+    void expect(const QString& sql, const Values& parameters, const QString& whenNone);
     /// Hands over the rows one by one without keeping them, until `visit` answers false. `visit` shows no dialog.
     void scan(const QString& sql, const Values& parameters, const std::function<bool(const Row&)>& visit);
     std::optional<Row> selectFirst(const QString& sql, const Values& parameters = {});

@@ -22,11 +22,39 @@ QString View::selection(const QString& where) const {
     return sql::selection(table_.name, selectList_, definition_.join, where);
 }
 
+QString View::ordering() const {
+    return sql::ordering(table_.name, sql::orderList(definition_, table_,
+                                                     [this](const QString& term) { return store_.inBig5Order(term); }));
+}
+
+Query View::requerying(const Values& parameters) const {
+    return {selection(definition_.where) + ordering(), parameters};
+}
+
+Query View::following(const Row& parent) const {
+    return requerying({parent[definition_.parentField]});
+}
+
+std::optional<Query> View::followingFound(const Query& key) const {
+    // The parent's key is the condition's one value: the query of the key stands in its place.
+    const QString& where = definition_.where;
+    qsizetype place = -1;
+    int count = 0;
+    bool quoted = false;
+    for (qsizetype at = 0; at < where.size(); ++at) {
+        if (where[at] == '\'')
+            quoted = !quoted;
+        else if (!quoted && where[at] == '?' && ++count == 1)
+            place = at;
+    }
+    if (count != 1 || definition_.parentField.isEmpty())
+        return std::nullopt;
+    return Query{selection(where.left(place) + key.sql + where.mid(place + 1)) + ordering(), key.parameters};
+}
+
 void View::requery(const Values& parameters) {
-    const QString order = sql::ordering(table_.name, sql::orderList(definition_, table_, [this](const QString& term) {
-                                            return store_.inBig5Order(term);
-                                        }));
-    load(store_.select(selection(definition_.where) + order, parameters));
+    const Query read = requerying(parameters);
+    load(store_.select(read.sql, read.parameters));
 }
 
 void View::follow(const Row& parent) {
@@ -61,11 +89,22 @@ bool View::hasChanges() const {
     return !removed_.empty() || std::ranges::any_of(rows_, [this](const Row& row) { return isPending(row); });
 }
 
+bool View::writes() const {
+    return definition_.kind != ViewKind::Lookup && definition_.kind != ViewKind::OpenItems && hasChanges();
+}
+
 void View::write(Transaction& transaction, OnConflict conflict) {
-    if (definition_.kind == ViewKind::Lookup || definition_.kind == ViewKind::OpenItems || !hasChanges())
+    if (!writes())
         return;
     Transaction whole(transaction.store());
-    whole.onRollback([this, columns = columns_, rows = rows_, removed = removed_, order = storedOrder_] {
+    writeWithin(whole, conflict);
+    whole.commit();
+}
+
+void View::writeWithin(Transaction& own, OnConflict conflict) {
+    if (!writes())
+        return;
+    own.onRollback([this, columns = columns_, rows = rows_, removed = removed_, order = storedOrder_] {
         columns_ = columns;
         rows_ = rows;
         removed_ = removed;
@@ -74,14 +113,14 @@ void View::write(Transaction& transaction, OnConflict conflict) {
     });
     // Deletions come first and new rows last, so that a unique key can pass from one row to another.
     for (const Row& row : removed_)
-        whole.store().remove(table_.name, row, conflict);
+        own.store().remove(table_.name, row, conflict);
     for (Row& row : rows_)
         if (row.isStored())
-            whole.store().update(table_.name, row, conflict);
+            own.store().update(table_.name, row, conflict);
     for (Row& row : rows_)
         if (!row.isStored())
-            whole.store().insert(table_.name, row);
-    whole.commit();
+            own.store().insert(table_.name, row);
+    // Taken back by the undo above when `own` is rolled back.
     written();
     removed_.clear();
     noteStoredOrder();

@@ -17,6 +17,15 @@ public:
     void requery(const Values& parameters = {});
     /// For a line view: reads the lines of `parent`.
     void follow(const Row& parent);
+    /// The read that requery() makes, so that several views are read together; take() then takes its result.
+    Query requerying(const Values& parameters = {}) const;
+    Query following(const Row& parent) const;
+    /// The read of the lines of the parent whose key `key` gives, a query of one value: so that the lines go to the
+    /// server with the read that finds their parent, before it has answered. Nothing where the view's condition is
+    /// not the parent's key alone.
+    std::optional<Query> followingFound(const Query& key) const;
+    /// Takes the rows of its read in place of the present ones, as requery() does.
+    void take(Cursor rows) { load(std::move(rows)); }
 
     /// Holds no rows and no pending changes.
     void forget() { load(Cursor()); }
@@ -26,12 +35,20 @@ public:
     /// transaction is rolled back the changes are pending again. The view outlives the transaction.
     /// Lookup and open-items views write nothing. Fields from addColumn() are never written and count as no change.
     void write(Transaction& transaction, OnConflict conflict = OnConflict::Overwrite);
+    /// Writes as write() does, inside `own`: a transaction that the caller has begun for this write and the ones it
+    /// goes with, and that it rolls back whole on a failure. The view then needs no savepoint of its own.
+    void writeWithin(Transaction& own, OnConflict conflict = OnConflict::Overwrite);
+    /// Whether write() would write anything.
+    bool writes() const;
     /// Drops the pending changes, without reading the store.
     void revert();
 
 protected:
     /// The query for the view's fields of the rows that meet `where`.
     QString selection(const QString& where) const;
+    const QString& selectList() const { return selectList_; }
+    /// The view's ORDER BY clause.
+    QString ordering() const;
     /// Takes freshly read rows in place of the present ones.
     void load(Cursor rows);
     /// Called by write() once the store has the changes.
@@ -70,6 +87,20 @@ public:
     bool reload();
     /// Replaces the current row by a new, empty one.
     Row& startNew();
+    /// Takes `found`, the row as a read of it by row id gave it, as the current one; false, and nothing changes, when
+    /// it is empty.
+    bool arrive(Cursor found);
+    /// The query of the row that has the id, as a move reads it.
+    Query rowRead(RowId id) const;
+    /// The query for the key field `field` of the row that has the id.
+    std::optional<Query> keyOfRow(const QString& field, RowId id) const;
+
+    /// Gives, for the query of a key field of the row that a move will find, the reads to send with the move's own;
+    /// `take` gets their results once a row has been found. So the lines of a record go to the server with the read
+    /// of the record, and a move waits for the server once.
+    using KeyQuery = std::function<std::optional<Query>(const QString& field)>;
+    void readAlongside(std::function<std::vector<Query>(const KeyQuery&)> reads,
+                       std::function<void(std::vector<Cursor>)> take);
 
 private:
     enum class Direction { Forward, Backward };
@@ -83,13 +114,25 @@ private:
     void notePlace();
     /// Goes past the last row, and answers false.
     bool leaveRows();
-    /// Reads the first row that meets `condition`. When there is none, nothing changes.
+    /// Where a move looks: the first row that meets the condition, in key order that way.
+    struct Seek {
+        QString condition;
+        Values parameters;
+        Direction direction;
+    };
+    /// Reads the first row that one of the seeks finds, trying them in order, all in one wait for the server, with
+    /// the reads alongside. When there is none, nothing changes.
+    bool fetch(const std::vector<Seek>& seeks);
     bool fetch(const QString& condition, const Values& parameters, Direction direction);
+    /// The query of a seek, for the select list `columns`.
+    Query fetching(const Seek& seek, const QString& columns) const;
     bool step(Direction direction);
     /// The key field's term, or its parameter's, in the order that the key's tag keeps.
     QString orderedKey(const QString& term) const;
 
     QString keyField_;
+    std::function<std::vector<Query>(const KeyQuery&)> alongside_;
+    std::function<void(std::vector<Cursor>)> takeAlongside_;
     std::optional<Place> place_; ///< Of the last stored row that was current; nothing past the last row.
 };
 

@@ -1,3 +1,4 @@
+#include "platform/store/pg/link.h"
 #include "platform/store/transactions.h"
 
 #include <QScopeGuard>
@@ -30,6 +31,38 @@ TEST_F(Transactions, NestedOnesRollBackAloneAndWithTheOuterOne) {
     EXPECT_EQ(undone, "abandoned kept outer ");
     EXPECT_EQ(stored("bill", "no"), "");
     EXPECT_FALSE(store.inTransaction());
+}
+
+/// A server is sent a savepoint without waiting where nothing sent before it can fail: a write refused inside the
+/// nested transaction then fails that one alone, at its commit, in the one wait that the nested one costs, and the
+/// outer one goes on.
+TEST_F(Transactions, ANestedOneBegunWithoutWaitingTakesBackItsOwnRefusedWriteAlone) {
+    addBill("A");
+    addBill("G");
+    Row gone = store.find("bill", "no", "G").value();
+    {
+        Store other = otherStation();
+        other.remove("bill", other.find("bill", "no", "G").value());
+    }
+    Transaction outer(store);
+    addBill("B");
+    EXPECT_EQ(stored("bill", "no"), "A,B");
+    const qulonglong before = pg::Link::roundTrips();
+    {
+        Transaction nested(store);
+        addBill("C");
+        // Refused at once by a file, at the commit by a server.
+        EXPECT_THROW(
+            {
+                store.update("bill", gone.set("name", "late"));
+                nested.commit();
+            },
+            ConflictError);
+        EXPECT_EQ(pg::Link::roundTrips() - before, onServer() ? 1u : 0u);
+    }
+    addBill("D");
+    outer.commit();
+    EXPECT_EQ(stored("bill", "no"), "A,B,D");
 }
 
 /// Notes of those numbers, which the store keeps unique: more of them than a server is sent before it answers.

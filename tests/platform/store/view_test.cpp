@@ -1,4 +1,5 @@
 #include "platform/store/paged_rows.h"
+#include "platform/store/pg/link.h"
 #include "platform/store/shop.h"
 
 namespace nv::test {
@@ -119,6 +120,36 @@ TEST_F(Views, AMasterWalksRepeatedKeysBothWays) {
         walked += bill.current().text("name");
     EXPECT_EQ(walked, "A1B1B2B3C1C1B3B2B1A1");
     EXPECT_EQ(bill.current().text("name"), "A1");
+}
+
+/// Each move of the master reads the lines of the row it finds with it, in one wait for the server, also where the
+/// row is found by the second of a step's two seeks.
+TEST_F(Views, AMoveReadsTheLinesOfTheRowItFindsInTheSameWait) {
+    for (const QString name : {"B1", "C1", "B2", "A1"})
+        addBill(name.left(1), name);
+    store.execute("INSERT INTO line (no, line_no) VALUES ('A', 1), ('B', 1), ('B', 2), ('C', 3)");
+    bill.readAlongside(
+        [&](const MasterView::KeyQuery& keyOf) { return std::vector<Query>{*lines.followingFound(*keyOf("no"))}; },
+        [&](std::vector<Cursor> read) { lines.take(std::move(read.front())); });
+    QStringList seen;
+    std::vector<qulonglong> trips;
+    const auto move = [&](const std::function<bool()>& step) {
+        const qulonglong before = pg::Link::roundTrips();
+        const bool found = step();
+        if (found) {
+            trips.push_back(pg::Link::roundTrips() - before);
+            seen << bill.current().text("name") + ':' + listed(lines, "line_no");
+        }
+        return found;
+    };
+    for (bool found = move([&] { return bill.goTop(); }); found; found = move([&] { return bill.skip(); })) {
+    }
+    while (move([&] { return bill.skip(-1); })) {
+    }
+    move([&] { return bill.reload(); });
+    EXPECT_THAT(seen,
+                testing::ElementsAre("A1:1", "B1:1,2", "B2:1,2", "C1:3", "C1:3", "B2:1,2", "B1:1,2", "A1:1", "A1:1"));
+    EXPECT_THAT(trips, testing::Each(onServer() ? 1u : 0u));
 }
 
 TEST_F(Views, AMasterStepsOnFromADeletedRow) {

@@ -95,7 +95,9 @@ void ServerEngine::copyInto(const QString& schema, const TableDefinition& table,
             for (const QString& field : fields)
                 values.push_back(table.columns->field(field).fitted(row[field]));
         }
-        link_.run(insertionOf(tableIn(schema, table), fields, static_cast<int>(batch.size())), values);
+        // Sent without waiting, inside the load's transaction: a refused one fails the statement after it, and so
+        // the whole load, as it would have failed itself.
+        link_.send(insertionOf(tableIn(schema, table), fields, static_cast<int>(batch.size())), values);
         batch.clear();
     };
     file.scan(table.name, [&](const Row& row) {

@@ -6,11 +6,19 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <atomic>
 
 namespace nv::pg {
 namespace {
 
 constexpr char connectSeconds[] = "10";
+
+std::atomic<qulonglong> waits{0};
+
+/// Notes one wait for the server's answer.
+void waited() {
+    waits.fetch_add(1, std::memory_order_relaxed);
+}
 
 QString explanation(const QString& state) {
     if (state == "23505")
@@ -139,6 +147,7 @@ Link::Link(const ServerAddress& address) : handle_(nullptr, PQfinish) {
     values.push_back(nullptr);
     // 0: a database name is never read as a connection string.
     handle_.reset(PQconnectdbParams(keywords.data(), values.data(), 0));
+    waited();
     subject_ = QString("%1/%2").arg(address.host.isEmpty() ? "localhost" : address.host,
                                     address.database.isEmpty() ? address.user : address.database);
     if (PQstatus(handle_.get()) != CONNECTION_OK)
@@ -166,11 +175,26 @@ Result Link::run(const QString& sql, const Values& parameters) {
 }
 
 std::vector<Result> Link::runEach(const QString& sql, const std::vector<Values>& parameters) {
-    if (parameters.empty())
-        return {};
-    const std::size_t before = std::ranges::count(awaited_, Awaited::Kind::Statement, &Awaited::kind);
+    const std::size_t before = statementsAwaited();
     for (const Values& each : parameters)
         queue(sql, each, {});
+    return answersSince(before);
+}
+
+std::vector<Result> Link::runTogether(const std::vector<Query>& reads) {
+    const std::size_t before = statementsAwaited();
+    for (const Query& read : reads)
+        queue(read.sql, read.parameters, {});
+    return answersSince(before);
+}
+
+std::size_t Link::statementsAwaited() const {
+    return static_cast<std::size_t>(std::ranges::count(awaited_, Awaited::Kind::Statement, &Awaited::kind));
+}
+
+std::vector<Result> Link::answersSince(std::size_t before) {
+    if (statementsAwaited() == before)
+        return {};
     std::vector<Result> answers = collect();
     answers.erase(answers.begin(), answers.begin() + static_cast<std::ptrdiff_t>(before));
     return answers;
@@ -183,6 +207,21 @@ void Link::send(const QString& sql, const Values& parameters, Refusal refusal) {
     queue(sql, parameters, std::move(refusal));
     if (awaited_.size() >= mostAwaited)
         collect();
+}
+
+void Link::sendStep(const QString& sql) {
+    send(sql, {});
+    for (auto each = awaited_.rbegin(); each != awaited_.rend(); ++each) {
+        if (each->kind == Awaited::Kind::Statement) {
+            each->isStep = true;
+            break;
+        }
+    }
+}
+
+bool Link::awaitsFallible() const {
+    return std::ranges::any_of(
+        awaited_, [](const Awaited& each) { return each.kind == Awaited::Kind::Statement && !each.isStep; });
 }
 
 void Link::queue(const QString& sql, const Values& parameters, Refusal refusal) {
@@ -241,6 +280,7 @@ std::vector<Result> Link::collect() {
         return answers;
     if (PQpipelineSync(connection) != 1)
         lose(awaited.back().sql);
+    waited();
     Result failure(nullptr, PQclear);
     const Awaited* failed = nullptr;
     bool lost = false;
@@ -335,6 +375,7 @@ Result Link::copyIn(const QString& sql, const QByteArray& data) {
         collect();
     pg_conn* connection = handle_.get();
     Result started(PQexec(connection, sql.toUtf8().constData()), PQclear);
+    waited();
     if (!started || PQresultStatus(started.get()) != PGRES_COPY_IN)
         return check(std::move(started), sql);
     constexpr qsizetype piece = 1 << 20;
@@ -343,6 +384,7 @@ Result Link::copyIn(const QString& sql, const QByteArray& data) {
             lose(sql);
     if (PQputCopyEnd(connection, nullptr) != 1)
         lose(sql);
+    waited();
     Result result(PQgetResult(connection), PQclear);
     while (Result{PQgetResult(connection), PQclear}) {
     }
@@ -356,6 +398,7 @@ void Link::settle() {
 Result Link::command(const QString& sql) {
     if (!awaited_.empty())
         collect();
+    waited();
     return check(Result(PQexec(handle_.get(), sql.toUtf8().constData()), PQclear), sql);
 }
 
@@ -383,6 +426,10 @@ void Link::fail(const pg_result* result, const QString& sql) {
     throw StoreError(explanation(lastState_), subject_ + ": " + said);
 }
 
+qulonglong Link::roundTrips() {
+    return waits.load(std::memory_order_relaxed);
+}
+
 bool Link::isInTransaction() const {
     const PGTransactionStatusType status = PQtransactionStatus(handle_.get());
     return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
@@ -401,6 +448,7 @@ void Link::reconnect() {
     awaited_.clear();
     plansOnce_.reset();
     PQreset(handle_.get());
+    waited();
     if (PQpipelineStatus(handle_.get()) != PQ_PIPELINE_OFF)
         PQexitPipelineMode(handle_.get());
     if (isBroken())

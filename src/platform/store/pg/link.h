@@ -30,12 +30,19 @@ public:
     Result run(const QString& sql, const Values& parameters = {});
     /// Runs the statement once for each set of parameters, all sent before the first answer is read.
     std::vector<Result> runEach(const QString& sql, const std::vector<Values>& parameters);
+    /// Runs each statement with its parameters, all sent before the first answer is read.
+    std::vector<Result> runTogether(const std::vector<Query>& reads);
     /// What a statement sent without waiting throws when its own check refuses it, given the server's words.
     using Refusal = std::function<void(const QString& detail)>;
     /// Sends the statement as run() does, but reads its answer only with the next statement that is waited for:
     /// a failure of it fails that one. A statement that checks its own outcome divides by zero where it is wrong;
     /// `refusal` then says what that means.
     void send(const QString& sql, const Values& parameters, Refusal refusal = {});
+    /// Sends a step of the transaction, such as a savepoint, as send() does.
+    void sendStep(const QString& sql);
+    /// Whether something sent whose answer has not been read may fail on its own: a write or a check. A step of the
+    /// transaction fails only after such a failure.
+    bool awaitsFallible() const;
     /// Runs `sql`, a COPY ... FROM STDIN, with `data`, rows in the server's text format. What was sent before is
     /// waited for first.
     Result copyIn(const QString& sql, const QByteArray& data);
@@ -54,6 +61,11 @@ public:
     void reconnect();
     /// Statements must be prepared again after tables have been made afresh.
     void forgetStatements();
+
+    /// The answers that the station's links to servers have waited for since the process began, all links together:
+    /// each statement run alone, each pipeline of statements and each connection is one. Over a network each costs
+    /// the time a packet takes there and back, whatever the statement.
+    static qulonglong roundTrips();
 
     /// The server and database, for messages.
     const QString& subject() const { return subject_; }
@@ -85,6 +97,7 @@ private:
         enum class Kind { Preparation, Setting, Statement } kind;
         QString sql;
         Refusal refusal;
+        bool isStep = false; ///< A step of the transaction, sent by sendStep().
     };
     /// Sends the statement, with its preparation and setting where it needs them, in the pipeline.
     void queue(const QString& sql, const Values& parameters, Refusal refusal);
@@ -92,6 +105,10 @@ private:
     /// order, or the first failure.
     std::vector<Result> collect();
     [[noreturn]] void lose(const QString& sql);
+    std::size_t statementsAwaited() const;
+    /// Collects the answers, and gives those of the statements queued after the first `before`; nothing is waited for
+    /// when none was.
+    std::vector<Result> answersSince(std::size_t before);
 
     std::unique_ptr<pg_conn, void (*)(pg_conn*)> handle_;
     QString subject_;

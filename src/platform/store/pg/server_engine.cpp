@@ -277,6 +277,17 @@ std::vector<Cursor> ServerEngine::selectEach(const QString& sql, const std::vect
     return results;
 }
 
+std::vector<Cursor> ServerEngine::selectTogether(const std::vector<Query>& reads) {
+    if (reads.empty())
+        return {};
+    std::vector<Result> answers = retried(reads.front().sql, [&] { return link_.runTogether(reads); });
+    std::vector<Cursor> results;
+    results.reserve(answers.size());
+    for (Result& answer : answers)
+        results.push_back(Rows(std::move(answer)).all());
+    return results;
+}
+
 std::optional<Row> ServerEngine::selectFirst(const QString& sql, const Values& parameters) {
     const Rows rows(run(sql, parameters), &expressionFields_);
     return rows.count() > 0 ? std::optional(rows.at(0)) : std::nullopt;
@@ -284,6 +295,16 @@ std::optional<Row> ServerEngine::selectFirst(const QString& sql, const Values& p
 
 Value ServerEngine::selectValue(const QString& sql, const Values& parameters) {
     return Rows(run(sql, parameters), &expressionFields_).firstValue();
+}
+
+void ServerEngine::expect(const QString& sql, const Values& parameters, const QString& whenNone) {
+    if (!maySend()) {
+        Engine::expect(sql, parameters, whenNone);
+        return;
+    }
+    // The server divides by the number of rows found, and so fails the transaction where it is none.
+    link_.send("SELECT 1 / count(*) FROM (" + sql + ") AS found", parameters,
+               [whenNone](const QString& detail) { throw ConflictError(whenNone, detail); });
 }
 
 int ServerEngine::execute(const QString& sql, const Values& parameters) {
@@ -300,6 +321,11 @@ int ServerEngine::execute(const QString& sql, const Values& parameters) {
         } catch (const StoreError& error) {
             qWarning("%s", error.what());
         }
+    }
+    if ((sql.startsWith("SAVEPOINT") || sql.startsWith("RELEASE")) && parameters.empty() && maySend() &&
+        !link_.awaitsFallible()) {
+        link_.sendStep(sql);
+        return 0;
     }
     const auto changed = [&] { return QByteArray(PQcmdTuples(run(sql, parameters).get())).toInt(); };
     if (!ownStep)

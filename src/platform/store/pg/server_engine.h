@@ -21,8 +21,12 @@ public:
     Cursor select(const QString& sql, const Values& parameters) override;
     void scan(const QString& sql, const Values& parameters, const std::function<bool(const Row&)>& visit) override;
     std::vector<Cursor> selectEach(const QString& sql, const std::vector<Values>& parameters) override;
+    std::vector<Cursor> selectTogether(const std::vector<Query>& reads) override;
     std::optional<Row> selectFirst(const QString& sql, const Values& parameters) override;
     Value selectValue(const QString& sql, const Values& parameters) override;
+    void expect(const QString& sql, const Values& parameters, const QString& whenNone) override;
+    /// Inside a transaction a savepoint is begun, or ended, without waiting where nothing sent before it can fail:
+    /// a failure is then still taken back with the transaction that holds it.
     int execute(const QString& sql, const Values& parameters) override;
     void changeRow(const QString& sql, const Values& parameters, const QString& whenGone) override;
     /// Inside a transaction, once the table's last id is known (read with the write lock, or given by an insertion),
