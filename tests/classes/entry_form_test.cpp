@@ -191,7 +191,10 @@ TEST_F(EntryForms, RowButtonsKeepTheLineNumbersDense) {
 
     office.settings().set(setting::renumberAfterRowDelete, " ");
     form.clickCell(0, "rem").press("scmdbtn2").typeCell(2, "rem", "新").key(Qt::Key_Return);
-    EXPECT_THAT(form.column("line_no"), ElementsAre("2", "3", "3")) << "a new line takes its place in the grid";
+    EXPECT_THAT(form.column("line_no"), ElementsAre("2", "3", "4"))
+        << "its place is held: the next number no line holds";
+    form.clickCell(1, "rem").press("scmdbtn2").typeCell(2, "rem", "又").key(Qt::Key_Return);
+    EXPECT_THAT(form.column("line_no"), ElementsAre("2", "4", "3")) << "a new line takes its free place in the grid";
 }
 
 TEST_F(EntryForms, ADeniedActionIsHiddenAndOutOfReachOfKeysAndPrograms) {
