@@ -35,8 +35,10 @@ TEST(BrowseWindows, EachOneSortsAndFindsByEveryEntryAndHandsBackItsKey) {
             entry.listed ? window.choose("sortby", entry.text) : window.type("sortby", entry.text);
             const auto column = std::ranges::find(setup.columns, entry.field, &ListColumn::field);
             ASSERT_NE(column, setup.columns.end());
-            const int other = gridOf(window).position() == 0 ? 1 : 0;
-            EXPECT_EQ(view.colourAt(other, static_cast<int>(column - setup.columns.begin())), QColor(128, 255, 128));
+            const int current = gridOf(window).position();
+            for (const int row : {current, current == 0 ? 1 : 0})
+                EXPECT_EQ(view.colourAt(row, static_cast<int>(column - setup.columns.begin())), QColor(128, 255, 128))
+                    << "the current row is shown by its marker alone";
             if (gridOf(window).currentRow()[entry.field].kind() == Value::Kind::Number)
                 continue;
             QStringList shown = window.column(column->caption);
