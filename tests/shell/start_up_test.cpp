@@ -87,6 +87,19 @@ TEST(StartUp, TheAboutWindowsAdjustButtonEditsItsProgramAtOnceAndThenChecksIt) {
     EXPECT_THAT(office.messages(), ElementsAre("請按確定鈕開始編譯程式!", "prg\\scr_versview.js 編譯完成,沒有錯誤"));
 }
 
+TEST(StartUp, APanelPutsTheFirstPlaceAtItsOwnCornerAndTheOthersOffIt) {
+    for (const char* name : {"funqzctm", "funqzmeb", "funqzinout"}) {
+        Office office;
+        Clerk clerk(office);
+        office.station().anchor(1) = {7, 9};
+        clerk.open(name);
+        std::vector<std::pair<double, double>> places;
+        for (int number = 1; number <= 4; ++number)
+            places.emplace_back(office.station().anchor(number).top, office.station().anchor(number).left);
+        EXPECT_EQ(places, (std::vector<std::pair<double, double>>{{0, 0}, {3.75, 0}, {4.8, 10.63}, {10, 0}})) << name;
+    }
+}
+
 TEST(StartUp, AGivenUpLoginBuildsAndSavesNothing) {
     Office office;
     office.settings().set(setting::firstRun, "0");
