@@ -100,14 +100,15 @@ TEST_F(Browsing, TheQuickFindLandsOnTheNearestKeyAlsoPastRowsDeletedMeanwhile) {
     EXPECT_EQ(gridOf(find(window, "1200")).key(), Value("1251"));
 }
 
-TEST_F(Browsing, TheCurrentRowStandsOutAcrossTheSortedColumn) {
+TEST_F(Browsing, TheSortedColumnIsAlikeInEveryRowWhereverTheCurrentRowIs) {
     addCustomers({"B", "A"});
     Window window = clerk.ask("lookctmbrs").choose("sortby", "客戶名稱");
     const TableView& view = gridOf(window).view();
     const int sorted = 1;
     for (int current = 0; current < 2; ++current) {
         window.clickCell(current, "客戶代號");
-        EXPECT_NE(view.colourAt(current, sorted), view.colourAt(1 - current, sorted)) << current;
+        EXPECT_EQ(view.colourAt(current, sorted), QColor(128, 255, 128)) << current;
+        EXPECT_EQ(view.colourAt(1 - current, sorted), QColor(128, 255, 128)) << current;
     }
 }
 

@@ -61,9 +61,10 @@ cmdmenu::cmdmenu(stdforms& form, const Commands& commands) : Strip(form, "cmdmen
         .dropsEdit();
     addDivider();
     command({"prnbtn", "print", "列印\\<P", "Print\\<P", "列印", "Print"}, commands.print, Right::Print);
-    command(
-        {"showbtn", "adjust", "調整\\<O", "Modi\\<O", "劃面及報表調整功能", "Modify the layout"},
-        [&form] { form.openAdjustmentWindow(); }, Right::Adjust);
+    barButton(*this, {"showbtn", "adjust", "調整\\<O", "Modi\\<O", "劃面及報表調整功能", "Modify the layout"},
+              [&form] { form.openAdjustmentWindow(); })
+        .needs(Right::Adjust)
+        .enabledWhen(commands.adjustWhileEditing ? Condition([] { return true; }) : browsing);
     addStretch();
     barButton(*this, {"closebtn", "close", "離開\\<C", "Quit\\<C", "離開", "Quit"}, commands.close)
         .enabledWhen(browsing)

@@ -8,6 +8,8 @@ namespace nv {
 /// What the buttons of a command bar do. A button without an action is left out.
 struct Commands {
     Action add, search, edit, remove, save, undo, print, close;
+    /// The code tables' group leaves its adjust button enabled while the grid is edited.
+    bool adjustWhileEditing = false;
 };
 
 /// The command bar of the entry forms, and with fewer buttons the group `cmdmenu2` of the code tables. While the
