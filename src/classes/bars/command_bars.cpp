@@ -124,8 +124,10 @@ fhelp::fhelp(stdforms& form, const QString& topic) : Strip(form, "fhelp") {
     };
     tool("cacul", "calculator", "計算\\<X", "計算機", [&form] { showCalculator(form.desk()); });
     tool("cale", "calendar", "日曆\\<Y", "萬年曆", [&form] { form.run("nvcalendar"); });
+    // A window without a topic of its own has no help to open.
     tool("nvhelp", "help", "說明\\<Z", "操作說明", [this, &form] {
-        form.run("nvhelp", {.arguments = {property("ptopic").isEmpty() ? form.name() : property("ptopic")}});
+        if (!property("ptopic").text().trimmed().isEmpty())
+            form.run("nvhelp", {.arguments = {property("ptopic")}});
     });
 }
 

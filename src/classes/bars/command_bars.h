@@ -48,7 +48,7 @@ private:
 /// The help strip: calculator, help and calendar.
 class fhelp : public Strip {
 public:
-    /// Without a topic of its own, help opens at the window's name.
+    /// Without a topic, the help button opens nothing.
     explicit fhelp(stdforms& form, const QString& topic = {});
 };
 
