@@ -12,10 +12,6 @@ namespace {
 const QString screenMissing = "S欄位名稱調整檔(";
 const QString exportMissing = "S匯出檔(";
 
-QString shownProgram(const QString& name) {
-    return "prg\\" + name + ".js";
-}
-
 /// The common window serves a form without one of its own. The layout of the print form `p<x>` is `rp<x>`.
 AdjustedForm servedBy(const stdforms* opener, const QString& host) {
     if (auto known = adjustedForm(host))
@@ -112,26 +108,13 @@ void AdjustmentWindow::act() {
     const Item item = items_.at(std::clamp(int(item_->integer()), 1, int(items_.size())) - 1);
     const int choice = choice_ ? std::max(1, int(choice_->integer())) : 1;
     if (item == Item::Screen && served_.otherProgram && choice == 1)
-        editAndCompile(*served_.otherProgram, screenMissing);
+        editAndCompile(*this, *served_.otherProgram, screenMissing);
     else if (item == Item::Screen)
-        editAndCompile(screenProgram(), screenMissing);
+        editAndCompile(*this, screenProgram(), screenMissing);
     else if (item == Item::Export)
-        editAndCompile("ex_" + getProperty("pfuture2")->text().trimmed(), exportMissing);
+        editAndCompile(*this, "ex_" + getProperty("pfuture2")->text().trimmed(), exportMissing);
     else
         designLayout(served_.layouts.at(std::min(choice, int(served_.layouts.size())) - 1).layout);
-}
-
-void AdjustmentWindow::editAndCompile(const QString& name, const QString& missing) {
-    const auto path = findProgram(station(), name);
-    if (!path) {
-        msgbox(missing + shownProgram(name) + "),不存在");
-        return;
-    }
-    const QString shown = "prg\\" + QFileInfo(*path).fileName();
-    if (const auto fault = editThenCheck(*this, *path, shown, "S請按確定鈕開始編譯程式!"))
-        msgbox("W" + fault->message);
-    else
-        msgbox("S" + shown + " 編譯完成,沒有錯誤");
 }
 
 void AdjustmentWindow::designLayout(const QString& layout) {

@@ -20,9 +20,6 @@ private:
     void declareEntryItems();
     void declarePrintItems();
     void act();
-    /// The edit-and-compile step: the editor on the program `name`, then its check. `missing` heads the message
-    /// when there is no such program.
-    void editAndCompile(const QString& name, const QString& missing);
     void designLayout(const QString& layout);
     QString screenProgram();
 

@@ -60,6 +60,19 @@ std::optional<SourceFault> editThenCheck(stdforms& form, const QString& path, co
     return checkProgram(readProgram(path), QFileInfo(path).fileName());
 }
 
+void editAndCompile(stdforms& form, const QString& name, const QString& missingHead) {
+    const auto path = findProgram(form.station(), name);
+    if (!path) {
+        form.msgbox(missingHead + "prg\\" + name + ".js),不存在");
+        return;
+    }
+    const QString shown = "prg\\" + QFileInfo(*path).fileName();
+    if (const auto fault = editThenCheck(form, *path, shown, "S請按確定鈕開始編譯程式!"))
+        form.msgbox("W" + fault->message);
+    else
+        form.msgbox("S" + shown + " 編譯完成,沒有錯誤");
+}
+
 SourceEditor::SourceEditor(const Opening& opening)
     : stdforms(opening, captionOf(sourceOf(opening))), source_(sourceOf(opening)),
       editor_(new CodeEditor(source_.kind)) {

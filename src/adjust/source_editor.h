@@ -32,6 +32,11 @@ std::optional<SourceFault> checkProgram(const QString& text, const QString& file
 std::optional<SourceFault> editThenCheck(stdforms& form, const QString& path, const QString& shownName,
                                          const QString& beforeCheck);
 
+/// The edit-and-compile step of the adjustment windows: the program `name` of `prg` in the editor, then
+/// "請按確定鈕開始編譯程式!" and its check, whose outcome is told. Without such a program, `missingHead` and its path
+/// are shown, and nothing is made.
+void editAndCompile(stdforms& form, const QString& name, const QString& missingHead);
+
 /// The editor of programs and layouts `nvedit`. A layout is drawn beside it, page by page, as it is typed, and a
 /// fault is named with its line. It writes the file only when told to save.
 class SourceEditor : public stdforms {

@@ -35,8 +35,10 @@ TEST(BrowseWindows, EachOneSortsAndFindsByEveryEntryAndHandsBackItsKey) {
             entry.listed ? window.choose("sortby", entry.text) : window.type("sortby", entry.text);
             const auto column = std::ranges::find(setup.columns, entry.field, &ListColumn::field);
             ASSERT_NE(column, setup.columns.end());
-            const int other = gridOf(window).position() == 0 ? 1 : 0;
-            EXPECT_EQ(view.colourAt(other, static_cast<int>(column - setup.columns.begin())), QColor(128, 255, 128));
+            const int current = gridOf(window).position();
+            for (const int row : {current, current == 0 ? 1 : 0})
+                EXPECT_EQ(view.colourAt(row, static_cast<int>(column - setup.columns.begin())), QColor(128, 255, 128))
+                    << "the current row is shown by its marker alone";
             if (gridOf(window).currentRow()[entry.field].kind() == Value::Kind::Number)
                 continue;
             QStringList shown = window.column(column->caption);
@@ -98,14 +100,15 @@ TEST_F(Browsing, TheQuickFindLandsOnTheNearestKeyAlsoPastRowsDeletedMeanwhile) {
     EXPECT_EQ(gridOf(find(window, "1200")).key(), Value("1251"));
 }
 
-TEST_F(Browsing, TheCurrentRowStandsOutAcrossTheSortedColumn) {
+TEST_F(Browsing, TheSortedColumnIsAlikeInEveryRowWhereverTheCurrentRowIs) {
     addCustomers({"B", "A"});
     Window window = clerk.ask("lookctmbrs").choose("sortby", "客戶名稱");
     const TableView& view = gridOf(window).view();
     const int sorted = 1;
     for (int current = 0; current < 2; ++current) {
         window.clickCell(current, "客戶代號");
-        EXPECT_NE(view.colourAt(current, sorted), view.colourAt(1 - current, sorted)) << current;
+        EXPECT_EQ(view.colourAt(current, sorted), QColor(128, 255, 128)) << current;
+        EXPECT_EQ(view.colourAt(1 - current, sorted), QColor(128, 255, 128)) << current;
     }
 }
 

@@ -237,7 +237,10 @@ TEST_F(EntryForms, RowButtonsKeepTheLineNumbersDense) {
 
     office.settings().set(setting::renumberAfterRowDelete, " ");
     form.clickCell(0, "rem").press("scmdbtn2").typeCell(2, "rem", "新").key(Qt::Key_Return);
-    EXPECT_THAT(form.column("line_no"), ElementsAre("2", "3", "3")) << "a new line takes its place in the grid";
+    EXPECT_THAT(form.column("line_no"), ElementsAre("2", "3", "4"))
+        << "its place is held: the next number no line holds";
+    form.clickCell(1, "rem").press("scmdbtn2").typeCell(2, "rem", "又").key(Qt::Key_Return);
+    EXPECT_THAT(form.column("line_no"), ElementsAre("2", "4", "3")) << "a new line takes its free place in the grid";
 }
 
 TEST_F(EntryForms, ADeniedActionIsHiddenAndOutOfReachOfKeysAndPrograms) {
@@ -265,9 +268,30 @@ TEST_F(EntryForms, AnAdjustmentProgramChangesCaptionsAndABrokenOneIsReported) {
                                     "nonsense();");
     auto form = clerk.open("cash");
 
-    EXPECT_THAT(office.messages(), ElementsAre(Says("調整程式prg/SCR_CASH.js有誤,請修正")));
+    EXPECT_THAT(office.messages(), ElementsAre("調整程式prg\\Scr_cash有誤,請修正"));
     EXPECT_EQ(form.form().control("tradeno").caption(), "傳票號碼");
     EXPECT_THAT(form.column("事由"), IsEmpty());
+}
+
+/// What the program tells of itself: the clerk's box only names it.
+TEST_F(EntryForms, TheFaultOfABrokenAdjustmentProgramGoesToTheChangeLogOrElseToStandardError) {
+    office.write("prg/Scr_cash.js", "nonsense();");
+    static QStringList warned;
+    warned.clear();
+    const QtMessageHandler before =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) { warned << text; });
+    clerk.open("cash").press("closebtn");
+    qInstallMessageHandler(before);
+    EXPECT_THAT(warned, ElementsAre(testing::AllOf(Says("prg/Scr_cash.js"), Says("nonsense"))));
+
+    office.settings().set(setting::changeLog, "1");
+    Crtnvlog(office.station());
+    clerk.open("cash");
+    const Cursor logged = changeLogRows(office.station());
+    ASSERT_EQ(logged.count(), 2);
+    EXPECT_EQ(logged.at(0).text("tradeno"), "prg\\Scr_cash");
+    EXPECT_THAT(logged.at(0).text("rem"), Says("nonsense"));
+    EXPECT_THAT(office.messages(), ElementsAre("調整程式prg\\Scr_cash有誤,請修正", "調整程式prg\\Scr_cash有誤,請修正"));
 }
 
 TEST_F(EntryForms, SpeaksEnglishAndWritesTheChangeLogWhenSetTo) {

@@ -19,7 +19,8 @@ void PrintTo(const Typed& typed, std::ostream* out) {
 }
 
 /// Each amount, price, rate and quantity takes the mask that its form gives it, with the decimals of its setting and
-/// thousands commas only where the form asks for them; one without a mask keeps what is typed.
+/// thousands commas only where the form asks for them; one without a mask keeps what is typed, and shows it with the
+/// decimals of its field.
 class NumberMasks : public testing::TestWithParam<Typed> {
 protected:
     NumberMasks() {
@@ -54,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, NumberMasks,
                                          Typed{"charge", "amount", true, "1234.5", "1,234.50"},
                                          Typed{"paycharge", "cashpay", false, "1234.5", "1234.50"},
                                          Typed{"paycharge", "tpay", true, "1234.5", "1234.50"},
-                                         Typed{"mpack", "amount1", false, "1234.5", "1234.5"},
+                                         Typed{"mpack", "amount1", false, "1234.5", "1234.50"},
                                          Typed{"goods", "listprice", false, "1234.5678", "1234.5678"},
                                          Typed{"quot", "exrate", false, "32.5", "32.5000"},
                                          Typed{"quot", "saleprice", true, "1234.5678", "1234.568"},

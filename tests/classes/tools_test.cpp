@@ -68,14 +68,16 @@ TEST_F(Tools, TheCalculatorTakesKeysAndClicksAndLeavesItsWindowUsable) {
     EXPECT_FALSE(calculator.key(Qt::Key_Escape).isOpen());
 }
 
-TEST_F(Tools, HelpOpensAtTheWindowsTopicOrElseTheFirst) {
-    for (const char* name : {"sales", "job"}) {
-        Window table = clerk.open(name).press("nvhelp");
-        EXPECT_TRUE(helpText().startsWith("代碼表")) << name;
-        EXPECT_FALSE(helpText().contains("topics"));
-        clerk.window("nvhelp").key(Qt::Key_Escape);
-        table.press("closebtn");
-    }
+TEST_F(Tools, HelpOpensAtTheWindowsTopicAndABlankTopicOpensNothing) {
+    Window table = clerk.open("sales").press("nvhelp");
+    EXPECT_TRUE(helpText().startsWith("代碼表"));
+    EXPECT_FALSE(helpText().contains("topics"));
+    clerk.window("nvhelp").key(Qt::Key_Escape);
+    table.press("closebtn");
+    clerk.open("job").press("nvhelp");
+    EXPECT_FALSE(clerk.isOpen("nvhelp"));
+    EXPECT_THAT(office.messages(), IsEmpty());
+
     Window help = clerk.open("nvhelp", {.arguments = {"no such topic"}});
     EXPECT_TRUE(helpText().startsWith(help.cell(0, "主題")));
     help.key(Qt::Key_Down);
@@ -125,6 +127,9 @@ TEST_F(Tools, TheMailButtonReportsCompletionOnlyAfterSuccess) {
     EXPECT_THAT(office.messages(), IsEmpty());
     office.fakes().mail.outcome = MailClient::Outcome::Failed;
     form.click("傳郵件");
+    ASSERT_EQ(office.fakes().dialogs.shown.size(), 1U);
+    EXPECT_EQ(office.fakes().dialogs.shown.back().title, "訊息視窗");
+    EXPECT_EQ(office.fakes().dialogs.shown.back().icon, Message::Icon::Exclamation);
     EXPECT_THAT(office.messages(), ElementsAre(Says("未安裝完整")));
 }
 
@@ -145,6 +150,7 @@ TEST(PerpetualCalendar, CountsItsYearsAsTheDateBoxesDoAndTurnsByThem) {
         EXPECT_EQ(year->value(), shown) << format;
         clerk.perform([&] { year->setValue(shown - 1); });
         EXPECT_EQ(calendar.form().findChild<QCalendarWidget*>()->yearShown(), 2024) << format;
+        EXPECT_EQ(calendar.form().findChild<QCalendarWidget*>()->size(), QSize(300, 192));
     }
 }
 

@@ -104,6 +104,13 @@ TEST(Nvmail, LeavesBlankPartsOutAndRefusesWithoutAClient) {
                 testing::ElementsAre("", "通知", "", attachment));
     EXPECT_TRUE(mail.windowShown);
 
+    // The attachment stands where the other mail forms put it: the length of the note minus 2.
+    nvmail(office.station(), {"a@b.tw", "通知", "請查收附件。", "rpt/List.pdf"});
+    nvmail(office.station(), {"a@b.tw", "通知", "請查收附件。", ""});
+    const auto mails = office.mails();
+    EXPECT_EQ(mails.at(0).attachmentPosition, 4);
+    EXPECT_EQ(mails.at(1).attachmentPosition, std::nullopt);
+
     office.fakes().mail.outcome = Outcome::Cancelled;
     EXPECT_NO_THROW(nvmail(office.station(), {}));
     office.fakes().mail.outcome = Outcome::NotInstalled;

@@ -36,6 +36,18 @@ TEST(CodeTables, EachOneStoresWhatIsTypedAndDropsARowWhoseKeyIsCleared) {
     }
 }
 
+TEST(CodeTables, TheAdjustButtonStaysUsableWhileAListIsEditedSaveInTheClassList) {
+    Office office;
+    Clerk clerk(office);
+    for (const char* name : {"phrase", "posin", "ctmarea", "job", "ckind", "idtype", "kind", "inceptype", "curtype",
+                             "ctmgrade", "market", "comein"}) {
+        Window form = clerk.open(name);
+        EXPECT_TRUE(form.isUsable("showbtn")) << name;
+        EXPECT_EQ(form.press("editbtn").isUsable("showbtn"), QString(name) != "ckind") << name;
+        EXPECT_FALSE(form.press("abortbtn").press("closebtn").isOpen()) << name;
+    }
+}
+
 TEST(CodeTables, UndoRestoresTheWholeListAndSoDoesAFailedSave) {
     Office office;
     office.add("job", {{"line_no", 2}, {"jobname", "農"}});

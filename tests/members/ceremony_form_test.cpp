@@ -27,9 +27,10 @@ TEST_F(CeremonyForm, TheTotalIsTheSumOfTheFourGiftsAsTyped) {
     EXPECT_EQ(form.text("tradeno"), "G00001");
     form.type("ctmno", "M00001").key(Qt::Key_Tab);
     EXPECT_EQ(form.text("party_affined"), "理事");
-    form.type("amount1", "3600").type("amount3", "1200").key(Qt::Key_Tab);
-    EXPECT_EQ(form.text("tamount"), "4800");
-    form.type("amount4", "0.5").key(Qt::Key_F3);
+    form.type("amount1", "1200").type("amount3", "600.5").key(Qt::Key_Tab);
+    EXPECT_EQ(form.text("amount3"), "600.50");
+    EXPECT_EQ(form.text("tamount"), "1800.50") << "with the decimals of its field, as a list column shows it";
+    form.type("amount1", "3600").type("amount3", "1200").type("amount4", "0.5").key(Qt::Key_F3);
 
     EXPECT_THAT(office.column("mpack", "tradeno"), ElementsAre("G00001"));
     EXPECT_THAT(office.column("mpack", "amount4"), ElementsAre("0.5")) << "no mask rounds it to the amount decimals";

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QProcess>
+#include <QProgressBar>
 #include <QRegularExpression>
 #include <QThread>
 #include <gmock/gmock.h>
@@ -70,6 +71,20 @@ TEST_F(DatabaseUpkeep, AStructureUpdateFromTheBackupKeepsEveryRowAndCopiesTheDat
     run("BAK\\", "scmdbtn3");
     EXPECT_EQ(QDir(office.folder() + "/bak").entryList({"20250616_1030*"}, QDir::Dirs).size(), 2);
     EXPECT_EQ(rows(), allRows);
+}
+
+TEST_F(DatabaseUpkeep, TheProgressShowsItsShareRightAlignedInFourCharacters) {
+    auto form = clerk.ask("autondx", request);
+    auto* bar = form.form().findChild<QProgressBar*>();
+    ASSERT_NE(bar, nullptr);
+    QStringList shown;
+    QObject::connect(bar, &QProgressBar::valueChanged, [&] { shown << bar->text(); });
+    form.type("getkey1", "bak\\").press("scmdbtn3");
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.last(), " 100%");
+    EXPECT_TRUE(shown.contains("   5%") || shown.contains("   3%")) << shown.join('|').toStdString();
+    for (const QString& text : shown)
+        EXPECT_EQ(text.size(), 5) << text.toStdString();
 }
 
 TEST_F(DatabaseUpkeep, AFolderWithoutTablesIsRefusedAndNewEmptiesEverything) {

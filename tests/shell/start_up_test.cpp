@@ -74,6 +74,35 @@ TEST(StartUp, APanelsAdjustIconEditsItsProgramAndThenChecksIt) {
     EXPECT_FALSE(clerk.isOpen("nvedit"));
 }
 
+TEST(StartUp, TheAboutWindowsAdjustButtonEditsItsProgramAtOnceAndThenChecksIt) {
+    Office office;
+    office.write("sysinit.set", "");
+    Clerk clerk(office);
+    auto about = clerk.open("versview");
+    about.press("adjustbtn");
+    EXPECT_THAT(office.messages(), ElementsAre("欄位名稱調整檔(prg\\scr_versview.js),不存在"));
+    EXPECT_FALSE(clerk.isOpen("nvedit"));
+
+    office.write("prg/scr_versview.js", "var shown = 1;\n");
+    about.press("adjustbtn");
+    EXPECT_FALSE(clerk.isOpen("scr_stdadj"));
+    clerk.window("nvedit").press("closebtn");
+    EXPECT_THAT(office.messages(), ElementsAre("請按確定鈕開始編譯程式!", "prg\\scr_versview.js 編譯完成,沒有錯誤"));
+}
+
+TEST(StartUp, APanelPutsTheFirstPlaceAtItsOwnCornerAndTheOthersOffIt) {
+    for (const char* name : {"funqzctm", "funqzmeb", "funqzinout"}) {
+        Office office;
+        Clerk clerk(office);
+        office.station().anchor(1) = {7, 9};
+        clerk.open(name);
+        std::vector<std::pair<double, double>> places;
+        for (int number = 1; number <= 4; ++number)
+            places.emplace_back(office.station().anchor(number).top, office.station().anchor(number).left);
+        EXPECT_EQ(places, (std::vector<std::pair<double, double>>{{0, 0}, {3.75, 0}, {4.8, 10.63}, {10, 0}})) << name;
+    }
+}
+
 TEST(StartUp, AGivenUpLoginBuildsAndSavesNothing) {
     Office office;
     office.settings().set(setting::firstRun, "0");

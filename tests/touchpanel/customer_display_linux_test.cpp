@@ -135,13 +135,19 @@ TEST_F(PoleDisplay, TheSaleStandsWhenTheDisplayCannotShowIt) {
     const Decimals decimals(shop.settings());
     EXPECT_FALSE(poleWrites({.width = 188}, {signs}, decimals)[1].contains(' ')) << "every sign has a full-width form";
 
-    shop.source().update("tsmmg", {{"pkno", 13}}, {{"goodname2", "堃記蛋糕"}});
-    shop.touch({"飲料", "堃記蛋糕"});
-    EXPECT_TRUE(shop.messages().join(' ').contains("堃"));
-    shop.form.till.variables.pdispport = {"99"};
-    shop.touch({"紅茶"});
+    shop.source().update("tsmmg", {{"pkno", 13}}, {{"goodname2", "牛肉汤🍜"}});
+    shop.touch({"飲料", "牛肉汤🍜"});
+    EXPECT_EQ(pole.text(), "\f牛肉??" + blanks(10) + "X    1      45小計:" + blanks(23) + "45")
+        << "what Big5 lacks shows as a question mark, in its own width";
+    shop.set(panel::poleLayout, "1");
+    shop.touch({"牛肉汤🍜"});
+    EXPECT_TRUE(pole.text().startsWith("\f牛肉？？" + blanks(22) + "Ｘ"));
+    for (const char* port : {"99", ""}) {
+        shop.form.till.variables.pdispport = {port};
+        shop.touch({"牛肉汤🍜"});
+    }
     EXPECT_EQ(shop.messages(), QStringList());
-    EXPECT_EQ(shop.order.boxes.total, 75);
+    EXPECT_EQ(shop.order.boxes.total, 180);
     EXPECT_EQ(pole.text(), "");
 }
 

@@ -166,7 +166,10 @@ TEST(GoodsTile, TheServerTileNeverAccumulatesAndTakesAFailedTouchBack) {
     shop.sell({"GIFT"});
     EXPECT_EQ(shop.messages(), QStringList{serverGone});
     EXPECT_EQ(shop.lines("goodno tradeqty gamount okind prodno"), sold);
-    EXPECT_EQ(shop.order.outp_v.integer("imaxno"), 5);
+    // The failed touch had handed out key 6 to its line: the next sale does not get it again.
+    EXPECT_EQ(shop.order.outp_v.integer("imaxno"), 6);
+    shop.sell({"CUP"});
+    EXPECT_EQ(shop.lines("pkno").last(), "7");
 
     shop.switchOn({panel::serverTileTaxByGoods});
     shop.fakes().dialogs.whileShown = [&](const Message&) { shop.connection.close(); };

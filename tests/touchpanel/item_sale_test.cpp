@@ -199,8 +199,11 @@ TEST(ItemSale, AServerFailureTakesTheWholeTouchBack) {
     EXPECT_EQ(shop.messages(), (QStringList{serverGone, serverGone}));
     EXPECT_EQ(shop.lines("goodname2"), QStringList{"蛋糕"});
     EXPECT_EQ(shop.order.boxes.total, 45);
-    EXPECT_EQ(shop.order.outp_v.integer("imaxno"), 1);
-    EXPECT_EQ(shop.order.outp_v.integer("bmaxno"), 1);
+    // The two promotions and the set meal had handed out keys and groups 2 to 4: none comes again.
+    EXPECT_EQ(shop.order.outp_v.integer("imaxno"), 4);
+    EXPECT_EQ(shop.order.outp_v.integer("bmaxno"), 4);
+    shop.touch({"飲料", "紅茶"});
+    EXPECT_EQ(shop.lines("goodname2 pkno bpkno"), (QStringList{"蛋糕|1|1", "紅茶|5|5"}));
 }
 
 } // namespace

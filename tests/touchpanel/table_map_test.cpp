@@ -376,6 +376,33 @@ TEST(TableMap, TheTimeBarAndItsWarnings) {
     }
 }
 
+TEST(TableMap, TheTimeBarIsDrawnOverTheWholeFaceWhateverItsShape) {
+    Shop shop;
+    QWidget map;
+    TableButton button(shop.station(), shop.form.look, TableKind::Full, 1, &map);
+    button.resize(140, 140);
+    const auto drawn = [&](int curvature, const char* fraction) {
+        button.setUp(
+            Row(orderingTable("tstable").columns).set("tbtype", curvature).set("tbwidth", 140).set("tbHeight", 140));
+        button.showTime(TimeUsed{Decimal::parse(QString(fraction)).value()});
+        const QImage image = button.grab().toImage();
+        const int y = static_cast<int>(button.timeBar().center().y());
+        const QRgb bar = image.pixel(35, y);
+        int first = -1;
+        int count = 0;
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == bar) {
+                first = first < 0 ? x : first;
+                ++count;
+            }
+        return std::pair{first, count};
+    };
+    for (const int curvature : {0, 99}) {
+        EXPECT_EQ(drawn(curvature, "0.6"), std::pair(0, 84)) << curvature;
+        EXPECT_EQ(drawn(curvature, "0.5"), std::pair(0, 70)) << curvature;
+    }
+}
+
 TEST(TableMap, TheSimpleButtonKeepsItsTablesInTheAreasRow) {
     Shop shop;
     shop.rows("tstable", "areano usetime tabcolor1 tabcolor12", {{"1F", 30, 5, 9}});

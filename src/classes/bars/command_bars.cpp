@@ -61,9 +61,10 @@ cmdmenu::cmdmenu(stdforms& form, const Commands& commands) : Strip(form, "cmdmen
         .dropsEdit();
     addDivider();
     command({"prnbtn", "print", "列印\\<P", "Print\\<P", "列印", "Print"}, commands.print, Right::Print);
-    command(
-        {"showbtn", "adjust", "調整\\<O", "Modi\\<O", "劃面及報表調整功能", "Modify the layout"},
-        [&form] { form.openAdjustmentWindow(); }, Right::Adjust);
+    barButton(*this, {"showbtn", "adjust", "調整\\<O", "Modi\\<O", "劃面及報表調整功能", "Modify the layout"},
+              [&form] { form.openAdjustmentWindow(); })
+        .needs(Right::Adjust)
+        .enabledWhen(commands.adjustWhileEditing ? Condition([] { return true; }) : browsing);
     addStretch();
     barButton(*this, {"closebtn", "close", "離開\\<C", "Quit\\<C", "離開", "Quit"}, commands.close)
         .enabledWhen(browsing)
@@ -123,8 +124,10 @@ fhelp::fhelp(stdforms& form, const QString& topic) : Strip(form, "fhelp") {
     };
     tool("cacul", "calculator", "計算\\<X", "計算機", [&form] { showCalculator(form.desk()); });
     tool("cale", "calendar", "日曆\\<Y", "萬年曆", [&form] { form.run("nvcalendar"); });
+    // A window without a topic of its own has no help to open.
     tool("nvhelp", "help", "說明\\<Z", "操作說明", [this, &form] {
-        form.run("nvhelp", {.arguments = {property("ptopic").isEmpty() ? form.name() : property("ptopic")}});
+        if (!property("ptopic").text().trimmed().isEmpty())
+            form.run("nvhelp", {.arguments = {property("ptopic")}});
     });
 }
 

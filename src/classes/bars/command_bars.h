@@ -8,6 +8,8 @@ namespace nv {
 /// What the buttons of a command bar do. A button without an action is left out.
 struct Commands {
     Action add, search, edit, remove, save, undo, print, close;
+    /// The code tables' group leaves its adjust button enabled while the grid is edited.
+    bool adjustWhileEditing = false;
 };
 
 /// The command bar of the entry forms, and with fewer buttons the group `cmdmenu2` of the code tables. While the
@@ -46,7 +48,7 @@ private:
 /// The help strip: calculator, help and calendar.
 class fhelp : public Strip {
 public:
-    /// Without a topic of its own, help opens at the window's name.
+    /// Without a topic, the help button opens nothing.
     explicit fhelp(stdforms& form, const QString& topic = {});
 };
 

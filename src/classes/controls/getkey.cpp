@@ -99,13 +99,23 @@ Value getkey::typedValue() const {
 }
 
 void getkey::show(const Value& value) {
-    const QString text = shownText(value, numberMask(), station().dateFormat());
+    const QString text = shownText(value, shownMask(value), station().dateFormat());
     if (text != box_->text())
         box_->setText(text);
     // A text longer than its box shows its beginning, also once the clerk has typed to its end and left.
     if (!box_->hasFocus() && box_->cursorPosition() != 0)
         box_->setCursorPosition(0);
     showWholePath();
+}
+
+NumberMask getkey::shownMask(const Value& value) const {
+    if (numberMask().isSet() || value.kind() != Value::Kind::Number || !field().isNumber())
+        return numberMask();
+    // Without a mask a number shows its field's decimals, as a list column does, but never hides a figure typed.
+    const QString figures = value.number().toString();
+    const qsizetype point = figures.indexOf('.');
+    const int own = point < 0 ? 0 : static_cast<int>(figures.size() - point - 1);
+    return NumberMask::plain(std::max(field().decimals, own));
 }
 
 void getkey::showWholePath() {

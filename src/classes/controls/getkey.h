@@ -41,6 +41,8 @@ private:
     void openWorkbook();
     std::optional<QString> namedOrChosenFile();
     void showWholePath();
+    /// The box's own mask, or for a number without one the decimals of its field.
+    NumberMask shownMask(const Value& value) const;
 
     std::function<void(const QString&)> typing_;
     QString pathTip_; ///< The tip that showWholePath() gave last.

@@ -14,7 +14,18 @@ msmail::msmail(stdforms& form) : Strip(form, "msmail") {
 void msmail::send() {
     const Mail mail{property("pmailaddr").text(), property("pmaisub").text(), property("pmailtext").text(),
                     property("pmailattach").text()};
-    if (nvmail(station(), mail))
+    bool sent = false;
+    try {
+        sent = nvmail(station(), mail);
+    } catch (const Refusal& refusal) {
+        // A sign-on that the mail client refuses is a notice, not a stop.
+        const QString text = refusal.message();
+        station().ports().dialogs.show({.text = text.startsWith('W') ? text.mid(1) : text,
+                                        .title = station().text("訊息視窗", "Message window"),
+                                        .icon = Message::Icon::Exclamation});
+        return;
+    }
+    if (sent)
         form().msgbox(station().text("S傳送完成!", "SThe transfer is complete!"));
 }
 

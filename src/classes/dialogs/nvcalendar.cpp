@@ -71,7 +71,7 @@ nvcalendar::nvcalendar(const Opening& opening) : stdforms(opening, opening.desk.
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     calendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
     calendar->setFirstDayOfWeek(Qt::Sunday);
-    calendar->setMinimumSize(300, 200);
+    calendar->setFixedSize(300, 192);
     calendar->setFocusPolicy(Qt::StrongFocus);
     const Date given = request().argument(0).date();
     calendar->setSelectedDate((given.isEmpty() ? station().today() : given).toQDate());

@@ -16,8 +16,11 @@ CodeTableForm::CodeTableForm(const Opening& opening, CodeTable table)
         log(station().text("離開處理", "Quit"), "closebtn");
         finish();
     };
-    toolbar().line(make<cmdmenu>(Commands{
-        .edit = [this] { edit(); }, .save = [this] { save(); }, .undo = [this] { showStored(); }, .close = close}));
+    toolbar().line(make<cmdmenu>(Commands{.edit = [this] { edit(); },
+                                          .save = [this] { save(); },
+                                          .undo = [this] { showStored(); },
+                                          .close = close,
+                                          .adjustWhileEditing = table_.adjustsWhileEditing}));
     control("showbtn").setVisible(table_.adjustable);
     footer().lineAtRight(make<fhelp>(table_.helpTopic));
     showStored();

@@ -268,9 +268,10 @@ void stdforms::finish(std::optional<Value> result) {
     desk_.closed(*this);
 }
 
-void stdforms::log(const QString& key, const QString& control) const {
+void stdforms::log(const QString& key, const QString& control, const QString& remark) const {
     // A log that cannot be written is reported, but never keeps a window from opening or closing.
-    desk_.guard([&] { insertlog(station(), {.caption = caption(), .key = key, .control = control}); });
+    desk_.guard(
+        [&] { insertlog(station(), {.caption = caption(), .key = key, .control = control, .remark = remark}); });
 }
 
 QString stdforms::portablePath(const QString& path) const {

@@ -198,7 +198,7 @@ public:
     const std::optional<Value>& result() const { return result_; }
 
     /// Writes a row of the change log about this window.
-    void log(const QString& key, const QString& control) const;
+    void log(const QString& key, const QString& control, const QString& remark = {}) const;
     /// A chosen file as it is best stored: relative to the working folder when it lies there, since every
     /// workstation reaches that folder by a path of its own.
     QString portablePath(const QString& path) const;

@@ -26,10 +26,14 @@ void stdforms::runAdjustmentProgram() {
     try {
         runProgram(station(), *program, programContext());
     } catch (const Error& error) {
-        const QString file = portablePath(*program);
+        // The clerk is told which program to mend; what went wrong in it is for whoever mends it.
+        const QString file = "prg\\" + adjustmentName();
+        if (settings().isOn(setting::changeLog))
+            log(file, "Form1", error.message());
+        else
+            qWarning("%s: %s", qUtf8Printable(portablePath(*program)), qUtf8Printable(error.message()));
         msgbox(station().text("W調整程式" + file + "有誤,請修正",
-                              "WAdjustment program " + file + " errors,please modify") +
-               '\r' + error.message());
+                              "WAdjustment program " + file + " errors,please modify"));
     }
 }
 

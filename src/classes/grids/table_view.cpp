@@ -30,7 +30,6 @@ constexpr int widestFittingList = 1200;
 const QColor headerColour(0xee, 0xf2, 0xee);
 const QColor sortedHeaderColour(236, 236, 255);
 const QColor sortedCellColour(128, 255, 128);
-const QColor sortedCurrentCellColour(72, 196, 72);
 
 /// The strip at the left, with the mark of the current row.
 class Markers : public QHeaderView {
@@ -263,11 +262,11 @@ QString TableView::cutTextAt(int row, int column) const {
 }
 
 QColor TableView::colourAt(int row, int column) const {
-    // The current row stands out in the sorted column too, or the clerk loses it there.
     if (row == highlight_.row && highlight_.rowColour.isValid())
         return highlight_.rowColour;
+    // The same in every row: where the current row is not coloured, its marker alone shows it.
     if (column == highlight_.sortedColumn)
-        return row == highlight_.row ? sortedCurrentCellColour : sortedCellColour;
+        return sortedCellColour;
     if (const QColor own = rowColour_ ? rowColour_(rows_->at(row)) : QColor(); own.isValid())
         return own;
     const auto& locked = columns_[column].locked;

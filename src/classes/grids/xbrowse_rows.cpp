@@ -18,8 +18,16 @@ void xbrowse::numberCurrentRow() {
     const QString field = lineField();
     if (field.isEmpty() || fixedRows_ || !rows_.current().isBlank(field))
         return;
-    // Its place in the grid, even where the lines before it keep the numbers they had before a deletion.
-    rows_.current().set(field, rows_.position() + 1);
+    // Its place in the grid, even where the lines before it keep the numbers they had before a deletion; but
+    // when another line already holds that number, the next one that no line holds, for the views find a
+    // line by its number.
+    const auto held = [&](const Decimal& number) {
+        return std::ranges::any_of(rows_, [&](const Row& row) { return row.number(field) == number; });
+    };
+    Decimal number(rows_.position() + 1);
+    while (held(number))
+        number += 1;
+    rows_.current().set(field, number);
 }
 
 void xbrowse::rowsChanged(bool renumber) {

@@ -1,14 +1,18 @@
 #include "core/mail/nvmail.h"
 
+#include "core/mail/mail_message.h"
 #include "core/station.h"
 
 namespace nv {
 
 bool nvmail(Station& station, const Mail& mail) {
     const QString attachment = mail.attachment.trimmed();
-    const Mail message{mail.recipient.trimmed(), mail.subject.trimmed(),
-                       mail.text.trimmed().isEmpty() ? QString() : mail.text,
-                       attachment.isEmpty() ? QString() : station.path(attachment)};
+    Mail message{mail.recipient.trimmed(), mail.subject.trimmed(),
+                 mail.text.trimmed().isEmpty() ? QString() : mail.text,
+                 attachment.isEmpty() ? QString() : station.path(attachment)};
+    // An attachment stands two characters before the end of the note, as in every mail form.
+    if (!attachment.isEmpty())
+        message.attachmentPosition = mail.attachmentPosition.value_or(attachmentPositionIn(message.text));
     const MailClient::Outcome outcome = station.ports().mail.send(message, true);
     if (outcome == MailClient::Outcome::NotInstalled || outcome == MailClient::Outcome::Failed)
         throw Refusal(

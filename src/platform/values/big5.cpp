@@ -250,6 +250,21 @@ QByteArray encode(QStringView text) {
     });
 }
 
+QString withStandIns(QStringView text, QChar standIn) {
+    const auto units = unitsOf(text);
+    QString shown;
+    shown.reserve(text.size());
+    for (std::size_t index = 0; index < units.size();) {
+        const std::size_t start = index;
+        const char32_t character = next(units, index);
+        if (character >= firstNonAscii && twoByteCode(character) == 0)
+            shown += standIn;
+        else
+            shown += text.mid(static_cast<qsizetype>(start), static_cast<qsizetype>(index - start));
+    }
+    return shown;
+}
+
 std::optional<QString> decode(QByteArrayView bytes) {
     const QString text = decodeAll(bytes, false);
     return text.contains(QChar::ReplacementCharacter) ? std::nullopt : std::optional(text);

@@ -39,6 +39,8 @@ QByteArray sortKey(QStringView text);
 QByteArray keyTable();
 /// Throws ValueError, naming the character, when Big5 lacks one.
 QByteArray encode(QStringView text);
+/// For a device that only shows what it is sent: each character that Big5 lacks becomes `standIn`.
+QString withStandIns(QStringView text, QChar standIn);
 /// Nothing when the bytes are not Big5.
 std::optional<QString> decode(QByteArrayView bytes);
 /// For fields that another program cut at a byte width: a last half character is dropped, and other bytes that are

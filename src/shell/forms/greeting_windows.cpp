@@ -1,5 +1,7 @@
 #include "shell/forms/greeting_windows.h"
 
+#include "adjust/source_editor.h"
+
 #include "classes/forms/settings_form.h"
 #include "core/mail/nvmail.h"
 #include "core/site_programs.h"
@@ -134,10 +136,12 @@ private:
         }
     }
 
+    /// The window has no fields to name: its button goes straight to the editor on its own program, which every
+    /// station runs, and so only with the right to adjust.
     void adjust() {
-        if (!findProgram(station(), "scr_versview"))
-            throw Refusal("S欄位名稱調整檔(prg\\scr_versview.js),不存在");
-        openAdjustmentWindow();
+        if (!allows(Right::Adjust))
+            throw Refusal(station().text("S 使用權限不足,不可使用此功能", "S Insufficient rights for this function"));
+        editAndCompile(*this, "scr_versview", "S欄位名稱調整檔(");
     }
 };
 

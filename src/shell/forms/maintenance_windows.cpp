@@ -32,7 +32,10 @@ public:
 
     /// After the k-th of n tables the bar shows int(k × 100 / n), and the full bar at the end.
     void show(int done, int total) {
-        bar_->setValue(total > 0 ? done * 100 / total : 100);
+        const int percent = total > 0 ? done * 100 / total : 100;
+        // The share stands right-aligned in four characters, so that the sign stays in its place as it grows.
+        bar_->setFormat(QString("%1%").arg(percent, 4));
+        bar_->setValue(percent);
         bar_->repaint();
     }
 

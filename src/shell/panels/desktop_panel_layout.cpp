@@ -23,9 +23,6 @@ constexpr double tileWidth = 7.2;
 constexpr double rowHeight = 11.2;
 constexpr QSizeF wholePanel(88, 47);
 
-/// Anchored windows land where one of this size would stand in the middle of the panel.
-constexpr QSize usualWindow(760, 640);
-
 void put(QLayout* layout, Control& control) {
     control.place();
     layout->addWidget(control.widget());
@@ -174,9 +171,10 @@ void DesktopPanel::scaleToWindow() {
 }
 
 void DesktopPanel::setAnchors() {
+    // The first place is the panel's own corner; the others stand off from it, in character cells.
     const QFontMetricsF cell(QApplication::font());
-    const Anchor first{.top = std::max(0, height() - usualWindow.height()) / 2.0 / cell.height(),
-                       .left = std::max(0, width() - usualWindow.width()) / 2.0 / cell.horizontalAdvance('0')};
+    const QPoint corner = parentWidget() ? parentWidget()->pos() : pos();
+    const Anchor first{.top = corner.y() / cell.height(), .left = corner.x() / cell.horizontalAdvance('0')};
     station().anchor(1) = first;
     if (definition_.kind == PanelKind::Hub)
         return;

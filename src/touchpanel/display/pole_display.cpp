@@ -87,9 +87,11 @@ PoleLayout poleLayoutOf(const QString& setting) {
 QByteArrayList poleWrites(const PoleFormat& format, const PoleFigures& figures, const Decimals& decimals) {
     const QString amount = figures.amount.toString(decimals.cAmodec);
     const QString total = figures.total.toString(decimals.cAmodec);
-    const QStringList lines = format.chinese ? chineseLines(format, figures.name.trimmed(),
-                                                            figures.quantity.toString(decimals.cQtydec), amount, total)
-                                             : plainLines(format, amount, total);
+    // The display shows only Big5: any other character of a name stands there as a question mark.
+    const QString name = big5::withStandIns(figures.name.trimmed(), '?');
+    const QStringList lines =
+        format.chinese ? chineseLines(format, name, figures.quantity.toString(decimals.cQtydec), amount, total)
+                       : plainLines(format, amount, total);
     if (lines.isEmpty())
         return {};
     QByteArrayList writes{"\f"};

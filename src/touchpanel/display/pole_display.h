@@ -37,10 +37,11 @@ struct PoleFigures {
 };
 
 /// The writes that clear the display and show `figures`; none for a layout that the format does not know.
-/// Throws ValueError for a name that Big5 lacks a character of.
+/// A character of the name that Big5 lacks is shown as a question mark.
 QByteArrayList poleWrites(const PoleFormat& format, const PoleFigures& figures, const Decimals& decimals);
 
-/// Opens the port without handshaking, writes and closes it. A port that fails only costs the customer his display.
+/// Opens the port without handshaking, writes and closes it. A port that is not set or fails only costs the customer
+/// his display, without a message.
 void sendToPole(const SerialLine& line, const QByteArrayList& writes);
 
 } // namespace nv::touch

@@ -156,7 +156,8 @@ private:
     void writePole(const PoleProfile& pole, const QString& name) {
         const bool shown = pole.switchedBy == PoleSwitch::FromOne ? till_.station.settings().text(pole.shown) >= "1"
                                                                   : till_.isOn(pole.shown);
-        if (!shown)
+        // A display that is not set is skipped, as one that cannot be reached.
+        if (!shown || till_.variables.pdispport.port.isEmpty())
             return;
         const Decimals decimals = till_.decimals();
         const Row& line = order_.opitem_v.current();

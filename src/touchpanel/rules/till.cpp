@@ -13,7 +13,11 @@ bool Till::wholly(const std::function<void()>& touch) {
         try {
             touch();
         } catch (const Error&) {
+            // The lines go back, but a key or group number once handed out is never handed out again.
+            const Row counters = order.outp_v;
             order = before;
+            for (const char* counter : {"imaxno", "bmaxno"})
+                order.outp_v.set(counter, counters.integer(counter));
             host.showOrder();
             throw;
         }

@@ -81,7 +81,8 @@ struct Till {
     Decimals decimals() const { return Decimals(station.settings()); }
     /// The names as the short menu has them, which alone follows English mode.
     LineNames shortMenuNames() const;
-    /// Runs a touch wholly or not at all: after a failure the order is as it was, and the message is shown.
+    /// Runs a touch wholly or not at all: after a failure the order's lines are as they were, its counters stay
+    /// where the touch left them, and the message is shown.
     bool wholly(const std::function<void()>& touch);
 };
 

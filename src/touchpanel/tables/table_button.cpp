@@ -3,7 +3,6 @@
 #include "classes/look/theme.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 namespace nv::touch {
 
@@ -95,12 +94,8 @@ void TableButton::paintEvent(QPaintEvent* /*event*/) {
     const qreal radius = std::min(width(), height()) / 2.0 * std::clamp(face_.curvature, 0, 99) / 99;
     paintCard(painter, theme::colourOf(face_.look.back), false, radius);
     paintTexts(painter);
-    // The bar spans the face, and a round face shows the part of it that lies within.
-    QPainterPath face;
-    face.addRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), radius, radius);
-    painter.setClipPath(face);
+    // The bar lies over the face, from its left edge, whatever the face's shape.
     paintTime(painter);
-    painter.setClipping(false);
     painter.setPen(penOf(face_.outline));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), radius, radius);
@@ -132,7 +127,7 @@ QRectF TableButton::timeBar() const {
     return {0, inner().bottom() - 4, width() * face_.time.fraction.toDouble(), 4};
 }
 
-/// The lights keep inside a round face too.
+/// The lights keep inside a round face; the bar is as long as the time asks.
 void TableButton::paintTime(QPainter& painter) const {
     const QRectF inner = this->inner();
     const TimeUsed& time = face_.time;
