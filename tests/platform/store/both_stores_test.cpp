@@ -161,6 +161,44 @@ TEST_F(BothStores, AnswersHaveTheSameKindsAsTheFieldsTheyComeFrom) {
     expectAlike("SELECT line_no + 1 AS next, line_no * 2 AS twice FROM line ORDER BY rid");
 }
 
+TEST_F(BothStores, PlainOrdersOfTextsFollowBigFive) {
+    const QStringList statements{
+        "SELECT no FROM bill ORDER BY no, rid",
+        "SELECT no, name FROM bill ORDER BY name DESC, rid",
+        "SELECT b.no FROM bill AS b ORDER BY b.no DESC NULLS LAST, b.rid",
+        "SELECT bill.no AS code, line_no FROM line JOIN bill ON bill.no = line.no ORDER BY code DESC",
+        "SELECT no, (SELECT later.no FROM bill AS later WHERE later.no > bill.no ORDER BY later.no LIMIT 1) AS next "
+        "FROM bill ORDER BY rid",
+        "SELECT no FROM bill WHERE no <> '' UNION SELECT name FROM bill WHERE name <> '' ORDER BY no",
+        "SELECT DISTINCT bill.no FROM bill JOIN line ON line.no = bill.no ORDER BY bill.no DESC",
+        "SELECT name, count(*) AS n FROM bill GROUP BY name ORDER BY name",
+        "SELECT no, rem FROM bill WHERE rem <> '' ORDER BY rem, rid",
+    };
+    for (const QString& sql : statements)
+        expectAlike(sql);
+}
+
+/// A list of the first codes in Big5 order reads the index on the keys, without sorting the table.
+TEST_F(Shop, AnOrderOfTextsReadsTheIndexOnTheKeysOnTheServer) {
+    if (!onServer())
+        GTEST_SKIP() << "The server's plan.";
+    std::vector<Row> rows;
+    for (int index = 0; index < 5000; ++index)
+        rows.push_back(store.newRow("bill").set("no", QString("%1%2").arg(QChar(0x4E00 + index % 500)).arg(index)));
+    {
+        Transaction transaction(store);
+        store.insertAll("bill", rows);
+        transaction.commit();
+    }
+    store.execute("ANALYZE bill");
+    QStringList plan;
+    for (const Row& row : store.select("EXPLAIN SELECT no, name FROM bill ORDER BY no DESC LIMIT 20"))
+        plan << row.at(0).text();
+    const QString shown = plan.join('\n');
+    EXPECT_TRUE(shown.contains("bill_no_big5")) << shown.toStdString();
+    EXPECT_FALSE(shown.contains("Sort")) << shown.toStdString();
+}
+
 /// Every character of the Basic Multilingual Plane but the surrogates has one key, that of memory, on either store.
 TEST_F(Shop, EveryCharacterHasTheKeyOfMemory) {
     std::vector<Row> characters;

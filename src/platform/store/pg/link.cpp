@@ -1,5 +1,7 @@
 #include "platform/store/pg/link.h"
 
+#include "platform/store/pg/orders.h"
+
 #include "platform/store/store.h"
 
 #include <QRegularExpression>
@@ -89,40 +91,29 @@ QString numberedParameters(const QString& sql, int& count, bool& isSeveral, QLis
     numbered.reserve(sql.size() + 16);
     count = 0;
     isSeveral = false;
-    QChar quote;
-    for (qsizetype at = 0; at < sql.size(); ++at) {
-        const QChar c = sql[at];
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == '\'' || c == '"') {
-            quote = c;
-        } else if (c == '$' && sql.mid(at, 2) == "$$") {
-            // A body in dollar quotes, such as a function's, is taken as it stands.
-            const qsizetype end = sql.indexOf("$$", at + 2);
-            const qsizetype length = end < 0 ? -1 : end + 2 - at;
-            numbered += sql.mid(at, length);
-            at = end < 0 ? sql.size() : end + 1;
-            continue;
-        } else if (c == '-' && sql.mid(at, 2) == "--") {
-            const qsizetype end = sql.indexOf('\n', at);
-            numbered += sql.mid(at, end < 0 ? -1 : end - at);
-            at = end < 0 ? sql.size() : end - 1;
-            continue;
-        } else if (c == '?') {
-            numbered += '$' + QString::number(++count);
-            if (places)
-                places->append(at);
-            continue;
-        } else if (c == ';' && !sql.mid(at + 1).trimmed().isEmpty()) {
-            isSeveral = true;
+    forEachRun(sql, [&](qsizetype start, qsizetype length, bool isCode) {
+        if (!isCode) {
+            numbered += QStringView(sql).mid(start, length);
+            return;
         }
-        numbered += c;
-    }
+        for (qsizetype at = start; at < start + length; ++at) {
+            const QChar c = sql[at];
+            if (c == '?') {
+                numbered += '$' + QString::number(++count);
+                if (places)
+                    places->append(at);
+                continue;
+            }
+            if (c == ';' && !sql.mid(at + 1).trimmed().isEmpty())
+                isSeveral = true;
+            numbered += c;
+        }
+    });
     return numbered;
 }
 
-Link::Link(const ServerAddress& address) : handle_(nullptr, PQfinish) {
+Link::Link(const ServerAddress& address, QSet<QString> textNames)
+    : handle_(nullptr, PQfinish), textNames_(std::move(textNames)) {
     const QByteArray host = address.host.toUtf8(), port = address.port.toUtf8(), database = address.database.toUtf8(),
                      user = address.user.toUtf8(), password = address.password.toUtf8(),
                      sslmode = address.sslmode.toUtf8();
@@ -234,10 +225,11 @@ void Link::queue(const QString& sql, const Values& parameters, Refusal refusal) 
         int count = 0;
         bool isSeveral = false;
         QList<qsizetype> places;
-        text = numberedParameters(sql, count, isSeveral, &places).toUtf8();
+        const QString prepared = inBig5Orders(sql, textNames_);
+        text = numberedParameters(prepared, count, isSeveral, &places).toUtf8();
         if (isSeveral)
             throw StoreError("一次只能執行一個 SQL 指令: " + sql);
-        fresh = {'s' + QByteArray::number(++preparations_), count, planningOf(sql, places)};
+        fresh = {'s' + QByteArray::number(++preparations_), count, planningOf(prepared, places)};
     }
     const Prepared& statement = isNew ? fresh : found->second;
     if (statement.count != std::ssize(parameters))

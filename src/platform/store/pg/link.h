@@ -3,6 +3,8 @@
 #include "platform/store/engine.h"
 #include "platform/store/server_address.h"
 
+#include <QSet>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,7 +22,8 @@ using Result = std::unique_ptr<pg_result, void (*)(pg_result*)>;
 /// message names the server and the database but never the password.
 class Link {
 public:
-    explicit Link(const ServerAddress& address);
+    /// `textNames`: the fields whose ORDER BY terms the server is to sort in Big5 order, as inBig5Orders() takes them.
+    explicit Link(const ServerAddress& address, QSet<QString> textNames = {});
     ~Link();
     Link(const Link&) = delete;
     Link& operator=(const Link&) = delete;
@@ -111,6 +114,7 @@ private:
     std::vector<Result> answersSince(std::size_t before);
 
     std::unique_ptr<pg_conn, void (*)(pg_conn*)> handle_;
+    QSet<QString> textNames_;
     QString subject_;
     QString lastState_;
     std::unordered_map<QString, Prepared> prepared_;

@@ -1,6 +1,7 @@
 #include "platform/store/pg/server_engine.h"
 
 #include "platform/store/pg/definitions.h"
+#include "platform/store/pg/orders.h"
 #include "platform/store/pg/rows.h"
 #include "platform/store/sql/text.h"
 #include "platform/store/store.h"
@@ -55,7 +56,7 @@ QString searchPath(const Catalogue& catalogue) {
 } // namespace
 
 ServerEngine::ServerEngine(const Catalogue& catalogue, const ServerAddress& address, const sql::LockPolicy& policy)
-    : catalogue_(catalogue), policy_(policy), link_(address) {
+    : catalogue_(catalogue), policy_(policy), link_(address, textNames(catalogue)) {
     startSession();
     makeAbsentSchemas();
 }
