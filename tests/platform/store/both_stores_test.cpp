@@ -117,13 +117,14 @@ TEST_F(BothStores, PatternsAndSearchesMatchAlike) {
         SCOPED_TRACE(pattern.toStdString());
         expectAlike("SELECT no FROM bill WHERE glob(?, name) ORDER BY rid", {pattern});
     }
-    for (const QString part : {"(股)", "\\", "1+", "$", "１", "a", "王", ""}) {
+    for (const QString part : {"(股)", "\\", "1+", "$", "１", "a", "A", "ａ", "王", ""}) {
         SCOPED_TRACE(part.toStdString());
         expectAlike("SELECT no, instr(name, ?) AS at FROM bill ORDER BY rid", {part});
         expectAlike("SELECT no FROM bill WHERE undashed_instr(name, ?) > 0 ORDER BY rid", {part});
         // Where a pattern has a backslash, the rules name it the escape sign, as the server takes it by itself.
         if (part != "\\")
-            expectAlike("SELECT no FROM bill WHERE name LIKE ? ORDER BY rid", {"%" + part + "%"});
+            for (const char* sign : {"LIKE", "NOT LIKE"})
+                expectAlike(QString("SELECT no FROM bill WHERE name %1 ? ORDER BY rid").arg(sign), {"%" + part + "%"});
     }
     for (const int bytes : {0, 1, 3, 4, 10})
         expectAlike("SELECT no, cut(name, ?) AS part FROM bill ORDER BY rid", {bytes});

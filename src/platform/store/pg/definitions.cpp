@@ -92,6 +92,22 @@ QStringList comparisonCreation(const QString& schema) {
         define(equality, "text", "rtrim(a, '' '') OPERATOR(pg_catalog.%1) rtrim(b, '' '')");
         define(equality, "varchar", "a::text OPERATOR(pg_catalog.%1) b::text");
     }
+    // LIKE as the files take it: the case of ASCII letters does not count, and that of other letters does.
+    statements << "CREATE OR REPLACE FUNCTION " + schema +
+                      ".ascii_lower(t text) RETURNS text LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS "
+                      "'SELECT translate(t, ''ABCDEFGHIJKLMNOPQRSTUVWXYZ'', ''abcdefghijklmnopqrstuvwxyz'')'";
+    for (const auto& [sign, name] : {std::pair{"~~", "like"}, std::pair{"!~~", "not_like"}}) {
+        for (const QString type : {"bpchar", "text"}) {
+            const QString function = QString("%1.%2_%3").arg(schema, type, name);
+            statements << QString("CREATE OR REPLACE FUNCTION %1(a %2, b text) RETURNS boolean LANGUAGE sql "
+                                  "IMMUTABLE PARALLEL SAFE AS 'SELECT %3.ascii_lower(a::text) OPERATOR(pg_catalog.%4) "
+                                  "%3.ascii_lower(b)'")
+                              .arg(function, type, schema, sign);
+            operators << QString("IF to_regoperator('%1.%2(%3,text)') IS NULL THEN CREATE OPERATOR %1.%2 (LEFTARG = "
+                                 "%3, RIGHTARG = text, FUNCTION = %4); END IF;")
+                             .arg(schema, sign, type, function);
+        }
+    }
     statements << "DO $operators$ BEGIN " + operators.join(' ') + " END $operators$";
     // min() and max() of texts by their keys too; of dates, as the server's own, but a date still.
     statements << "CREATE OR REPLACE FUNCTION " + schema +
