@@ -56,9 +56,11 @@ enum class OnConflict { Overwrite, Fail };
 ///
 /// SQL selects, joins, filters and orders; amounts are added and multiplied in C++, as Decimal. Text and amounts
 /// compare rightly in SQL (`ctmname >= ?`, `amount > payamo`, `BETWEEN`, `min()`, `max()`: texts in Big5 order and
-/// without trailing blanks, on both stores), and `instr(field, ?)` is "contains", and `cut(text,
-/// bytes)` cuts at a Big5 width, and `undashed_instr(field, ?)` is "contains, with every '-' of the field left out". A
-/// result that SQL worked out in floating point is refused. Every value reaches SQL as a parameter; every failure
+/// without trailing blanks, on both stores; an ORDER BY of a text field too), and `instr(field, ?)` is "contains", and
+/// `cut(text, bytes)` cuts at a Big5 width, and `undashed_instr(field, ?)` is "contains, with every '-' of the field
+/// left out". `LIKE` ignores the case of ASCII letters alone; a pattern with a backslash names its escape sign
+/// (`ESCAPE '\'`), which a server would otherwise take for one. A result that SQL worked out in floating point is
+/// refused. Every value reaches SQL as a parameter; every failure
 /// throws.
 class Store {
 public:
