@@ -73,14 +73,17 @@ QStringList comparisonCreation(const QString& schema) {
     const std::vector<Comparison> equalities{{"=", "equal"}, {"<>", "unequal"}};
     QStringList statements;
     QStringList operators;
-    const auto define = [&](const Comparison& comparison, const QString& type, const QString& body) {
+    // The operator `comparison` of a `type` and a `right` (the same type unless named), as `body` of `a` and `b`.
+    const auto define = [&](const Comparison& comparison, const QString& type, const QString& body,
+                            const QString& right = {}) {
+        const QString other = right.isEmpty() ? type : right;
         const QString function = QString("%1.%2_%3").arg(schema, type, comparison.name);
-        statements << QString("CREATE OR REPLACE FUNCTION %1(a %2, b %2) RETURNS boolean LANGUAGE sql IMMUTABLE "
-                              "PARALLEL SAFE AS 'SELECT %3'")
-                          .arg(function, type, body.arg(comparison.sign));
-        operators << QString("IF to_regoperator('%1.%2(%3,%3)') IS NULL THEN CREATE OPERATOR %1.%2 (LEFTARG = %3, "
-                             "RIGHTARG = %3, FUNCTION = %4); END IF;")
-                         .arg(schema, comparison.sign, type, function);
+        statements << QString("CREATE OR REPLACE FUNCTION %1(a %2, b %3) RETURNS boolean LANGUAGE sql IMMUTABLE "
+                              "PARALLEL SAFE AS 'SELECT %4'")
+                          .arg(function, type, other, body.arg(comparison.sign));
+        operators << QString("IF to_regoperator('%1.%2(%3,%4)') IS NULL THEN CREATE OPERATOR %1.%2 (LEFTARG = %3, "
+                             "RIGHTARG = %4, FUNCTION = %5); END IF;")
+                         .arg(schema, comparison.sign, type, other, function);
     };
     const QString keyed = schema + ".big5key(a) OPERATOR(pg_catalog.%1) " + schema + ".big5key(b)";
     for (const Comparison& order : orders) {
@@ -96,17 +99,10 @@ QStringList comparisonCreation(const QString& schema) {
     statements << "CREATE OR REPLACE FUNCTION " + schema +
                       ".ascii_lower(t text) RETURNS text LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS "
                       "'SELECT translate(t, ''ABCDEFGHIJKLMNOPQRSTUVWXYZ'', ''abcdefghijklmnopqrstuvwxyz'')'";
-    for (const auto& [sign, name] : {std::pair{"~~", "like"}, std::pair{"!~~", "not_like"}}) {
-        for (const QString type : {"bpchar", "text"}) {
-            const QString function = QString("%1.%2_%3").arg(schema, type, name);
-            statements << QString("CREATE OR REPLACE FUNCTION %1(a %2, b text) RETURNS boolean LANGUAGE sql "
-                                  "IMMUTABLE PARALLEL SAFE AS 'SELECT %3.ascii_lower(a::text) OPERATOR(pg_catalog.%4) "
-                                  "%3.ascii_lower(b)'")
-                              .arg(function, type, schema, sign);
-            operators << QString("IF to_regoperator('%1.%2(%3,text)') IS NULL THEN CREATE OPERATOR %1.%2 (LEFTARG = "
-                                 "%3, RIGHTARG = text, FUNCTION = %4); END IF;")
-                             .arg(schema, sign, type, function);
-        }
+    const QString caseless = schema + ".ascii_lower(a::text) OPERATOR(pg_catalog.%1) " + schema + ".ascii_lower(b)";
+    for (const Comparison& match : {Comparison{"~~", "like"}, Comparison{"!~~", "not_like"}}) {
+        define(match, "bpchar", caseless, "text");
+        define(match, "text", caseless, "text");
     }
     statements << "DO $operators$ BEGIN " + operators.join(' ') + " END $operators$";
     // min() and max() of texts by their keys too; of dates, as the server's own, but a date still.
