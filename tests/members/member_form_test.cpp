@@ -1,6 +1,8 @@
 #include "classes/grids/table_view.h"
 #include "members/rules/family_tree.h"
+#include "platform/store/pg/link.h"
 #include "support/clerk.h"
+#include "support/test_server.h"
 
 #include <gmock/gmock.h>
 
@@ -100,6 +102,63 @@ TEST_F(MemberForm, SavingDropsIncompleteLinesAndNamesTheRestAndDeletingRemovesAl
     EXPECT_THAT(office.column("ctmitem", "ctmno"), ElementsAre("M00002"));
     EXPECT_THAT(office.column("mebenui", "ctmno"), IsEmpty());
     EXPECT_THAT(office.column("mebplani", "ctmno"), IsEmpty());
+}
+
+/// Over a network each wait for the server costs the time there and back: the names that a member's screen shows, of
+/// the member above and of each item of the charge plan, come with the record and its lines, so that opening the form,
+/// moving and saving each wait a handful of times, for three plan lines as for one, and show what the step reached.
+TEST_F(MemberForm, EachStepWaitsForTheServerAFewTimesAndShowsTheNamesOfItsCodes) {
+    office.add("ctm", {{"ctmno", "M00001"}, {"ctmname", "王老先生"}});
+    for (const char* member : {"M00002", "M00003"})
+        office.add("ctm", {{"ctmno", member}, {"ctmname", "王小明"}, {"parentno", "M00001"}});
+    for (int line = 1; line <= 3; ++line) {
+        const QString item = QString("410%1").arg(line);
+        office.add("costi", {{"itemno", item}, {"itemname", "會費" + QString::number(line)}});
+        office.add("mebplani", {{"ctmno", "M00002"}, {"line_no", line}, {"itemno", item}, {"amount", 100 * line}});
+    }
+    office.add("mebplani", {{"ctmno", "M00003"}, {"line_no", 1}, {"itemno", "4101"}, {"amount", 100}});
+    const auto tripsOf = [](const std::function<void()>& step) {
+        const qulonglong before = pg::Link::roundTrips();
+        step();
+        return pg::Link::roundTrips() - before;
+    };
+    std::optional<Window> opened;
+    const qulonglong opening = tripsOf([&] { opened = clerk.open("meb", {.arguments = {"M00002"}}); });
+    Window& form = *opened;
+    form.click("關係資料");
+    EXPECT_EQ(form.text("parentname"), "王老先生");
+    form.click("收費方式");
+    auto plans = form.grid("xbrowse3");
+    EXPECT_THAT(plans.column("itemname"), ElementsAre("會費1", "會費2", "會費3"));
+    const qulonglong next = tripsOf([&] { form.press("nextbtn").form().grab(); });
+    EXPECT_THAT(plans.column("itemname"), ElementsAre("會費1"));
+    const qulonglong previous = tripsOf([&] { form.press("backbtn").form().grab(); });
+    EXPECT_THAT(plans.column("itemname"), ElementsAre("會費1", "會費2", "會費3"));
+    form.click("基本資料");
+    const qulonglong saving =
+        tripsOf([&] { form.press("editbtn").type("petname", "小明").key(Qt::Key_F3).form().grab(); });
+    EXPECT_THAT(office.column("ctm", "petname"), ElementsAre("", "小明", ""));
+    EXPECT_THAT(plans.column("itemname"), ElementsAre("會費1", "會費2", "會費3"));
+
+    // A name changed meanwhile shows once the record is read again, and a code typed shows its own name.
+    office.store().execute("update costi set itemname = '年費' where itemno = '4102'");
+    office.store().execute("update ctm set ctmname = '王先生' where ctmno = 'M00001'");
+    form.press("editbtn");
+    EXPECT_THAT(plans.column("itemname"), ElementsAre("會費1", "年費", "會費3"));
+    form.click("關係資料");
+    EXPECT_EQ(form.text("parentname"), "王先生");
+    form.click("收費方式");
+    plans.typeCell(0, "itemno", "4103").key(Qt::Key_Tab);
+    EXPECT_THAT(plans.column("itemname"), ElementsAre("會費3", "年費", "會費3"));
+    form.key(Qt::Key_F4);
+    if (!onServer()) {
+        EXPECT_EQ(opening + next + previous + saving, 0u);
+        return;
+    }
+    EXPECT_LE(opening, 4u);
+    EXPECT_LE(next, 2u);
+    EXPECT_LE(previous, 2u);
+    EXPECT_LE(saving, 4u);
 }
 
 TEST_F(MemberForm, GenerationIsOneBelowTheUpperMember) {

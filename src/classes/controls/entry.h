@@ -19,6 +19,8 @@ public:
 
     /// Binds it to another cursor's current row.
     Entry& in(Cursor& cursor);
+    /// The cursor whose current row it shows, or in a grid whose every row; none for a value of its own.
+    const Cursor* boundTo() const { return cursor_; }
     /// Shows what `compute` makes of the row, and takes no input.
     Entry& computedBy(std::function<Value(const Row&)> compute);
     Entry& initial(const Value& value);

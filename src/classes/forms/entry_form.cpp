@@ -20,6 +20,8 @@ EntryForm::EntryForm(const Opening& opening, EntrySetup setup)
     setRecord(master());
     for (View& view : record_.details())
         useCursor(view);
+    // The names that the record's codes show come with the record and its lines, in the same wait for the server.
+    record_.readNames([this] { return shownNames(); }, [this](NamesRead names) { keepNames(std::move(names)); });
 
     const auto opens = [](const QString& window, Action action) { return window.isEmpty() ? Action() : action; };
     toolbar().line(make<cmdmenu>(Commands{.add = [this] { add(); },

@@ -6,8 +6,17 @@ Record::Record(Store& store, const QString& master, const QString& keyField, con
     : store_(store), master_(store, master, keyField) {
     for (const QString& name : details)
         details_.emplace_back(store, name);
-    master_.readAlongside([this](const MasterView::KeyQuery& keyOf) { return linesOf(keyOf); },
-                          [this](std::vector<Cursor> lines) { takeLines(std::move(lines)); });
+    master_.readAlongside(
+        [this](const MasterView::KeyQuery& keyOf) {
+            asked_ = alongside(keyOf);
+            return asked_.reads;
+        },
+        [this](std::vector<Cursor> results) { takeAlongside(asked_, std::move(results)); });
+}
+
+void Record::readNames(std::function<std::vector<ShownName>()> wanted, std::function<void(NamesRead)> take) {
+    namesWanted_ = std::move(wanted);
+    takeNames_ = std::move(take);
 }
 
 namespace {
@@ -28,6 +37,42 @@ std::vector<Query> Record::linesOf(const MasterView::KeyQuery& keyOf) const {
     return reads;
 }
 
+Record::Alongside Record::alongside(const MasterView::KeyQuery& keyOf) const {
+    Alongside asked{.reads = linesOf(keyOf)};
+    asked.lines = !asked.reads.empty();
+    if (!namesWanted_)
+        return asked;
+    for (const ShownName& name : namesWanted_()) {
+        // The code of the master row, or the codes of a detail's lines.
+        std::optional<Query> codes;
+        if (name.rows == &master_)
+            codes = keyOf(name.source);
+        const auto detail = std::ranges::find_if(details_, [&](const View& view) { return &view == name.rows; });
+        if (detail != details_.end())
+            if (const std::optional<Query> key = keyOf(detail->definition().parentField))
+                codes = detail->fieldOfFollowingFound(*key, name.source);
+        if (!codes)
+            continue;
+        asked.reads.push_back(store_.lookingUp(name.look, *codes));
+        asked.names.push_back(name.look);
+    }
+    return asked;
+}
+
+void Record::takeAlongside(const Alongside& asked, std::vector<Cursor> results) {
+    auto names = results.begin();
+    if (asked.lines) {
+        names += static_cast<std::ptrdiff_t>(details_.size());
+        takeLines({std::make_move_iterator(results.begin()), std::make_move_iterator(names)});
+    }
+    if (!takeNames_)
+        return;
+    NamesRead read;
+    for (const LookUp& look : asked.names)
+        read.emplace_back(look, std::move(*names++));
+    takeNames_(std::move(read));
+}
+
 void Record::takeLines(std::vector<Cursor> lines) {
     for (std::size_t place = 0; place < details_.size(); ++place)
         details_[place].take(std::move(lines[place]));
@@ -46,8 +91,8 @@ bool Record::showStored() {
     std::vector<Cursor> stored = std::exchange(stored_, {});
     if (stored.empty() || !master_.arrive(std::move(stored.front())))
         return false;
-    if (stored.size() == details_.size() + 1)
-        takeLines({std::make_move_iterator(stored.begin() + 1), std::make_move_iterator(stored.end())});
+    takeAlongside(storedAlongside_,
+                  {std::make_move_iterator(stored.begin() + 1), std::make_move_iterator(stored.end())});
     return true;
 }
 
@@ -86,6 +131,8 @@ void Record::followMaster() {
 void Record::startNew() {
     master_.startNew();
     followMaster();
+    if (takeNames_)
+        takeNames_({});
 }
 
 void Record::stampLines(const QStringList& keptBlank) {
@@ -111,11 +158,12 @@ bool Record::writeTogether(Transaction& transaction) {
         // server, which answers for every write sent before it.
         const RowId id = master_.current().id();
         std::vector<Query> reads{master_.rowRead(id)};
-        const std::vector<Query> lines = linesOf([&](const QString& field) { return master_.keyOfRow(field, id); });
-        reads.insert(reads.end(), lines.begin(), lines.end());
+        Alongside asked = alongside([&](const QString& field) { return master_.keyOfRow(field, id); });
+        reads.insert(reads.end(), asked.reads.begin(), asked.reads.end());
         std::vector<Cursor> stored = store.selectTogether(reads);
         all.commit();
         stored_ = std::move(stored);
+        storedAlongside_ = std::move(asked);
         transaction.onRollback([this] { stored_.clear(); });
         return true;
     } catch (const StoreError&) {

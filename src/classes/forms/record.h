@@ -3,6 +3,7 @@
 #include "platform/store/view.h"
 
 #include <deque>
+#include <functional>
 
 namespace nv {
 
@@ -15,6 +16,17 @@ public:
     QString code;
 };
 
+/// A name that a form shows for a code: of the master row where `rows` is the record's master, or of each line where it
+/// is one of its details; `look` of the code in the row's field `source`.
+struct ShownName {
+    const Cursor* rows = nullptr;
+    QString source;
+    LookUp look;
+};
+
+/// The names that came with a read: for each look-up, the rows that Store::lookingUp() gave.
+using NamesRead = std::vector<std::pair<LookUp, Cursor>>;
+
 /// A master row and the lines that belong to it, read, written and dropped together.
 class Record {
 public:
@@ -22,6 +34,10 @@ public:
 
     MasterView& master() { return master_; }
     std::deque<View>& details() { return details_; }
+    /// The names of codes that go to the server with each read of the master row and its lines, and what takes them
+    /// once they are read. A new record, or one read without them, gives none, so that the names of the record shown
+    /// before do not stay.
+    void readNames(std::function<std::vector<ShownName>()> wanted, std::function<void(NamesRead)> take);
     /// Throws Error when the record has no such detail.
     View& detail(const QString& name);
     QString key() const;
@@ -56,6 +72,16 @@ private:
     /// The reads of the lines of the master row that `keyOf` gives the query of; nothing when a view cannot be read
     /// so.
     std::vector<Query> linesOf(const MasterView::KeyQuery& keyOf) const;
+    /// What goes with a read of the master row that `keyOf` gives the query of: its lines, where they can be read so,
+    /// and the names wanted.
+    struct Alongside {
+        std::vector<Query> reads;
+        bool lines = false;
+        std::vector<LookUp> names;
+    };
+    Alongside alongside(const MasterView::KeyQuery& keyOf) const;
+    /// Takes the results of what alongside() asked for.
+    void takeAlongside(const Alongside& asked, std::vector<Cursor> results);
     void takeLines(std::vector<Cursor> lines);
     /// Writes every part together; false, with nothing written, when one failed.
     bool writeTogether(Transaction& transaction);
@@ -64,8 +90,12 @@ private:
     MasterView master_;
     std::deque<View> details_;
     RowId linesFor_ = 0; ///< The master row whose lines came with it and are not yet shown.
-    /// The master row and the lines of each detail as the last save read them.
+    /// The master row and the lines of each detail as the last save read them, and what it read with them.
     std::vector<Cursor> stored_;
+    Alongside storedAlongside_;
+    Alongside asked_; ///< By the read of the master that is under way.
+    std::function<std::vector<ShownName>()> namesWanted_;
+    std::function<void(NamesRead)> takeNames_;
 };
 
 } // namespace nv

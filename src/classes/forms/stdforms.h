@@ -8,6 +8,7 @@
 #include "classes/controls/textget.h"
 #include "classes/desk/desk.h"
 #include "classes/forms/panel.h"
+#include "classes/forms/record.h"
 #include "classes/grids/showgrid.h"
 #include "classes/grids/xbrowse.h"
 
@@ -182,6 +183,11 @@ public:
     /// its record: a window then waits for the server once for all its lists. Once made, it reads at once. `take`
     /// gets the rows.
     void readForControl(Query read, std::function<void(Cursor)> take);
+    /// The names of codes that the entries of lookup() show, with the rows they show them for.
+    std::vector<ShownName> shownNames() const;
+    /// Keeps the names that came with the record, in place of those that came before: the entries of lookup() show
+    /// them without asking the server, each time the window is drawn, until the record is read again.
+    void keepNames(NamesRead names);
 
     /// Opens a modal window from this one and waits for its result.
     std::optional<Value> run(const QString& window, Request request = {});
@@ -262,6 +268,20 @@ private:
     std::unique_ptr<FocusController> focus_;
     std::vector<Cursor*> cursors_;
     std::vector<std::pair<Query, std::function<void(Cursor)>>> controlReads_;
+    /// The entries of lookup(): the code's field in the row it shows, and the look-up of its name.
+    struct NameEntry {
+        const Entry* entry;
+        QString source;
+        LookUp look;
+    };
+    std::vector<NameEntry> nameEntries_;
+    /// The names that keepNames() keeps: for each look-up, the name of each code, the first row's.
+    struct KeptNames {
+        LookUp look;
+        QHash<QString, Value> byCode;
+    };
+    std::vector<KeptNames> keptNames_;
+    std::optional<Value> keptName(const LookUp& look, const Value& code) const;
     Cursor* record_ = nullptr;
 
     int busy_ = 0;

@@ -50,10 +50,63 @@ fgetkey& stdforms::code(const QString& field, const QString& caption, const Code
 Entry& stdforms::lookup(const QString& caption, const CodeList& list, const QString& wanted, const QString& codeField) {
     const QString source = codeField.isEmpty() ? list.keyField : codeField;
     const Field& field = store().catalogue().table(list.table).columns->field(wanted);
-    return computed(definitionOf(field, wanted), caption, [this, list, wanted, source, field](const Row& row) {
+    const LookUp look{list.table, list.keyField, wanted};
+    Entry& shown = computed(definitionOf(field, wanted), caption, [this, look, source, field](const Row& row) {
         const Value code = row.has(source) ? row[source] : entry(source).value();
-        return code.isEmpty() ? field.emptyValue() : store().lookUp(list.table, list.keyField, code, wanted);
+        if (code.isEmpty())
+            return field.emptyValue();
+        if (const std::optional<Value> kept = keptName(look, code))
+            return *kept;
+        return store().lookUp(look.table, look.field, code, look.wanted);
     });
+    nameEntries_.push_back({&shown, source, look});
+    return shown;
+}
+
+namespace {
+
+/// A code as SQL's `=` tells codes apart: a text without its trailing blanks.
+QString codeOf(const Value& code) {
+    QString text = code.text();
+    if (code.kind() == Value::Kind::Text)
+        while (text.endsWith(' '))
+            text.chop(1);
+    return QString::number(static_cast<int>(code.kind())) + ':' + text;
+}
+
+bool operator==(const LookUp& one, const LookUp& other) {
+    return one.table == other.table && one.field == other.field && one.wanted == other.wanted;
+}
+
+} // namespace
+
+std::vector<ShownName> stdforms::shownNames() const {
+    std::vector<ShownName> names;
+    for (const NameEntry& each : nameEntries_)
+        if (each.entry->boundTo())
+            names.push_back({each.entry->boundTo(), each.source, each.look});
+    return names;
+}
+
+void stdforms::keepNames(NamesRead names) {
+    keptNames_.clear();
+    for (const auto& [look, rows] : names) {
+        auto kept = std::ranges::find_if(keptNames_, [&](const KeptNames& each) { return each.look == look; });
+        if (kept == keptNames_.end())
+            kept = keptNames_.insert(keptNames_.end(), KeptNames{look, {}});
+        // The rows come in stored order: a code's first row is the one that Store::lookUp() finds.
+        for (const Row& row : rows)
+            if (const QString code = codeOf(row.at(0)); !kept->byCode.contains(code))
+                kept->byCode.insert(code, row.at(1));
+    }
+}
+
+std::optional<Value> stdforms::keptName(const LookUp& look, const Value& code) const {
+    for (const KeptNames& kept : keptNames_)
+        if (kept.look == look)
+            if (const auto found = kept.byCode.constFind(codeOf(code)); found != kept.byCode.constEnd())
+                return *found;
+    return std::nullopt;
 }
 
 Entry& stdforms::computed(const QString& definition, const QString& caption, std::function<Value(const Row&)> compute) {

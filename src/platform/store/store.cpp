@@ -185,6 +185,14 @@ Value Store::lookUp(const QString& table, const QString& field, const Value& key
     return selectValue(keyedQuery(definition, field, sql::quoted(definition.columns->field(wanted).name)), {key});
 }
 
+Query Store::lookingUp(const LookUp& look, const Query& keys) const {
+    const TableDefinition& definition = catalogue().table(look.table);
+    const QString key = sql::quoted(definition.columns->field(look.field).name);
+    return {"SELECT " + key + ", " + sql::quoted(definition.columns->field(look.wanted).name) + " FROM " +
+                sql::quoted(definition.name) + " WHERE " + key + " IN (" + keys.sql + ") ORDER BY rid",
+            keys.parameters};
+}
+
 Row Store::newRow(const QString& table) const {
     return Row(catalogue().table(table).columns);
 }

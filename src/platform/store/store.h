@@ -49,6 +49,14 @@ struct Query {
     Values parameters;
 };
 
+/// What lookUp() finds for a key: the field `wanted` of the first row of `table`, in stored order, whose `field` holds
+/// the key.
+struct LookUp {
+    QString table;
+    QString field;
+    QString wanted;
+};
+
 /// What a write does when another station has changed the row since it was read.
 enum class OnConflict { Overwrite, Fail };
 
@@ -124,6 +132,10 @@ public:
     bool contains(const QString& table, const QString& field, const Value& key);
     /// The field `wanted` of the row that find() gives, or that field's empty value.
     Value lookUp(const QString& table, const QString& field, const Value& key, const QString& wanted);
+    /// The read of what lookUp() finds for each key that `keys` gives, to send with other reads: `keys` is what goes
+    /// inside `IN (...)`, a query of one column or a list of values. Its rows hold the key field and the wanted one,
+    /// in stored order, so that a key's first row is what lookUp() gives; a key of no row has none.
+    Query lookingUp(const LookUp& look, const Query& keys) const;
 
     /// An empty row of the table, to fill and insert.
     Row newRow(const QString& table) const;

@@ -36,6 +36,22 @@ Query View::following(const Row& parent) const {
 }
 
 std::optional<Query> View::followingFound(const Query& key) const {
+    const std::optional<QString> where = conditionOfFound(key);
+    if (!where)
+        return std::nullopt;
+    return Query{selection(*where) + ordering(), key.parameters};
+}
+
+std::optional<Query> View::fieldOfFollowingFound(const Query& key, const QString& field) const {
+    const std::optional<QString> where = conditionOfFound(key);
+    if (!where || !table_.columns->has(field))
+        return std::nullopt;
+    return Query{"SELECT " + sql::qualified(table_.name, field) + " FROM " + sql::quoted(table_.name) + ' ' +
+                     definition_.join + " WHERE " + *where,
+                 key.parameters};
+}
+
+std::optional<QString> View::conditionOfFound(const Query& key) const {
     // The parent's key is the condition's one value: the query of the key stands in its place.
     const QString& where = definition_.where;
     qsizetype place = -1;
@@ -49,7 +65,7 @@ std::optional<Query> View::followingFound(const Query& key) const {
     }
     if (count != 1 || definition_.parentField.isEmpty())
         return std::nullopt;
-    return Query{selection(where.left(place) + key.sql + where.mid(place + 1)) + ordering(), key.parameters};
+    return where.left(place) + key.sql + where.mid(place + 1);
 }
 
 void View::requery(const Values& parameters) {

@@ -24,6 +24,8 @@ public:
     /// server with the read that finds their parent, before it has answered. Nothing where the view's condition is
     /// not the parent's key alone.
     std::optional<Query> followingFound(const Query& key) const;
+    /// The same read for the view's table's field `field` alone: a query of one column, the codes of those lines.
+    std::optional<Query> fieldOfFollowingFound(const Query& key, const QString& field) const;
     /// Takes the rows of its read in place of the present ones, as requery() does.
     void take(Cursor rows) { load(std::move(rows)); }
 
@@ -58,6 +60,8 @@ protected:
     ViewDefinition definition_;
 
 private:
+    /// The view's condition with the query of the parent's key in place of its one value.
+    std::optional<QString> conditionOfFound(const Query& key) const;
     bool isPending(const Row& row) const;
     void noteStoredOrder();
 
