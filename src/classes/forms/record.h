@@ -35,8 +35,8 @@ public:
     MasterView& master() { return master_; }
     std::deque<View>& details() { return details_; }
     /// The names of codes that go to the server with each read of the master row and its lines, and what takes them
-    /// once they are read. A new record, or one read without them, gives none, so that the names of the record shown
-    /// before do not stay.
+    /// once they are read, also after a save. A new record gives none, so that the names of the record shown before
+    /// do not stay.
     void readNames(std::function<std::vector<ShownName>()> wanted, std::function<void(NamesRead)> take);
     /// Throws Error when the record has no such detail.
     View& detail(const QString& name);

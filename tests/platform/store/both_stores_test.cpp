@@ -200,6 +200,27 @@ TEST_F(Shop, AnOrderOfTextsReadsTheIndexOnTheKeysOnTheServer) {
     EXPECT_FALSE(shown.contains("Sort")) << shown.toStdString();
 }
 
+/// The server plans a read by what it has measured of the tables, and measures them only a while after they have grown:
+/// a transaction that has stored many rows in a table has it measured once it is committed, and a clerk's save does
+/// not.
+TEST_F(Shop, ATableThatHasJustTakenManyRowsIsMeasuredForTheServersPlans) {
+    if (!onServer())
+        GTEST_SKIP() << "The server's plan.";
+    const auto measuredRows = [&] {
+        return store.selectValue("SELECT reltuples::bigint FROM pg_class WHERE oid = 'bill'::regclass").integer();
+    };
+    const auto store = [&](int count) {
+        Transaction transaction(this->store);
+        for (int index = 0; index < count; ++index)
+            this->store.insert("bill", this->store.newRow("bill").set("no", QString::number(index)));
+        transaction.commit();
+    };
+    store(999);
+    EXPECT_LE(measuredRows(), 0);
+    store(1000);
+    EXPECT_EQ(measuredRows(), 1999);
+}
+
 /// Every character of the Basic Multilingual Plane but the surrogates has one key, that of memory, on either store.
 TEST_F(Shop, EveryCharacterHasTheKeyOfMemory) {
     std::vector<Row> characters;

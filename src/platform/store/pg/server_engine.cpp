@@ -203,6 +203,7 @@ void ServerEngine::begin() {
     }
     nextIds_.clear();
     insertedInto_.clear();
+    insertedRows_.clear();
     for (;;) {
         // Once the write lock is held no other station takes a row id, so the last ids of the tables that the
         // station inserted into last time, read with the lock, tell the ids of its next insertions.
@@ -241,7 +242,8 @@ void ServerEngine::begin() {
     }
 }
 
-void ServerEngine::insertingInto(const TableDefinition& table) {
+void ServerEngine::insertingInto(const TableDefinition& table, std::size_t rows) {
+    insertedRows_[&table] += rows;
     // A station mostly saves the same things again, such as a payment with its lines: the first few tables are those
     // whose ids the next transaction asks for.
     constexpr std::size_t mostTables = 8;
@@ -253,6 +255,20 @@ void ServerEngine::committed() {
     if (!insertedInto_.empty())
         recentTables_ = std::exchange(insertedInto_, {});
     nextIds_.clear();
+    // The server learns what a table holds only a while after it has grown, and until then plans its reads as if it
+    // were small: after a batch of rows one index can look as good as another, and a member's lines be sought
+    // through every row of a date. A table that has just taken many rows is therefore measured at once. It only
+    // helps the planner, so a server that refuses it loses nothing.
+    constexpr std::size_t manyRows = 1000;
+    for (const auto& [table, rows] : std::exchange(insertedRows_, {})) {
+        if (rows < manyRows)
+            continue;
+        try {
+            link_.command("ANALYZE " + sql::quoted(table->name));
+        } catch (const StoreError& error) {
+            qWarning("%s", error.what());
+        }
+    }
 }
 
 bool ServerEngine::isInTransaction() const {
@@ -381,7 +397,7 @@ RowId ServerEngine::insert(const TableDefinition& table, const Values& values) {
 }
 
 std::vector<RowId> ServerEngine::insertAll(const TableDefinition& table, const std::vector<Values>& rows) {
-    insertingInto(table);
+    insertingInto(table, rows.size());
     const std::vector<RowId> ids = takeRowIds(table, static_cast<int>(rows.size()));
     // The rows go as one stream that the server reads as it stores them, without a statement to plan or values to
     // bind for each: most of a batch's time on the server is its indexes then.

@@ -80,9 +80,9 @@ private:
     template <typename Write>
     auto written(Write write);
     void copyInto(const QString& schema, const TableDefinition& table, DatabaseFile& file);
-    /// Keeps in mind that the transaction inserts into the table.
-    void insertingInto(const TableDefinition& table);
-    /// Ends what a transaction knew of row ids once it has been committed.
+    /// Keeps in mind that the transaction inserts `rows` rows into the table.
+    void insertingInto(const TableDefinition& table, std::size_t rows = 1);
+    /// Ends what a transaction knew of row ids once it has been committed, and has the tables that it filled measured.
     void committed();
     /// Returns when the refused lock is to be asked for again.
     void lockWasRefused();
@@ -97,6 +97,8 @@ private:
     std::unordered_map<const TableDefinition*, RowId> nextIds_;
     /// The tables that this transaction inserts into, and those that the last one to insert did; a few at most.
     std::vector<const TableDefinition*> insertedInto_, recentTables_;
+    /// How many rows this transaction inserts into each table.
+    std::unordered_map<const TableDefinition*, std::size_t> insertedRows_;
     bool foreseesIds_ = true; ///< Whether the server tells the last ids of tables at the start of a transaction.
     bool reportingLock_ = false;
 };
