@@ -37,8 +37,18 @@ qint32 keyOf(const Catalogue& catalogue) {
     return static_cast<qint32>(hash);
 }
 
+QString lockExpression(const char* function, int which, const Catalogue& catalogue) {
+    return QString("%1(%2, %3)").arg(function).arg(which).arg(keyOf(catalogue));
+}
+
 QString lockCall(const char* function, int which, const Catalogue& catalogue) {
-    return QString("SELECT %1(%2, %3)").arg(function).arg(which).arg(keyOf(catalogue));
+    return "SELECT " + lockExpression(function, which, catalogue);
+}
+
+/// The server's lock_timeout for the policy: every wait for a lock ends after the patience, as a refusal that the
+/// policy answers.
+qint64 lockTimeoutOf(const sql::LockPolicy& policy) {
+    return std::max<qint64>(1, policy.patience.count());
 }
 
 bool answer(const Result& result) {
@@ -62,12 +72,19 @@ ServerEngine::ServerEngine(const Catalogue& catalogue, const ServerAddress& addr
 }
 
 void ServerEngine::startSession() {
-    const Result encoding = link_.command("SHOW server_encoding");
-    if (QByteArray(PQgetvalue(encoding.get(), 0, 0)) != "UTF8")
+    // One wait for the server: the session's settings, its encoding, and the lock that tells other stations it is
+    // there. A station that finds the wrong encoding gives the lock back as it disconnects.
+    const qint64 timeout = lockTimeoutOf(policy_);
+    const Result started =
+        link_.command(QString("SET search_path = %1; SET client_min_messages = warning; SET lock_timeout = %2; "
+                              "SELECT current_setting('server_encoding'), %3")
+                          .arg(searchPath(catalogue_))
+                          .arg(timeout)
+                          .arg(lockExpression("pg_try_advisory_lock_shared", presenceLock, catalogue_)));
+    lockTimeout_ = timeout;
+    if (QByteArray(PQgetvalue(started.get(), 0, 0)) != "UTF8")
         throw StoreError(QString("資料庫 %1 的編碼必須是 UTF8").arg(link_.subject()));
-    link_.command("SET search_path = " + searchPath(catalogue_) + "; SET client_min_messages = warning");
-    setLockPolicy(policy_);
-    if (!answer(link_.command(lockCall("pg_try_advisory_lock_shared", presenceLock, catalogue_))))
+    if (PQgetvalue(started.get(), 0, 1)[0] != 't')
         throw StoreError("其他工作站正在維護資料檔,請稍後再進入系統");
 }
 
@@ -128,8 +145,12 @@ void ServerEngine::makeFunctions() {
 
 void ServerEngine::setLockPolicy(const sql::LockPolicy& policy) {
     policy_ = policy;
-    // Every wait for a lock ends after the patience, as a refusal that the policy answers.
-    link_.command(QString("SET lock_timeout = %1").arg(std::max<qint64>(1, policy.patience.count())));
+    // A policy whose handlers alone changed leaves the session as it is, without a wait for the server.
+    const qint64 timeout = lockTimeoutOf(policy);
+    if (lockTimeout_ == timeout)
+        return;
+    link_.command(QString("SET lock_timeout = %1").arg(timeout));
+    lockTimeout_ = timeout;
 }
 
 void ServerEngine::refuseIfFailed(const QString& sql) const {

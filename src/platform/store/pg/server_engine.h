@@ -99,6 +99,7 @@ private:
     std::vector<const TableDefinition*> insertedInto_, recentTables_;
     /// How many rows this transaction inserts into each table.
     std::unordered_map<const TableDefinition*, std::size_t> insertedRows_;
+    std::optional<qint64> lockTimeout_; ///< The session's lock_timeout, in milliseconds.
     bool foreseesIds_ = true; ///< Whether the server tells the last ids of tables at the start of a transaction.
     bool reportingLock_ = false;
 };
