@@ -1,6 +1,5 @@
 #include "support/clerk.h"
 
-#include "platform/store/pg/link.h"
 #include "support/refused_writes.h"
 #include "support/test_server.h"
 #include <gmock/gmock.h>
@@ -90,13 +89,6 @@ TEST_F(CustomerForm, AFailedSaveStoresNoneOfTheDetailsAndUndoDropsThemAll) {
     EXPECT_THAT(office.column("ctm", "udffld2"), ElementsAre("5"));
 }
 
-/// The answers of the server that a step waits for.
-qulonglong tripsOf(const std::function<void()>& step) {
-    const qulonglong before = pg::Link::roundTrips();
-    step();
-    return pg::Link::roundTrips() - before;
-}
-
 /// Over a network each wait for the server costs the time there and back: a clerk's step waits a handful of times,
 /// and the form shows the record that the step reached, with that record's own lines.
 TEST_F(CustomerForm, EachStepWaitsForTheServerAFewTimesAndShowsTheRecordsOwnLines) {
@@ -113,22 +105,18 @@ TEST_F(CustomerForm, EachStepWaitsForTheServerAFewTimesAndShowsTheRecordsOwnLine
         lines.press("closebtn");
         return shown;
     };
-    qulonglong opening = 0;
-    Window form = [&] {
-        const qulonglong before = pg::Link::roundTrips();
-        Window opened = clerk.open("ctm");
-        opening = pg::Link::roundTrips() - before;
-        return opened;
-    }();
+    std::optional<Window> opened;
+    const qulonglong opening = roundTripsOf([&] { opened = clerk.open("ctm"); });
+    Window& form = *opened;
     EXPECT_EQ(form.text("ctmname"), "甲");
-    const qulonglong next = tripsOf([&] { form.press("nextbtn"); });
+    const qulonglong next = roundTripsOf([&] { form.press("nextbtn"); });
     EXPECT_EQ(form.text("ctmname"), "乙");
     EXPECT_THAT(contacts(form), ElementsAre("王秘書"));
-    const qulonglong previous = tripsOf([&] { form.press("backbtn"); });
+    const qulonglong previous = roundTripsOf([&] { form.press("backbtn"); });
     EXPECT_EQ(form.text("ctmname"), "甲");
     EXPECT_THAT(contacts(form), IsEmpty());
     form.press("nextbtn");
-    const qulonglong saving = tripsOf([&] { form.press("editbtn").type("shortname", "乙乙").key(Qt::Key_F3); });
+    const qulonglong saving = roundTripsOf([&] { form.press("editbtn").type("shortname", "乙乙").key(Qt::Key_F3); });
     EXPECT_THAT(office.column("ctm", "shortname"), ElementsAre("", "乙乙"));
     EXPECT_EQ(form.text("shortname"), "乙乙");
     EXPECT_THAT(contacts(form), ElementsAre("王秘書"));

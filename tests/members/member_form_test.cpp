@@ -1,6 +1,5 @@
 #include "classes/grids/table_view.h"
 #include "members/rules/family_tree.h"
-#include "platform/store/pg/link.h"
 #include "support/clerk.h"
 #include "support/test_server.h"
 
@@ -117,26 +116,21 @@ TEST_F(MemberForm, EachStepWaitsForTheServerAFewTimesAndShowsTheNamesOfItsCodes)
         office.add("mebplani", {{"ctmno", "M00002"}, {"line_no", line}, {"itemno", item}, {"amount", 100 * line}});
     }
     office.add("mebplani", {{"ctmno", "M00003"}, {"line_no", 1}, {"itemno", "4101"}, {"amount", 100}});
-    const auto tripsOf = [](const std::function<void()>& step) {
-        const qulonglong before = pg::Link::roundTrips();
-        step();
-        return pg::Link::roundTrips() - before;
-    };
     std::optional<Window> opened;
-    const qulonglong opening = tripsOf([&] { opened = clerk.open("meb", {.arguments = {"M00002"}}); });
+    const qulonglong opening = roundTripsOf([&] { opened = clerk.open("meb", {.arguments = {"M00002"}}); });
     Window& form = *opened;
     form.click("關係資料");
     EXPECT_EQ(form.text("parentname"), "王老先生");
     form.click("收費方式");
     auto plans = form.grid("xbrowse3");
     EXPECT_THAT(plans.column("itemname"), ElementsAre("會費1", "會費2", "會費3"));
-    const qulonglong next = tripsOf([&] { form.press("nextbtn").form().grab(); });
+    const qulonglong next = roundTripsOf([&] { form.press("nextbtn").form().grab(); });
     EXPECT_THAT(plans.column("itemname"), ElementsAre("會費1"));
-    const qulonglong previous = tripsOf([&] { form.press("backbtn").form().grab(); });
+    const qulonglong previous = roundTripsOf([&] { form.press("backbtn").form().grab(); });
     EXPECT_THAT(plans.column("itemname"), ElementsAre("會費1", "會費2", "會費3"));
     form.click("基本資料");
     const qulonglong saving =
-        tripsOf([&] { form.press("editbtn").type("petname", "小明").key(Qt::Key_F3).form().grab(); });
+        roundTripsOf([&] { form.press("editbtn").type("petname", "小明").key(Qt::Key_F3).form().grab(); });
     EXPECT_THAT(office.column("ctm", "petname"), ElementsAre("", "小明", ""));
     EXPECT_THAT(plans.column("itemname"), ElementsAre("會費1", "會費2", "會費3"));
 

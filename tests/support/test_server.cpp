@@ -1,5 +1,6 @@
 #include "support/test_server.h"
 
+#include "platform/store/pg/link.h"
 #include "platform/values/error.h"
 
 #include <QCryptographicHash>
@@ -32,6 +33,12 @@ QString administer(const QString& statement) {
 
 bool onServer() {
     return qEnvironmentVariable("NV_STORE") == "postgresql";
+}
+
+qulonglong roundTripsOf(const std::function<void()>& work) {
+    const qulonglong before = pg::Link::roundTrips();
+    work();
+    return pg::Link::roundTrips() - before;
 }
 
 ServerDatabase::ServerDatabase(const QString& folder, bool dropsAtEnd) : dropsAtEnd_(dropsAtEnd) {

@@ -2,6 +2,7 @@
 
 #include "platform/store/server_address.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -10,6 +11,8 @@ namespace nv::test {
 /// Whether the tests run on a database server: NV_STORE=postgresql, with libpq's PG variables naming the server,
 /// as the test script sets them for its private one.
 bool onServer();
+/// The answers of the database server that `work` waits for, all links of the process together; none on files.
+qulonglong roundTripsOf(const std::function<void()>& work);
 
 /// The database of a working or data folder on the test server: one name for each folder, so that every process
 /// that a test starts in the folder finds the same one. It is made when absent.

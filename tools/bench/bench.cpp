@@ -1,7 +1,6 @@
 #include "bench/bench.h"
 
 #include "platform/os/replace_file.h"
-#include "platform/store/pg/link.h"
 #include "platform/values/error.h"
 #include "sample_office/sample_office.h"
 #include "support/test_server.h"
@@ -67,12 +66,6 @@ Result fastestByTurns(const std::function<void()>& ours, const std::function<voi
         result.reference = std::min(result.reference, fastest(reference, 1));
     }
     return result;
-}
-
-qulonglong roundTripsOf(const std::function<void()>& work) {
-    const qulonglong before = pg::Link::roundTrips();
-    work();
-    return pg::Link::roundTrips() - before;
 }
 
 void forgetPeakMemory() {

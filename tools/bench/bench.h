@@ -8,6 +8,8 @@
 //         return Result{fastest([&] { ... }), fastest([&] { ... })};
 //     });
 
+#include "support/test_server.h"
+
 #include <QString>
 
 #include <functional>
@@ -57,7 +59,7 @@ double fastest(const std::function<void()>& work, int runs = 5);
 Result fastestByTurns(const std::function<void()>& ours, const std::function<void()>& reference, int runs = 7);
 
 /// The round trips to the database server that one run of `work` waits for; none on SQLite.
-qulonglong roundTripsOf(const std::function<void()>& work);
+using test::roundTripsOf;
 
 /// Lowers the process's peak of resident memory to what it holds now, after giving back what it has freed.
 void forgetPeakMemory();
