@@ -74,10 +74,6 @@ QString codeOf(const Value& code) {
     return QString::number(static_cast<int>(code.kind())) + ':' + text;
 }
 
-bool operator==(const LookUp& one, const LookUp& other) {
-    return one.table == other.table && one.field == other.field && one.wanted == other.wanted;
-}
-
 } // namespace
 
 std::vector<ShownName> stdforms::shownNames() const {

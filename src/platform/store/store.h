@@ -55,6 +55,8 @@ struct LookUp {
     QString table;
     QString field;
     QString wanted;
+
+    friend bool operator==(const LookUp&, const LookUp&) = default;
 };
 
 /// What a write does when another station has changed the row since it was read.
