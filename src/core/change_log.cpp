@@ -29,17 +29,13 @@ const Catalogue& logCatalogue() {
     return catalogue;
 }
 
-QString logPath(const Station& station) {
-    return Store::fileOf(logCatalogue().databases.front(), station.folder());
-}
-
 bool onServer(Station& station) {
     return station.store().server().has_value();
 }
 
 /// A server makes the log's schema, of the present layout, when it lacks it.
 bool hasLog(Station& station) {
-    return onServer(station) || QFile::exists(logPath(station));
+    return onServer(station) || QFile::exists(changeLogPath(station));
 }
 
 bool hasPresentLayout(Station& station) {
@@ -59,6 +55,14 @@ QString freeArchivePath(const Station& station, const QString& stem, const QStri
         path = base + '_' + QString::number(number) + extension;
     return path;
 }
+
+} // namespace
+
+QString changeLogPath(const Station& station) {
+    return Store::fileOf(logCatalogue().databases.front(), station.folder());
+}
+
+namespace {
 
 QString commandName(const Station& station, const QString& control) {
     struct Button {
@@ -140,7 +144,7 @@ void copyChangeLog(Station& station, const std::optional<ServerAddress>& to) {
 void Crtnvlog(Station& station) {
     if (onServer(station))
         return renewOnServer(station);
-    const QString path = logPath(station);
+    const QString path = changeLogPath(station);
     os::Replacement replacement;
     Store::create(logCatalogue().databases.front(), replacement.aside(path));
     if (hasLog(station) && !QFile::rename(path, freeArchivePath(station, logName, ".sqlite")))

@@ -22,6 +22,8 @@ struct LogEntry {
 
 /// The log's own store, on the station's server when it has one. Another station sees it as open while it lives.
 std::unique_ptr<Store> openChangeLog(Station& station);
+/// The file that holds the log when the office keeps its data in files.
+QString changeLogPath(const Station& station);
 /// Adds a row to the change log `sysnvlog`, when there is one and it is not switched off.
 void insertlog(Station& station, const LogEntry& entry);
 

@@ -1,5 +1,6 @@
 #include "core/weekday_backup.h"
 
+#include "core/output_guard.h"
 #include "core/station.h"
 #include "platform/os/replace_file.h"
 
@@ -121,11 +122,20 @@ bool backup7(Station& station) {
         return false;
     }
     const QString root = treeRoot(station, *drive);
+    const QString weekdayFolder = root + '/' + QString::number(station.now().date().dayOfWeek());
+    try {
+        // The weekday folder is replaced whole, and a link there would carry that to where it leads.
+        outputPath(station, root);
+        outputPath(station, weekdayFolder);
+    } catch (const Refusal& refusal) {
+        station.msgbox(refusal.message());
+        return false;
+    }
     if (!makeTree(station, root))
         return false;
 
     try {
-        copyOffice(station, root + '/' + QString::number(station.now().date().dayOfWeek()));
+        copyOffice(station, weekdayFolder);
         station.msgbox(
             station.text("S備份完成,請離開系統,重新進入!", "SBackup is complete,please leave the system,re-enter!"));
     } catch (const Error& error) {

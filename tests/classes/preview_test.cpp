@@ -2,6 +2,8 @@
 #include "classes/preview/page_view.h"
 #include "classes/preview/preview.h"
 #include "core/site_programs.h"
+#include "platform/os/paths.h"
+#include "platform/os/replace_file.h"
 #include "support/clerk.h"
 #include "support/programs.h"
 
@@ -117,6 +119,35 @@ TEST_F(Previews, EachButtonWritesItsKindOfFile) {
     EXPECT_TRUE(QFile::exists(path("output6.JPG")));
     window.press("nvmailbtn");
     EXPECT_EQ(office.mails().size(), 1u);
+}
+
+TEST_F(Previews, NoConversionWritesOverTheOfficesOwnFiles) {
+    office.add("ctm", {{"ctmno", "C000000001"}});
+    office.settings().setSecret(Secret::SmsPassword, "secret");
+    office.settings().save();
+    const QStringList own{"data/ZV.sqlite", "sysinit.ovl", "SYSINIT.KEY"};
+    std::map<QString, QByteArray> before;
+    for (const QString& file : own)
+        before[file] = os::readFile(path(file));
+    Window window = open(PrintMode::Convert);
+    const std::pair<const char*, QString> cases[] = {{"txtbtn", "data/ZV.sqlite"}, {"txtbtn", "DATA\\CR.SQLITE"},
+                                                     {"Command3", "sysinit.ovl"},  {"Command5", "SYSINIT.KEY"},
+                                                     {"Command6", "data/ZV"},      {"Rpdbtn", "rpt/rptest.layout"}};
+    for (const auto& [button, file] : cases) {
+        SCOPED_TRACE(file.toStdString());
+        window.press(button);
+        clerk.window("frmoptions").type("file", file).press("okbtn");
+        const QStringList messages = office.messages();
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].startsWith(os::shownPath(path(file))));
+        EXPECT_TRUE(messages[0].endsWith(" 是系統自己的檔案,不可作為輸出檔,未作任何變更"));
+    }
+    for (const QString& file : own)
+        EXPECT_EQ(os::readFile(path(file)), before[file]) << file.toStdString();
+    EXPECT_FALSE(QFile::exists(path("data/ZV1.JPG")));
+    office.restart();
+    EXPECT_EQ(office.column("ctm", "ctmno"), QStringList{"C000000001"});
+    EXPECT_EQ(office.settings().secret(Secret::SmsPassword), "secret");
 }
 
 TEST_F(Previews, TheHintOfEachConversionSaysWhatTheFileIsFor) {

@@ -87,6 +87,26 @@ TEST_F(WeekdayBackup, StopsEarlyWithoutADriveOrWithoutConsent) {
     }
 }
 
+TEST_F(WeekdayBackup, IsRefusedWhereItWouldReplaceTheOfficesOwnFiles) {
+    office.add("ctm", {{"ctmno", "M00001"}});
+    QDir(office.folder()).mkpath("drives/c/NV_BACK/NV_QZV50");
+    for (int weekday = 1; weekday <= 7; ++weekday)
+        QFile::link(office.folder(), root + '/' + QString::number(weekday));
+    QDir(office.folder()).mkpath("drives");
+    QFile::link(office.folder() + "/bak", office.folder() + "/drives/d");
+    for (const char* drive : {"C", "D"}) {
+        SCOPED_TRACE(drive);
+        office.settings().setVariable("_xbkdisk", drive);
+        EXPECT_FALSE(backUp());
+        const QStringList messages = office.messages();
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].endsWith("是系統自己的檔案,不可作為輸出檔,未作任何變更")) << messages[0].toStdString();
+    }
+    EXPECT_THAT(filesIn(office.folder() + "/bak"), testing::IsEmpty());
+    office.restart();
+    EXPECT_THAT(office.column("ctm", "ctmno"), ElementsAre("M00001"));
+}
+
 TEST_F(WeekdayBackup, ABlankFolderStaysInsideTheTree) {
     office.write("drives/d/1/letter.txt", "");
     office.settings().setVariable("_xbkdisk", "D");

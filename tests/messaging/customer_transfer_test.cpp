@@ -134,6 +134,14 @@ TEST_F(CustomerTransfer, AFileThatCannotBeWrittenIsSaidAndNoSuccessIsClaimed) {
     clerk.open("ctmout").choose("kind", "全部").type("folder", sets.path()).press("exportbtn");
     EXPECT_THAT(source.messages(), ElementsAre(Says("無法寫入檔案")));
     EXPECT_FALSE(QFile::exists(QDir(sets.path()).filePath("20250616_ctm.dbf"))) << "no half set is left";
+
+    // The office's own folders are no place for a set.
+    for (const char* folder : {"data", "BAK\\"}) {
+        clerk.window("ctmout").type("folder", folder).press("exportbtn");
+        EXPECT_THAT(source.messages(), ElementsAre(Says("是系統自己的檔案,不可作為輸出檔")));
+    }
+    EXPECT_THAT(QDir(source.folder() + "/data").entryList({"2025*"}), ElementsAre());
+    EXPECT_THAT(QDir(source.folder() + "/bak").entryList(QDir::Files), ElementsAre());
 }
 
 TEST_F(CustomerTransfer, TheRangesChooseTheRowsAndAFolderWithoutSeparatorIsCompleted) {

@@ -3,6 +3,7 @@
 #include "classes/preview/frmoptions.h"
 #include "classes/preview/page_view.h"
 #include "core/mail/nvmail.h"
+#include "core/output_guard.h"
 #include "core/reporting/progress.h"
 #include "platform/os/paths.h"
 #include "platform/report/exports/exports.h"
@@ -82,7 +83,7 @@ void nvpreview::writeFile(const Conversion& conversion, const cusoptions& option
     if (pages.pages.empty())
         throw Refusal(QString("W報表只有 %1 頁").arg(ownReport().pageCount()));
 
-    const QString path = station().path(options.coutputfile);
+    const QString path = outputPath(station(), options.coutputfile);
     const bool isXml = conversion.format == Format::Rpd && path.endsWith(".xml", Qt::CaseInsensitive);
     const Progress progress(station(), station().text("報表轉檔中", "Converting"));
     if (report::exportDocument(pages, isXml ? Format::RpdXml : *conversion.format, path, std::cref(progress)))
@@ -93,7 +94,8 @@ void nvpreview::writePictures(const cusoptions& options) {
     const QString mainName = QString(options.coutputfile).remove(".JPG");
     // The main name may be a folder's name too, so it is looked up as the file that it begins.
     const QString firstPicture = "1.JPG";
-    const QString start = station().path(mainName + firstPicture).chopped(firstPicture.size());
+    // Every picture lies beside the first and ends in ".JPG", as none of the office's own files does.
+    const QString start = outputPath(station(), mainName + firstPicture).chopped(firstPicture.size());
     if (const Progress progress(station(), station().text("報表轉檔中", "Converting"));
         !report::exportPictures(ownReport(), start, std::cref(progress)))
         return;

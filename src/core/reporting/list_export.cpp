@@ -1,5 +1,6 @@
 #include "core/reporting/list_export.h"
 
+#include "core/output_guard.h"
 #include "core/reporting/office_documents.h"
 #include "core/reporting/progress.h"
 #include "core/scripting/program_run.h"
@@ -218,7 +219,7 @@ void ListExport::exceloff(bool visible) {
     variables_.oMyexcel.reset();
     compiled_.clear();
     if (visible || visible_) {
-        const QString path = run_.station().temporaryPath() + ".xlsx";
+        const QString path = outputPath(run_.station(), run_.station().temporaryPath() + ".xlsx");
         complete.save(path);
         openDocument(run_.station(), path);
     }

@@ -1,5 +1,6 @@
 #include "core/reporting/office_documents.h"
 
+#include "core/output_guard.h"
 #include "core/station.h"
 #include "platform/os/replace_file.h"
 #include "platform/text/text_table.h"
@@ -21,7 +22,7 @@ void openInSpreadsheet(Station& station, const RowList& rows, FieldNames names) 
         const qsizetype start = csv.startsWith("\xEF\xBB\xBF") ? 3 : 0;
         csv.remove(start, csv.indexOf('\n') + 1 - start);
     }
-    const QString path = station.temporaryPath() + ".csv";
+    const QString path = outputPath(station, station.temporaryPath() + ".csv");
     os::replaceFile(path, csv);
     openDocument(station, path);
 }

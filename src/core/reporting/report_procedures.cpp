@@ -1,3 +1,4 @@
+#include "core/output_guard.h"
 #include "core/reporting/list_export.h"
 #include "core/reporting/office_documents.h"
 #include "core/reporting/printer.h"
@@ -39,7 +40,7 @@ std::optional<report::Document> layOutSelected(ProgramRun& run, const QString& l
 
 void writeTextFile(ProgramRun& run, const QString& layout) {
     Station& station = run.station();
-    const QString path = station.temporaryPath() + ".txt";
+    const QString path = outputPath(station, station.temporaryPath() + ".txt");
     const QString shown = os::shownPath(path);
     station.msgbox(station.text("C檔案名稱:", "CFilename:") + shown);
     if (const auto document = layOutSelected(run, layout)) {
@@ -101,7 +102,7 @@ void defineReportProcedures(ProgramRun& run) {
     });
     run.defineCommand("rpt2pdf", [&](Given given) {
         if (const auto document = layOutSelected(run, given.text(1)))
-            writePdf(station, *document, station.path(given.text(2)));
+            writePdf(station, *document, outputPath(station, given.text(2)));
     });
     for (const char* name : {"excelopen", "wordopen"})
         run.defineCommand(name, [&](Given given) { openDocument(station, station.path(given.text(0))); });

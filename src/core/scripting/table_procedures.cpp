@@ -1,4 +1,5 @@
 #include "core/change_log.h"
+#include "core/output_guard.h"
 #include "core/scripting/file_table.h"
 #include "core/scripting/program_run.h"
 #include "platform/dbf/dbf.h"
@@ -51,7 +52,7 @@ public:
             workTables_[stemOf(name)] = table;
             return &areas_.openKeepingSelection(table);
         }
-        writeDbf(fileOf(name), *table);
+        writeDbf(outputPath(station_, fileOf(name)), *table);
         CursorObject* before = areas_.selected();
         openFile(fileOf(name));
         if (before)

@@ -44,8 +44,8 @@ void defineRepairProcedures(ProgramRun& run) {
             run.requireNoLock("FixTable");
         return fixTable(station, given.text(0), options);
     });
-    run.define("UFIXDBF", [&](Given given) { return ufixdbf(station.path(given.text(0))); });
-    run.define("UFIXFPT", [&](Given given) { return ufixfpt(station.path(given.text(0))); });
+    run.define("UFIXDBF", [&](Given given) { return ufixdbf(station, given.text(0)); });
+    run.define("UFIXFPT", [&](Given given) { return ufixfpt(station, given.text(0)); });
 
     run.define("Dec2Word", [](Given given) { return reversed(bytesOf(given.number(0).toInteger(), 2)); });
     run.define("Word2Dec", [](Given given) { return numberOf(reversed(given.text(0).left(2))); });

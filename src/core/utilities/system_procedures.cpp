@@ -1,5 +1,6 @@
 // What site programs can ask of the computer, and two helpers for their windows and reports.
 
+#include "core/output_guard.h"
 #include "core/scripting/file_table.h"
 #include "core/scripting/program_run.h"
 #include "core/utilities/chart.h"
@@ -78,7 +79,7 @@ void gengraph(ProgramRun& run, Given given) {
                       seriesFields(given.text(4), given.integer(1)));
     if (given[5].isEmpty())
         throw Error("Gengraph 須有輸出檔名");
-    const QFileInfo table(station.path(given.text(5)));
+    const QFileInfo table(outputPath(station, given.text(5)));
     const QString file = table.suffix().isEmpty() ? table.filePath() + ".dbf" : table.filePath();
     const Cursor templates = chartTemplates(station);
     const int wanted = given.integer(7);

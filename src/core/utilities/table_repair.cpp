@@ -1,5 +1,6 @@
 #include "core/utilities/table_repair.h"
 
+#include "core/output_guard.h"
 #include "core/station.h"
 #include "platform/dbf/dbf_header.h"
 #include "platform/dbf/memo_file.h"
@@ -13,10 +14,16 @@ namespace {
 
 constexpr int shortestTable = 64;
 
-/// The store's own files are no tables: a "repair" would ruin one, and merely closing it would drop its locks.
-std::unique_ptr<BinaryFile> openToMend(const QString& path) {
+/// A database, the office's or another, and the office's other own files are no tables: a "repair" would ruin one,
+/// and merely closing a database would drop its locks.
+std::unique_ptr<BinaryFile> openToMend(const Station& station, const QString& path) {
     if (QFileInfo(QFileInfo(path).canonicalFilePath()).suffix().startsWith("sqlite", Qt::CaseInsensitive))
         return nullptr;
+    try {
+        outputPath(station, path);
+    } catch (const Refusal&) {
+        return nullptr;
+    }
     try {
         return std::make_unique<BinaryFile>(path, BinaryFile::Access::Change);
     } catch (const FileError&) {
@@ -83,14 +90,15 @@ int fixTable(Station& station, const QString& file, RepairOptions options) {
     if (name.trimmed().isEmpty())
         return repair::noFileChosen;
     const QFileInfo info(station.path(name));
-    const auto table = openToMend(info.filePath());
+    const auto table = openToMend(station, info.filePath());
     const auto beginning = table ? std::optional(Beginning(*table)) : std::nullopt;
     if (!beginning || beginning->recordLength == 0) {
         report("W表格開啟確誤!", "WTable open error!");
         return repair::notOpened;
     }
     if (options.keepCopy)
-        os::replaceFile(info.dir().filePath(info.completeBaseName() + ".FIX"), table->read(0, table->size()));
+        os::replaceFile(outputPath(station, info.dir().filePath(info.completeBaseName() + ".FIX")),
+                        table->read(0, table->size()));
 
     report("D------開始檢查文件錯誤\r1、檢查文件類型字節", "D------Start check the file error\r1、check file type");
     int faults = mendType(*table, *beginning);
@@ -106,8 +114,9 @@ int fixTable(Station& station, const QString& file, RepairOptions options) {
     return faults;
 }
 
-int ufixdbf(const QString& path) {
-    const auto table = openToMend(path);
+int ufixdbf(const Station& station, const QString& written) {
+    const QString path = station.path(written);
+    const auto table = openToMend(station, path);
     if (!table)
         return whyNotOpened(path);
     if (table->size() <= shortestTable)
@@ -121,10 +130,11 @@ int ufixdbf(const QString& path) {
     return mendCount(*table, beginning) ? beginning.type : 0;
 }
 
-int ufixfpt(const QString& path) {
+int ufixfpt(const Station& station, const QString& written) {
     constexpr int length = 8;
     constexpr int sizeInSectors = 33; // The one block size that counts in units of 512 bytes.
-    const auto memos = openToMend(path);
+    const QString path = station.path(written);
+    const auto memos = openToMend(station, path);
     if (!memos)
         return whyNotOpened(path);
     const QByteArray found = memos->read(0, length);

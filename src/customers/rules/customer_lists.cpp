@@ -1,5 +1,6 @@
 #include "customers/rules/customer_lists.h"
 
+#include "core/output_guard.h"
 #include "core/station.h"
 #include "platform/os/replace_file.h"
 #include "platform/values/big5.h"
@@ -34,7 +35,8 @@ QString writeSmsFile(Station& station, const RowList& rows, int nameBytes, Date 
         content += big5::encode(big5::padded(line, lineBytes)) + "\r\n";
     }
     const QString extension = ".txt";
-    const QString path = station.path("\\msg\\" + (day.isEmpty() ? station.today() : day).toCompact() + extension);
+    const QString path =
+        outputPath(station, "\\msg\\" + (day.isEmpty() ? station.today() : day).toCompact() + extension);
     os::replaceFile(path, content);
     return path.chopped(extension.size());
 }

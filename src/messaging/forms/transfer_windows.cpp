@@ -1,6 +1,7 @@
 #include "messaging/forms/transfer_windows.h"
 
 #include "classes/forms/stdforms.h"
+#include "core/output_guard.h"
 #include "messaging/rules/transfer_set.h"
 #include "platform/os/file_error.h"
 #include "platform/os/paths.h"
@@ -59,7 +60,7 @@ private:
         const auto& codes = static_cast<Range&>(control("codes"));
         writeTransferSet(store(), kindOf(entry("kind")),
                          {dates.from().date(), dates.to().date(), codes.from().text(), codes.to().text()},
-                         station().path(folder), station().today());
+                         outputPath(station(), folder), station().today());
         msgbox("S匯出成功!");
     }
 };

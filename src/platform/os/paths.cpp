@@ -117,6 +117,31 @@ QString shownPath(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
+QString placeOf(const QString& path) {
+    // A link that leads nowhere yet is followed too: what is written through it lands where it leads.
+    constexpr int mostLinks = 40;
+    QString place = QDir::cleanPath(QDir(path).absolutePath());
+    for (int links = 0; links < mostLinks && QFileInfo(place).isSymLink(); ++links)
+        place = QDir::cleanPath(QFileInfo(place).absoluteDir().absoluteFilePath(QFileInfo(place).symLinkTarget()));
+    QString rest;
+    QString existing = place;
+    while (!QFileInfo::exists(existing)) {
+        const QFileInfo info(existing);
+        if (info.path() == existing)
+            break;
+        rest = '/' + info.fileName() + rest;
+        existing = info.path();
+    }
+    const QString canonical = QFileInfo(existing).canonicalFilePath();
+    return QDir::cleanPath((canonical.isEmpty() ? existing : canonical) + rest).toLower();
+}
+
+bool overlaps(const QString& one, const QString& other) {
+    const QString first = placeOf(one) + '/';
+    const QString second = placeOf(other) + '/';
+    return first.startsWith(second) || second.startsWith(first);
+}
+
 bool isPlainFileName(const QString& name) {
     const auto isForbidden = [](QChar character) {
         return character < ' ' || character == '/' || character == '\\' || character == ':';

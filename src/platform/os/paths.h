@@ -33,6 +33,13 @@ QByteArray pathForCLibrary(const QString& path);
 /// is how every other program there writes one.
 QString shownPath(const QString& path);
 
+/// One spelling of the place that the real path `path` names, to compare places by: links followed as far as the
+/// path exists, "." and ".." resolved, and in lower case, since the program finds every name case-blind.
+QString placeOf(const QString& path);
+
+/// Whether the real paths `one` and `other` name the same place, or one lies within the other.
+bool overlaps(const QString& one, const QString& other);
+
 /// Whether `name` names a file within a folder and cannot lead out of it: no separator, drive or "..".
 bool isPlainFileName(const QString& name);
 

@@ -1,0 +1,96 @@
+#include "core/output_guard.h"
+#include "core/site_programs.h"
+#include "platform/os/paths.h"
+#include "platform/os/replace_file.h"
+#include "support/office.h"
+
+#include <QDirIterator>
+#include <gmock/gmock.h>
+
+namespace nv {
+namespace {
+
+using testing::HasSubstr;
+
+/// An office with every kind of its own files, and a link to its data folder under another name.
+class OutputGuard : public testing::Test {
+protected:
+    OutputGuard() {
+        office.add("ctm", {{"ctmno", "C000000001"}});
+        office.settings().setSecret(Secret::SmsPassword, "secret");
+        office.settings().save();
+        office.write("prg/scr_ctm.js", "// the site's own");
+        office.write("rpt/rpctm.layout", "use plain-list");
+        office.write("bak/20250101_101010/ZV.sqlite", "an older copy");
+        QFile::link(office.folder() + "/data", office.folder() + "/shortcut");
+    }
+
+    /// Every file of the office, with its content.
+    std::map<QString, QByteArray> files() const {
+        std::map<QString, QByteArray> found;
+        const auto kinds = QDir::Files | QDir::Hidden;
+        for (QDirIterator entries(office.folder(), kinds, QDirIterator::Subdirectories); entries.hasNext();) {
+            const QString path = entries.next();
+            if (!path.endsWith(".lock"))
+                found[path] = os::readFile(path);
+        }
+        return found;
+    }
+
+    test::Office office;
+};
+
+TEST_F(OutputGuard, RefusesEveryNameOfTheOfficesOwnFilesAndTakesAnyOther) {
+    ASSERT_TRUE(QFile::exists(office.folder() + "/sysinit.key"));
+    const QString own[] = {"data/ZV.sqlite",
+                           "DATA\\CR.SQLITE",
+                           "data/ZV.sqlite-journal",
+                           "sysinit.ovl",
+                           "SYSINIT.KEY",
+                           "sysnvlog.sqlite",
+                           ".\\Bak\\report.pdf",
+                           "bak/20250101_101010/ZV.sqlite",
+                           "prg/SCR_CTM.js",
+                           "rpt\\rpctm.layout",
+                           "out/../sysinit.ovl",
+                           "shortcut/zv.sqlite",
+                           office.folder() + "/Sysinit.Ovl",
+                           ".",
+                           ".."};
+    for (const QString& name : own) {
+        SCOPED_TRACE(name.toStdString());
+        try {
+            outputPath(office.station(), name);
+            ADD_FAILURE() << "taken";
+        } catch (const Refusal& refusal) {
+            EXPECT_THAT(refusal.message().toStdString(), HasSubstr("是系統自己的檔案,不可作為輸出檔"));
+            EXPECT_THAT(refusal.message().toStdString(),
+                        HasSubstr(os::shownPath(office.station().path(name)).toStdString()));
+        }
+    }
+    for (const QString name : {"report.txt", "out/會員.pdf", "data2/ZV.sqlite", "bakup.pdf", "\\msg\\20250101.txt",
+                               "prgs/a.txt", "sysinit.ovl.txt", "upd/copy.csv"})
+        EXPECT_EQ(outputPath(office.station(), name), office.station().path(name)) << name.toStdString();
+}
+
+TEST_F(OutputGuard, SiteProgramsWriteNoneOfTheOfficesOwnFiles) {
+    const auto before = files();
+    try {
+        runCommand(office.station(), "nFldn = 1; cFld1 = 'a C(4)'; createdbf('SYSINIT.OVL')", {});
+        ADD_FAILURE() << "written";
+    } catch (const Error& refusal) {
+        EXPECT_THAT(refusal.message().toStdString(), HasSubstr("sysinit.ovl 是系統自己的檔案,不可作為輸出檔"));
+    }
+    // The repairs answer as for a file that they cannot open.
+    const std::pair<const char*, int> repairs[] = {
+        {"FixTable('SYSINIT.OVL', 1)", -2}, {"UFIXFPT('sysinit.key')", -5}, {"UFIXFPT('rpt\\\\rpctm.layout')", -5}};
+    for (const auto& [program, answer] : repairs)
+        EXPECT_EQ(runCommand(office.station(), program, {}), Value(answer)) << program;
+    EXPECT_EQ(files(), before);
+    office.restart();
+    EXPECT_EQ(office.column("ctm", "ctmno"), QStringList{"C000000001"});
+    EXPECT_EQ(office.settings().secret(Secret::SmsPassword), "secret");
+}
+
+} // namespace
+} // namespace nv
