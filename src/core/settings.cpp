@@ -198,10 +198,14 @@ void Settings::setServer(const std::optional<ServerAddress>& server) {
 
 void Settings::saveServer() const {
     SettingsFile stored = QFile::exists(path()) ? SettingsFile::read(path()) : held_;
-    for (const auto& [name, part] : serverVariables)
-        stored.variables[name] = variable(name);
-    stored.passwords[serverPassword.name] = entryOrEmpty(held_.passwords, serverPassword.name);
+    keepServerIn(stored);
     stored.write(path());
+}
+
+void Settings::keepServerIn(SettingsFile& file) const {
+    for (const auto& [name, part] : serverVariables)
+        file.variables[name] = variable(name);
+    file.passwords[serverPassword.name] = entryOrEmpty(held_.passwords, serverPassword.name);
 }
 
 QString Settings::path() const {

@@ -63,6 +63,9 @@ public:
     std::optional<ServerAddress> server() const;
     /// In memory only, until the settings are saved. The password is kept as the other secrets are.
     void setServer(const std::optional<ServerAddress>& server);
+    /// Puts this station's server and its password into `file`, which is to become the settings file: the office's
+    /// databases stay where they are, whatever store a restored file was made in.
+    void keepServerIn(SettingsFile& file) const;
     /// Writes only the server and its password, as saveOnly() does.
     void saveServer() const;
 

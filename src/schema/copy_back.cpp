@@ -7,6 +7,7 @@
 #include "schema/staged_databases.h"
 
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace nv {
 namespace {
@@ -125,6 +126,19 @@ QStringList tablesLackingIn(const QString& folder) {
                 lacking << table.name.toUpper();
     }
     return lacking;
+}
+
+bool hasPresentStructure(const QString& folder) {
+    const QTemporaryDir present;
+    if (!present.isValid())
+        throw FileError("無法建立暫存資料夾", present.path(), present.errorString());
+    for (const DatabaseDefinition& database : officeCatalogue().databases) {
+        const QString made = Store::fileOf(database, present.path());
+        Store::create(database, made);
+        if (DatabaseFile(Store::fileOf(database, folder)).structure() != DatabaseFile(made).structure())
+            return false;
+    }
+    return true;
 }
 
 void copyBack(const QString& dataFolder, const QString& sourceFolder, const CopyBackHooks& hooks) {

@@ -20,6 +20,10 @@ void requireOldTables(const QString& folder);
 /// The office's tables, in upper case, that `folder` does not hold: a copyBack() from there leaves them empty.
 QStringList tablesLackingIn(const QString& folder);
 
+/// Whether the databases in `folder` have this version's tables, fields, tags and views to the letter, so that a
+/// copyBack() from there would change nothing but the row ids. Throws Error when one cannot be read.
+bool hasPresentStructure(const QString& folder);
+
 /// Builds both databases anew and fills them from the tables in `sourceFolder`, which may be the data folder itself.
 /// Rows keep their order and go by field name: a new field starts empty, a removed one is dropped, and a table that
 /// the source lacks stays empty. Where the source has a database of ours, DBF files of its tables are not read.

@@ -126,9 +126,13 @@ TEST_F(Previews, NoConversionWritesOverTheOfficesOwnFiles) {
     office.settings().setSecret(Secret::SmsPassword, "secret");
     office.settings().save();
     const QStringList own{"data/ZV.sqlite", "sysinit.ovl", "SYSINIT.KEY"};
-    std::map<QString, QByteArray> before;
+    // On a server the data folder holds no databases, and a file written there would be new.
+    const auto contentOf = [this](const QString& file) {
+        return QFile::exists(path(file)) ? std::optional(os::readFile(path(file))) : std::nullopt;
+    };
+    std::map<QString, std::optional<QByteArray>> before;
     for (const QString& file : own)
-        before[file] = os::readFile(path(file));
+        before[file] = contentOf(file);
     Window window = open(PrintMode::Convert);
     const std::pair<const char*, QString> cases[] = {{"txtbtn", "data/ZV.sqlite"}, {"txtbtn", "DATA\\CR.SQLITE"},
                                                      {"Command3", "sysinit.ovl"},  {"Command5", "SYSINIT.KEY"},
@@ -143,7 +147,7 @@ TEST_F(Previews, NoConversionWritesOverTheOfficesOwnFiles) {
         EXPECT_TRUE(messages[0].endsWith(" 是系統自己的檔案,不可作為輸出檔,未作任何變更"));
     }
     for (const QString& file : own)
-        EXPECT_EQ(os::readFile(path(file)), before[file]) << file.toStdString();
+        EXPECT_EQ(contentOf(file), before[file]) << file.toStdString();
     EXPECT_FALSE(QFile::exists(path("data/ZV1.JPG")));
     office.restart();
     EXPECT_EQ(office.column("ctm", "ctmno"), QStringList{"C000000001"});

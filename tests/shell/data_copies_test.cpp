@@ -1,7 +1,10 @@
+#include "platform/os/paths.h"
 #include "platform/os/replace_file.h"
 #include "shell/rules/data_copies.h"
 #include "support/clerk.h"
 #include "support/processes.h"
+#include "support/programs.h"
+#include "support/rows.h"
 
 #include <gmock/gmock.h>
 
@@ -148,6 +151,80 @@ TEST_F(DataCopies, AKillMidwayLeavesTheDataAsItWas) {
     EXPECT_EXIT(backUpData(office.station(), {"data", "bak"}, [] { dieAtOnce(); }), diedAtOnce(), "");
     restoreData(office.station(), {"bak", "data"});
     EXPECT_THAT(customers(), ElementsAre("OLD"));
+}
+
+TEST_F(DataCopies, ARestoreKeepsWhatItReplacesInADatedFolderAndSaysWhere) {
+    backUpData(office.station(), {"data", "bak"});
+    office.add("ctm", {{"ctmno", "NEW"}});
+    office.setClock({{2025, 6, 16}, {10, 31, 5}});
+    auto form = clerk.open("preduce");
+    office.answer(Answer::Yes);
+    form.press("okbtn");
+    EXPECT_THAT(office.messages(), ElementsAre(Says("還原前的資料庫會先複製到 bak 下以日期時間命名的目錄"),
+                                               Says(os::shownPath("bak/20250616_103105"))));
+    EXPECT_THAT(customers(), ElementsAre("OLD"));
+    Store kept(office.store().catalogue(), office.folder() + "/bak/20250616_103105");
+    EXPECT_THAT(columnOf(kept.select("select ctmno from ctm order by rid"), "ctmno"), ElementsAre("OLD", "NEW"));
+}
+
+TEST_F(DataCopies, ARestoreTakesTheWeekdayBackupFolder) {
+    // As the weekday backup leaves it: the databases in `data`, the settings file beside it in capitals.
+    office.settings().setVariable("_xtitle", "翠嶺商行");
+    office.settings().save();
+    QDir(office.folder()).mkpath("NV_BACK/3/data");
+    backUpData(office.station(), {"data", "NV_BACK/3/data"});
+    QFile::rename(office.folder() + "/NV_BACK/3/data/sysinit.ovl", office.folder() + "/NV_BACK/3/SYSINIT.OVL");
+    office.write("NV_BACK/3/prg/scr_ctm.js", "");
+    office.add("ctm", {{"ctmno", "NEW"}});
+    office.settings().setVariable("_xtitle", "別家");
+    office.settings().save();
+
+    EXPECT_THAT(confirm("preduce", "NV_BACK\\3\\", "data"), ElementsAre(Says("資料庫還原成功，請重新進入系統")));
+    EXPECT_THAT(customers(), ElementsAre("OLD"));
+    EXPECT_THAT(QDir(office.folder() + "/data").entryList({"*.ovl", "*.OVL"}), ElementsAre());
+    office.restart();
+    EXPECT_EQ(office.settings().variable("_xtitle").text(), "翠嶺商行");
+}
+
+TEST_F(DataCopies, ARestoreOfAnOlderStructureOpensItsFormsAndKeepsItsRows) {
+    backUpData(office.station(), {"data", "bak"});
+    // A customer table of a version before the short name, without the tags and views that read it.
+    test::python("import re, sqlite3, sys\n"
+                 "db = sqlite3.connect(sys.argv[1])\n"
+                 "schema = db.execute('select type, name, sql from sqlite_schema').fetchall()\n"
+                 "for name in set(re.findall(r'COLLATE \"?(\\w+)', ' '.join(sql or '' for _, _, sql in schema))):\n"
+                 "    db.create_collation(name, lambda a, b: (a > b) - (a < b))\n"
+                 "for kind, name, sql in schema:\n"
+                 "    if kind == 'view' or (kind == 'index' and 'shortname' in (sql or '')):\n"
+                 "        db.execute('drop %s \"%s\"' % (kind, name))\n"
+                 "db.execute('alter table ctm drop column shortname')\n"
+                 "db.commit()",
+                 {office.folder() + "/bak/ZV.sqlite"});
+    office.add("ctm", {{"ctmno", "NEW"}});
+
+    EXPECT_THAT(confirm("preduce", "bak", "data"), ElementsAre(Says("資料庫還原成功，請重新進入系統")));
+    office.restart();
+    EXPECT_THAT(customers(), ElementsAre("OLD"));
+    EXPECT_THAT(office.column("ctm", "shortname"), ElementsAre(""));
+    auto form = clerk.open("ctm");
+    EXPECT_THAT(office.messages(), ElementsAre());
+    EXPECT_EQ(form.text("ctmno"), "OLD");
+}
+
+TEST_F(DataCopies, ARestoreFromACutShortSettingsFileChangesNothingAndSaysWhy) {
+    office.settings().setVariable("_xtitle", "翠嶺商行");
+    office.settings().save();
+    backUpData(office.station(), {"data", "bak"});
+    const QByteArray settings = os::readFile(office.folder() + "/bak/sysinit.ovl");
+    os::replaceFile(office.folder() + "/bak/sysinit.ovl", settings.first(settings.size() / 2));
+    office.add("ctm", {{"ctmno", "NEW"}});
+
+    EXPECT_THAT(confirm("preduce", "bak", "data"), ElementsAre(Says("bak 內的系統參數檔無法讀取，未作任何變更")));
+    EXPECT_THAT(customers(), ElementsAre("OLD", "NEW"));
+    EXPECT_THAT(QDir(office.folder() + "/bak").entryList(QDir::Dirs | QDir::NoDotAndDotDot), ElementsAre());
+    office.restart();
+    EXPECT_EQ(office.settings().variable("_xtitle").text(), "翠嶺商行");
+    EXPECT_THAT(customers(), ElementsAre("OLD", "NEW"));
 }
 
 TEST_F(DataCopies, BrowseFillsTheBoxOrEmptiesItWhenCancelled) {

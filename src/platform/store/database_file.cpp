@@ -55,6 +55,15 @@ void DatabaseFile::scan(const QString& table, const std::function<bool(const Row
     }
 }
 
+QStringList DatabaseFile::structure() {
+    sql::Statement statement(*connection_, "SELECT type || ' ' || name || ' ' || ifnull(sql, '') FROM sqlite_schema "
+                                           "WHERE name NOT GLOB 'sqlite_*' ORDER BY type, name");
+    QStringList declared;
+    while (statement.step())
+        declared << statement.firstValue().text();
+    return declared;
+}
+
 void DatabaseFile::checkIntegrity() {
     sql::Statement statement(*connection_, "PRAGMA integrity_check(1)");
     statement.step();

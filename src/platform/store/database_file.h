@@ -25,6 +25,8 @@ public:
     /// false.
     void scan(const QString& table, const std::function<bool(const Row&)>& visit);
 
+    /// What the file declares of its tables, fields, indexes and views, to tell two structures apart.
+    QStringList structure();
     /// Reads every page and index, and throws when something is damaged.
     void checkIntegrity();
 

@@ -191,7 +191,9 @@ private:
     }
 
     void confirm() {
-        if (!station().confirms("Y請確定其他人員已離開系統，以免造成資料的流失"))
+        // A restore keeps what it replaces, and says where.
+        const QString kept = kind_ == Kind::Restore ? "\r還原前的資料庫會先複製到 bak 下以日期時間命名的目錄" : "";
+        if (!station().confirms("Y請確定其他人員已離開系統，以免造成資料的流失" + kept))
             return;
         const DataFolders folders{source_->text(), target_->text()};
         if (kind_ == Kind::Backup) {
@@ -199,8 +201,11 @@ private:
             msgbox("S 資料庫備份完成，請重新進入系統");
         } else {
             refuseWhileRowsAreOpen(*this);
-            restoreData(station(), folders);
-            msgbox("S 資料庫還原成功，請重新進入系統");
+            const QString dated = restoreData(station(), folders);
+            msgbox("S 資料庫還原成功，請重新進入系統" +
+                   (dated.isEmpty()
+                        ? QString()
+                        : "\r原有的資料庫已複製到 " + os::shownPath(QDir(station().folder()).relativeFilePath(dated))));
         }
     }
 

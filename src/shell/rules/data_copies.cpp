@@ -1,9 +1,12 @@
 #include "shell/rules/data_copies.h"
 
 #include "core/station.h"
+#include "platform/os/paths.h"
 #include "platform/os/replace_file.h"
 #include "platform/store/presence.h"
+#include "schema/copy_back.h"
 #include "schema/staged_databases.h"
+#include "shell/rules/database_upkeep.h"
 
 #include <QDir>
 
@@ -70,6 +73,8 @@ public:
     }
 
     Store& store() const { return *store_; }
+    /// Whether these are the databases that the station works in.
+    bool isStoreInUse() const { return !opened_; }
 
 private:
     std::optional<Store> opened_;
@@ -99,6 +104,89 @@ void reportingFailures(const QString& typed, Direction direction, Work work) {
     }
 }
 
+/// What a folder holds for a restore, found and checked before anything changes.
+struct Backup {
+    QString databases; ///< The folder itself, or its `data`, where the weekday backup keeps them.
+    std::unique_ptr<SourceData> source;
+    std::optional<SettingsFile> settings; ///< Nothing when the folder has none: the working folder's stays.
+    bool isOfPresentStructure = true;     ///< Otherwise the rows are brought into this version's structure.
+};
+
+/// Whether `folder` holds every database, in any case of their names.
+bool holdsDatabases(const Catalogue& catalogue, const QString& folder) {
+    return std::ranges::all_of(catalogue.databases, [&](const DatabaseDefinition& database) {
+        return os::existingPath(QFileInfo(Store::fileOf(database, folder)).fileName(), folder).has_value();
+    });
+}
+
+/// The databases of a backup folder: in it, or in its `data`, as the weekday backup keeps them beside the settings.
+QString databaseFolderIn(const Catalogue& catalogue, const QString& folder) {
+    if (holdsDatabases(catalogue, folder))
+        return folder;
+    const auto data = os::existingPath("data", folder);
+    return data && holdsDatabases(catalogue, *data) ? *data : folder;
+}
+
+/// The settings file of a backup folder, read whole. Throws Refusal when it is there but cannot be read.
+std::optional<SettingsFile> settingsIn(const QString& folder, const QString& typed) {
+    const auto path = os::existingPath(Settings::fileName, folder);
+    if (!path || !QFileInfo(*path).isFile())
+        return std::nullopt;
+    try {
+        return SettingsFile::read(*path);
+    } catch (const Error& failure) {
+        throw Refusal("W " + typed.trimmed() + " 內的系統參數檔無法讀取，未作任何變更。\n" + failure.message());
+    }
+}
+
+/// Everything that the restore needs of its source, checked. Throws Refusal, naming the cause.
+Backup checkedBackup(Station& station, const DataFolders& folders, const QString& typed) {
+    Backup backup;
+    backup.databases = databaseFolderIn(station.store().catalogue(), folders.source);
+    if (isSameFolder(backup.databases, folders.target))
+        throw Refusal("W 來源目錄與存放目錄不可相同，請重新輸入");
+    backup.source = std::make_unique<SourceData>(station, backup.databases, typed);
+    backup.settings = settingsIn(folders.source, typed);
+    try {
+        backup.isOfPresentStructure = backup.source->isStoreInUse() || hasPresentStructure(backup.databases);
+    } catch (const Error& failure) {
+        throw Refusal("W " + typed.trimmed() + " 內沒有完整的資料庫，未作任何變更。\n" + failure.message());
+    }
+    return backup;
+}
+
+/// Keeps every other station out, or says that one is in, naming the folder as typed.
+template <typename Place>
+ExclusiveUse aloneIn(Place& place, const QString& typed) {
+    try {
+        return ExclusiveUse(place);
+    } catch (const StoreError& failure) {
+        throw Refusal("W " + typed.trimmed() + wordingOf(Direction::Restore).inUse + "\n" + failure.message());
+    }
+}
+
+/// Copies the databases that `folder` holds, which a restore is about to replace, into a dated folder in `bak`, whole
+/// or not at all, and gives its path; nothing when the folder holds none. No store may have them open.
+QString keepCopyOf(Station& station, const QString& folder) {
+    QStringList files;
+    for (const DatabaseDefinition& database : station.store().catalogue().databases)
+        if (const QString file = Store::fileOf(database, folder); QFileInfo(file).isFile())
+            files << file;
+    if (files.isEmpty())
+        return {};
+    const QString dated = datedBackupFolder(station);
+    os::Replacement replacement;
+    const QString copy = replacement.aside(dated);
+    if (!QDir().mkpath(copy))
+        throw FileError("無法建立資料夾", dated);
+    for (const QString& file : files) {
+        if (QFile original(file); !original.copy(QDir(copy).filePath(QFileInfo(file).fileName())))
+            throw FileError("無法寫入檔案", QDir(dated).filePath(QFileInfo(file).fileName()), original.errorString());
+    }
+    replacement.commit();
+    return dated;
+}
+
 } // namespace
 
 QString datedBackupFolder(Station& station) {
@@ -125,30 +213,55 @@ void backUpData(Station& station, const DataFolders& typed, const BeforeSwap& be
     });
 }
 
-void restoreData(Station& station, const DataFolders& typed, const BeforeSwap& beforeSwap) {
+QString restoreData(Station& station, const DataFolders& typed, const BeforeSwap& beforeSwap) {
     const DataFolders folders = checkedFolders(station, typed, Direction::Restore);
-    const SourceData source(station, folders.source, typed.source);
+    const Backup backup = checkedBackup(station, folders, typed.source);
     const bool intoOwnData = isSameFolder(folders.target, station.store().folder());
-    reportingFailures(typed.source, Direction::Restore, [&] {
-        const auto swap = [&](const QString& target) {
+
+    // The settings file goes aside first: a disk without room for it refuses the restore before the data change.
+    os::Replacement settings;
+    QString dated;
+    try {
+        if (backup.settings) {
+            SettingsFile kept = *backup.settings;
+            // The data go into the store in use, so the settings go on naming it, whatever store the copy was made in.
+            station.settings().keepServerIn(kept);
+            kept.write(settings.aside(station.settings().path()));
+        }
+        const auto replace = [&](const QString& target) {
+            dated = keepCopyOf(station, target);
+            if (!backup.isOfPresentStructure) {
+                copyBack(target, backup.databases, {.adjustRow = hashClearPassword});
+                return;
+            }
             StagedDatabases staged(target);
-            source.store().snapshot(staged.folder());
+            backup.source->store().snapshot(staged.folder());
             if (beforeSwap)
                 beforeSwap();
             staged.commit();
         };
         if (intoOwnData) {
-            const ExclusiveUse alone(station.store());
-            station.store().whileClosed(swap);
+            const ExclusiveUse alone = aloneIn(station.store(), typed.source);
+            station.store().whileClosed(replace);
         } else {
             Presence presence(folders.target);
-            const ExclusiveUse alone(presence);
-            swap(folders.target);
+            const ExclusiveUse alone = aloneIn(presence, typed.source);
+            replace(folders.target);
         }
-        copySettingsFile(settingsFileIn(folders.source), settingsFileIn(station.folder()));
-        // The data went into the store in use, so the settings go on naming it, whatever store the copy was made in.
-        station.settings().saveServer();
-    });
+    } catch (const Error& failure) {
+        // The copy kept of data that stay as they were would only stand for a restore that did not happen.
+        if (!dated.isEmpty())
+            QDir(dated).removeRecursively();
+        if (dynamic_cast<const Refusal*>(&failure))
+            throw;
+        throw Refusal("W 資料庫還原失敗，未作任何變更。\n" + failure.message());
+    }
+    try {
+        settings.commit();
+    } catch (const Error& failure) {
+        throw Refusal("W 資料庫已還原，但系統參數檔無法更新，仍是原有的設定。\n" + failure.message());
+    }
+    return dated;
 }
 
 } // namespace nv

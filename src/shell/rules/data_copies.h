@@ -29,9 +29,15 @@ void backUpData(Station& station, const DataFolders& folders, const BeforeSwap& 
 QString datedBackupFolder(Station& station);
 
 /// Puts the databases of `folders.source` in place of those in `folders.target`, and the source's settings file, when
-/// it has one, in place of the working folder's, which goes on naming the store in use: files or the server. Refused
-/// while another station works in the target. Throws Refusal, and then nothing has changed; a kill midway leaves the
-/// old data or the whole new one.
-void restoreData(Station& station, const DataFolders& folders, const BeforeSwap& beforeSwap = {});
+/// it has one, in place of the working folder's, which goes on naming the store in use: files or the server. The source
+/// may be a weekday backup, which keeps the databases in its `data` beside the settings file. Databases of an older
+/// structure are brought into this version's, as the structure update does.
+///
+/// Everything is checked before anything changes: the source's databases and its settings file, whole and readable,
+/// and the room for what is written, the settings file aside and a copy of the databases that are replaced, in a
+/// dated folder of `bak`, whose path it gives (empty when the target held none). Refused while another station works
+/// in the target. Throws Refusal naming the cause, and then nothing has changed; a kill midway leaves the old data or
+/// the whole new one.
+QString restoreData(Station& station, const DataFolders& folders, const BeforeSwap& beforeSwap = {});
 
 } // namespace nv

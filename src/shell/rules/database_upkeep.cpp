@@ -42,7 +42,8 @@ void tell(const UpkeepHooks& hooks, const QString& text) {
         hooks.status(text);
 }
 
-/// Hashes what an older program kept as the typed password; the rights rows keep none.
+} // namespace
+
 void hashClearPassword(const QString& table, Row& row) {
     if (table == "usermark") {
         const QString kept = row.text("logid").trimmed();
@@ -52,6 +53,8 @@ void hashClearPassword(const QString& table, Row& row) {
         row.set("logid", QString());
     }
 }
+
+namespace {
 
 /// The source folder of a refill.
 QString sourceOf(Station& station, const UpkeepField& field) {

@@ -6,6 +6,7 @@
 
 namespace nv {
 
+class Row;
 class Station;
 
 /// The tables of both databases in the order of the maintenance pass, spelt as the pass compares them.
@@ -34,6 +35,10 @@ struct UpkeepField {
 
     QString text;
 };
+
+/// Hashes what an older program kept as the typed password, in a row of `table` on its way into this version's
+/// structure; the rights rows keep none.
+void hashClearPassword(const QString& table, Row& row);
 
 /// Runs the one SQL statement that follows the "@" of the field, and answers how many rows it changed.
 int runUpkeepCommand(Station& station, const QString& statement);

@@ -1,8 +1,11 @@
 // Tests of a working folder on a disk that fills up or turns read-only. They mount a small disk of their own, so
-// they run in a mount namespace of their own: `unshare --map-root-user --mount disk-faults`.
+// they run in a mount namespace of their own: `unshare --mount disk-faults`, or with `--map-root-user` for a user
+// other than root.
 
+#include "shell/rules/data_copies.h"
 #include "support/clerk.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -15,19 +18,41 @@ using testing::Each;
 using testing::ElementsAre;
 using testing::Eq;
 
-class DiskFaults : public testing::Test {
+/// A small disk of its own, mounted over a fresh folder.
+class MountedDisk : public testing::Test {
+protected:
+    explicit MountedDisk(const char* size = "size=4m") {
+        if (::mount("norvane-test", folder.path().toLocal8Bit(), "tmpfs", 0, size) != 0)
+            throw std::runtime_error("cannot mount a disk; run in a mount namespace of its own");
+    }
+    ~MountedDisk() override { ::umount2(folder.path().toLocal8Bit(), MNT_DETACH); }
+
+    /// Fills the disk to its last block, until the file goes.
+    void fill() {
+        filler_.setFileName(folder.filePath("filler"));
+        ASSERT_TRUE(filler_.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler_.write(block) == block.size() && filler_.flush()) {
+        }
+    }
+    void empty() {
+        filler_.close();
+        ASSERT_TRUE(QFile::remove(filler_.fileName()));
+    }
+
+    QTemporaryDir folder;
+
+private:
+    QFile filler_;
+};
+
+class DiskFaults : public MountedDisk {
     void SetUp() override {
         if (test::onServer())
             GTEST_SKIP() << "The faults of a disk that holds the databases as files.";
     }
 
 protected:
-    DiskFaults() {
-        if (::mount("norvane-test", folder.path().toLocal8Bit(), "tmpfs", 0, "size=4m") != 0)
-            throw std::runtime_error("cannot mount a disk; run in a mount namespace of its own");
-    }
-    ~DiskFaults() override { ::umount2(folder.path().toLocal8Bit(), MNT_DETACH); }
-
     /// Adds a customer through the form, and tells whether the program reported a failure.
     bool failsToAdd(Clerk& clerk, const QString& name) {
         clerk.office().fakes().dialogs.shown.clear();
@@ -47,8 +72,6 @@ protected:
             results << row.at(0).text();
         return results;
     }
-
-    QTemporaryDir folder;
 };
 
 TEST_F(DiskFaults, AFullDiskGivesAMessageAndLosesNothing) {
@@ -56,16 +79,11 @@ TEST_F(DiskFaults, AFullDiskGivesAMessageAndLosesNothing) {
     Clerk clerk(office);
     ASSERT_FALSE(failsToAdd(clerk, "甲"));
 
-    QFile filler(folder.filePath("filler"));
-    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
-    const QByteArray block(4096, 'x');
-    while (filler.write(block) == block.size() && filler.flush()) {
-    }
+    fill();
     EXPECT_TRUE(failsToAdd(clerk, "乙"));
     EXPECT_THAT(office.column("ctm", "ctmname"), ElementsAre("甲"));
 
-    filler.close();
-    ASSERT_TRUE(QFile::remove(filler.fileName()));
+    empty();
     EXPECT_THAT(integrity(office), Each(Eq("ok")));
     EXPECT_FALSE(failsToAdd(clerk, "丙"));
     EXPECT_THAT(office.column("ctm", "ctmname"), ElementsAre("甲", "丙"));
@@ -90,6 +108,44 @@ TEST_F(DiskFaults, AReadOnlyFolderGivesAMessageAndLosesNothing) {
     Office office(folder.path());
     EXPECT_THAT(office.column("ctm", "ctmname"), ElementsAre("甲"));
     EXPECT_THAT(integrity(office), Each(Eq("ok")));
+}
+
+/// A restore into a working folder whose disk is full, with the databases in it or on a server.
+class RestoreOnAFullDisk : public MountedDisk {
+protected:
+    RestoreOnAFullDisk() : MountedDisk("size=24m") {}
+};
+
+TEST_F(RestoreOnAFullDisk, ChangesNothingAndSaysWhyThenRestoresWhenThereIsRoom) {
+    Office office(folder.path());
+    office.add("ctm", {{"ctmno", "OLD"}});
+    office.settings().setVariable("_xtitle", "翠嶺商行");
+    office.settings().save();
+    backUpData(office.station(), {"data", "bak"});
+    office.add("ctm", {{"ctmno", "NEW"}});
+    office.settings().setVariable("_xtitle", "別家");
+    office.settings().save();
+
+    fill();
+    try {
+        restoreData(office.station(), {"bak", "data"});
+        ADD_FAILURE() << "restored on a full disk";
+    } catch (const Refusal& refusal) {
+        EXPECT_THAT(refusal.message().toStdString(), testing::HasSubstr("資料庫還原失敗，未作任何變更"));
+        EXPECT_THAT(refusal.message().toStdString(), testing::HasSubstr("無法"));
+    }
+    EXPECT_THAT(office.column("ctm", "ctmno"), ElementsAre("OLD", "NEW"));
+    EXPECT_THAT(QDir(folder.filePath("bak")).entryList(QDir::Dirs | QDir::NoDotAndDotDot), ElementsAre());
+    empty();
+    office.restart();
+    EXPECT_EQ(office.settings().variable("_xtitle").text(), "別家");
+    EXPECT_THAT(office.column("ctm", "ctmno"), ElementsAre("OLD", "NEW"));
+
+    const QString kept = restoreData(office.station(), {"bak", "data"});
+    EXPECT_THAT(office.column("ctm", "ctmno"), ElementsAre("OLD"));
+    EXPECT_TRUE(QFileInfo(kept).isDir());
+    office.restart();
+    EXPECT_EQ(office.settings().variable("_xtitle").text(), "翠嶺商行");
 }
 
 } // namespace
