@@ -155,13 +155,26 @@ Backup checkedBackup(Station& station, const DataFolders& folders, const QString
     return backup;
 }
 
+Refusal inUse(const QString& typed, const Error& failure) {
+    return Refusal("W " + typed.trimmed() + wordingOf(Direction::Restore).inUse + "\n" + failure.message());
+}
+
 /// Keeps every other station out, or says that one is in, naming the folder as typed.
 template <typename Place>
 ExclusiveUse aloneIn(Place& place, const QString& typed) {
     try {
         return ExclusiveUse(place);
     } catch (const StoreError& failure) {
-        throw Refusal("W " + typed.trimmed() + wordingOf(Direction::Restore).inUse + "\n" + failure.message());
+        throw inUse(typed, failure);
+    }
+}
+
+/// This station's mark on a folder that is not its own data folder, or a refusal while another station is alone in it.
+Presence presenceIn(const QString& folder, const QString& typed) {
+    try {
+        return Presence(folder);
+    } catch (const StoreError& failure) {
+        throw inUse(typed, failure);
     }
 }
 
@@ -217,10 +230,14 @@ QString restoreData(Station& station, const DataFolders& typed, const BeforeSwap
     const DataFolders folders = checkedFolders(station, typed, Direction::Restore);
     const Backup backup = checkedBackup(station, folders, typed.source);
     const bool intoOwnData = isSameFolder(folders.target, station.store().folder());
+    // A server's databases are replaced only when the files that stand for them meanwhile are loaded.
+    const bool intoServer = intoOwnData && station.store().server();
 
     // The settings file goes aside first: a disk without room for it refuses the restore before the data change.
     os::Replacement settings;
     QString dated;
+    bool replaced = false;
+    QString afterwards; ///< What failed once the databases were replaced.
     try {
         if (backup.settings) {
             SettingsFile kept = *backup.settings;
@@ -232,35 +249,43 @@ QString restoreData(Station& station, const DataFolders& typed, const BeforeSwap
             dated = keepCopyOf(station, target);
             if (!backup.isOfPresentStructure) {
                 copyBack(target, backup.databases, {.adjustRow = hashClearPassword});
-                return;
+            } else {
+                StagedDatabases staged(target);
+                backup.source->store().snapshot(staged.folder());
+                if (beforeSwap)
+                    beforeSwap();
+                staged.commit();
             }
-            StagedDatabases staged(target);
-            backup.source->store().snapshot(staged.folder());
-            if (beforeSwap)
-                beforeSwap();
-            staged.commit();
+            replaced = !intoServer;
         };
         if (intoOwnData) {
             const ExclusiveUse alone = aloneIn(station.store(), typed.source);
             station.store().whileClosed(replace);
         } else {
-            Presence presence(folders.target);
+            Presence presence = presenceIn(folders.target, typed.source);
             const ExclusiveUse alone = aloneIn(presence, typed.source);
             replace(folders.target);
         }
+        replaced = true;
     } catch (const Error& failure) {
-        // The copy kept of data that stay as they were would only stand for a restore that did not happen.
-        if (!dated.isEmpty())
-            QDir(dated).removeRecursively();
-        if (dynamic_cast<const Refusal*>(&failure))
-            throw;
-        throw Refusal("W 資料庫還原失敗，未作任何變更。\n" + failure.message());
+        if (replaced) {
+            afterwards = failure.message();
+        } else {
+            // The copy kept of data that stay as they were would only stand for a restore that did not happen.
+            if (!dated.isEmpty())
+                QDir(dated).removeRecursively();
+            if (dynamic_cast<const Refusal*>(&failure))
+                throw;
+            throw Refusal("W 資料庫還原失敗，未作任何變更。\n" + failure.message());
+        }
     }
     try {
         settings.commit();
     } catch (const Error& failure) {
         throw Refusal("W 資料庫已還原，但系統參數檔無法更新，仍是原有的設定。\n" + failure.message());
     }
+    if (!afterwards.isEmpty())
+        throw Refusal("W 資料庫已還原，請重新進入系統。\n" + afterwards);
     return dated;
 }
 
