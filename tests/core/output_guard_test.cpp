@@ -42,21 +42,28 @@ protected:
 
 TEST_F(OutputGuard, RefusesEveryNameOfTheOfficesOwnFilesAndTakesAnyOther) {
     ASSERT_TRUE(QFile::exists(office.folder() + "/sysinit.key"));
-    const QString own[] = {"data/ZV.sqlite",
-                           "DATA\\CR.SQLITE",
-                           "data/ZV.sqlite-journal",
-                           "sysinit.ovl",
-                           "SYSINIT.KEY",
-                           "sysnvlog.sqlite",
-                           ".\\Bak\\report.pdf",
-                           "bak/20250101_101010/ZV.sqlite",
-                           "prg/SCR_CTM.js",
-                           "rpt\\rpctm.layout",
-                           "out/../sysinit.ovl",
-                           "shortcut/zv.sqlite",
-                           office.folder() + "/Sysinit.Ovl",
-                           ".",
-                           ".."};
+    const QString own[] = {
+        "data/ZV.sqlite",
+        "DATA\\CR.SQLITE",
+        "data/ZV.sqlite-journal",
+        "sysinit.ovl",
+        "SYSINIT.KEY",
+        "sysnvlog.sqlite",
+        ".\\Bak\\report.pdf",
+        "bak/20250101_101010/ZV.sqlite",
+        "prg/SCR_CTM.js",
+        "rpt\\rpctm.layout",
+        "out/../sysinit.ovl",
+        "shortcut/zv.sqlite",
+        office.folder() + "/Sysinit.Ovl",
+        ".",
+        "..",
+#ifdef _WIN32
+        "sysinit.ovl.",
+        "SYSINIT.KEY. .",
+        "data\\ZV.sqlite::$DATA",
+#endif
+    };
     for (const QString& name : own) {
         SCOPED_TRACE(name.toStdString());
         try {

@@ -117,10 +117,31 @@ QString shownPath(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
+namespace {
+
+/// The name as Windows opens it: without the trailing dots and blanks that it drops, and without a stream name, since
+/// "sysinit.ovl::$DATA" is the file itself. Elsewhere those are names of their own.
+QString asOpened(const QString& path) {
+    if (!onWindows)
+        return path;
+    QStringList names = path.split('/');
+    for (qsizetype index = 0; index < names.size(); ++index) {
+        QString& name = names[index];
+        const qsizetype stream = name.indexOf(':', index == 0 && hasDriveLetter(name) ? 2 : 0);
+        if (stream >= 0)
+            name.truncate(stream);
+        while (name != "." && name != ".." && (name.endsWith('.') || name.endsWith(' ')))
+            name.chop(1);
+    }
+    return names.join('/');
+}
+
+} // namespace
+
 QString placeOf(const QString& path) {
     // A link that leads nowhere yet is followed too: what is written through it lands where it leads.
     constexpr int mostLinks = 40;
-    QString place = QDir::cleanPath(QDir(path).absolutePath());
+    QString place = QDir::cleanPath(asOpened(QDir(path).absolutePath()));
     for (int links = 0; links < mostLinks && QFileInfo(place).isSymLink(); ++links)
         place = QDir::cleanPath(QFileInfo(place).absoluteDir().absoluteFilePath(QFileInfo(place).symLinkTarget()));
     QString rest;
