@@ -54,7 +54,10 @@ TEST_F(OutputGuard, RefusesEveryNameOfTheOfficesOwnFilesAndTakesAnyOther) {
         "prg/SCR_CTM.js",
         "rpt\\rpctm.layout",
         "out/../sysinit.ovl",
+#ifndef _WIN32
+        // Windows makes a shortcut file of QFile::link, no link that the file system follows.
         "shortcut/zv.sqlite",
+#endif
         office.folder() + "/Sysinit.Ovl",
         ".",
         "..",
