@@ -1,5 +1,6 @@
 #include "support/clerk.h"
 #include "support/programs.h"
+#include "support/refused_writes.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -134,6 +135,16 @@ TEST_F(CustomerTransfer, AFileThatCannotBeWrittenIsSaidAndNoSuccessIsClaimed) {
     clerk.open("ctmout").choose("kind", "全部").type("folder", sets.path()).press("exportbtn");
     EXPECT_THAT(source.messages(), ElementsAre(Says("無法寫入檔案")));
     EXPECT_FALSE(QFile::exists(QDir(sets.path()).filePath("20250616_ctm.dbf"))) << "no half set is left";
+}
+
+TEST_F(CustomerTransfer, ARefusedStoreIsSaidInTheWindowsOwnWordsAndChangesNothing) {
+    const QString path = writeSet();
+    target.add("ctm", {{"ctmno", "C777"}, {"ctmname", "原有"}});
+    refuseInserts(target.store(), "ctmitem");
+    readSet(target, path);
+    EXPECT_THAT(target.messages(), ElementsAre("存檔不成功,請重存!"));
+    EXPECT_THAT(target.column("ctm", "ctmno"), ElementsAre("C777"));
+    EXPECT_THAT(target.column("ctmrec", "ctmno"), ElementsAre());
 }
 
 TEST_F(CustomerTransfer, TheRangesChooseTheRowsAndAFolderWithoutSeparatorIsCompleted) {
