@@ -225,8 +225,10 @@ TEST_F(EntryForms, MovesAndDeletesWithTheStatesOfTheNavigationBar) {
     office.messages();
     office.store().execute("delete from cash where tradeno = 'C3'");
     EXPECT_EQ(form.press("backbtn").text("tradeno"), "C3") << "nothing is left at or after C3 to step back from";
-    EXPECT_THAT(office.messages(), ElementsAre("檔內無任何資料"));
+    ASSERT_FALSE(office.fakes().dialogs.shown.empty());
     EXPECT_EQ(office.fakes().dialogs.shown.back().title, "訊息視窗");
+    EXPECT_EQ(office.fakes().dialogs.shown.back().icon, Message::Icon::Exclamation);
+    EXPECT_THAT(office.messages(), ElementsAre("檔內無任何資料"));
     EXPECT_FALSE(form.isUsable("nextbtn")) << "the bar keeps its state";
 }
 

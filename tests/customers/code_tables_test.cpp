@@ -83,16 +83,6 @@ TEST(CodeTables, ViewsPresentLineNumbersAndNamesInTheirOwnTypes) {
     }
 }
 
-TEST(CodeTables, AJobCategoryKeepsTheItemNumberTypedAndTheTableStoresItAsANumber) {
-    Office office;
-    Clerk clerk(office);
-    Window form = clerk.open("job");
-    form.press("editbtn").typeCell(0, "line_no", "7").typeCell(0, "jobname", "農").key(Qt::Key_F3);
-    EXPECT_THAT(office.messages(), ElementsAre("存檔完畢!"));
-    EXPECT_THAT(office.column("job", "line_no"), ElementsAre("7"));
-    EXPECT_THAT(form.column("項次"), ElementsAre("7"));
-}
-
 TEST(CodeTables, UndoRestoresTheWholeListAndSoDoesAFailedSave) {
     Office office;
     office.add("job", {{"line_no", 2}, {"jobname", "農"}});

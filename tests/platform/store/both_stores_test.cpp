@@ -110,6 +110,18 @@ TEST_F(BothStores, MemosCompareWithoutTrailingBlanks) {
     expectAlike("SELECT no, rem FROM bill ORDER BY {0}, rid", {}, {"rem"});
 }
 
+TEST_F(BothStores, ExpressionsOfTextsCompareWithoutTrailingBlanks) {
+    const QStringList conditions{"substr(name, 1, 1) = ' '",       "' ' = substr(rem, 1, 1)",
+                                 "cut(rem, 3) = 'abc '",           "(rem || '  ') = rem",
+                                 "substr(no, 1, 1) IN (' ', 'A')", "upper(rem) < 'ABC '",
+                                 "ifnull(rem, '') <> ?",           "substr(rem, 1, 2) BETWEEN ? AND 'b'"};
+    for (const QString& condition : conditions) {
+        SCOPED_TRACE(condition.toStdString());
+        expectAlike("SELECT no FROM bill WHERE " + condition + " ORDER BY rid",
+                    condition.contains('?') ? Values{" "} : Values{});
+    }
+}
+
 TEST_F(BothStores, PatternsAndSearchesMatchAlike) {
     const QStringList patterns{"*3.5*",   "*(股)*", "*\\*", "*[\\]*", "*$1+2|{x}^*", "[人三]*", "[^人]*", "?",
                                "*[0-9]*", "a*",     "A?",   "*名",    "*.*",         "*+*",     "é*",     "*😀*"};
@@ -196,6 +208,16 @@ TEST_F(BothStores, PlainOrdersOfTextsFollowBigFive) {
     };
     for (const QString& sql : statements)
         expectAlike(sql);
+}
+
+/// An empty text equals a blank, also where a side of the comparison is no field.
+TEST_F(Shop, ATextThatAnExpressionGivesComparesWithoutTrailingBlanks) {
+    store.insert("bill", store.newRow("bill").set("no", "E"));
+    store.insert("bill", store.newRow("bill").set("no", "F").set("name", "王 "));
+    EXPECT_EQ(listed(store.select("SELECT no FROM bill WHERE substr(name, 1, 1) = ' ' ORDER BY rid"), "no"), "E");
+    EXPECT_EQ(listed(store.select("SELECT no FROM bill WHERE ? = substr(name, 1, 1) ORDER BY rid", {"王  "}), "no"),
+              "F");
+    EXPECT_EQ(listed(store.select("SELECT no FROM bill WHERE (name || ' ') IN ('王', ' ') ORDER BY rid"), "no"), "E,F");
 }
 
 /// A sum of numbers with decimals is exact on either store, under any name, and an empty one is a number too.
