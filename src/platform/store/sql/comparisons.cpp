@@ -73,14 +73,19 @@ QString withTextComparisonsInBig5(const QString& sql) {
         const bool isIn = isWord(tokens[at], u"IN") || isWord(tokens[at], u"BETWEEN");
         if (signs == 0 && !isIn)
             continue;
-        // A value of a function on the left: the comparison takes the key of the texts, as a field's would.
+        // A value of a function on the left: the comparison takes the key of the texts, as a field's would. Against a
+        // field it already takes that field's collation, which for a number compares it as one.
+        const std::size_t right = at + signs;
+        const bool againstField = signs > 0 && right < tokens.size() && tokens[right].kind == Token::Kind::Word &&
+                                  !(right + 1 < tokens.size() && isSign(tokens[right + 1], '('));
         if (isSign(tokens[at - 1], ')')) {
+            if (againstField)
+                continue;
             if (const auto open = openingOf(tokens, at - 1); open && holdsExpression(tokens, *open, at - 1))
                 collateAfter(at - 1);
             continue;
         }
         // A constant or a parameter on the left and a function's value on the right.
-        const std::size_t right = at + signs;
         if (signs > 0 && isPlainValue(tokens[at - 1]) && right + 1 < tokens.size() &&
             tokens[right].kind == Token::Kind::Word && isSign(tokens[right + 1], '('))
             if (const auto close = closingOf(tokens, right + 1); close && holdsExpression(tokens, right + 1, *close))
