@@ -27,11 +27,21 @@ std::optional<Message> boxOfKind(QChar kind) {
     }
 }
 
+/// The text without the ASCII blanks at its ends: a full-width space or a line break there is part of the message.
+QString withoutBlanksAtEnds(const QString& text) {
+    qsizetype first = 0, end = text.size();
+    while (first < end && text[first] == ' ')
+        ++first;
+    while (end > first && text[end - 1] == ' ')
+        --end;
+    return text.sliced(first, end - first);
+}
+
 } // namespace
 
 Answer Station::msgbox(const QString& kindAndText) {
     const QChar kind = kindAndText.isEmpty() ? QChar() : kindAndText[0].toUpper();
-    const QString message = kindAndText.mid(1).trimmed().replace("\r\n", "\n").replace('\r', '\n');
+    const QString message = withoutBlanksAtEnds(kindAndText.mid(1)).replace("\r\n", "\n").replace('\r', '\n');
     if (kind == 'C' || kind == 'D')
         ports().dialogs.showWaitWindow(message, kind == 'D');
     std::optional<Message> box = boxOfKind(kind);

@@ -57,9 +57,9 @@ TEST_F(MessageForms, ADateSchemeShowsTheNumberOfTheDayAndRefusesAnEmptyDate) {
 
     office.answer(Answer::Cancel);
     form.type("tradedate", "").key(Qt::Key_Tab);
-    EXPECT_THAT(office.messages(), ElementsAre("服務日期未輸入"));
+    EXPECT_THAT(office.messages(), ElementsAre("　服務日期未輸入")) << "the message keeps its full-width space";
     form.type("askmemo", "x").key(Qt::Key_F3);
-    EXPECT_THAT(office.messages(), ElementsAre("服務日期未輸入"));
+    EXPECT_THAT(office.messages(), ElementsAre("　服務日期未輸入"));
     EXPECT_TRUE(office.column("svevent", "tradeno").isEmpty());
 }
 

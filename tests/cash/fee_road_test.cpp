@@ -81,6 +81,18 @@ TEST_F(FeeRoad, PlansAreChargedNoticedPaidPostedAndReceipted) {
     EXPECT_THAT(office.printout().lines(), Contains(Says("參佰圓整"))) << "only what is still due";
 }
 
+TEST_F(FeeRoad, ABlankPlanTypeIsRefusedAndTheListStaysAsItWas) {
+    auto batch = clerk.open("chargeall");
+    batch.choose("plantype", "一年一次").press("getbtn");
+    EXPECT_THAT(batch.column("itemno"), ElementsAre("A01", "A02"));
+    batch.choose("plantype", "").press("getbtn");
+    EXPECT_THAT(office.messages(), ElementsAre("收費方式不可為空白，請輸入資料"));
+    EXPECT_THAT(batch.column("itemno"), ElementsAre("A01", "A02"));
+    batch.choose("plantype", "一月一次").press("getbtn");
+    EXPECT_THAT(office.messages(), ElementsAre("此期間無資料"));
+    EXPECT_THAT(batch.column("itemno"), testing::IsEmpty());
+}
+
 TEST_F(FeeRoad, AnEditRewritesAndADeleteReopensUnderTheSameNumbers) {
     chargeThePlans();
     pay("1500").key(Qt::Key_F3);

@@ -222,8 +222,28 @@ TEST_F(EntryForms, MovesAndDeletesWithTheStatesOfTheNavigationBar) {
     EXPECT_EQ(form.press("delbtn").text("tradeno"), "C3");
     EXPECT_FALSE(form.isUsable("nextbtn"));
 
+    office.messages();
     office.store().execute("delete from cash where tradeno = 'C3'");
-    EXPECT_EQ(form.press("backbtn").text("tradeno"), "C1");
+    EXPECT_EQ(form.press("backbtn").text("tradeno"), "C3") << "nothing is left at or after C3 to step back from";
+    ASSERT_FALSE(office.fakes().dialogs.shown.empty());
+    EXPECT_EQ(office.fakes().dialogs.shown.back().title, "訊息視窗");
+    EXPECT_EQ(office.fakes().dialogs.shown.back().icon, Message::Icon::Exclamation);
+    EXPECT_THAT(office.messages(), ElementsAre("檔內無任何資料"));
+    EXPECT_FALSE(form.isUsable("nextbtn")) << "the bar keeps its state";
+}
+
+/// The bar reads the vouchers again before a step, and steps from the first one at or after the voucher shown.
+TEST_F(EntryForms, TheBarStepsFromTheFirstVoucherAtOrAfterOneDeletedElsewhere) {
+    storeVouchers({"V1", "V2", "V3"});
+    auto form = clerk.open("cash").press("topbtn");
+    office.store().execute("delete from cash where tradeno = 'V1'");
+    EXPECT_EQ(form.press("nextbtn").text("tradeno"), "V3");
+    EXPECT_EQ(form.cell(0, "rem"), "V3-1") << "its lines are read with it";
+    EXPECT_TRUE(form.isUsable("backbtn"));
+    storeVouchers({"V4"});
+    office.store().execute("delete from cash where tradeno = 'V3'");
+    EXPECT_EQ(form.press("backbtn").text("tradeno"), "V2") << "V4 stands after V3, and the step back goes from it";
+    EXPECT_THAT(office.messages(), testing::IsEmpty());
 }
 
 TEST_F(EntryForms, RowButtonsKeepTheLineNumbersDense) {

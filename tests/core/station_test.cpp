@@ -21,6 +21,7 @@ TEST(Messages, TheFirstLetterChoosesTheWindow) {
     Station& station = office.station();
     office.answer(Answer::Yes);
     EXPECT_EQ(station.msgbox("s 無此資料\r請重試 "), Answer::Ok);
+    station.msgbox("S　請輸入路徑　");
     EXPECT_TRUE(station.confirms("Y是否繼續"));
     EXPECT_EQ(station.msgbox("X日期未輸入"), Answer::Cancel);
     for (const char* noBox : {"", "無此資料", "C整理中", "D請按鍵"})
@@ -31,8 +32,9 @@ TEST(Messages, TheFirstLetterChoosesTheWindow) {
     QStringList titles;
     for (const Message& message : office.fakes().dialogs.shown)
         titles << message.title;
-    EXPECT_THAT(titles, ElementsAre("訊息視窗", "選擇視窗", "警示視窗", "Message window"));
-    EXPECT_THAT(office.messages(), ElementsAre("無此資料\n請重試", "是否繼續", "日期未輸入", "Stop"));
+    EXPECT_THAT(titles, ElementsAre("訊息視窗", "訊息視窗", "選擇視窗", "警示視窗", "Message window"));
+    EXPECT_THAT(office.messages(), ElementsAre("無此資料\n請重試", "　請輸入路徑　", "是否繼續", "日期未輸入", "Stop"))
+        << "only the ASCII blank is a blank";
     EXPECT_THAT(office.waitWindows(), ElementsAre("整理中", "請按鍵"));
 }
 

@@ -1,3 +1,5 @@
+#include "platform/store/paged_rows.h"
+#include "platform/store/view.h"
 #include "support/clerk.h"
 #include "support/refused_writes.h"
 
@@ -25,7 +27,10 @@ TEST(CodeTables, EachOneStoresWhatIsTypedAndDropsARowWhoseKeyIsCleared) {
         EXPECT_THAT(office.messages(), ElementsAre("存檔完畢!"));
         EXPECT_THAT(office.column(table, field), ElementsAre("甲", "乙"));
         if (office.store().catalogue().table(table).columns->has("line_no")) {
-            EXPECT_THAT(form.column("項次"), ElementsAre("1", "2"));
+            // A list that shows its line numbers as text numbers no row; the table keeps a blank one as 0.
+            const bool typed = QString(name) == "job" || QString(name) == "posin";
+            const QStringList numbers = typed ? QStringList{"0", "0"} : QStringList{"1", "2"};
+            EXPECT_EQ(form.column("項次"), numbers);
         }
 
         form.press("editbtn").typeCell(static_cast<int>(form.column(field).indexOf("甲")), field, "").key(Qt::Key_F3);
@@ -36,15 +41,45 @@ TEST(CodeTables, EachOneStoresWhatIsTypedAndDropsARowWhoseKeyIsCleared) {
     }
 }
 
-TEST(CodeTables, TheAdjustButtonStaysUsableWhileAListIsEditedSaveInTheClassList) {
+TEST(CodeTables, TheAdjustButtonStaysUsableWhileAListIsEditedAndOpensTheListsOwnWindow) {
     Office office;
     Clerk clerk(office);
     for (const char* name : {"phrase", "posin", "ctmarea", "job", "ckind", "idtype", "kind", "inceptype", "curtype",
-                             "ctmgrade", "market", "comein"}) {
+                             "ctmgrade", "market", "comein", "costi"}) {
+        SCOPED_TRACE(name);
         Window form = clerk.open(name);
-        EXPECT_TRUE(form.isUsable("showbtn")) << name;
-        EXPECT_EQ(form.press("editbtn").isUsable("showbtn"), QString(name) != "ckind") << name;
-        EXPECT_FALSE(form.press("abortbtn").press("closebtn").isOpen()) << name;
+        EXPECT_TRUE(form.isUsable("showbtn"));
+        EXPECT_TRUE(form.press("editbtn").isUsable("showbtn"));
+        expectOpens(clerk, form, "showbtn", QString("scr_") + name);
+        EXPECT_TRUE(form.isUsable("savebtn"));
+        EXPECT_FALSE(form.press("abortbtn").press("closebtn").isOpen());
+    }
+}
+
+TEST(CodeTables, ViewsPresentLineNumbersAndNamesInTheirOwnTypes) {
+    Office office;
+    for (const char* table : {"ckind", "inceptyp", "job", "posin"})
+        office.add(table, {{"line_no", 2}});
+    office.add("ctm", {{"ctmno", "C1"}, {"ctmname", "王小明"}});
+    office.add("quot", {{"quotno", "Q1"}, {"ctmno", "C1"}});
+    const struct {
+        const char *view, *field, *type, *shown;
+    } views[] = {{"ckind_v", "line_no", "N(5)", "2"},    {"ckind_sv", "line_no", "N(5)", "2"},
+                 {"inceptyp_v", "line_no", "N(5)", "2"}, {"job_v", "line_no", "C(5)", "2"},
+                 {"posin_v", "line_no", "C(5)", "2"},    {"quot_sv", "ctmname", "C(50)", "王小明"}};
+    for (const auto& [name, field, type, shown] : views) {
+        SCOPED_TRACE(name);
+        View view(office.store(), name);
+        view.requery(view.definition().where.isEmpty() ? Values{} : Values{""});
+        ASSERT_EQ(view.count(), 1);
+        const QString notation = Field::parse(QString("f ") + type).typeNotation();
+        EXPECT_EQ(view.columns().field(field).typeNotation(), notation);
+        EXPECT_EQ(view.current()[field].kind(),
+                  QString(type).startsWith('C') ? Value::Kind::Text : Value::Kind::Number);
+        EXPECT_EQ(view.current().text(field), shown);
+        const PagedRows listed(office.store(), name, view.definition().where.isEmpty() ? Values{} : Values{""});
+        EXPECT_EQ(listed.columns().field(field).typeNotation(), notation);
+        EXPECT_EQ(listed.at(0).text(field), shown);
     }
 }
 

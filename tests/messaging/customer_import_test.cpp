@@ -5,6 +5,7 @@
 #include "platform/values/big5.h"
 #include "support/clerk.h"
 #include "support/programs.h"
+#include "support/refused_writes.h"
 
 #include <gmock/gmock.h>
 
@@ -156,6 +157,16 @@ TEST_F(CustomerImport, IgnoreKeepsExistingCodesAndLongTextIsCut) {
     import(form, "CSV", csv(rows), "忽略");
     EXPECT_THAT(office.column("ctm", "ctmname"), ElementsAre("舊名", "A" + QString(49, QChar(0x738b))))
         << "cut at a character, not inside one";
+}
+
+TEST_F(CustomerImport, ARefusedStoreIsSaidInTheWindowsOwnWordsAndChangesNothing) {
+    office.add("ctm", {{"ctmno", "C002"}, {"ctmname", "舊名"}});
+    refuseInserts(office.store(), "ctm");
+    Clerk clerk(office);
+    auto form = mapped(clerk);
+    import(form, "CSV", csv(customers));
+    EXPECT_THAT(office.messages(), ElementsAre("存檔不成功,請重存!"));
+    EXPECT_THAT(office.column("ctm", "ctmname"), ElementsAre("舊名"));
 }
 
 TEST_F(CustomerImport, TheMappingRefusesUnknownAndRepeatedFieldsAndAMismatchedFile) {

@@ -1,5 +1,6 @@
 #include "support/clerk.h"
 #include "support/programs.h"
+#include "support/refused_writes.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -142,6 +143,16 @@ TEST_F(CustomerTransfer, AFileThatCannotBeWrittenIsSaidAndNoSuccessIsClaimed) {
     }
     EXPECT_THAT(QDir(source.folder() + "/data").entryList({"2025*"}), ElementsAre());
     EXPECT_THAT(QDir(source.folder() + "/bak").entryList(QDir::Files), ElementsAre());
+}
+
+TEST_F(CustomerTransfer, ARefusedStoreIsSaidInTheWindowsOwnWordsAndChangesNothing) {
+    const QString path = writeSet();
+    target.add("ctm", {{"ctmno", "C777"}, {"ctmname", "原有"}});
+    refuseInserts(target.store(), "ctmitem");
+    readSet(target, path);
+    EXPECT_THAT(target.messages(), ElementsAre("存檔不成功,請重存!"));
+    EXPECT_THAT(target.column("ctm", "ctmno"), ElementsAre("C777"));
+    EXPECT_THAT(target.column("ctmrec", "ctmno"), ElementsAre());
 }
 
 TEST_F(CustomerTransfer, TheRangesChooseTheRowsAndAFolderWithoutSeparatorIsCompleted) {

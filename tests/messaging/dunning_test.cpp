@@ -8,6 +8,7 @@ namespace nv::test {
 namespace {
 
 using testing::ElementsAre;
+using testing::IsEmpty;
 
 class Dunning : public testing::Test {
 protected:
@@ -76,12 +77,25 @@ TEST_F(Dunning, TicketRowsGoUnderTheDunningAccountAndOverLongTextsAreNamed) {
     form.press("sendbtn");
     EXPECT_THAT(server.targets(), ElementsAre(Says("username=dun01&password=dpw&dstaddr=0911000111&")));
     EXPECT_THAT(office.messages(), ElementsAre("M002,簡訊過長無法發送", Says("簡訊傳送完成!")));
-    EXPECT_THAT(form.column("ctmno"), ElementsAre("M002")) << "what did not go stays listed";
+    EXPECT_THAT(form.column("ctmno"), IsEmpty()) << "the send consumes its list, the over-long text too";
 
     office.settings().set(setting::dunningProvider, "2");
-    form.press("sendbtn");
+    form.press("querybtn").press("selectbtn").press("sendbtn");
     EXPECT_THAT(office.messages(), ElementsAre(Says("ISP尚未提供傳送服務")));
     EXPECT_EQ(server.targets().size(), 1);
+}
+
+TEST_F(Dunning, ARowWithAnEmptyTextIsSkippedAndLeavesTheListWithTheRest) {
+    SmsServer server;
+    office.settings().set(setting::dunningProvider, "0");
+    office.settings().setVariable("_xsmshost", server.host());
+    auto form = clerk.open("debtmsg").press("querybtn").press("selectbtn");
+    form.clickCell(1, "內容");
+    clerk.window("deditdesc").type("rem", "  ").press("closebtn");
+    form.press("sendbtn");
+    EXPECT_THAT(server.targets(), ElementsAre(Says("dstaddr=0911000111&")));
+    EXPECT_THAT(office.messages(), ElementsAre(Says("簡訊傳送完成!")));
+    EXPECT_THAT(form.column("ctmno"), IsEmpty());
 }
 
 } // namespace

@@ -56,17 +56,20 @@ private:
     static int number(const Entry& part) { return part.text().trimmed().toInt(); }
 
     void load() {
+        const PlanChoice choice{.firstMember = members_.from().text(),
+                                .lastMember = members_.to().text(),
+                                .memberKind = kind_.text(),
+                                .planType = planType_.text(),
+                                .firstItem = items_.from().text(),
+                                .lastItem = items_.to().text(),
+                                .dueDate = due_.date(),
+                                .year = number(year_),
+                                .month = number(month_),
+                                .day = number(day_)};
+        // Without a plan type the list stays as it was; a selection that finds nothing leaves it empty.
+        requirePlanType(choice);
         lines_.clear();
-        lines_ = chargesPlanned(station(), {.firstMember = members_.from().text(),
-                                            .lastMember = members_.to().text(),
-                                            .memberKind = kind_.text(),
-                                            .planType = planType_.text(),
-                                            .firstItem = items_.from().text(),
-                                            .lastItem = items_.to().text(),
-                                            .dueDate = due_.date(),
-                                            .year = number(year_),
-                                            .month = number(month_),
-                                            .day = number(day_)});
+        lines_ = chargesPlanned(station(), choice);
         lines_.setAlias("chargeall_list");
     }
 

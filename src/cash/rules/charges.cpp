@@ -37,9 +37,13 @@ Date planDueDate(const PlanChoice& choice, int planMonth, int planDay, Date toda
     return typedDate(year, month, day, format);
 }
 
-Cursor chargesPlanned(Station& station, const PlanChoice& choice) {
+void requirePlanType(const PlanChoice& choice) {
     if (choice.planType.trimmed().isEmpty())
         throw Refusal("S 收費方式不可為空白，請輸入資料");
+}
+
+Cursor chargesPlanned(Station& station, const PlanChoice& choice) {
+    requirePlanType(choice);
     QString sql = "select p.ctmno, p.line_no, p.itemno, p.amount, p.rem1, p.planmonth, p.planday"
                   " from mebplani p left join ctm c on c.ctmno = p.ctmno"
                   " where p.ctmno between ? and ? and p.itemno between ? and ? and p.plantype = ?";

@@ -36,6 +36,8 @@ struct PlanChoice {
 /// The date on which a plan line falls due; empty when month and day make no date.
 Date planDueDate(const PlanChoice& choice, int planMonth, int planDay, Date today, DateFormat format);
 
+/// Throws Refusal when no plan type is chosen, which selects nothing.
+void requirePlanType(const PlanChoice& choice);
 /// The plan lines as lines of charge, in member order, each unticked. Throws Refusal when there is none.
 Cursor chargesPlanned(Station& station, const PlanChoice& choice);
 

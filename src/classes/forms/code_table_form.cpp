@@ -20,7 +20,8 @@ CodeTableForm::CodeTableForm(const Opening& opening, CodeTable table)
                                           .save = [this] { save(); },
                                           .undo = [this] { showStored(); },
                                           .close = close,
-                                          .adjustWhileEditing = table_.adjustsWhileEditing}));
+                                          // Edit turns off edit and close alone; adjusting stays at hand.
+                                          .adjustWhileEditing = true}));
     control("showbtn").setVisible(table_.adjustable);
     footer().lineAtRight(make<fhelp>(table_.helpTopic));
     showStored();

@@ -17,8 +17,6 @@ struct CodeTable {
     std::function<void(Store& store)> verify;
     WindowKind kind = WindowKind::Modal;
     bool adjustable = true;
-    /// Whether the adjust button stays enabled while the list is edited.
-    bool adjustsWhileEditing = true;
     QString helpTopic;
 };
 

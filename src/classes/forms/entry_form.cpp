@@ -267,6 +267,10 @@ void EntryForm::close() {
 void EntryForm::notice(const QString& chinese, const QString& english) {
     refresh();
     QApplication::beep();
+    exclaim(chinese, english);
+}
+
+void EntryForm::exclaim(const QString& chinese, const QString& english) {
     station().ports().dialogs.show({.text = station().text(chinese, english),
                                     .title = station().text("訊息視窗", "Message window"),
                                     .icon = Message::Icon::Exclamation});
@@ -276,7 +280,12 @@ void EntryForm::move(fpointer::Move where) {
     using enum fpointer::Move;
     const bool backwards = where == First || where == Previous;
     const bool steps = where == Previous || where == Next;
-    const bool stepped = steps && !master().eof() && master().skip(backwards ? -1 : 1);
+    const MasterView::BarStep step =
+        steps && !master().eof() ? master().stepAsRead(backwards ? -1 : 1) : MasterView::BarStep::PastEnd;
+    // The record and every later one were deleted at other stations: the form stays as it is, and says so.
+    if (step == MasterView::BarStep::Gone)
+        return exclaim("檔內無任何資料", "File without any data");
+    const bool stepped = step == MasterView::BarStep::Moved;
     const bool found = stepped || (backwards ? master().goTop() : master().goBottom());
     show();
     if (!found && steps)

@@ -110,6 +110,8 @@ private:
     void turnToFirstPages();
     void relocate(const std::optional<Value>& key, WithoutKey rule);
     void notice(const QString& chinese, const QString& english);
+    /// The message of the navigation bar alone, with the window as it stands.
+    void exclaim(const QString& chinese, const QString& english);
     QString modeText() const;
 
     EntrySetup setup_;

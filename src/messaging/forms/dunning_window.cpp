@@ -67,16 +67,18 @@ private:
             [](int done, int total) { return QString("傳送簡訊中,共%1筆/目前第%2筆").arg(total).arg(done + 1); },
             [&](Row& row) {
                 const QString text = row.text("rem").trimmed();
-                if (!sms::fits(text)) {
+                // A row that is not sent for its text is done with all the same: it leaves the list with the rest.
+                const bool isHeld = !sms::fits(text) || text.isEmpty();
+                if (!sms::fits(text))
                     tooLong += row.text("ctmno").trimmed() + ',';
+                if (isHeld) {
+                    row.set("sendmark", 0);
                     return Delivery::Held;
                 }
-                if (text.isEmpty())
-                    return Delivery::Held;
                 return sms::deliver(account, row.text("motel2"), text);
             },
             [](const Row& row) { return row.text("motel2").trimmed(); });
-        // What went leaves the list; what did not stays, ticked, to be corrected and sent again.
+        // The send consumes the list; only a row that the service did not take stays, ticked, to be sent again.
         list().removeIf([](const Row& row) { return !row.flag("sendmark"); });
         list().goTop();
         if (!tooLong.isEmpty())

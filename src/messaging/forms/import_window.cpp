@@ -130,8 +130,10 @@ private:
         int blank = 0;
         try {
             blank = importCustomers(store(), rows, rule);
-        } catch (const Error& error) {
-            throw Refusal("S存檔不成功,請重存!(" + error.message() + ")");
+        } catch (const StoreError& error) {
+            // The clerk is told that nothing was stored; why the store refused is for the log.
+            qWarning("%s", qUtf8Printable(error.message()));
+            throw Refusal("S存檔不成功,請重存!");
         }
         msgbox(blank == 0 ? QString("S 更新完成") : QString("S 更新完成,代號空白的 %1 筆未匯入").arg(blank));
     }

@@ -102,10 +102,10 @@ private:
         const OnExisting rule = entry("rule").integer() == 1 ? OnExisting::Ignore : OnExisting::Replace;
         try {
             readTransferSet(store(), kind, paths, rule);
-        } catch (const FileError&) {
-            throw;
-        } catch (const Error& error) {
-            throw Refusal("S存檔不成功,請重存!(" + error.message() + ")");
+        } catch (const StoreError& error) {
+            // The clerk is told that nothing was stored; why the store refused is for the log.
+            qWarning("%s", qUtf8Printable(error.message()));
+            throw Refusal("S存檔不成功,請重存!");
         }
         msgbox("S匯入存檔成功!");
     }

@@ -41,6 +41,9 @@ struct ViewDefinition {
     QStringList orderBy; ///< Stored order breaks ties.
     QString parentView;  ///< For a line view: the view whose current row gives the parameter,
     QString parentField; ///< and the field that holds it, in that row and in the lines.
+    /// Fields that the view presents in a type of its own, which the table stores in its own: a whole number or a
+    /// text for a line number with a decimal. The view's writes store them back in the table's type.
+    std::vector<Field> presented;
 };
 
 /// One file of the store: `<name>.sqlite`.
@@ -61,17 +64,22 @@ struct Catalogue {
     const ViewDefinition& view(const QString& name) const;
 };
 
-/// The field of a result column that is no table's field but is named after a date, number or logical one:
-/// `ifnull((SELECT day ...), '') AS day`, `1 AS tradeqty`, or `max(amount)` as SQLite names it. Either store gives
-/// such a column that field's type, so that an answer comes back in the same kinds from both, whatever each works the
-/// expression out as. A name that fields of different types share names none.
+/// The fields of result columns that are no table's fields. Either store gives such a column the field that its
+/// expression tells, so that an answer comes back in the same kinds from both, whatever each works the expression
+/// out as and whatever the column's name: a field read, also through `min`, `max`, `ifnull`, `coalesce`, `case` or a
+/// scalar subquery, gives its own; `count` a whole number; `sum` and arithmetic a number; a comparison a logical; a
+/// constant its literal's kind. A field's name that tables give different types tells none.
 class ExpressionFields {
 public:
     explicit ExpressionFields(const Catalogue& catalogue);
+    /// For each of the statement's `count` result columns, the field that its expression tells, if any.
+    std::vector<std::optional<Field>> ofColumns(const QString& sql, int count) const;
+    /// For a column whose expression tells nothing: the field of its name, for a date, number or logical one.
     std::optional<Field> of(const QString& column) const;
 
 private:
     QHash<QString, Field> fields_;
+    mutable QHash<QString, std::vector<std::optional<Field>>> columns_; ///< By statement.
 };
 
 } // namespace nv

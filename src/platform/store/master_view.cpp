@@ -11,6 +11,13 @@ ViewDefinition viewOrTable(const Catalogue& catalogue, const QString& name) {
     return {.name = table, .table = table};
 }
 
+Values joined(std::initializer_list<Values> lists) {
+    Values all;
+    for (const Values& list : lists)
+        all.insert(all.end(), list.begin(), list.end());
+    return all;
+}
+
 } // namespace
 
 MasterView::MasterView(Store& store, const QString& name, const QString& keyField)
@@ -147,16 +154,78 @@ QString MasterView::orderedKey(const QString& term) const {
     return columns().field(keyField_).isText() ? store_.inBig5Order(term) : term;
 }
 
+std::vector<MasterView::Seek> MasterView::seeksBeyond(const Place& place, Direction direction) const {
+    // Each of the two is answered by the key's index at once however often a key repeats. They go together, so that
+    // a step waits for the server once.
+    const QString keyColumn = sql::qualified(table(), keyField_);
+    const QString beyond = direction == Direction::Forward ? " > " : " < ";
+    return {
+        Seek{keyColumn + " = ? AND " + sql::qualified(table(), "rid") + beyond + '?', {place.key, place.id}, direction},
+        Seek{orderedKey(keyColumn) + beyond + orderedKey("?"), {place.key}, direction}};
+}
+
+Query MasterView::findsAny(const std::vector<Seek>& seeks) const {
+    QStringList exists;
+    Values parameters;
+    for (const Seek& seek : seeks) {
+        const Query found = fetching(seek, "1");
+        exists << "EXISTS (" + found.sql + ')';
+        parameters = joined({parameters, found.parameters});
+    }
+    return {'(' + exists.join(" OR ") + ')', parameters};
+}
+
 bool MasterView::step(Direction direction) {
     if (!place_)
         return direction == Direction::Backward && goBottom();
-    // Two seeks, each of which the key's index answers at once however often a key repeats: the next row of the same
-    // key, and else the first of the next key. They go together, so that the step waits for the server once.
-    const auto [key, id] = *place_;
+    return fetch(seeksBeyond(*place_, direction));
+}
+
+MasterView::BarStep MasterView::stepAsRead(int rows) {
+    notePlace();
+    if (!place_)
+        return BarStep::PastEnd;
+    const Place& place = *place_;
     const QString keyColumn = sql::qualified(table(), keyField_);
-    const QString beyond = direction == Direction::Forward ? " > " : " < ";
-    return fetch({Seek{keyColumn + " = ? AND " + sql::qualified(table(), "rid") + beyond + '?', {key, id}, direction},
-                  Seek{orderedKey(keyColumn) + beyond + orderedKey("?"), {key}, direction}});
+    const QString idColumn = sql::qualified(table(), "rid");
+    const auto guarded = [](std::vector<Seek> seeks, const Query& guard) {
+        for (Seek& seek : seeks) {
+            seek.condition += " AND " + guard.sql;
+            seek.parameters = joined({seek.parameters, guard.parameters});
+        }
+        return seeks;
+    };
+    if (rows < 0) {
+        // From the row itself or from its successor the step back finds the same row, the one before the place; but
+        // with no row left at or after the place there is nothing to step from.
+        const Query standing = findsAny(seeksBeyond(Place{place.key, place.id - 1}, Direction::Forward));
+        if (fetch(guarded(seeksBeyond(place, Direction::Backward), standing)))
+            return BarStep::Moved;
+        return store_.selectValue("SELECT " + standing.sql, standing.parameters).flag() ? BarStep::PastEnd
+                                                                                        : BarStep::Gone;
+    }
+    // While the row is stored where it was, the step goes from it; once it is gone, from its successor, the first row
+    // that the seeks after the place find.
+    const std::vector<Seek> after = seeksBeyond(place, Direction::Forward);
+    const auto successors = [&](const QString& column) {
+        QStringList firsts;
+        Values parameters;
+        for (const Seek& seek : after) {
+            const Query first = fetching(seek, column);
+            firsts << '(' + first.sql + ')';
+            parameters = joined({parameters, first.parameters});
+        }
+        return Query{"COALESCE(" + firsts.join(", ") + ')', parameters};
+    };
+    const Query stored = findsAny({Seek{idColumn + " = ? AND " + keyColumn + " = ?", {place.id, place.key}, {}}});
+    const Query gone{"NOT " + stored.sql, stored.parameters};
+    const Query key = successors(keyColumn), id = successors(idColumn);
+    std::vector<Seek> seeks = guarded(after, stored);
+    seeks.push_back({gone.sql + " AND " + keyColumn + " = " + key.sql + " AND " + idColumn + " > " + id.sql,
+                     joined({gone.parameters, key.parameters, id.parameters}), Direction::Forward});
+    seeks.push_back({gone.sql + " AND " + orderedKey(keyColumn) + " > " + orderedKey(key.sql),
+                     joined({gone.parameters, key.parameters}), Direction::Forward});
+    return fetch(seeks) ? BarStep::Moved : BarStep::PastEnd;
 }
 
 } // namespace nv

@@ -1,6 +1,7 @@
 #include "platform/store/paged_rows.h"
 
 #include "platform/store/sql/text.h"
+#include "platform/store/view.h"
 
 #include <list>
 
@@ -18,7 +19,8 @@ PagedRows::Query queryOf(const Store& store, const QString& name, Values paramet
             .join = view.join,
             .where = view.where,
             .parameters = std::move(parameters),
-            .orderBy = sql::orderList(view, table, [&](const QString& term) { return store.inBig5Order(term); })};
+            .orderBy = sql::orderList(view, table, [&](const QString& term) { return store.inBig5Order(term); }),
+            .presented = view.presented};
 }
 
 } // namespace
@@ -32,6 +34,7 @@ struct PagedRows::Pages {
     Store& store;
     QString pageQuery;
     std::vector<RowId> ids;
+    std::vector<Field> presented;
     std::shared_ptr<const Columns> columns;
     std::list<Page> recent; ///< The page that was used last comes first.
 
@@ -53,18 +56,21 @@ struct PagedRows::Pages {
         wanted.resize(pageSize, 0);
         Cursor found = store.select(pageQuery, wanted);
         if (!columns)
-            columns = std::make_shared<const Columns>(found.columns());
+            columns = presentedColumns(std::make_shared<const Columns>(found.columns()), presented);
 
         Page page{number};
         for (auto id = first; id != last; ++id) {
             const auto row = std::ranges::find(found, *id, &Row::id);
-            page.rows.push_back(row != found.end() ? std::move(*row) : Row(columns));
+            if (row == found.end())
+                page.rows.emplace_back(columns);
+            else
+                page.rows.push_back(presented.empty() ? std::move(*row) : presentedRow(*row, columns, presented));
         }
         return page;
     }
 };
 
-PagedRows::PagedRows(Store& store, Query query) : pages_(new Pages{store}) {
+PagedRows::PagedRows(Store& store, Query query) : pages_(new Pages{store, {}, {}, query.presented}) {
     const QString& table = store.catalogue().table(query.table).name;
     const QString onPage = sql::qualified(table, "rid") + " IN (" + sql::placeholders(pageSize) + ')';
     pages_->pageQuery = sql::selection(table, query.columns, query.join, onPage);

@@ -13,8 +13,9 @@ public:
         QString columns = "*"; ///< An SQL select list.
         QString join;          ///< Joins that add fields, never rows.
         QString where;
-        Values parameters; ///< Of `where`.
-        QString orderBy;   ///< Stored order breaks ties.
+        Values parameters;            ///< Of `where`.
+        QString orderBy;              ///< Stored order breaks ties.
+        std::vector<Field> presented; ///< Fields shown in a type of their own, as a view presents them.
     };
 
     PagedRows(Store& store, Query query);

@@ -6,6 +6,36 @@
 
 namespace nv {
 
+std::shared_ptr<const Columns> presentedColumns(std::shared_ptr<const Columns> read,
+                                                const std::vector<Field>& presented) {
+    if (presented.empty())
+        return read;
+    std::vector<Field> fields(read->begin(), read->end());
+    for (const Field& field : presented)
+        if (const int index = read->indexOf(field.name); index >= 0)
+            fields[index] = field;
+    return std::make_shared<const Columns>(std::move(fields));
+}
+
+Row presentedRow(const Row& read, const std::shared_ptr<const Columns>& columns, const std::vector<Field>& presented) {
+    if (presented.empty())
+        return read;
+    Values values;
+    for (int index = 0; index < columns->count(); ++index) {
+        const Field& field = columns->at(index);
+        if (index >= read.columns().count()) {
+            values.push_back(field.emptyValue());
+            continue;
+        }
+        // A whole number reads as its digits alone, whatever decimals its stored field has.
+        const Value& value = read.at(index);
+        const bool isWhole = value.kind() == Value::Kind::Number && value.number() == value.number().rounded(0);
+        values.push_back(field.isText() && isWhole ? Value(QString::number(value.number().toInteger()))
+                                                   : field.fitted(value));
+    }
+    return Row(columns, std::move(values), read.id());
+}
+
 View::View(Store& store, const QString& name) : View(store, store.catalogue().view(name)) {}
 
 View::View(Store& store, ViewDefinition definition)
@@ -13,9 +43,10 @@ View::View(Store& store, ViewDefinition definition)
       selectList_(sql::selectList(definition_, table_)) {
     setAlias(definition_.name);
     // Only SQL knows the types of fields that a join brings in.
-    columns_ = definition_.fields.isEmpty()
-                   ? table_.columns
-                   : std::make_shared<const Columns>(store_.select(selection("1 = 0")).columns());
+    columns_ = presentedColumns(definition_.fields.isEmpty()
+                                    ? table_.columns
+                                    : std::make_shared<const Columns>(store_.select(selection("1 = 0")).columns()),
+                                definition_.presented);
 }
 
 QString View::selection(const QString& where) const {
@@ -80,7 +111,10 @@ void View::follow(const Row& parent) {
 void View::load(Cursor rows) {
     rows_.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
     for (Row& row : rows_)
-        row.widen(columns_);
+        if (definition_.presented.empty())
+            row.widen(columns_);
+        else
+            row = presentedRow(row, columns_, definition_.presented);
     removed_.clear();
     position_ = 0;
     noteStoredOrder();

@@ -4,6 +4,12 @@
 
 namespace nv {
 
+/// The columns of rows read for a view, with the fields that it presents in a type of its own.
+std::shared_ptr<const Columns> presentedColumns(std::shared_ptr<const Columns> read,
+                                                const std::vector<Field>& presented);
+/// A row as read, in the columns that presentedColumns() gives.
+Row presentedRow(const Row& read, const std::shared_ptr<const Columns>& columns, const std::vector<Field>& presented);
+
 /// A cursor over a view of the catalogue. Changes stay in memory until write(); its alias is the view's name.
 class View : public Cursor {
 public:
@@ -86,6 +92,18 @@ public:
     /// Steps from where the row stood in key order, also when it has been deleted meanwhile.
     bool skip(int rows = 1) override;
     bool locate(QAnyStringView field, const Value& value) override;
+
+    /// How a step of the navigation bar ended.
+    enum class BarStep {
+        Moved,
+        PastEnd, ///< Nothing lies that way; the row stays as it was.
+        Gone,    ///< Back, with no row left at or after the current one's place; the row stays as it was.
+    };
+    /// A step of the navigation bar, `rows` 1 or -1, which reads the table again first: it steps from the first row
+    /// at or after the current one's place in key order, which is the row itself while it is still stored there. So
+    /// with A, B, C on A and A deleted elsewhere, the next row is C; on C with C deleted, there is none to step back
+    /// from. One wait for the server.
+    BarStep stepAsRead(int rows);
     /// Reads the current row again; false, and no row, when it is gone. In place of a new row that was never
     /// stored, it reads the row that was current before.
     bool reload();
@@ -131,6 +149,10 @@ private:
     /// The query of a seek, for the select list `columns`.
     Query fetching(const Seek& seek, const QString& columns) const;
     bool step(Direction direction);
+    /// The two seeks of the rows after the place that way: the same key and a later row id, and a later key.
+    std::vector<Seek> seeksBeyond(const Place& place, Direction direction) const;
+    /// SQL that holds when one of the seeks finds a row.
+    Query findsAny(const std::vector<Seek>& seeks) const;
     /// The key field's term, or its parameter's, in the order that the key's tag keeps.
     QString orderedKey(const QString& term) const;
 

@@ -10,8 +10,8 @@ void codeLists(Dictionary& dictionary) {
         "ckindno C(10)",  // The name itself
     })
     .tag("ckindn", "ckindno")
-    .view("ckind_v", "line_no")
-    .lookup("ckind_sv", "ckindno");
+    .view("ckind_v", "line_no").presenting("line_no N(5)")
+    .lookup("ckind_sv", "ckindno").presenting("line_no N(5)");
 
     // Membership types.
     dictionary.table("idtype", {
@@ -28,7 +28,7 @@ void codeLists(Dictionary& dictionary) {
         "jobname C(20)",  // The text itself
     })
     .tag("jobn", "line_no")
-    .view("job_v", "line_no");
+    .view("job_v", "line_no").presenting("line_no C(5)");
 
     // Job titles.
     dictionary.table("posin", {
@@ -36,7 +36,7 @@ void codeLists(Dictionary& dictionary) {
         "posiname C(20)", // The text itself
     })
     .tag("posinn", "line_no")
-    .view("posin_v", "line_no");
+    .view("posin_v", "line_no").presenting("line_no C(5)");
 
     // Customer areas.
     dictionary.table("ctmarea", {
@@ -80,7 +80,7 @@ void codeLists(Dictionary& dictionary) {
         "inceptna C(10)", // The text itself
     })
     .tag("trann", "line_no")
-    .view("inceptyp_v", "line_no");
+    .view("inceptyp_v", "line_no").presenting("line_no N(5)");
 
     // Currencies.
     dictionary.table("currency", {

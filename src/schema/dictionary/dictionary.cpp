@@ -90,6 +90,11 @@ Table& Table::joining(const QString& column, const QString& clause) {
     return *this;
 }
 
+Table& Table::presenting(const char* field) {
+    views_.back().presented.push_back(Field::parse(field));
+    return *this;
+}
+
 Table Dictionary::table(const QString& name, std::initializer_list<const char*> fields) {
     std::vector<Field> parsed;
     for (const char* entry : fields) {

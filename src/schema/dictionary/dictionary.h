@@ -36,6 +36,8 @@ public:
     Table& where(const QString& condition);
     /// Adds `column`, which `clause` brings in from another table.
     Table& joining(const QString& column, const QString& clause);
+    /// Presents a field in a type of its own: "line_no N(5)".
+    Table& presenting(const char* field);
 
 private:
     friend class Dictionary;

@@ -46,7 +46,8 @@ void quotations(Dictionary& dictionary) {
         // A code that two customers share takes the first one's name, and lists the quotation once.
         .joining("cut(ifnull(ctmname, ''), 50) AS ctmname",
                  "LEFT JOIN (SELECT rid AS customer, ctmname FROM ctm) AS customers "
-                 "ON customer = (SELECT min(ctm.rid) FROM ctm WHERE ctm.ctmno = quot.ctmno)");
+                 "ON customer = (SELECT min(ctm.rid) FROM ctm WHERE ctm.ctmno = quot.ctmno)")
+        .presenting("ctmname C(50)");
 
     // The goods quoted.
     dictionary.table("qitem", {

@@ -110,6 +110,18 @@ TEST_F(BothStores, MemosCompareWithoutTrailingBlanks) {
     expectAlike("SELECT no, rem FROM bill ORDER BY {0}, rid", {}, {"rem"});
 }
 
+TEST_F(BothStores, ExpressionsOfTextsCompareWithoutTrailingBlanks) {
+    const QStringList conditions{"substr(name, 1, 1) = ' '",       "' ' = substr(rem, 1, 1)",
+                                 "cut(rem, 3) = 'abc '",           "(rem || '  ') = rem",
+                                 "substr(no, 1, 1) IN (' ', 'A')", "upper(rem) < 'ABC '",
+                                 "ifnull(rem, '') <> ?",           "substr(rem, 1, 2) BETWEEN ? AND 'b'"};
+    for (const QString& condition : conditions) {
+        SCOPED_TRACE(condition.toStdString());
+        expectAlike("SELECT no FROM bill WHERE " + condition + " ORDER BY rid",
+                    condition.contains('?') ? Values{" "} : Values{});
+    }
+}
+
 TEST_F(BothStores, PatternsAndSearchesMatchAlike) {
     const QStringList patterns{"*3.5*",   "*(股)*", "*\\*", "*[\\]*", "*$1+2|{x}^*", "[人三]*", "[^人]*", "?",
                                "*[0-9]*", "a*",     "A?",   "*名",    "*.*",         "*+*",     "é*",     "*😀*"};
@@ -162,6 +174,25 @@ TEST_F(BothStores, AnswersHaveTheSameKindsAsTheFieldsTheyComeFrom) {
     expectAlike("SELECT line_no + 1 AS next, line_no * 2 AS twice FROM line ORDER BY rid");
 }
 
+/// The kind of a result column comes from its expression, whatever its name.
+TEST_F(BothStores, AnExpressionGivesItsKindUnderAnyName) {
+    const QStringList statements{
+        "SELECT max(rid) AS hi FROM bill WHERE no = 'none'",
+        "SELECT max(rid) AS hi, count(*) AS n, min(line_no) AS lo FROM line",
+        "SELECT sum(amount) AS s, sum(amount) AS total FROM bill",
+        "SELECT sum(amount) AS s FROM bill WHERE no = 'none'",
+        "SELECT sum(line_no) AS s FROM line",
+        "SELECT no, ifnull((SELECT day FROM bill AS b WHERE b.no = line.no LIMIT 1), '') AS due FROM line ORDER BY rid",
+        "SELECT no, coalesce((SELECT amount FROM bill AS b WHERE b.no = line.no), 0) AS due FROM line ORDER BY rid",
+        "SELECT no, CASE WHEN no = 'A1' THEN day ELSE '' END AS due, CASE WHEN no = 'A1' THEN 1 ELSE 0 END AS flag "
+        "FROM bill ORDER BY rid",
+        "SELECT no, (SELECT max(line_no) FROM line WHERE line.no = bill.no) AS most FROM bill ORDER BY rid",
+        "SELECT 'x' AS day, 7 AS name, amount AS day2 FROM bill WHERE no = 'A1'",
+    };
+    for (const QString& sql : statements)
+        expectAlike(sql);
+}
+
 TEST_F(BothStores, PlainOrdersOfTextsFollowBigFive) {
     const QStringList statements{
         "SELECT no FROM bill ORDER BY no, rid",
@@ -177,6 +208,35 @@ TEST_F(BothStores, PlainOrdersOfTextsFollowBigFive) {
     };
     for (const QString& sql : statements)
         expectAlike(sql);
+}
+
+/// An empty text equals a blank, also where a side of the comparison is no field.
+TEST_F(Shop, ATextThatAnExpressionGivesComparesWithoutTrailingBlanks) {
+    store.insert("bill", store.newRow("bill").set("no", "E"));
+    store.insert("bill", store.newRow("bill").set("no", "F").set("name", "王 "));
+    EXPECT_EQ(listed(store.select("SELECT no FROM bill WHERE substr(name, 1, 1) = ' ' ORDER BY rid"), "no"), "E");
+    EXPECT_EQ(listed(store.select("SELECT no FROM bill WHERE ? = substr(name, 1, 1) ORDER BY rid", {"王  "}), "no"),
+              "F");
+    EXPECT_EQ(listed(store.select("SELECT no FROM bill WHERE (name || ' ') IN ('王', ' ') ORDER BY rid"), "no"), "E,F");
+}
+
+/// A sum of numbers with decimals is exact on either store, under any name, and an empty one is a number too.
+TEST_F(Shop, ASumOfDecimalsIsExactUnderAnyName) {
+    for (const char* amount : {"0.1", "0.2", "99999999999.9999", "-12.3456"})
+        store.insert("bill", store.newRow("bill").set("no", "S").set("amount", *Decimal::parse(QString(amount))));
+    const Row sums = *store.selectFirst("SELECT sum(amount) AS s, sum(amount) AS amount, "
+                                        "(SELECT sum(amount) FROM bill WHERE no = 'none') AS none, "
+                                        "(SELECT max(rid) FROM bill WHERE no = 'none') AS hi FROM bill");
+    for (const char* name : {"s", "amount"}) {
+        EXPECT_EQ(sums[name].kind(), Value::Kind::Number) << name;
+        EXPECT_EQ(sums[name].number(), *Decimal::parse(u"99999999987.9543")) << name;
+    }
+    for (const char* name : {"none", "hi"}) {
+        EXPECT_EQ(sums[name].kind(), Value::Kind::Number) << name;
+        EXPECT_TRUE(sums[name].number().isZero()) << name;
+    }
+    const Row due = *store.selectFirst("SELECT ifnull((SELECT day FROM bill WHERE no = 'none'), '') AS due");
+    EXPECT_EQ(due["due"].kind(), Value::Kind::Date);
 }
 
 /// A list of the first codes in Big5 order reads the index on the keys, without sorting the table.

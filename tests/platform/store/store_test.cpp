@@ -181,11 +181,12 @@ TEST_F(StoreValues, AmountsCompareExactlyInSql) {
     EXPECT_EQ(amounts("amount > ?", {"9.9999"_dec}), "10,100.1");
     EXPECT_EQ(amounts("amount BETWEEN ? AND 10.0", {-1}), "-0.5,0,0.05,9.9999,10");
     EXPECT_EQ(store.selectValue("SELECT max(amount) FROM bill").number(), "100.1"_dec);
-    // SQLite adds in floating point, a server exactly.
-    if (onServer())
-        EXPECT_EQ(store.selectValue("SELECT sum(amount) FROM bill").number(), "107.6499"_dec);
-    else
-        EXPECT_THAT([&] { store.select("SELECT sum(amount) FROM bill"); }, failsSaying("浮點數"));
+    // Both stores add exactly.
+    EXPECT_EQ(store.selectValue("SELECT sum(amount) FROM bill").number(), "107.6499"_dec);
+    // Arithmetic in SQLite is floating point, which no answer may carry.
+    if (!onServer()) {
+        EXPECT_THAT([&] { store.select("SELECT amount * 1 FROM bill"); }, failsSaying("浮點數"));
+    }
 }
 
 TEST_F(StoreValues, ExpressionsAndNullsReadAsPlainValues) {

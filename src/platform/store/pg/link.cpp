@@ -1,6 +1,7 @@
 #include "platform/store/pg/link.h"
 
 #include "platform/store/pg/orders.h"
+#include "platform/store/sql/tokens.h"
 
 #include "platform/store/store.h"
 
@@ -91,7 +92,7 @@ QString numberedParameters(const QString& sql, int& count, bool& isSeveral, QLis
     numbered.reserve(sql.size() + 16);
     count = 0;
     isSeveral = false;
-    forEachRun(sql, [&](qsizetype start, qsizetype length, bool isCode) {
+    sql::forEachRun(sql, [&](qsizetype start, qsizetype length, bool isCode) {
         if (!isCode) {
             numbered += QStringView(sql).mid(start, length);
             return;

@@ -11,11 +11,6 @@
 
 namespace nv::pg {
 
-/// Calls `visit` for each run of the statement in turn: runs of SQL (`isCode`), and runs that the server takes as
-/// they stand, each whole with its signs: a text or a name in quotes, a comment to the end of its line, a body in
-/// dollar quotes.
-void forEachRun(const QString& sql, const std::function<void(qsizetype at, qsizetype length, bool isCode)>& visit);
-
 /// The names, in lower case, of the catalogue's fields that are characters or memos in every table that has a field
 /// of that name. A name that is a text in one table and a number or date in another is left out: its table is not
 /// told by the name, and a number cannot be keyed.

@@ -54,15 +54,35 @@ bool isFloat(const pg_result* result, int column) {
     return type == realType || type == doubleType;
 }
 
+/// Whether the two are of one kind of value: text, number, date or logical.
+bool isSameKind(const Field& left, const Field& right) {
+    const auto kind = [](const Field& field) {
+        return field.isText() ? 0 : field.isNumber() ? 1 : field.type == FieldType::Date ? 2 : 3;
+    };
+    return kind(left) == kind(right);
+}
+
 } // namespace
 
-Rows::Rows(Result result, const ExpressionFields* expressionFields) : result_(std::move(result)) {
+Rows::Rows(Result result, const ExpressionFields* expressionFields, const QString& sql) : result_(std::move(result)) {
     std::vector<Field> fields;
-    for (int column = 0; column < PQnfields(result_.get()); ++column) {
+    const int count = PQnfields(result_.get());
+    std::vector<std::optional<Field>> expressed;
+    for (int column = 0; column < count; ++column) {
         Field field = fieldOf(result_.get(), column);
-        if (expressionFields && PQftable(result_.get(), column) == InvalidOid)
-            if (const auto named = expressionFields->of(field.name))
-                field = *named;
+        if (expressionFields && PQftable(result_.get(), column) == InvalidOid) {
+            if (expressed.empty())
+                expressed = expressionFields->ofColumns(sql, count);
+            // The server's type stands where it is of the kind that the expression tells, as a text's width does.
+            if (const auto& told = expressed[column]; told && !isSameKind(*told, field)) {
+                const QString name = field.name;
+                field = *told;
+                field.name = name;
+            } else if (!told) {
+                if (const auto named = expressionFields->of(field.name))
+                    field = *named;
+            }
+        }
         if (field.name == "rid") {
             if (idSource_ < 0)
                 idSource_ = column;

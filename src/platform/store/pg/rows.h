@@ -11,7 +11,8 @@ namespace nv::pg {
 /// `rid` becomes each row's id. NULL reads as the empty value.
 class Rows {
 public:
-    explicit Rows(Result result, const ExpressionFields* expressionFields = nullptr);
+    /// With `expressionFields`, the columns that `sql` makes of expressions take the fields that those tell.
+    explicit Rows(Result result, const ExpressionFields* expressionFields = nullptr, const QString& sql = {});
 
     int count() const;
     Row at(int index) const;

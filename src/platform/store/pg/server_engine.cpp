@@ -297,11 +297,11 @@ bool ServerEngine::isInTransaction() const {
 }
 
 Cursor ServerEngine::select(const QString& sql, const Values& parameters) {
-    return Rows(run(sql, parameters), &expressionFields_).all();
+    return Rows(run(sql, parameters), &expressionFields_, sql).all();
 }
 
 void ServerEngine::scan(const QString& sql, const Values& parameters, const std::function<bool(const Row&)>& visit) {
-    const Rows rows(run(sql, parameters), &expressionFields_);
+    const Rows rows(run(sql, parameters), &expressionFields_, sql);
     for (int index = 0; index < rows.count() && visit(rows.at(index)); ++index) {
     }
 }
@@ -311,7 +311,7 @@ std::vector<Cursor> ServerEngine::selectEach(const QString& sql, const std::vect
     std::vector<Cursor> results;
     results.reserve(answers.size());
     for (Result& answer : answers)
-        results.push_back(Rows(std::move(answer), &expressionFields_).all());
+        results.push_back(Rows(std::move(answer), &expressionFields_, sql).all());
     return results;
 }
 
@@ -321,18 +321,18 @@ std::vector<Cursor> ServerEngine::selectTogether(const std::vector<Query>& reads
     std::vector<Result> answers = retried(reads.front().sql, [&] { return link_.runTogether(reads); });
     std::vector<Cursor> results;
     results.reserve(answers.size());
-    for (Result& answer : answers)
-        results.push_back(Rows(std::move(answer)).all());
+    for (std::size_t index = 0; index < answers.size(); ++index)
+        results.push_back(Rows(std::move(answers[index]), &expressionFields_, reads[index].sql).all());
     return results;
 }
 
 std::optional<Row> ServerEngine::selectFirst(const QString& sql, const Values& parameters) {
-    const Rows rows(run(sql, parameters), &expressionFields_);
+    const Rows rows(run(sql, parameters), &expressionFields_, sql);
     return rows.count() > 0 ? std::optional(rows.at(0)) : std::nullopt;
 }
 
 Value ServerEngine::selectValue(const QString& sql, const Values& parameters) {
-    return Rows(run(sql, parameters), &expressionFields_).firstValue();
+    return Rows(run(sql, parameters), &expressionFields_, sql).firstValue();
 }
 
 void ServerEngine::expect(const QString& sql, const Values& parameters, const QString& whenNone) {

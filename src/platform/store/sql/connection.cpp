@@ -1,5 +1,6 @@
 #include "platform/store/sql/connection.h"
 
+#include "platform/store/sql/comparisons.h"
 #include "platform/store/sql/extensions.h"
 #include "platform/store/sql/folder_vfs.h"
 #include "platform/store/sql/statement.h"
@@ -124,7 +125,8 @@ void Connection::checkIn(Cache::node_type statement) noexcept {
 }
 
 Prepared Connection::prepare(const QString& sql) {
-    const QByteArray text = sql.toUtf8();
+    // A store's statements compare texts as the store does, also where a side is no field.
+    const QByteArray text = (expressionFields ? withTextComparisonsInBig5(sql) : sql).toUtf8();
     sqlite3_stmt* statement = nullptr;
     const char* rest = nullptr;
     int result = SQLITE_OK;

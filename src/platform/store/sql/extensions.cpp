@@ -1,6 +1,7 @@
 #include "platform/store/sql/extensions.h"
 
 #include "platform/values/big5.h"
+#include "platform/values/decimal.h"
 
 #include <QStringDecoder>
 #include <sqlite3.h>
@@ -89,6 +90,67 @@ void containsUndashed(sqlite3_context* context, int, sqlite3_value** arguments) 
     sqlite3_result_int(context, found ? 1 : 0);
 }
 
+/// The running total of sum(), exact: numbers with decimals are stored as text, which SQLite's own sum() would add
+/// up in floating point.
+struct Total {
+    Decimal sum;
+    bool counted = false;
+};
+
+Total* totalOf(sqlite3_context* context) {
+    auto* total = static_cast<Total*>(sqlite3_aggregate_context(context, sizeof(Total)));
+    if (total && !total->counted && total->sum == Decimal())
+        new (total) Total;
+    return total;
+}
+
+/// Adds or, for a window that moves on, takes back one value; NULL counts for nothing, as in SQL.
+void addToTotal(sqlite3_context* context, sqlite3_value* value, bool takeBack) {
+    Total* total = totalOf(context);
+    if (!total)
+        return sqlite3_result_error_nomem(context);
+    std::optional<Decimal> number;
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_NULL:
+        return;
+    case SQLITE_INTEGER:
+        number = Decimal(sqlite3_value_int64(value));
+        break;
+    case SQLITE_FLOAT:
+        return sqlite3_result_error(context, "sum() 的值是以浮點數算出的,結果不精確", -1);
+    default:
+        number = Decimal::parse(textOf(value).trimmed());
+        if (!number)
+            return sqlite3_result_error(context, "sum() 的值不是數值", -1);
+    }
+    try {
+        total->sum = takeBack ? total->sum - *number : total->sum + *number;
+        total->counted = true;
+    } catch (const std::exception& error) {
+        sqlite3_result_error(context, error.what(), -1);
+    }
+}
+
+void sumStep(sqlite3_context* context, int, sqlite3_value** arguments) {
+    addToTotal(context, arguments[0], false);
+}
+
+void sumInverse(sqlite3_context* context, int, sqlite3_value** arguments) {
+    addToTotal(context, arguments[0], true);
+}
+
+/// A whole number as an integer, as SQLite's own sum() gives one; any other as its exact text.
+void sumValue(sqlite3_context* context) {
+    const Total* total = totalOf(context);
+    if (!total || !total->counted)
+        return sqlite3_result_null(context);
+    const Decimal& sum = total->sum;
+    if (sum.isWhole() && sum.abs() <= std::numeric_limits<qint64>::max())
+        return sqlite3_result_int64(context, sum.toInteger());
+    const QByteArray text = sum.toString().toUtf8();
+    sqlite3_result_text(context, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
 } // namespace
 
 void addExtensions(sqlite3* handle) {
@@ -99,6 +161,8 @@ void addExtensions(sqlite3* handle) {
     sqlite3_create_function(handle, "cut", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, cut, nullptr, nullptr);
     sqlite3_create_function(handle, "big5key", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sortKey, nullptr,
                             nullptr);
+    sqlite3_create_window_function(handle, "sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sumStep, sumValue,
+                                   sumValue, sumInverse, nullptr);
     sqlite3_create_function(handle, "undashed_instr", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, containsUndashed,
                             nullptr, nullptr);
 }

@@ -43,11 +43,16 @@ Value fromText(QString text, const Field& field) {
     return field.type == FieldType::Logical ? Value(!number->isZero()) : Value(*number);
 }
 
-/// What the column declares itself to be, or the field that it is named after; any other expression is a memo until
-/// a value shows it to be a number.
-std::pair<Field, bool> describeColumn(sqlite3_stmt* statement, int column, const ExpressionFields* expressionFields) {
+/// What the column declares itself to be, or what its expression tells, or the field that it is named after; any
+/// other expression is a memo until a value shows it to be a number.
+std::pair<Field, bool> describeColumn(sqlite3_stmt* statement, int column, const std::optional<Field>& expressed,
+                                      const ExpressionFields* expressionFields) {
     const QString name = QString::fromUtf8(sqlite3_column_name(statement, column)).toLower();
     auto declared = declaredField(name, QString::fromUtf8(sqlite3_column_decltype(statement, column)));
+    if (!declared && expressed) {
+        declared = expressed;
+        declared->name = name;
+    }
     if (!declared && expressionFields)
         declared = expressionFields->of(name);
     return {declared.value_or(Field{name, FieldType::Memo}), declared.has_value()};
@@ -146,8 +151,13 @@ void Statement::describeResult() {
     Prepared& result = prepared();
     if (!result.columns) {
         std::vector<Field> fields;
-        for (int column = 0; column < sqlite3_column_count(handle()); ++column) {
-            const auto [field, isDeclared] = describeColumn(handle(), column, connection_.expressionFields);
+        const int count = sqlite3_column_count(handle());
+        const ExpressionFields* expressionFields = connection_.expressionFields;
+        const std::vector<std::optional<Field>> expressed =
+            expressionFields ? expressionFields->ofColumns(QString::fromUtf8(sqlite3_sql(handle())), count)
+                             : std::vector<std::optional<Field>>(count);
+        for (int column = 0; column < count; ++column) {
+            const auto [field, isDeclared] = describeColumn(handle(), column, expressed[column], expressionFields);
             if (field.name == "rid") {
                 if (result.idSource < 0)
                     result.idSource = column;
