@@ -103,6 +103,9 @@ private:
             readTransferSet(store(), kind, paths, rule);
         } catch (const FileError&) {
             throw;
+        } catch (const ValueError& error) {
+            // Saving again would meet the same row: the set must be mended first.
+            throw Refusal("S" + error.message() + ",未匯入任何資料");
         } catch (const Error& error) {
             throw Refusal("S存檔不成功,請重存!(" + error.message() + ")");
         }

@@ -24,6 +24,15 @@ Value asStored(const Value& value, const Field& own, const Field& stored) {
     return sameType ? value : stored.fitted(value);
 }
 
+/// The same for a value that is to be stored. A key is never cut: cut, it would name another record, or make two
+/// of the rows that come in one.
+Value asStored(const TableDefinition& table, const Value& value, const Field& own, const Field& stored) {
+    if (!table.isKey(stored.name))
+        return asStored(value, own, stored);
+    const bool sameType = own.type == stored.type && own.width == stored.width && own.decimals == stored.decimals;
+    return sameType ? value : stored.fittedWhole(value);
+}
+
 /// One value for each of the table's fields, in order: the row's own where it has the field, else the empty one.
 Values storedValues(const TableDefinition& table, const Row& row) {
     const Columns& fields = *table.columns;
@@ -34,7 +43,7 @@ Values storedValues(const TableDefinition& table, const Row& row) {
         if (&row.columns() == &fields)
             values.push_back(row.at(index));
         else if (const int own = row.columns().indexOf(field.name); own >= 0)
-            values.push_back(asStored(row.at(own), row.columns().at(own), field));
+            values.push_back(asStored(table, row.at(own), row.columns().at(own), field));
         else
             values.push_back(field.emptyValue());
     }
@@ -197,6 +206,16 @@ Row Store::newRow(const QString& table) const {
     return Row(catalogue().table(table).columns);
 }
 
+void Store::assign(const QString& table, Row& row, const Row& source) const {
+    const TableDefinition& definition = catalogue().table(table);
+    for (int index = 0; index < row.columns().count(); ++index) {
+        const Field& field = row.columns().at(index);
+        const int from = source.columns().indexOf(field.name);
+        if (from >= 0)
+            row.setAt(index, asStored(definition, source.at(from), source.columns().at(from), field));
+    }
+}
+
 void Store::insert(const QString& table, Row& row) {
     const TableDefinition& definition = catalogue().table(table);
     row.markStored(engine().insert(definition, storedValues(definition, row)));
@@ -225,7 +244,7 @@ void Store::update(const QString& table, Row& row, OnConflict conflict) {
         const Field& field = row.columns().at(own);
         if (row.isChangedAt(own) && definition.columns->has(field.name)) {
             assignments << sql::quoted(field.name) + " = ?";
-            parameters.push_back(asStored(row.at(own), field, definition.columns->field(field.name)));
+            parameters.push_back(asStored(definition, row.at(own), field, definition.columns->field(field.name)));
         }
     }
     if (!assignments.isEmpty()) {

@@ -167,10 +167,7 @@ Cursor readLines(const QString& path, Text content, std::vector<Field> fields) {
 } // namespace
 
 Value parseCell(const Field& field, const QString& text) {
-    const auto isUnreadable = [](QChar character) {
-        return character == QChar::ReplacementCharacter || (character < ' ' && !character.isSpace());
-    };
-    if (std::ranges::any_of(text, isUnreadable))
+    if (text.contains(QChar::ReplacementCharacter) || holdsControlCharacter(text))
         throw ValueError(QString("欄位 %1 有無法辨識的字元").arg(field.name));
     if (field.isText()) {
         if (field.width > 0 && big5::width(big5::trimmedRight(text)) > field.width)
