@@ -2,6 +2,8 @@
 #include "classes/look/theme.h"
 #include "core/change_log.h"
 #include "core/setting_table.h"
+#include "messaging/rules/customer_import.h"
+#include "platform/os/paths.h"
 #include "platform/values/big5.h"
 #include "support/clerk.h"
 #include "support/programs.h"
@@ -156,6 +158,27 @@ TEST_F(CustomerImport, IgnoreKeepsExistingCodesAndLongTextIsCut) {
     import(form, "CSV", csv(rows), "忽略");
     EXPECT_THAT(office.column("ctm", "ctmname"), ElementsAre("舊名", "A" + QString(49, QChar(0x738b))))
         << "cut at a character, not inside one";
+}
+
+TEST_F(CustomerImport, ACodeTooLongForItsFieldOrAFileBeyondTheBoundIsRefusedAndNothingIsStored) {
+    office.add("ctm", {{"ctmno", "C000000001"}, {"ctmname", "舊名"}});
+    // Cut to ten characters, both codes would replace the customer C000000001.
+    std::vector<Customer> rows = customers;
+    rows[0].code = "C00000000101";
+    rows[1].code = "C00000000102";
+    const QString large = office.write("in/large.csv", "代號\nC001\n");
+    QFile(large).resize(largestImportFile + 1);
+    Clerk clerk(office);
+    auto form = mapped(clerk);
+    const std::tuple<QString, QString, std::string> files[] = {
+        {"CSV", csv(rows), "第 2 行,欄位 ctmno 的內容超過 10 個字元"},
+        {"XLS", workbook(rows), "第 2 列,欄位 ctmno 的內容超過 10 個字元"},
+        {"CSV", large, "匯入檔案太大 " + os::shownPath(large).toStdString() + " (不可超過 16 MB"}};
+    for (const auto& [kind, path, refusal] : files) {
+        import(form, kind, path);
+        EXPECT_THAT(office.messages(), ElementsAre(Says(QString::fromStdString(refusal)))) << refusal;
+    }
+    EXPECT_THAT(imported(office), ElementsAre("C000000001|舊名|0|||"));
 }
 
 TEST_F(CustomerImport, TheMappingRefusesUnknownAndRepeatedFieldsAndAMismatchedFile) {

@@ -6,15 +6,17 @@
 #include "platform/text/text_table.h"
 #include "platform/values/big5.h"
 
+#include <QFileInfo>
 #include <freexl.h>
 
 namespace nv {
 namespace {
 
-/// Text of any length, so that what is too long for its column can be cut rather than refused.
+/// Text of any length, so that what is too long for its column can be cut rather than refused. The customer code
+/// keeps its width: cut, two codes could become one customer.
 std::vector<Field> unboundedText(std::vector<Field> columns) {
     for (Field& field : columns)
-        if (field.isText())
+        if (field.isText() && field.name != "ctmno")
             field.width = 0;
     return columns;
 }
@@ -111,6 +113,9 @@ bool hasExtensionOf(const QString& path, ImportKind kind) {
 }
 
 Cursor readImportFile(const QString& path, ImportKind kind, const std::vector<Field>& columns) {
+    if (QFileInfo(path).size() > largestImportFile)
+        throw FileError("匯入檔案太大", path,
+                        QString("不可超過 %1 MB,請分成幾個檔案匯入").arg(largestImportFile / (1024 * 1024)));
     switch (kind) {
     case ImportKind::FixedWidth:
         return fitted(readFixedWidth(path, columns), columns);

@@ -16,9 +16,13 @@ inline constexpr int importedMemoWidth = 254;
 /// Nothing when `ctm` has no such field.
 std::optional<Field> mappableField(const Catalogue& catalogue, const QString& name);
 
+/// The largest file that is imported, in bytes: a file is read whole, and held many times over while it is written.
+inline constexpr qint64 largestImportFile = 16 * 1024 * 1024;
+
 /// The file's records as rows of `columns`, in file order: a fixed-width line, a CSV line after the headings, or a
-/// sheet row after the headings of the first sheet. Text longer than its column is cut at a character. Throws
-/// FileError, naming the line, for a file that is missing or damaged or a number or date that is none.
+/// sheet row after the headings of the first sheet. Text longer than its column is cut at a character, but a code
+/// too long for `ctmno` is refused. Throws FileError for a file larger than `largestImportFile`, and, naming the
+/// line, for a file that is missing or damaged or a number or date that is none.
 Cursor readImportFile(const QString& path, ImportKind kind, const std::vector<Field>& columns);
 
 /// Whether the path names a file of the kind: it holds ".TXT", ".CSV" or ".XLS", whatever the case.
