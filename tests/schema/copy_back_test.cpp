@@ -1,4 +1,5 @@
 #include "schema/copy_back.h"
+#include "schema/schema.h"
 
 #include "platform/dbf/dbf.h"
 #include "platform/os/replace_file.h"
@@ -131,6 +132,12 @@ TEST_F(CopyBack, AKeyTheNewFieldWouldCutOrATextHoldingANulIsRefusedNamingItsRow)
                 HasSubstr("CTM 的第 2 筆資料無法轉入: 欄位 ctmno 的內容「C00000000101」超過 10 個字元"));
     writeTable("ctm.dbf", "ctmname C(20)", {"王小明", QString("林") + QChar(0) + "X美華"});
     EXPECT_THAT(failure(source), HasSubstr("ctm.dbf (第 2 筆,欄位 ctmname: 有無法辨識的字元)"));
+    // The same in a database of ours, where an earlier version stored it.
+    for (const DatabaseDefinition& database : officeCatalogue().databases)
+        Store::create(database, Store::fileOf(database, source));
+    Store(officeCatalogue(), source)
+        .execute("INSERT INTO ctm (ctmno, ctmname) VALUES ('C1', ''), ('C2', 'a' || char(0))");
+    EXPECT_THAT(failure(source), HasSubstr("CTM 的第 2 筆資料無法轉入: 欄位 ctmname 中有資料庫無法存放的字元 NUL"));
 }
 
 TEST_F(CopyBack, AKillMidwayLeavesTheOldData) {

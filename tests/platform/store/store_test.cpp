@@ -223,9 +223,11 @@ TEST_F(StoreValues, ARowOfOtherFieldsIsFittedToTheTableButItsKeysComeWhole) {
 TEST_F(StoreValues, ATextWithANulIsRefusedAlikeOnBothStoresAndNothingIsStored) {
     addBill("A", "王小明");
     const QString nul = QString("林") + QChar(0) + "X美華";
-    EXPECT_THROW(addBill("B", nul), ValueError);
+    EXPECT_THAT([&] { addBill("B", nul); },
+                ThrowsMessage<ValueError>(HasSubstr("欄位 name 中有資料庫無法存放的字元 NUL")));
     Row bill = store.find("bill", "no", "A").value();
-    EXPECT_THROW(store.update("bill", bill.set("rem", nul)), ValueError);
+    EXPECT_THAT([&] { store.update("bill", bill.set("rem", nul)); },
+                ThrowsMessage<ValueError>(HasSubstr("欄位 rem 中有")));
     EXPECT_THROW(store.execute("UPDATE bill SET name = ?", {nul}), ValueError);
     EXPECT_EQ(listed(store.select("SELECT no, name, rem FROM bill"), "name"), "王小明");
     EXPECT_TRUE(store.find("bill", "no", "A")->isBlank("rem"));
