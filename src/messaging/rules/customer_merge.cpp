@@ -18,7 +18,7 @@ void addMissingCustomer(Store& store, const QString& code) {
 
 /// The local rows that hold the row's key as the table would store it: a key looked up as it came, and stored cut,
 /// would miss the row it names and add another.
-Cursor localRows(Store& store, const Incoming& incoming, const Row& source) {
+Cursor localRows(Store& store, const IncomingTable& incoming, const Row& source) {
     const Columns& fields = *store.catalogue().table(incoming.table).columns;
     QStringList conditions;
     Values keys;
@@ -31,7 +31,7 @@ Cursor localRows(Store& store, const Incoming& incoming, const Row& source) {
 }
 
 /// Merges one row; the row to add later, when the rule keeps rows of the same table from seeing it.
-std::optional<Row> mergeRow(Store& store, const Incoming& incoming, const MergeRule& rule, const Row& source) {
+std::optional<Row> mergeRow(Store& store, const IncomingTable& incoming, const MergeRule& rule, const Row& source) {
     if (rule.addsMissingCustomers && incoming.table != "ctm")
         addMissingCustomer(store, source.text("ctmno"));
     Cursor locals = localRows(store, incoming, source);
@@ -55,17 +55,17 @@ std::optional<Row> mergeRow(Store& store, const Incoming& incoming, const MergeR
     return std::nullopt;
 }
 
-void mergeTable(Store& store, const Incoming& incoming, const MergeRule& rule) {
+void mergeTable(Store& store, const IncomingTable& incoming, const RowSource& next, const MergeRule& rule) {
     std::vector<Row> added;
     qint64 position = 0;
-    for (const Row& source : incoming.rows) {
+    while (const std::optional<Row> source = next()) {
         ++position;
         try {
-            if (std::optional<Row> row = mergeRow(store, incoming, rule, source))
+            if (std::optional<Row> row = mergeRow(store, incoming, rule, *source))
                 added.push_back(std::move(*row));
         } catch (const ValueError& error) {
             // A row read from a table file goes by its record number, as the other program shows it.
-            throw incomingRowError(incoming.table, source.id() > 0 ? source.id() : position, error);
+            throw incomingRowError(incoming.table, source->id() > 0 ? source->id() : position, error);
         }
     }
     for (Row& row : added)
@@ -76,8 +76,21 @@ void mergeTable(Store& store, const Incoming& incoming, const MergeRule& rule) {
 
 void merge(Store& store, const std::vector<Incoming>& incoming, const MergeRule& rule) {
     Transaction transaction(store);
-    for (const Incoming& table : incoming)
-        mergeTable(store, table, rule);
+    for (const Incoming& table : incoming) {
+        int position = 0;
+        mergeTable(
+            store, table,
+            [&]() -> std::optional<Row> {
+                return position < table.rows.count() ? std::optional(table.rows.at(position++)) : std::nullopt;
+            },
+            rule);
+    }
+    transaction.commit();
+}
+
+void merge(Store& store, const IncomingTable& table, const RowSource& next, const MergeRule& rule) {
+    Transaction transaction(store);
+    mergeTable(store, table, next, rule);
     transaction.commit();
 }
 
