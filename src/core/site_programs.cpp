@@ -5,6 +5,7 @@
 #include "platform/os/replace_file.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 namespace nv {
@@ -16,6 +17,10 @@ std::optional<QString> findProgram(Station& station, const QString& name) {
 }
 
 QString readProgram(const QString& path) {
+    // The script engine holds many times a program's size, and an endless string literal would hold the station's
+    // memory: a program beyond the bound is refused before it is read.
+    if (QFileInfo(path).size() > longestProgram)
+        throw FileError("程式檔太大", path, QString("不可超過 %1 KB").arg(longestProgram / 1024));
     const QByteArray bytes = os::readFile(path);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8(bytes);

@@ -19,7 +19,10 @@ struct ProgramContext {
 /// The path of the program `name` (the file `<name>.js`) in the folder `prg`, found in any case; nothing when there
 /// is none.
 std::optional<QString> findProgram(Station& station, const QString& name);
-/// The text of a program file, which must be UTF-8. Throws Error.
+/// The largest program file that is read, in bytes.
+inline constexpr qint64 longestProgram = 1024 * 1024;
+
+/// The text of a program file, which must be UTF-8 and at most `longestProgram` bytes. Throws Error.
 QString readProgram(const QString& path);
 /// Runs the program in the file `path`. A failure throws Error, whose message names the file and the line.
 void runProgram(Station& station, const QString& path, const ProgramContext& context);

@@ -71,12 +71,12 @@ void copyTable(OldTables& source, Store& store, const QString& table, const Copy
         ++number;
         try {
             Row row = store.newRow(table);
-            row.assign(old);
+            store.assign(table, row, old);
             if (hooks.adjustRow)
                 hooks.adjustRow(table, row);
             store.insert(table, row);
         } catch (const Error& error) {
-            throw Error(QString("%1 的第 %2 筆資料無法轉入: %3").arg(table.toUpper()).arg(number).arg(error.message()));
+            throw incomingRowError(table, number, error);
         }
     });
 }

@@ -35,9 +35,11 @@ struct SitePrograms : testing::Test {
 
     void run(const QString& source) { runProgram(office.station(), office.write("prg/test.js", source), context); }
 
-    QString failureOf(const QString& source) {
+    QString failureOf(const QString& source) { return failureOf(office.write("prg/test.js", source), context); }
+
+    QString failureOf(const QString& path, const ProgramContext& given) {
         try {
-            run(source);
+            runProgram(office.station(), path, given);
         } catch (const Error& error) {
             return error.message();
         }
@@ -82,6 +84,21 @@ TEST_F(SitePrograms, AFileInAnotherEncodingIsNotRun) {
     os::replaceFile(path, QByteArray("\xEF\xBB\xBFmsgbox('S王小明')"));
     runProgram(office.station(), path, {});
     EXPECT_THAT(office.messages(), ElementsAre("王小明"));
+}
+
+TEST_F(SitePrograms, AProgramBeyondTheBoundIsRefusedNamingItsFileAndOneWithinItRuns) {
+    // One string literal, as a program that holds a whole file's content would have.
+    const auto programOf = [](qint64 size) {
+        const QByteArray start = "var s = '", end = "'; msgbox('S' + s.length);";
+        return start + QByteArray(size - start.size() - end.size(), 'x') + end;
+    };
+    const QString path = office.folder() + "/prg/test.js";
+    os::replaceFile(path, programOf(longestProgram + 1));
+    EXPECT_EQ(failureOf(path, {}), "程式檔太大 " + os::shownPath(path) + " (不可超過 1024 KB)");
+    EXPECT_THAT(office.messages(), ElementsAre());
+    os::replaceFile(path, programOf(longestProgram));
+    runProgram(office.station(), path, {});
+    EXPECT_THAT(office.messages(), ElementsAre(QString::number(longestProgram - 35)));
 }
 
 TEST_F(SitePrograms, PublicVariablesAreTheStationsOwn) {

@@ -2,8 +2,11 @@
 #include "classes/look/theme.h"
 #include "core/change_log.h"
 #include "core/setting_table.h"
+#include "messaging/rules/customer_import.h"
+#include "platform/os/paths.h"
 #include "platform/values/big5.h"
 #include "support/clerk.h"
+#include "support/processes.h"
 #include "support/programs.h"
 #include "support/refused_writes.h"
 
@@ -167,6 +170,45 @@ TEST_F(CustomerImport, ARefusedStoreIsSaidInTheWindowsOwnWordsAndChangesNothing)
     import(form, "CSV", csv(customers));
     EXPECT_THAT(office.messages(), ElementsAre("存檔不成功,請重存!"));
     EXPECT_THAT(office.column("ctm", "ctmname"), ElementsAre("舊名"));
+}
+
+TEST_F(CustomerImport, ACodeTooLongForItsFieldOrAFileBeyondTheBoundIsRefusedAndNothingIsStored) {
+    office.add("ctm", {{"ctmno", "C000000001"}, {"ctmname", "舊名"}});
+    // Cut to ten characters, both codes would replace the customer C000000001.
+    std::vector<Customer> rows = customers;
+    rows[0].code = "C00000000101";
+    rows[1].code = "C00000000102";
+    const QString large = office.write("in/large.xls", "not read");
+    QFile(large).resize(largestWorkbook + 1);
+    Clerk clerk(office);
+    auto form = mapped(clerk);
+    const std::tuple<QString, QString, std::string> files[] = {
+        {"CSV", csv(rows), "第 2 行,欄位 ctmno 的內容超過 10 個字元"},
+        {"XLS", workbook(rows), "第 2 列,欄位 ctmno 的內容超過 10 個字元"},
+        {"XLS", large, "匯入檔案太大 " + os::shownPath(large).toStdString() + " (不可超過 16 MB"}};
+    for (const auto& [kind, path, refusal] : files) {
+        import(form, kind, path);
+        EXPECT_THAT(office.messages(), ElementsAre(Says(QString::fromStdString(refusal)))) << refusal;
+    }
+    EXPECT_THAT(imported(office), ElementsAre("C000000001|舊名|0|||"));
+}
+
+TEST_F(CustomerImport, AFileIsStoredAsItIsReadSoThatItsSizeDoesNotBoundTheMemoryItTakes) {
+    // 32 MB of lines without a code, which are read and left out, so that only the reading takes memory.
+    const QByteArray line = ",\"沒有代號的客戶,名稱寫得長一點\",1,20000101,\"備註\"\n";
+    const int lines = 32 * 1024 * 1024 / line.size() / 64 * 64;
+    const QString path = office.write("in/large.csv", "代號,名稱,年齡,生日,備註\n");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    for (int part = 0; part < 64; ++part)
+        file.write(line.repeated(lines / 64));
+    file.close();
+    Clerk clerk(office);
+    auto form = mapped(clerk);
+    const qint64 before = peakMemory();
+    import(form, "CSV", path);
+    EXPECT_THAT(office.messages(), ElementsAre(QString("更新完成,代號空白的 %1 筆未匯入").arg(lines)));
+    EXPECT_LT(peakMemory() - before, 16 * 1024 * 1024);
 }
 
 TEST_F(CustomerImport, TheMappingRefusesUnknownAndRepeatedFieldsAndAMismatchedFile) {

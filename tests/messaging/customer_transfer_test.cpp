@@ -1,3 +1,5 @@
+#include "messaging/rules/transfer_set.h"
+#include "platform/dbf/dbf.h"
 #include "support/clerk.h"
 #include "support/programs.h"
 #include "support/refused_writes.h"
@@ -9,6 +11,7 @@
 namespace nv::test {
 namespace {
 
+using testing::AllOf;
 using testing::ElementsAre;
 
 const QStringList everyTable{"ctm", "ctmitem", "ctmrec", "ctmcitem", "ctmritem", "ctmsitem", "ctmaitem", "ctmgitem"};
@@ -127,6 +130,57 @@ TEST_F(CustomerTransfer, AMissingOrDamagedFileOrAPathOfNoSetChangesNothing) {
     EXPECT_THAT(target.messages(), ElementsAre(Says("資料表已損毀")));
     EXPECT_THAT(target.column("ctm", "ctmno"), ElementsAre("C777"));
     EXPECT_THAT(target.column("ctmitem", "ctmno"), ElementsAre());
+}
+
+/// A set written by another program, whose files of `kind` hold the rows given and no others.
+QString writeOwnSet(const QString& folder, TransferKind kind, const std::map<QString, Cursor>& given) {
+    for (const QString& table : transferTables(kind)) {
+        const auto found = given.find(table);
+        writeDbf(QDir(folder).filePath(transferFileName(Date(2025, 6, 16), table)),
+                 found != given.end() ? found->second : Cursor::of({"ctmno C(10)", "line_no N(5,1)"}));
+    }
+    return QDir(folder).filePath("20250616_" + transferTables(kind).first() + ".dbf");
+}
+
+TEST_F(CustomerTransfer, ACodeTooWideForItsFieldIsRefusedNamingItsRowAndNothingIsStored) {
+    target.add("ctm", {{"ctmno", "C000000001"}, {"ctmname", "本地"}});
+    // Cut to C(10), the second code would be the local customer, found by neither rule.
+    Cursor customers = Cursor::of({"ctmno C(12)", "ctmname C(20)"});
+    customers.append().set("ctmno", "C000000002").set("ctmname", "傳入");
+    customers.append().set("ctmno", "C00000000102").set("ctmname", "傳入");
+    Cursor visits = Cursor::of({"ctmno C(20)", "line_no N(5,1)", "rmemo M"});
+    visits.append().set("ctmno", "C00000000102").set("line_no", 1).set("rmemo", "拜訪");
+    const QString customerSet = writeOwnSet(sets.path(), TransferKind::Customers, {{"ctm", customers}});
+    for (const QString rule : {"忽略", "取代"}) {
+        readSet(target, customerSet, "客戶主檔", rule);
+        EXPECT_THAT(target.messages(),
+                    ElementsAre("CTM 的第 2 筆資料無法轉入: 欄位 ctmno 的內容「C00000000102」超過 10 個字元,"
+                                "未匯入任何資料"));
+    }
+    readSet(target, writeOwnSet(sets.path(), TransferKind::Visits, {{"ctmritem", visits}}), "拜訪洽談");
+    EXPECT_THAT(target.messages(),
+                ElementsAre(Says("CTMRITEM 的第 1 筆資料無法轉入: 欄位 ctmno 的內容「C00000000102」")));
+    EXPECT_THAT(rowsOf(target, "ctm"), ElementsAre(rowsOf(target, "ctm").value(0)));
+    EXPECT_THAT(target.column("ctm", "ctmname"), ElementsAre("本地"));
+    EXPECT_THAT(target.column("ctmritem", "ctmno"), ElementsAre());
+
+    // A code that fits is the local customer's, whatever the width of the file's field.
+    customers.at(1).set("ctmno", "C000000001 ");
+    writeOwnSet(sets.path(), TransferKind::Customers, {{"ctm", customers}});
+    readSet(target, customerSet, "客戶主檔", "取代");
+    EXPECT_THAT(target.messages(), ElementsAre("匯入存檔成功!"));
+    EXPECT_THAT(target.column("ctm", "ctmno"), ElementsAre("C000000002", "C000000001"));
+}
+
+TEST_F(CustomerTransfer, ANulInsideATextIsRefusedNamingTheFileRowAndFieldOnBothStores) {
+    Cursor customers = Cursor::of({"ctmno C(10)", "ctmname C(20)"});
+    customers.append().set("ctmno", "C001").set("ctmname", "王小明");
+    customers.append().set("ctmno", "C002").set("ctmname", QString("林") + QChar(0) + "X美華");
+    const QString path = writeOwnSet(sets.path(), TransferKind::Customers, {{"ctm", customers}});
+    readSet(target, path, "客戶主檔");
+    EXPECT_THAT(target.messages(),
+                ElementsAre(AllOf(Says("20250616_ctm.dbf"), Says("第 2 筆,欄位 ctmname: 有無法辨識的字元"))));
+    EXPECT_THAT(target.column("ctm", "ctmno"), ElementsAre());
 }
 
 TEST_F(CustomerTransfer, AFileThatCannotBeWrittenIsSaidAndNoSuccessIsClaimed) {

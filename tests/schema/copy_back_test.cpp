@@ -1,4 +1,5 @@
 #include "schema/copy_back.h"
+#include "schema/schema.h"
 
 #include "platform/dbf/dbf.h"
 #include "platform/os/replace_file.h"
@@ -50,7 +51,7 @@ TEST_F(CopyBack, AnOlderDatabaseKeepsItsRowsAndTheirOrderByFieldName) {
     Store::create(older.databases[0], source + "/ZV.sqlite");
     Store(older, source)
         .execute("INSERT INTO ctm (removed, payday, ctmno, rem) VALUES ('x', 30, 'M2', ' 備註 '), "
-                 "('y', 0, 'M1', ''), ('z', 0, 'M0123456789', '')");
+                 "('y', 0, 'M1', ''), ('z', 0, 'M012345678 ', '')");
     writeTable("ctm.dbf", "ctmno C(10)", {"IGNORED"});
 
     copyBack(data, source);
@@ -122,6 +123,21 @@ TEST_F(CopyBack, ABadRowOrFileLeavesTheOldData) {
     EXPECT_THAT(failure(source), HasSubstr("wkmsg.dbf"));
     os::replaceFile(source + "/CR.sqlite", QByteArray(4096, 'x'));
     EXPECT_THAT(failure(source), HasSubstr("CR.sqlite"));
+}
+
+TEST_F(CopyBack, AKeyTheNewFieldWouldCutOrATextHoldingANulIsRefusedNamingItsRow) {
+    // Cut to C(10), both codes would be one customer C000000001.
+    writeTable("ctm.dbf", "ctmno C(12)", {"C000000001", "C00000000101", "C00000000102"});
+    EXPECT_THAT(failure(source),
+                HasSubstr("CTM 的第 2 筆資料無法轉入: 欄位 ctmno 的內容「C00000000101」超過 10 個字元"));
+    writeTable("ctm.dbf", "ctmname C(20)", {"王小明", QString("林") + QChar(0) + "X美華"});
+    EXPECT_THAT(failure(source), HasSubstr("ctm.dbf (第 2 筆,欄位 ctmname: 有無法辨識的字元)"));
+    // The same in a database of ours, where an earlier version stored it.
+    for (const DatabaseDefinition& database : officeCatalogue().databases)
+        Store::create(database, Store::fileOf(database, source));
+    Store(officeCatalogue(), source)
+        .execute("INSERT INTO ctm (ctmno, ctmname) VALUES ('C1', ''), ('C2', 'a' || char(0))");
+    EXPECT_THAT(failure(source), HasSubstr("CTM 的第 2 筆資料無法轉入: 欄位 ctmname 中有資料庫無法存放的字元 NUL"));
 }
 
 TEST_F(CopyBack, AKillMidwayLeavesTheOldData) {

@@ -177,6 +177,34 @@ TEST(StoreServer, AMoveRefusedOrFailedLeavesTheDataWhereItWas) {
     EXPECT_EQ(found.codes, (QStringList{"M00001", "M00002"}));
 }
 
+TEST(StoreServer, AMoveOfATextThatTheServerWouldCutIsRefusedNamingItsRowAndLeavesTheServerEmpty) {
+    if (!onServer())
+        GTEST_SKIP() << "It needs a server.";
+    QTemporaryDir folder;
+    FakePorts fakes;
+    const auto server = serverDatabaseFor(folder.path() + "/server");
+    {
+        Station files(folder.path(), fakes.ports());
+        for (const char* code : {"M00001", "M00002"})
+            files.store().insert("ctm", files.store().newRow("ctm").set("ctmno", code));
+        // As an earlier version stored it from a table file: the server would keep only 林.
+        files.store().execute("UPDATE ctm SET ctmname = '林' || char(0) || 'X美華' WHERE ctmno = 'M00002'");
+        EXPECT_THAT([&] { moveToServer(files, server->address()); },
+                    testing::ThrowsMessage<Error>(testing::HasSubstr(
+                        "CTM 的第 2 筆資料無法轉入: 欄位 ctmname 中有資料庫伺服器無法存放的字元 NUL")));
+        EXPECT_FALSE(files.store().server());
+    }
+    const Found found = foundIn(folder.path(), fakes);
+    EXPECT_FALSE(found.server);
+    EXPECT_EQ(found.codes, (QStringList{"M00001", "M00002"}));
+
+    // Mended, it moves: nothing of the refused move was left on the server.
+    Station files(folder.path(), fakes.ports());
+    files.store().execute("UPDATE ctm SET ctmname = '林美華' WHERE ctmno = 'M00002'");
+    moveToServer(files, server->address());
+    EXPECT_EQ(files.store().lookUp("ctm", "ctmno", "M00002", "ctmname"), Value("林美華"));
+}
+
 TEST(StoreServer, NoMoveBackPutsTheDatabasesOnANetworkShare) {
     if (!onServer())
         GTEST_SKIP() << "It needs a server.";

@@ -2,8 +2,11 @@
 
 #ifdef _WIN32
 #include <windows.h>
+// After windows.h, which it needs.
+#include <psapi.h>
 #else
 #include <csignal>
+#include <sys/resource.h>
 #endif
 
 namespace nv::test {
@@ -26,6 +29,13 @@ std::function<bool(int)> diedAtOnce() {
     return testing::ExitedWithCode(killedStatus);
 }
 
+qint64 peakMemory() {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    return ::K32GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters) ? counters.PeakWorkingSetSize
+                                                                                        : 0;
+}
+
 void killAtOnce(qint64 processId) {
     const HANDLE process = ::OpenProcess(PROCESS_TERMINATE, FALSE, static_cast<DWORD>(processId));
     if (process) {
@@ -43,6 +53,12 @@ void dieAtOnce() {
 
 std::function<bool(int)> diedAtOnce() {
     return testing::KilledBySignal(SIGKILL);
+}
+
+qint64 peakMemory() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return qint64{usage.ru_maxrss} * 1024;
 }
 
 void killAtOnce(qint64 processId) {

@@ -1,6 +1,7 @@
 #pragma once
 
-// Ending a process at once, as a power cut or the task manager would, on Linux and on Windows.
+// Ending a process at once, as a power cut or the task manager would, on Linux and on Windows; and what a process
+// has held.
 
 #include <QString>
 #include <QtGlobal>
@@ -17,5 +18,8 @@ namespace nv::test {
 std::function<bool(int)> diedAtOnce();
 /// Ends another process the same way.
 void killAtOnce(qint64 processId);
+
+/// The most memory, in bytes, that this process has held at one time so far.
+qint64 peakMemory();
 
 } // namespace nv::test

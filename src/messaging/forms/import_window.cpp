@@ -5,6 +5,7 @@
 #include "classes/grids/xbrowse.h"
 #include "classes/look/theme.h"
 #include "messaging/rules/customer_import.h"
+#include "platform/os/file_error.h"
 
 #include <QHeaderView>
 
@@ -125,13 +126,14 @@ private:
         const auto kind = static_cast<ImportKind>(std::clamp(entry("kind").integer(), 1, 3));
         if (!hasExtensionOf(path, kind))
             throw Refusal("S所選擇匯入的檔案,與選擇的標準型態不一致,無法匯入");
-        const Cursor rows = readImportFile(station().path(path), kind, columns());
+        const std::vector<Field> fields = columns();
         const OnExisting rule = entry("rule").integer() == 1 ? OnExisting::Ignore : OnExisting::Update;
         int blank = 0;
         try {
-            blank = importCustomers(store(), rows, rule);
+            blank = importCustomers(store(), station().path(path), kind, fields, rule);
         } catch (const StoreError& error) {
-            // The clerk is told that nothing was stored; why the store refused is for the log.
+            // The clerk is told that nothing was stored; why the store refused is for the log. A file to be mended
+            // says its own line and field.
             qWarning("%s", qUtf8Printable(error.message()));
             throw Refusal("S存檔不成功,請重存!");
         }

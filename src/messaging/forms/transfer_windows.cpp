@@ -106,6 +106,9 @@ private:
             // The clerk is told that nothing was stored; why the store refused is for the log.
             qWarning("%s", qUtf8Printable(error.message()));
             throw Refusal("S存檔不成功,請重存!");
+        } catch (const ValueError& error) {
+            // Saving again would meet the same row: the set must be mended first.
+            throw Refusal("S" + error.message() + ",未匯入任何資料");
         }
         msgbox("S匯入存檔成功!");
     }

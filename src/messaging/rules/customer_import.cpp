@@ -6,25 +6,19 @@
 #include "platform/text/text_table.h"
 #include "platform/values/big5.h"
 
+#include <QFileInfo>
 #include <freexl.h>
 
 namespace nv {
 namespace {
 
-/// Text of any length, so that what is too long for its column can be cut rather than refused.
+/// Text of any length, so that what is too long for its column can be cut rather than refused. The customer code
+/// keeps its width: cut, two codes could become one customer.
 std::vector<Field> unboundedText(std::vector<Field> columns) {
     for (Field& field : columns)
-        if (field.isText())
+        if (field.isText() && field.name != "ctmno")
             field.width = 0;
     return columns;
-}
-
-/// The rows as the columns hold them: text cut to its width at a character.
-Cursor fitted(const Cursor& read, const std::vector<Field>& columns) {
-    Cursor rows(columns);
-    for (const Row& row : read)
-        rows.append(row);
-    return rows;
 }
 
 /// What a sheet's cell says, as text that parseCell reads.
@@ -87,7 +81,7 @@ Cursor readWorkbook(const QString& path, const std::vector<Field>& columns) {
             throw FileError("檔案內容有誤", path, QString("第 %1 列,").arg(sheetRow + 1) + error.message());
         }
     }
-    return fitted(rows, columns);
+    return rows;
 }
 
 } // namespace
@@ -110,28 +104,41 @@ bool hasExtensionOf(const QString& path, ImportKind kind) {
     return path.toUpper().contains(extensions[static_cast<int>(kind) - 1]);
 }
 
-Cursor readImportFile(const QString& path, ImportKind kind, const std::vector<Field>& columns) {
-    switch (kind) {
-    case ImportKind::FixedWidth:
-        return fitted(readFixedWidth(path, columns), columns);
-    case ImportKind::Csv:
-        return fitted(readCsv(path, unboundedText(columns)), columns);
-    case ImportKind::Workbook:
-        return readWorkbook(path, columns);
+int importCustomers(Store& store, const QString& path, ImportKind kind, const std::vector<Field>& columns,
+                    OnExisting onExisting) {
+    const auto fields = std::make_shared<const Columns>(columns);
+    RowSource read;
+    std::optional<TextRows> lines;
+    Cursor sheet;
+    if (kind == ImportKind::Workbook) {
+        // The library holds a workbook whole, which its size bounds.
+        if (QFileInfo(path).size() > largestWorkbook)
+            throw FileError("匯入檔案太大", path,
+                            QString("不可超過 %1 MB,請分成幾個檔案匯入").arg(largestWorkbook / (1024 * 1024)));
+        sheet = readWorkbook(path, columns);
+        read = [&, position = 0]() mutable {
+            return position < sheet.count() ? std::optional(sheet.at(position++)) : std::nullopt;
+        };
+    } else {
+        const bool csv = kind == ImportKind::Csv;
+        lines.emplace(path, csv ? TextLayout::Csv : TextLayout::FixedWidth, csv ? unboundedText(columns) : columns);
+        read = [&] { return lines->next(); };
     }
-    return Cursor(columns);
-}
-
-int importCustomers(Store& store, const Cursor& rows, OnExisting onExisting) {
-    Incoming incoming{"ctm", {"ctmno"}, Cursor(std::vector<Field>(rows.columns().begin(), rows.columns().end()))};
     int blank = 0;
-    for (const Row& row : rows) {
-        if (row.text("ctmno").trimmed().isEmpty())
-            ++blank;
-        else
-            incoming.rows.append(row);
-    }
-    merge(store, {incoming}, {.onExisting = onExisting, .seesItsOwnRows = true});
+    // Rows are stored as they are read, so that a file of any size is imported in little memory.
+    const RowSource next = [&]() -> std::optional<Row> {
+        while (std::optional<Row> row = read()) {
+            if (row->text("ctmno").trimmed().isEmpty()) {
+                ++blank;
+                continue;
+            }
+            Row fitted(fields);
+            fitted.assign(*row);
+            return fitted;
+        }
+        return std::nullopt;
+    };
+    merge(store, {"ctm", {"ctmno"}}, next, {.onExisting = onExisting, .seesItsOwnRows = true});
     return blank;
 }
 

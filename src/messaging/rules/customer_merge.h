@@ -6,12 +6,19 @@ namespace nv {
 
 class Store;
 
-/// Rows from another installation or program for one local table, and the fields that make a row's key.
-struct Incoming {
+/// A local table that takes rows from another installation or program, and the fields that make a row's key.
+struct IncomingTable {
     QString table;
     QStringList key;
+};
+
+/// Rows for such a table.
+struct Incoming : IncomingTable {
     Cursor rows;
 };
+
+/// Rows read one at a time: nothing at the end.
+using RowSource = std::function<std::optional<Row>()>;
 
 /// What becomes of a row whose key the local table already holds.
 enum class OnExisting {
@@ -32,5 +39,8 @@ struct MergeRule {
 /// Stores every incoming table, in the order given, in one transaction: all of it or, when anything fails, nothing.
 /// Fields are taken by name; those that the incoming rows lack stay empty in the rows that are added.
 void merge(Store& store, const std::vector<Incoming>& incoming, const MergeRule& rule);
+/// The same for one table whose rows are stored as they are read. When the rule lets them see each other, no more
+/// of them is held than one, however many there are.
+void merge(Store& store, const IncomingTable& table, const RowSource& next, const MergeRule& rule);
 
 } // namespace nv

@@ -87,7 +87,7 @@ void readTransferSet(Store& store, TransferKind kind, const QStringList& files, 
         const std::optional<QString> file = os::existingPath(written.fileName(), written.absolutePath());
         if (!file)
             throw FileError("找不到傳入檔案", os::shownPath(files.at(index)));
-        incoming.push_back({tables.at(index), keyOf(tables.at(index)), readDbf(*file)});
+        incoming.push_back({{tables.at(index), keyOf(tables.at(index))}, readDbf(*file)});
     }
     merge(store, incoming, {.onExisting = onExisting, .addsMissingCustomers = true});
 }

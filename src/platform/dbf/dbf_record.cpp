@@ -93,6 +93,14 @@ std::optional<quint32> blockIn(QByteArrayView bytes) {
     return isNumber || digits.isEmpty() ? std::optional(block) : std::nullopt;
 }
 
+/// Text as a CSV file's cell is read: a NUL inside it, which the files would keep and the server cut, or another
+/// control byte is refused rather than stored. NULs that fill a field after its text are no part of it.
+QString readable(QString text) {
+    if (holdsControlCharacter(text))
+        throw ValueError("有無法辨識的字元");
+    return text;
+}
+
 Value decode(char type, QByteArrayView bytes, MemoFile* memos) {
     switch (type) {
     case 'N':
@@ -112,10 +120,16 @@ Value decode(char type, QByteArrayView bytes, MemoFile* memos) {
         return required(truthIn(bytes[0]));
     case 'M': {
         const quint32 block = required(blockIn(bytes));
-        return block == 0 ? QString() : big5::decodeLeniently(memos->read(block));
+        if (block == 0)
+            return QString();
+        QByteArray memo = memos->read(block);
+        // NULs after a memo's text fill its block, as they fill a field: they are no part of it.
+        while (memo.endsWith('\0'))
+            memo.chop(1);
+        return readable(big5::decodeLeniently(memo));
     }
     default:
-        return big5::trimmedRight(big5::decodeLeniently(withoutFiller(bytes)));
+        return readable(big5::trimmedRight(big5::decodeLeniently(withoutFiller(bytes))));
     }
 }
 

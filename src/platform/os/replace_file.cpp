@@ -135,6 +135,8 @@ bool rename(const QString& from, const QString& to) {
 #endif
 }
 
+} // namespace
+
 void openToRead(QFile& file) {
 #ifdef _WIN32
     // What the program carries within itself is Qt's to open.
@@ -151,6 +153,8 @@ void openToRead(QFile& file) {
     if (!file.open(QIODevice::ReadOnly))
         throw FileError("無法開啟檔案", file.fileName(), file.errorString());
 }
+
+namespace {
 
 /// Renames that are taken back unless they are kept.
 class Renames {

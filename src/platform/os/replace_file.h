@@ -12,6 +12,8 @@ namespace nv::os {
 
 /// The whole content of a file. Throws FileError.
 QByteArray readFile(const QString& path);
+/// Opens `file`, named but not open, to be read, as readFile() does. Throws FileError.
+void openToRead(QFile& file);
 /// Gives the file `path` this content, wholly or not at all, making its folder when that is absent. Throws FileError.
 void replaceFile(const QString& path, QByteArrayView content);
 /// Returns once what was written to the open `file` is on the disk. Throws FileError.

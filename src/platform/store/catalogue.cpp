@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace nv {
 namespace {
 
@@ -18,6 +20,11 @@ const Definition* findNamed(const Catalogue& catalogue, std::vector<Definition> 
 }
 
 } // namespace
+
+bool TableDefinition::isKey(const QString& field) const {
+    const auto holds = [&](const Tag& tag) { return tag.fields.contains(field, Qt::CaseInsensitive); };
+    return std::ranges::any_of(tags, holds) || std::ranges::any_of(extraIndexes, holds);
+}
 
 const TableDefinition* Catalogue::findTable(const QString& name) const {
     return findNamed(*this, &DatabaseDefinition::tables, name);

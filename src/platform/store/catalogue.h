@@ -22,6 +22,9 @@ struct TableDefinition {
     std::shared_ptr<const Columns> columns;
     std::vector<Tag> tags;
     std::vector<Tag> extraIndexes; ///< Not part of the data dictionary; they only make frequent look-ups quick.
+
+    /// Whether a tag or an index holds the field: its values find and tie the table's records.
+    bool isKey(const QString& field) const;
 };
 
 enum class ViewKind {

@@ -129,6 +129,18 @@ Value Field::fitted(const Value& value) const {
     return value;
 }
 
+Value Field::fittedWhole(const Value& value) const {
+    const Value stored = fitted(value);
+    if (type == FieldType::Character && stored.text() != big5::trimmedRight(value.text()))
+        throw ValueError(QString("欄位 %1 的內容「%2」超過 %3 個字元")
+                             .arg(name, big5::trimmedRight(value.text()).left(40))
+                             .arg(width));
+    if (isNumber() && value.kind() == Value::Kind::Number && stored.number() != value.number())
+        throw ValueError(
+            QString("欄位 %1 的數值 %2 超過 %3 位小數").arg(name, value.number().toString()).arg(decimals));
+    return stored;
+}
+
 Columns::Columns(std::vector<Field> fields)
     : fields_(std::move(fields)), indexByHash_(std::bit_ceil(fields_.size() * 2 + 1), -1) {
     Values empties;

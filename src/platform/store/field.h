@@ -35,6 +35,9 @@ struct Field {
     /// `value` as this field stores it: converted to its kind, text cut to the width, a number rounded to the
     /// decimals. A number too wide for the field throws ValueError.
     Value fitted(const Value& value) const;
+    /// The same for a key, which must come through whole: text that the width would cut, or a number that the
+    /// decimals would round, throws ValueError, since the key would then name another record or merge two.
+    Value fittedWhole(const Value& value) const;
 
     friend bool operator==(const Field&, const Field&) = default;
 };

@@ -8,6 +8,10 @@ bool isIdentical(const Value& left, const Value& right) {
     return left == right;
 }
 
+ValueError incomingRowError(const QString& table, qint64 number, const Error& error) {
+    return ValueError(QString("%1 的第 %2 筆資料無法轉入: %3").arg(table.toUpper()).arg(number).arg(error.message()));
+}
+
 Row::Row(std::shared_ptr<const Columns> columns)
     : columns_(std::move(columns)), values_(*columns_->emptyValues()), original_(columns_->emptyValues()) {}
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/store/field.h"
+#include "platform/values/error.h"
 
 #include <memory>
 
@@ -64,5 +65,9 @@ private:
     std::shared_ptr<const Values> original_; ///< Made at the first change.
     RowId id_ = 0;
 };
+
+/// The failure of a row that comes in from outside, named by its table and its number there, so that whoever holds
+/// the source finds it: "CTM 的第 3 筆資料無法轉入: ...".
+ValueError incomingRowError(const QString& table, qint64 number, const Error& error);
 
 } // namespace nv

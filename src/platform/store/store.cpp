@@ -24,6 +24,23 @@ Value asStored(const Value& value, const Field& own, const Field& stored) {
     return sameType ? value : stored.fitted(value);
 }
 
+/// The same for a value that is to be stored. A key is never cut: cut, it would name another record, or make two
+/// of the rows that come in one.
+Value asStored(const TableDefinition& table, const Value& value, const Field& own, const Field& stored) {
+    if (!table.isKey(stored.name))
+        return asStored(value, own, stored);
+    const bool sameType = own.type == stored.type && own.width == stored.width && own.decimals == stored.decimals;
+    return sameType ? value : stored.fittedWhole(value);
+}
+
+/// A value of the field, which a text is only without a NUL: the files would keep it and the server end the text
+/// there. Refused here, the field is named.
+const Value& storable(const Field& field, const Value& value) {
+    if (value.kind() == Value::Kind::Text && value.text().contains(QChar(0)))
+        throw ValueError(QString("欄位 %1 中有資料庫無法存放的字元 NUL").arg(field.name));
+    return value;
+}
+
 /// One value for each of the table's fields, in order: the row's own where it has the field, else the empty one.
 Values storedValues(const TableDefinition& table, const Row& row) {
     const Columns& fields = *table.columns;
@@ -32,9 +49,9 @@ Values storedValues(const TableDefinition& table, const Row& row) {
     for (int index = 0; index < fields.count(); ++index) {
         const Field& field = fields.at(index);
         if (&row.columns() == &fields)
-            values.push_back(row.at(index));
+            values.push_back(storable(field, row.at(index)));
         else if (const int own = row.columns().indexOf(field.name); own >= 0)
-            values.push_back(asStored(row.at(own), row.columns().at(own), field));
+            values.push_back(storable(field, asStored(table, row.at(own), row.columns().at(own), field)));
         else
             values.push_back(field.emptyValue());
     }
@@ -197,6 +214,16 @@ Row Store::newRow(const QString& table) const {
     return Row(catalogue().table(table).columns);
 }
 
+void Store::assign(const QString& table, Row& row, const Row& source) const {
+    const TableDefinition& definition = catalogue().table(table);
+    for (int index = 0; index < row.columns().count(); ++index) {
+        const Field& field = row.columns().at(index);
+        const int from = source.columns().indexOf(field.name);
+        if (from >= 0)
+            row.setAt(index, asStored(definition, source.at(from), source.columns().at(from), field));
+    }
+}
+
 void Store::insert(const QString& table, Row& row) {
     const TableDefinition& definition = catalogue().table(table);
     row.markStored(engine().insert(definition, storedValues(definition, row)));
@@ -225,7 +252,8 @@ void Store::update(const QString& table, Row& row, OnConflict conflict) {
         const Field& field = row.columns().at(own);
         if (row.isChangedAt(own) && definition.columns->has(field.name)) {
             assignments << sql::quoted(field.name) + " = ?";
-            parameters.push_back(asStored(row.at(own), field, definition.columns->field(field.name)));
+            parameters.push_back(
+                storable(field, asStored(definition, row.at(own), field, definition.columns->field(field.name))));
         }
     }
     if (!assignments.isEmpty()) {

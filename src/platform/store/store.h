@@ -141,6 +141,10 @@ public:
 
     /// An empty row of the table, to fill and insert.
     Row newRow(const QString& table) const;
+    /// Gives `row`, a row of `table`, the fields that `source` shares with it by name, as the table stores them. A
+    /// key that would not come whole throws ValueError, which names the field: rows from outside are matched and
+    /// stored by the key that the table holds.
+    void assign(const QString& table, Row& row, const Row& source) const;
     /// Stores the fields that `row` and the table share by name, and marks the row as stored. A rollback does not
     /// take the mark back: rows that must be saved again after a failure belong in a View.
     ///

@@ -20,9 +20,29 @@ QByteArray toCsv(const RowList& rows, CsvUse use = CsvUse::Data);
 /// Replaces the file wholly or not at all.
 void writeCsv(const QString& path, const RowList& rows, CsvUse use = CsvUse::Data);
 
-/// The first line holds headings and is passed over, as are empty lines and cells beyond the fields.
+enum class TextLayout {
+    Csv,        ///< The first line holds headings and is passed over, as are empty lines and cells beyond the fields.
+    FixedWidth, ///< Each field takes its width in Big5 bytes; a date takes 8 and a truth value 1. A line may end early.
+};
+
+/// Reads a file's rows one at a time, holding only a piece of the file, so that a file of any size is read in little
+/// memory. Its encoding is found from the whole file, which is read through once for it.
+class TextRows {
+public:
+    TextRows(const QString& path, TextLayout layout, std::vector<Field> fields);
+    ~TextRows();
+
+    const std::shared_ptr<const Columns>& columns() const;
+    /// Nothing at the end. Throws FileError, which names the line.
+    std::optional<Row> next();
+
+private:
+    struct Reading;
+    std::unique_ptr<Reading> reading_;
+};
+
+/// All the rows of a file at once.
 Cursor readCsv(const QString& path, std::vector<Field> fields);
-/// Each field takes its width in Big5 bytes; a date takes 8 and a truth value 1. A line may end early.
 Cursor readFixedWidth(const QString& path, std::vector<Field> fields);
 
 /// What `text` means in `field`. A date is 20050222, 2005/2/22 or 2/22/2005, or has the ROC year: 94.2.22.

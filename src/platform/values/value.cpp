@@ -3,6 +3,7 @@
 #include "platform/values/big5.h"
 #include "platform/values/error.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace nv {
@@ -76,6 +77,10 @@ std::weak_ordering operator<=>(const Value& left, const Value& right) {
         return std::get<bool>(left.held_) <=> std::get<bool>(right.held_);
     }
     return std::weak_ordering::equivalent;
+}
+
+bool holdsControlCharacter(QStringView text) {
+    return std::ranges::any_of(text, [](QChar character) { return character < ' ' && !character.isSpace(); });
 }
 
 } // namespace nv

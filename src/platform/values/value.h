@@ -48,4 +48,8 @@ private:
 
 using Values = std::vector<Value>;
 
+/// Whether the text holds a control character other than white space. None is text that a clerk could type, and
+/// NUL is one that the stores cannot hold alike: the files keep it, the server ends the text there.
+bool holdsControlCharacter(QStringView text);
+
 } // namespace nv

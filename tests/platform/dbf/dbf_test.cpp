@@ -1,5 +1,6 @@
 #include "platform/dbf/dbf.h"
 #include "platform/os/replace_file.h"
+#include "platform/values/big5.h"
 #include "support/printing.h"
 #include "support/programs.h"
 
@@ -131,6 +132,31 @@ void overwrite(const QString& path, const QByteArray& content) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(content);
+}
+
+TEST_F(Dbf, AControlByteInsideATextIsRefusedNamingItsRowAndFieldButNulsThatFillAFieldAreNot) {
+    const auto marked = [](char mark) { return big5::encode(u"林") + mark + big5::encode(u"美華"); };
+    Cursor rows = Cursor::of({"name C(12)", "rem M"});
+    rows.append().set("name", "許功蓋").set("rem", "備註");
+    rows.append().set("name", "林X美華").set("rem", "第二行林Y美華");
+    writeDbf(path, rows);
+    const QByteArray table = os::readFile(path), memos = os::readFile(memoPath);
+    struct Case {
+        QString file;
+        QByteArray whole;
+        char from, to;
+        const char* refusal;
+    };
+    for (const Case& each : {Case{path, table, 'X', '\0', "第 2 筆,欄位 name: 有無法辨識的字元"},
+                             Case{path, table, 'X', '\x1B', "第 2 筆,欄位 name: 有無法辨識的字元"},
+                             Case{memoPath, memos, 'Y', '\0', "第 2 筆,欄位 rem: 有無法辨識的字元"}}) {
+        overwrite(each.file, QByteArray(each.whole).replace(marked(each.from), marked(each.to)));
+        EXPECT_THAT([&] { readDbf(path); }, ThrowsMessage<FileError>(HasSubstr(each.refusal))) << each.refusal;
+        overwrite(each.file, each.whole);
+    }
+    const QByteArray name = big5::encode(u"許功蓋");
+    overwrite(path, QByteArray(table).replace(name + "      ", name + QByteArray(6, '\0')));
+    EXPECT_EQ(dump(readDbf(path)), "許功蓋|備註\n林X美華|第二行林Y美華");
 }
 
 TEST_F(Dbf, AFileCutShortIsAnError) {

@@ -5,6 +5,9 @@
 namespace nv::test {
 namespace {
 
+using testing::HasSubstr;
+using testing::ThrowsMessage;
+
 using StoreValues = Shop;
 
 TEST_F(StoreValues, TextSortsByBig5InSqlAndInMemoryAlike) {
@@ -201,12 +204,34 @@ TEST_F(StoreValues, ExpressionsAndNullsReadAsPlainValues) {
     EXPECT_EQ(listed(rows, "next"), "0,8");
 }
 
-TEST_F(StoreValues, ARowOfOtherFieldsIsFittedToTheTable) {
-    Cursor work = Cursor::of({"no C(20)", "amount N(30,6)", "other L"});
-    store.insert("bill", work.append().set("no", "a許功蓋").set("amount", "1.00005"_dec));
-    EXPECT_EQ(stored("bill", "no"), "a許功");
+TEST_F(StoreValues, ARowOfOtherFieldsIsFittedToTheTableButItsKeysComeWhole) {
+    Cursor work = Cursor::of({"no C(20)", "name C(20)", "amount N(30,6)", "other L"});
+    store.insert("bill", work.append().set("no", "A1    ").set("name", "a許功蓋許功").set("amount", "1.00005"_dec));
+    EXPECT_EQ(stored("bill", "no"), "A1");
+    EXPECT_EQ(stored("bill", "name"), "a許功蓋許");
     EXPECT_EQ(stored("bill", "amount"), "1.0001");
     EXPECT_THROW(store.insert("bill", work.append().set("amount", "100000000000"_dec)), ValueError);
+    // Cut, these keys would be one bill, and the first an existing one.
+    for (const QString key : {"A00001X", "a許功蓋"}) {
+        EXPECT_THAT([&] { store.insert("bill", work.append().set("no", key)); },
+                    ThrowsMessage<ValueError>(HasSubstr("欄位 no 的內容「" + key.toStdString() + "」超過 6 個字元")));
+        Row into = store.newRow("bill");
+        EXPECT_THROW(store.assign("bill", into, work.current()), ValueError);
+    }
+    EXPECT_EQ(store.selectValue("SELECT count(*) FROM bill"), Value(1));
+}
+
+TEST_F(StoreValues, ATextWithANulIsRefusedAlikeOnBothStoresAndNothingIsStored) {
+    addBill("A", "王小明");
+    const QString nul = QString("林") + QChar(0) + "X美華";
+    EXPECT_THAT([&] { addBill("B", nul); },
+                ThrowsMessage<ValueError>(HasSubstr("欄位 name 中有資料庫無法存放的字元 NUL")));
+    Row bill = store.find("bill", "no", "A").value();
+    EXPECT_THAT([&] { store.update("bill", bill.set("rem", nul)); },
+                ThrowsMessage<ValueError>(HasSubstr("欄位 rem 中有")));
+    EXPECT_THROW(store.execute("UPDATE bill SET name = ?", {nul}), ValueError);
+    EXPECT_EQ(listed(store.select("SELECT no, name, rem FROM bill"), "name"), "王小明");
+    EXPECT_TRUE(store.find("bill", "no", "A")->isBlank("rem"));
 }
 
 TEST_F(StoreValues, FaultyCallsAreRefused) {

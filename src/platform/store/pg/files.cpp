@@ -36,6 +36,16 @@ QStringList sharedFields(const Columns& rows, const TableDefinition& table) {
     return shared;
 }
 
+/// A value of a file's row as the server stores it. The files may hold a NUL in a text, which the server cannot:
+/// rather than the text cut there, the load stops, naming the row, and stores nothing.
+Value carried(const TableDefinition& table, const Field& field, const Row& row) {
+    Value value = field.fitted(row[field.name]);
+    if (field.isText() && value.text().contains(QChar(0)))
+        throw incomingRowError(table.name, row.id(),
+                               ValueError(QString("欄位 %1 中有資料庫伺服器無法存放的字元 NUL").arg(field.name)));
+    return value;
+}
+
 void writeTable(const Rows& rows, const TableDefinition& table, sql::Connection& file) {
     if (rows.count() == 0)
         return;
@@ -93,7 +103,7 @@ void ServerEngine::copyInto(const QString& schema, const TableDefinition& table,
         for (const Row& row : batch) {
             values.push_back(row.id());
             for (const QString& field : fields)
-                values.push_back(table.columns->field(field).fitted(row[field]));
+                values.push_back(carried(table, table.columns->field(field), row));
         }
         // Sent without waiting, inside the load's transaction: a refused one fails the statement after it, and so
         // the whole load, as it would have failed itself.

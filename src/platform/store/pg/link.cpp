@@ -1,6 +1,7 @@
 #include "platform/store/pg/link.h"
 
 #include "platform/store/pg/orders.h"
+#include "platform/store/sql/text.h"
 #include "platform/store/sql/tokens.h"
 
 #include "platform/store/store.h"
@@ -60,7 +61,7 @@ QByteArray parameterText(const Value& value) {
     case Value::Kind::Logical:
         return value.flag() ? "1" : "0";
     default:
-        return value.text().toUtf8();
+        return sql::parameterBytes(value.text());
     }
 }
 

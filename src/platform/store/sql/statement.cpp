@@ -11,7 +11,7 @@ namespace {
 int bindText(sqlite3_stmt* statement, int position, const QString& text) {
     if (text.isEmpty())
         return sqlite3_bind_text(statement, position, "", 0, SQLITE_STATIC);
-    const QByteArray bytes = text.toUtf8();
+    const QByteArray bytes = parameterBytes(text);
     return sqlite3_bind_text64(statement, position, bytes.constData(), bytes.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 

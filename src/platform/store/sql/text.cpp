@@ -1,5 +1,7 @@
 #include "platform/store/sql/text.h"
 
+#include "platform/values/error.h"
+
 #include <QRegularExpression>
 
 namespace nv::sql {
@@ -44,6 +46,13 @@ QString quoted(const QString& name) {
 
 QString qualified(const QString& table, const QString& field) {
     return quoted(table) + '.' + quoted(field);
+}
+
+QByteArray parameterBytes(const QString& text) {
+    if (text.contains(QChar(0)))
+        throw ValueError(
+            QString("文字「%1」中有資料庫無法存放的字元 NUL").arg(QString(text).replace(QChar(0), ' ').left(40)));
+    return text.toUtf8();
 }
 
 QString placeholders(int count) {

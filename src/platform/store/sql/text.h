@@ -15,6 +15,9 @@ QString quoted(const QString& name);
 QString qualified(const QString& table, const QString& field);
 /// "?, ?, ?"
 QString placeholders(int count);
+/// The text of a parameter as UTF-8. A NUL in it throws ValueError on both stores alike: the files would keep it and
+/// the server end the text there.
+QByteArray parameterBytes(const QString& text);
 
 /// The field that a column's declared type stands for; nothing for a type that is not one of ours.
 std::optional<Field> declaredField(const QString& name, const QString& declaredType);
