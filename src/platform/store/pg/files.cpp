@@ -77,7 +77,7 @@ void ServerEngine::snapshot(const QString& folder) {
         throw;
     }
     for (const QString& copy : copies)
-        DatabaseFile(copy).checkIntegrity();
+        DatabaseFile(copy).checkCopy();
     replacement.commit();
 }
 
