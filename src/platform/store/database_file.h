@@ -25,8 +25,13 @@ public:
     /// false.
     void scan(const QString& table, const std::function<bool(const Row&)>& visit);
 
-    /// Reads every page and index, and throws when something is damaged.
+    /// Reads every page and index, and throws when something is damaged. It seeks each row's entry in each index,
+    /// comparing texts in Big5 order: the time grows faster than the file, and at a million customers it is most of
+    /// an hour's maintenance.
     void checkIntegrity();
+    /// Reads every page once, and checks each index against its table by what they hold, without a seek; throws
+    /// when something is damaged. Its time grows with the file, as a copy's does: the check of a backup.
+    void checkCopy();
 
 private:
     QString path_;

@@ -1,7 +1,6 @@
 #include "platform/store/pg/link.h"
 #include "platform/store/transactions.h"
 
-#include <QDeadlineTimer>
 #include <QScopeGuard>
 
 #include <sqlite3.h>
@@ -77,18 +76,11 @@ std::vector<Row> manyNotes(Store& store, int count, int repeatedAt = -1) {
 TEST_F(Transactions, ATableThatACommitFilledIsMeasuredBesideTheStationNotOnItsWay) {
     if (!onServer())
         GTEST_SKIP() << "Only a server plans its reads by what it has measured of a table.";
-    // -1 until the table has been measured, then the rows it found.
-    const auto measured = [&] {
-        return store.selectValue("SELECT reltuples::bigint FROM pg_class WHERE oid = 'note'::regclass");
-    };
     std::vector<Row> notes = manyNotes(store, 2500);
     Transaction transaction(store);
     store.insertAll("note", notes);
     EXPECT_EQ(roundTripsOf([&] { transaction.commit(); }), 1u);
-    const QDeadlineTimer deadline(10s);
-    while (measured() != Value(2500) && !deadline.hasExpired())
-        std::this_thread::sleep_for(20ms);
-    EXPECT_EQ(measured(), Value(2500));
+    EXPECT_EQ(measuredRows(store, "note", 2500), 2500);
 }
 
 TEST_F(Transactions, RowsInsertedAllAtOnceAreStoredInOrderWholeOrNotAtAll) {

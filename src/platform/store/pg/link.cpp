@@ -534,41 +534,6 @@ Result Link::copyIn(const QString& sql, const QByteArray& data) {
     return check(std::move(result), sql);
 }
 
-void Link::copyOut(const QString& sql, const std::function<void(QByteArrayView row)>& visit) {
-    if (!awaited_.empty())
-        collect();
-    pg_conn* connection = handle_.get();
-    waited();
-    if (PQsendQuery(connection, sql.toUtf8().constData()) != 1)
-        lose(sql);
-    Result started = nextResult(sql);
-    if (!started || PQresultStatus(started.get()) != PGRES_COPY_OUT) {
-        while (nextResult(sql)) {
-        }
-        check(std::move(started), sql);
-        return;
-    }
-    for (;;) {
-        char* row = nullptr;
-        // 1: what has come is handed over, and nothing is waited for here; the wait below is bounded.
-        const int length = PQgetCopyData(connection, &row, 1);
-        if (length > 0) {
-            const std::unique_ptr<char, void (*)(void*)> owned(row, PQfreemem);
-            visit(QByteArrayView(row, length));
-        } else if (length == 0) {
-            await(false, sql);
-            if (PQconsumeInput(connection) != 1)
-                lose(sql);
-        } else {
-            break;
-        }
-    }
-    Result result = nextResult(sql);
-    while (nextResult(sql)) {
-    }
-    check(std::move(result), sql);
-}
-
 void Link::settle() {
     collect();
 }

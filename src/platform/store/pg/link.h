@@ -57,9 +57,6 @@ public:
     /// Runs `sql`, a COPY ... FROM STDIN, with `data`, rows in the server's text format. What was sent before is
     /// waited for first.
     Result copyIn(const QString& sql, const QByteArray& data);
-    /// Runs `sql`, a COPY ... TO STDOUT, and hands over each row in the server's text format as it comes, so that
-    /// no more than a row is held at once. What was sent before is waited for first.
-    void copyOut(const QString& sql, const std::function<void(QByteArrayView row)>& visit);
     /// Reads the answers to what was sent, and throws the first failure among them.
     void settle();
     /// Runs statements of our own, without parameters or preparation; several may be joined by ';'. What was sent

@@ -12,8 +12,6 @@ constexpr std::size_t fewestRows = 1000;
 /// The share of a table's rows that must have come since it was measured: the server's own daemon waits for as much
 /// before it measures a table again, but only a while after.
 constexpr double shareOfRows = 0.1;
-/// Measuring a table of millions of rows reads a sample of its pages; nothing is waiting for it.
-constexpr std::chrono::minutes measuring{30};
 
 } // namespace
 
@@ -61,7 +59,8 @@ void Measurer::work() {
                 link.reset();
                 link = std::make_unique<Link>(address_, QSet<QString>{}, Link::Waits::Aside);
             }
-            const Link::Patience patience(*link, measuring);
+            // The server reads a sample of the table's pages, of the same size whatever the table's: it answers within
+            // the link's usual bound, for which the station waits when it closes.
             const QString quoted = QString(table).replace('\'', "''");
             // -1 for a table never measured, and rows that its last measure found otherwise.
             const Result found = link->command(

@@ -479,6 +479,7 @@ QString ServerEngine::inBig5Order(const QString& term) const {
 }
 
 void ServerEngine::reindex() {
+    const Link::Patience patience(link_, maintenanceBound);
     for (const DatabaseDefinition& database : catalogue_.databases)
         for (const TableDefinition& table : database.tables)
             link_.command("REINDEX TABLE " + sql::quoted(schemaOf(database)) + '.' + sql::quoted(table.name));
@@ -486,6 +487,7 @@ void ServerEngine::reindex() {
 
 void ServerEngine::pack() {
     // VACUUM gives the room back to the table without locking it; FULL would give it back to the disk.
+    const Link::Patience patience(link_, maintenanceBound);
     for (const DatabaseDefinition& database : catalogue_.databases)
         for (const TableDefinition& table : database.tables)
             link_.command("VACUUM " + sql::quoted(schemaOf(database)) + '.' + sql::quoted(table.name));

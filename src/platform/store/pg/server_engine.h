@@ -61,6 +61,10 @@ private:
         ServerEngine& engine_;
     };
 
+    /// The longest that maintenance of a whole table (rebuilding its indexes, packing it, loading it) works before it
+    /// answers, at tens of millions of rows; the operating system's watch over the link finds a dead one all the same.
+    static constexpr std::chrono::milliseconds maintenanceBound = std::chrono::hours(1);
+
     void startSession();
     void makeAbsentSchemas();
     /// Makes the functions that both stores provide, or brings those of an earlier version up to date.
