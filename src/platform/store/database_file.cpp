@@ -63,6 +63,15 @@ void DatabaseFile::checkIntegrity() {
 }
 
 void DatabaseFile::checkCopy() {
+    // The check walks the file's trees, whose pages lie all over it: read from the disk in that order, one page at a
+    // time, the copy of a million customers took six minutes where reading it end to end takes half of one. Read so
+    // first, the file is walked in the system's cache wherever memory holds it.
+    if (QFile file(path_); file.open(QIODevice::ReadOnly)) {
+        constexpr qint64 piece = 4 << 20;
+        std::vector<char> buffer(piece);
+        while (file.read(buffer.data(), piece) > 0) {
+        }
+    }
     {
         // Every page, the free ones too, and the order of the rows in each table: no index is sought.
         sql::Statement statement(*connection_, "PRAGMA quick_check(1)");
