@@ -21,6 +21,19 @@ const Job firstScreen("browse-100k-by-name", [] {
     return Result{fastest([&] { showInNameOrder(browser); }), fastest(bareSort)};
 });
 
+/// The same first screen at a million customers against ten thousand, on the kept offices, which it only reads.
+const Job firstScreenOfMillion("browse-1m-by-name-vs-10k", [] {
+    const SharedOffice many = sharedSampleOffice(1'000'000);
+    const SharedOffice few = sharedSampleOffice(10'000);
+    test::Office manyOffice(many.folder, many.database);
+    test::Office fewOffice(few.folder, few.database);
+    test::Clerk manyClerk(manyOffice);
+    test::Clerk fewClerk(fewOffice);
+    test::Window manyBrowser = manyClerk.open("lookctmbrs");
+    test::Window fewBrowser = fewClerk.open("lookctmbrs");
+    return fastestByTurns([&] { showInNameOrder(manyBrowser); }, [&] { showInNameOrder(fewBrowser); });
+});
+
 /// The peak resident memory of the whole process from the opening of the office, against its limit.
 const Job memory(
     "browse-100k-megabytes",
