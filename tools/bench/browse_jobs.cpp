@@ -34,6 +34,29 @@ const Job firstScreenOfMillion("browse-1m-by-name-vs-10k", [] {
     return fastestByTurns([&] { showInNameOrder(manyBrowser); }, [&] { showInNameOrder(fewBrowser); });
 });
 
+/// A quick find, five screens down from the row found, the end and the beginning again, each to the painted screen:
+/// a million customers against ten thousand.
+const Job movesInMillion("browse-1m-find-and-move-vs-10k", [] {
+    const SharedOffice many = sharedSampleOffice(1'000'000);
+    const SharedOffice few = sharedSampleOffice(10'000);
+    test::Office manyOffice(many.folder, many.database);
+    test::Office fewOffice(few.folder, few.database);
+    test::Clerk manyClerk(manyOffice);
+    test::Clerk fewClerk(fewOffice);
+    test::Window manyBrowser = manyClerk.open("lookctmbrs");
+    test::Window fewBrowser = fewClerk.open("lookctmbrs");
+    showInNameOrder(manyBrowser);
+    showInNameOrder(fewBrowser);
+    const auto findAndMove = [](test::Window& browser) {
+        browser.type("quickfind", "陳").key(Qt::Key_Return).form().grab();
+        for (int screen = 0; screen < 5; ++screen)
+            browser.key(Qt::Key_PageDown).form().grab();
+        browser.key(Qt::Key_End).form().grab();
+        browser.key(Qt::Key_Home).form().grab();
+    };
+    return fastestByTurns([&] { findAndMove(manyBrowser); }, [&] { findAndMove(fewBrowser); });
+});
+
 /// The peak resident memory of the whole process from the opening of the office, against its limit.
 const Job memory(
     "browse-100k-megabytes",

@@ -168,12 +168,10 @@ struct PagedRows::Pages {
     }
 
     /// How many rows meet the condition, counted up to `most`.
-    int countOf(const nv::Query& condition, int most) {
+    nv::Query counting(const nv::Query& condition, int most) const {
         const QString counted =
             sql::selection(table, {}, join, whereWith(condition.sql)) + " LIMIT " + QString::number(most);
-        return static_cast<int>(
-            store.selectValue("SELECT count(*) FROM (" + counted + ") counted", parametersWith(condition.parameters))
-                .integer());
+        return {"SELECT count(*) AS counted FROM (" + counted + ") listed", parametersWith(condition.parameters)};
     }
 
     /// The first screen and, with it, the table's estimate: one wait for a server.
@@ -301,28 +299,35 @@ struct PagedRows::Pages {
 
     /// Reads the rows from the first that meets the condition on, and gives the place of that one.
     std::optional<int> placeFirstOf(const nv::Query& condition) {
-        std::vector<Row> read = this->read(condition, Way::Forward);
+        // The rows that meet the condition are those from the first on, so the rows before it are those that do not:
+        // the rows and both counts go together, in one wait for a server.
+        const nv::Query unmet{"NOT (" + condition.sql + ')', condition.parameters};
+        std::vector<Cursor> found =
+            store.selectTogether({reading(condition, Way::Forward, pageSize), counting(unmet, countedPlaces),
+                                  counting(condition, countedPlaces)});
+        std::vector<Row> read = rowsOf(std::move(found[0]), Way::Forward);
         if (read.empty())
             return std::nullopt;
-        const RowId id = read.front().id();
-        if (const auto known = placeInRows(id))
+        if (const auto known = placeInRows(read.front().id()))
             return known;
+        const auto counted = [&](const Cursor& cursor) { return static_cast<int>(cursor.at(0)["counted"].integer()); };
+        const int before = counted(found[1]), after = counted(found[2]);
         const bool reachedEnd = static_cast<int>(read.size()) < pageSize;
-        if (const int before = countOf(beyond(id, Way::Backward, false), countedPlaces); before < countedPlaces) {
+        if (before < countedPlaces) {
             replace(std::move(read), before, true);
             noteEnd(reachedEnd);
             return first;
         }
-        const int after = countOf(beyond(id, Way::Forward, true), countedPlaces);
-        // At least `countedPlaces` rows come before it.
-        if (const int least = countedPlaces + std::min(after, countedPlaces) + pageSize; count < least) {
-            count = least;
-            endCounted = false;
+        if (after < countedPlaces) {
+            // Measured from the end: the count is at least what was counted.
+            count = std::max(count, countedPlaces + after);
+            replace(std::move(read), count - after, countExact);
+            endCounted = true;
+        } else {
+            count = std::max(count, 2 * countedPlaces + pageSize);
+            endCounted = endCounted && countExact;
+            replace(std::move(read), std::clamp(count / 2, countedPlaces, count - countedPlaces - pageSize), false);
         }
-        const int place = after < countedPlaces
-                              ? count - after
-                              : std::clamp(count / 2, countedPlaces, count - countedPlaces - pageSize);
-        replace(std::move(read), place, countExact && after < countedPlaces);
         noteEnd(reachedEnd);
         return first;
     }
