@@ -21,32 +21,30 @@ const Job firstScreen("browse-100k-by-name", [] {
     return Result{fastest([&] { showInNameOrder(browser); }), fastest(bareSort)};
 });
 
-/// The same first screen at a million customers against ten thousand, on the kept offices, which it only reads.
+/// The customer browse window on a kept sample office, which it only reads.
+struct SharedBrowser {
+    explicit SharedBrowser(int customers)
+        : shared(sharedSampleOffice(customers)), office(shared.folder, shared.database), clerk(office),
+          window(clerk.open("lookctmbrs")) {}
+
+    SharedOffice shared;
+    test::Office office;
+    test::Clerk clerk;
+    test::Window window;
+};
+
+/// The same first screen at a million customers against ten thousand.
 const Job firstScreenOfMillion("browse-1m-by-name-vs-10k", [] {
-    const SharedOffice many = sharedSampleOffice(1'000'000);
-    const SharedOffice few = sharedSampleOffice(10'000);
-    test::Office manyOffice(many.folder, many.database);
-    test::Office fewOffice(few.folder, few.database);
-    test::Clerk manyClerk(manyOffice);
-    test::Clerk fewClerk(fewOffice);
-    test::Window manyBrowser = manyClerk.open("lookctmbrs");
-    test::Window fewBrowser = fewClerk.open("lookctmbrs");
-    return fastestByTurns([&] { showInNameOrder(manyBrowser); }, [&] { showInNameOrder(fewBrowser); });
+    SharedBrowser many(1'000'000), few(10'000);
+    return fastestByTurns([&] { showInNameOrder(many.window); }, [&] { showInNameOrder(few.window); });
 });
 
 /// A quick find, five screens down from the row found, the end and the beginning again, each to the painted screen:
 /// a million customers against ten thousand.
 const Job movesInMillion("browse-1m-find-and-move-vs-10k", [] {
-    const SharedOffice many = sharedSampleOffice(1'000'000);
-    const SharedOffice few = sharedSampleOffice(10'000);
-    test::Office manyOffice(many.folder, many.database);
-    test::Office fewOffice(few.folder, few.database);
-    test::Clerk manyClerk(manyOffice);
-    test::Clerk fewClerk(fewOffice);
-    test::Window manyBrowser = manyClerk.open("lookctmbrs");
-    test::Window fewBrowser = fewClerk.open("lookctmbrs");
-    showInNameOrder(manyBrowser);
-    showInNameOrder(fewBrowser);
+    SharedBrowser many(1'000'000), few(10'000);
+    showInNameOrder(many.window);
+    showInNameOrder(few.window);
     const auto findAndMove = [](test::Window& browser) {
         browser.type("quickfind", "陳").key(Qt::Key_Return).form().grab();
         for (int screen = 0; screen < 5; ++screen)
@@ -54,7 +52,7 @@ const Job movesInMillion("browse-1m-find-and-move-vs-10k", [] {
         browser.key(Qt::Key_End).form().grab();
         browser.key(Qt::Key_Home).form().grab();
     };
-    return fastestByTurns([&] { findAndMove(manyBrowser); }, [&] { findAndMove(fewBrowser); });
+    return fastestByTurns([&] { findAndMove(many.window); }, [&] { findAndMove(few.window); });
 });
 
 /// The peak resident memory of the whole process from the opening of the office, against its limit.
