@@ -82,7 +82,10 @@ int SortedRows::seek(const QString& typed) const {
         return PagedRows::seek(shownDate(field.name, format_) + " >= ?", {wanted});
     if (!field.isText())
         return PagedRows::seek(field.name + " >= ?", {wanted});
-    const QString key = entry_.bytes > 0 ? QString("cut(%1, %2)").arg(field.name).arg(entry_.bytes) : field.name;
+    // A key cut to its first bytes is at or after a typed text no longer than those exactly when the whole field is,
+    // which its index answers.
+    const bool cut = entry_.bytes > 0 && big5::width(wanted.text()) > entry_.bytes;
+    const QString key = cut ? QString("cut(%1, %2)").arg(field.name).arg(entry_.bytes) : field.name;
     return PagedRows::seek(store_.inBig5Order(key) + " >= " + store_.inBig5Order("?"), {wanted});
 }
 
