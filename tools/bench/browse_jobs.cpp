@@ -36,7 +36,10 @@ struct SharedBrowser {
 /// The same first screen at a million customers against ten thousand.
 const Job firstScreenOfMillion("browse-1m-by-name-vs-10k", [] {
     SharedBrowser many(1'000'000), few(10'000);
-    return fastestByTurns([&] { showInNameOrder(many.window); }, [&] { showInNameOrder(few.window); });
+    Result result = fastestByTurns([&] { showInNameOrder(many.window); }, [&] { showInNameOrder(few.window); });
+    // The screen and the count's estimate go together.
+    result.trips = RoundTrips{roundTripsOf([&] { showInNameOrder(many.window); }), 1};
+    return result;
 });
 
 /// A quick find, five screens down from the row found, the end and the beginning again, each to the painted screen:
