@@ -361,10 +361,11 @@ const Row& PagedRows::at(int index) const {
     const int shifted = pages_->shifted;
     pages_->reach(index);
     index += pages_->shifted - shifted;
-    // An estimated count may promise more rows than there are: the last stands in for them.
-    index = std::clamp(index - pages_->first, 0, static_cast<int>(pages_->rows.size()) - 1);
+    // Every row may have gone meanwhile.
     if (pages_->rows.empty())
         throw std::out_of_range("PagedRows::at");
+    // An estimated count may promise more rows than there are: the last stands in for them.
+    index = std::clamp(index - pages_->first, 0, static_cast<int>(pages_->rows.size()) - 1);
     return pages_->rows[index];
 }
 
