@@ -9,13 +9,15 @@ namespace nv::bench {
 namespace {
 
 /// The milliseconds of the quicker of `runs` backups of the sample office of that many customers, each into a folder
-/// of its own. Measured once for each size in each kind of store.
+/// of its own. A backup changes no row, so the kept office is read where it lies. Measured once for each size in each
+/// kind of store.
 double backupTime(int customers, int runs) {
     static std::map<std::pair<QString, int>, double> measured;
     const std::pair key(qEnvironmentVariable("NV_STORE") + qEnvironmentVariable("PGPORT"), customers);
     if (const auto known = measured.find(key); known != measured.end())
         return known->second;
-    test::Office office(sampleOffice(customers));
+    const SharedOffice shared = sharedSampleOffice(customers);
+    test::Office office(shared.folder, shared.database);
     const double least = fastest(
         [&] {
             const QTemporaryDir backup;
@@ -32,7 +34,8 @@ const Job backup1m("backup-1m-vs-10k", [] { return Result{backupTime(1'000'000, 
 /// The peak of memory of a backup, counted from the opened office: a table at a time, a batch of rows at a time.
 Result backupMegabytes(int customers) {
     constexpr double limit = 150;
-    test::Office office(sampleOffice(customers));
+    const SharedOffice shared = sharedSampleOffice(customers);
+    test::Office office(shared.folder, shared.database);
     forgetPeakMemory();
     const QTemporaryDir backup;
     office.store().snapshot(backup.path());
