@@ -19,16 +19,32 @@ build() {
     cmake --build --preset "$1" --parallel "$(nproc)" ${2:+--target "$2"}
 }
 
-# start_test_server [--tcp]
+# start_test_server [--tcp] [--keep FOLDER]
 # Starts a private, throwaway PostgreSQL cluster for the tests: a fresh folder, reachable only through a socket in
 # that folder, stopped and removed when the calling script ends. It exports the PG variables that libpq reads, and
 # NV_SERVER_DATA for the tests that restart the server. PostgreSQL refuses to run as root, so root runs it as the
 # system user that the postgresql package makes. With --tcp it listens on 127.0.0.1 instead, at a port that no one
-# else holds, for test programs that cannot reach a Unix socket; it trusts that address alone.
+# else holds, for test programs that cannot reach a Unix socket; it trusts that address alone. With --keep the
+# cluster lives in FOLDER, made there at the first start and only stopped at the end, so that what was loaded into it
+# stays for the next start: the bench keeps its office of a million customers so, 18 GB that take long to load.
 start_test_server() {
-    local bin as=() listen
+    local bin as=() listen tcp= kept=
+    while [ $# -gt 0 ]; do
+        case "$1" in
+        --tcp) tcp=1 ;;
+        --keep) kept=$(realpath -m "$2") && shift ;;
+        esac
+        shift
+    done
     bin=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1)
-    NV_SERVER_FOLDER=$(mktemp -d -t norvane-server-XXXXXX)
+    if [ -n "$kept" ]; then
+        mkdir -p "$kept"
+        NV_SERVER_FOLDER=$kept
+        NV_SERVER_KEPT=1
+    else
+        NV_SERVER_FOLDER=$(mktemp -d -t norvane-server-XXXXXX)
+        NV_SERVER_KEPT=
+    fi
     if [ "$(id -u)" = 0 ]; then
         chown postgres: "$NV_SERVER_FOLDER"
         as=(runuser -u postgres --)
@@ -37,8 +53,10 @@ start_test_server() {
         export PGUSER="$(id -un)"
     fi
     trap stop_test_server EXIT
-    "${as[@]}" "$bin/initdb" -D "$NV_SERVER_FOLDER/data" -U "$PGUSER" -A trust -E UTF8 --locale=C >/dev/null
-    if [ "${1:-}" = --tcp ]; then
+    if [ ! -f "$NV_SERVER_FOLDER/data/PG_VERSION" ]; then
+        "${as[@]}" "$bin/initdb" -D "$NV_SERVER_FOLDER/data" -U "$PGUSER" -A trust -E UTF8 --locale=C >/dev/null
+    fi
+    if [ -n "$tcp" ]; then
         printf 'local all all trust\nhost all all 127.0.0.1/32 trust\n' >"$NV_SERVER_FOLDER/data/pg_hba.conf"
         PGPORT=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
         listen="-c listen_addresses=127.0.0.1 -p $PGPORT"
@@ -56,7 +74,12 @@ start_test_server() {
 
 stop_test_server() {
     [ -n "${NV_SERVER_FOLDER:-}" ] || return 0
-    ${NV_SERVER_CONTROL} -D "$NV_SERVER_DATA" -m immediate -s stop || true
-    rm -rf "$NV_SERVER_FOLDER"
+    if [ -n "${NV_SERVER_KEPT:-}" ]; then
+        # What it holds must outlast it, so it is stopped as a server is, with everything written.
+        ${NV_SERVER_CONTROL} -D "$NV_SERVER_DATA" -m fast -s stop || true
+    else
+        ${NV_SERVER_CONTROL} -D "$NV_SERVER_DATA" -m immediate -s stop || true
+        rm -rf "$NV_SERVER_FOLDER"
+    fi
     NV_SERVER_FOLDER=
 }

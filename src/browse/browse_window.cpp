@@ -15,7 +15,10 @@ BrowseWindow::BrowseWindow(const Opening& opening, BrowseSetup setup)
     declareSortList();
     const Action choose = [this] { finish(grid_.key()); };
     body().fill(grid_.markerOnly().visibleRows(16).onChoose(choose));
-    footer().line({&note({}).showing([this] { return QString("共 %1 筆").arg(grid_.rowCount()); })},
+    // Until both ends of a long list have been read, its count is the table's estimate.
+    footer().line({&note({}).showing([this] {
+                      return QString(rows_->isCountExact() ? "共 %1 筆" : "約 %1 筆").arg(grid_.rowCount());
+                  })},
                   {&okButton(choose), &cancelButton()});
 
     grid_.view().clicked = [this, moveThere = grid_.view().clicked](int row, int column) {
@@ -60,6 +63,7 @@ void BrowseWindow::declareSortList() {
 
 void BrowseWindow::sortBy(const SortEntry& entry) {
     auto sorted = std::make_unique<SortedRows>(store(), setup_, entry, station().dateFormat());
+    sorted->renumbered([this](int places) { grid_.followShift(places); });
     grid_.setRows(*sorted);
     rows_ = std::move(sorted);
     const auto column = std::ranges::find(setup_.columns, entry.field, &ListColumn::field);

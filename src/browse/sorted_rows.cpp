@@ -28,6 +28,31 @@ QString orderOf(const Store& store, const BrowseSetup& setup, const SortEntry& e
     return store.inBig5Order(entry.bytes > 0 ? QString("cut(%1, %2)").arg(text).arg(entry.bytes) : text);
 }
 
+/// The date as the format shows it, from the stored "2025-06-16", as a text for the quick find to seek: the dates
+/// are ordered by that text.
+QString shownDate(const QString& field, DateFormat format) {
+    const QString year = QString("substr(%1, 1, 4)").arg(field), month = QString("substr(%1, 6, 2)").arg(field),
+                  day = QString("substr(%1, 9, 2)").arg(field);
+    QString shown;
+    switch (format) {
+    case DateFormat::Roc:
+        // The year less 1911, four digits wide: 2025 gives "0114".
+        shown = QString("substr(CAST(CAST(%1 AS INTEGER) + 8089 AS TEXT), 2) || '.' || %2 || '.' || %3")
+                    .arg(year, month, day);
+        break;
+    case DateFormat::MonthDayYear:
+        shown = month + " || '/' || " + day + " || '/' || " + year;
+        break;
+    case DateFormat::YearMonthDay:
+        shown = year + " || '/' || " + month + " || '/' || " + day;
+        break;
+    case DateFormat::DayMonthYear:
+        shown = day + " || '/' || " + month + " || '/' || " + year;
+        break;
+    }
+    return QString("(CASE WHEN %1 = '' THEN '' ELSE %2 END)").arg(field, shown);
+}
+
 QString selectList(const BrowseSetup& setup) {
     QString list = "*";
     for (const DerivedField& field : setup.derived)
@@ -45,32 +70,23 @@ QString digitsZeroed(QString text) {
 SortedRows::SortedRows(Store& store, const BrowseSetup& setup, const SortEntry& entry, DateFormat format)
     : PagedRows(store,
                 {.table = setup.table, .columns = selectList(setup), .orderBy = orderOf(store, setup, entry, format)}),
-      entry_(entry), format_(format) {}
+      store_(store), setup_(setup), entry_(entry), format_(format), order_(orderOf(store, setup, entry, format)) {}
 
 int SortedRows::seek(const QString& typed) const {
     const Value wanted = keyTypedAs(typed);
-    int low = 0;
-    for (int high = count(); low < high;) {
-        const int middle = std::midpoint(low, high);
-        // A row that another station has deleted has lost its key, so the next one speaks for it.
-        int probe = middle;
-        while (probe < high && !at(probe).isStored())
-            ++probe;
-        if (probe < high && keyOf(at(probe)) < wanted)
-            low = probe + 1;
-        else
-            high = middle;
-    }
-    while (low < count() && !at(low).isStored())
-        ++low;
-    return low;
-}
-
-Value SortedRows::keyOf(const Row& row) const {
-    const Value& value = row[entry_.field];
-    if (value.kind() == Value::Kind::Date)
-        return value.date().toString(format_);
-    return entry_.bytes > 0 ? big5::cut(value.text(), entry_.bytes) : value;
+    const auto derived = std::ranges::find(setup_.derived, entry_.field, &DerivedField::name);
+    if (derived != setup_.derived.end())
+        return PagedRows::seek(order_ + " >= " + store_.inBig5Order("?"), {wanted});
+    const Field& field = columns().field(entry_.field);
+    if (field.type == FieldType::Date)
+        return PagedRows::seek(shownDate(field.name, format_) + " >= ?", {wanted});
+    if (!field.isText())
+        return PagedRows::seek(field.name + " >= ?", {wanted});
+    // A key cut to its first bytes is at or after a typed text no longer than those exactly when the whole field is,
+    // which its index answers.
+    const bool cut = entry_.bytes > 0 && big5::width(wanted.text()) > entry_.bytes;
+    const QString key = cut ? QString("cut(%1, %2)").arg(field.name).arg(entry_.bytes) : field.name;
+    return PagedRows::seek(store_.inBig5Order(key) + " >= " + store_.inBig5Order("?"), {wanted});
 }
 
 Value SortedRows::keyTypedAs(const QString& typed) const {

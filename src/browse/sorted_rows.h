@@ -10,15 +10,17 @@ class SortedRows : public PagedRows {
 public:
     SortedRows(Store& store, const BrowseSetup& setup, const SortEntry& entry, DateFormat format);
 
-    /// The first row whose key equals `typed` or sorts after it; count() when there is none.
+    /// The first row whose key equals `typed` or sorts after it, sought in the store; count() when there is none.
     int seek(const QString& typed) const;
 
 private:
-    Value keyOf(const Row& row) const;
     Value keyTypedAs(const QString& typed) const;
 
+    Store& store_;
+    const BrowseSetup& setup_;
     SortEntry entry_;
     DateFormat format_;
+    QString order_;
 };
 
 } // namespace nv

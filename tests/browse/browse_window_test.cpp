@@ -4,6 +4,7 @@
 #include "sample_office/sample_office.h"
 #include "support/clerk.h"
 
+#include <QLabel>
 #include <QTemporaryDir>
 
 namespace nv::test {
@@ -13,6 +14,13 @@ using testing::ElementsAre;
 
 showgrid& gridOf(const Window& window) {
     return *window.form().controlsOf<showgrid>().front();
+}
+
+QStringList labels(const Window& window) {
+    QStringList texts;
+    for (const QLabel* label : window.form().findChildren<QLabel*>())
+        texts << label->text();
+    return texts;
 }
 
 Window find(Window window, const QString& text) {
@@ -98,6 +106,33 @@ TEST_F(Browsing, TheQuickFindLandsOnTheNearestKeyAlsoPastRowsDeletedMeanwhile) {
     office.store().execute("DELETE FROM docnote WHERE helpno BETWEEN '1150' AND '1250'");
     EXPECT_EQ(gridOf(find(window, "1100")).key(), Value("1100"));
     EXPECT_EQ(gridOf(find(window, "1200")).key(), Value("1251"));
+}
+
+/// A long list is read a screen at a time: a row found far into it stands at an estimated place, from which the
+/// rows around it are read on both ways, and its count is an estimate until both ends have been read.
+TEST_F(Browsing, ARowFoundFarIntoALongListIsReachedWithTheRowsAroundIt) {
+    constexpr int customers = 4500;
+    Transaction transaction(office.store());
+    for (int number = 0; number < customers; ++number)
+        office.add("ctm", {{"ctmno", QString("C%1").arg(number, 4, 10, QChar('0'))},
+                           {"ctmname", QString("N%1").arg(customers - 1 - number, 4, 10, QChar('0'))}});
+    transaction.commit();
+    office.store().execute("DELETE FROM ctm WHERE ctmno = 'C0000'");
+    Window window = clerk.ask("lookctmbrs").choose("sortby", "客戶名稱");
+    EXPECT_THAT(labels(window), testing::Contains(QString("約 %1 筆").arg(customers)));
+
+    for (const auto& [name, code] : {std::pair{"N2250", "C2249"}, {"N4497", "C0002"}, {"N0003", "C4496"}}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(gridOf(find(window, name)).key(), Value(code));
+        const QString before = QString("C%1").arg(QString(code).mid(1).toInt() + 1, 4, 10, QChar('0'));
+        EXPECT_EQ(gridOf(window.key(Qt::Key_Up)).key(), Value(before));
+        EXPECT_EQ(gridOf(window.key(Qt::Key_Down).key(Qt::Key_Down)).key(),
+                  Value(QString("C%1").arg(QString(code).mid(1).toInt() - 1, 4, 10, QChar('0'))));
+    }
+    EXPECT_EQ(gridOf(window.key(Qt::Key_Home)).key(), Value("C4499"));
+    EXPECT_EQ(gridOf(window.key(Qt::Key_End)).key(), Value("C0001"));
+    window.press("okbtn");
+    EXPECT_EQ(clerk.result(), Value("C0001"));
 }
 
 TEST_F(Browsing, TheSortedColumnIsAlikeInEveryRowWhereverTheCurrentRowIs) {

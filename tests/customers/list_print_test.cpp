@@ -1,3 +1,5 @@
+#include "core/reporting/report_runner.h"
+#include "customers/rules/customer_lists.h"
 #include "platform/values/big5.h"
 #include "support/clerk.h"
 
@@ -10,6 +12,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::UnorderedElementsAre;
 
 class ListPrint : public testing::Test {
 protected:
@@ -64,6 +67,33 @@ TEST_F(ListPrint, UntickedCustomersAreLeftOutAndNoneLeftIsTold) {
     offered(form);
     clerk.window("ctmcho").press("togglebtn").press("okbtn");
     EXPECT_THAT(office.messages(), ElementsAre("無列印資料!"));
+}
+
+/// A customer has some 120 fields and a list prints a few: it reads those that its layout or the site's export
+/// program names, and those that the tick list and the SMS file need. The tick borrows the customer's own `sex`,
+/// which the list prints as stored.
+TEST_F(ListPrint, TheListReadsOnlyTheFieldsItUsesAndPrintsTheTicksFieldAsStored) {
+    office.store().execute("UPDATE ctm SET sex = 2, idno = '12345675' WHERE ctmno = 'C1'");
+    office.write("rpt/rpctm.layout", "use list\ncolumn \"代號\" ctmno 22mm\ncolumn \"性別\" sex 10mm\n"
+                                     "column \"統編\" IDNO 25mm\n");
+    office.write("prg/ex_pctm.js", "// The area's code: areano, and a word that is no field: zipcode\n");
+    const Columns& all = *office.store().catalogue().table("ctm").columns;
+    EXPECT_THAT(fieldsNamedBy(office.station(), "rpctm", "ex_pctm", all),
+                UnorderedElementsAre("ctmno", "sex", "idno", "areano"));
+
+    const Cursor listed = listedCustomers(
+        office.store(), {.lastCode = "C2", .bornUntil = Date(2025, 6, 16), .createdUntil = Date(2025, 12, 31)},
+        {"idno"});
+    QStringList read;
+    for (const Field& field : listed.columns())
+        read << field.name;
+    EXPECT_THAT(read, UnorderedElementsAre("ctmno", "ctmname", "motel2", "sex", "birthdate", "idno", "telmsg"));
+    EXPECT_EQ(listed.count(), 2);
+
+    auto form = clerk.open("pctm");
+    offered(form);
+    clerk.window("ctmcho").clickCell(1, "sex").press("okbtn");
+    EXPECT_THAT(office.printout().lines(), testing::IsSupersetOf({"C1 2 12345675", "C4 0"}));
 }
 
 TEST_F(ListPrint, TheSmsFileHoldsBig5LinesOfAHundredBytesNamedByTheEndDateOrToday) {

@@ -38,6 +38,11 @@ Office::Office(const QString& folder) : folder_(folder) {
     restart();
 }
 
+Office::Office(const QString& folder, std::shared_ptr<ServerDatabase> database)
+    : database_(std::move(database)), folder_(folder) {
+    restart();
+}
+
 void Office::nameServer() {
     if (!database_)
         return;

@@ -27,6 +27,9 @@ public:
     explicit Office(Office& other);
     /// In a working folder that the caller owns.
     explicit Office(const QString& folder);
+    /// In a working folder that the caller owns, whose settings name `database` on the test server when there is one,
+    /// a database that the caller holds and has filled.
+    Office(const QString& folder, std::shared_ptr<ServerDatabase> database);
     ~Office();
 
     Station& station() { return *station_; }

@@ -29,6 +29,21 @@ QString administer(const QString& statement) {
     throw Error(statement + ": " + QString::fromUtf8(PQresultErrorMessage(result.get())));
 }
 
+/// The one value of a query on the server's maintenance database; empty for no row or a NULL.
+QString valueOf(const QString& query) {
+    const std::unique_ptr<PGconn, void (*)(PGconn*)> connection(PQconnectdb(""), PQfinish);
+    if (PQstatus(connection.get()) != CONNECTION_OK)
+        throw Error("無法連線到測試用的資料庫伺服器: " + QString::fromUtf8(PQerrorMessage(connection.get())));
+    const std::unique_ptr<PGresult, void (*)(PGresult*)> result(PQexec(connection.get(), query.toUtf8().constData()),
+                                                                PQclear);
+    if (PQresultStatus(result.get()) != PGRES_TUPLES_OK)
+        throw Error(query + ": " + QString::fromUtf8(PQresultErrorMessage(result.get())));
+    return PQntuples(result.get()) == 0 ? QString() : QString::fromUtf8(PQgetvalue(result.get(), 0, 0));
+}
+
+/// Written on a kept database once its load has finished, so that one cut off half way is told apart.
+constexpr char loadedMark[] = "loaded whole";
+
 } // namespace
 
 bool onServer() {
@@ -65,6 +80,26 @@ ServerDatabase::~ServerDatabase() {
 
 std::shared_ptr<ServerDatabase> serverDatabaseFor(const QString& folder, bool dropsAtEnd) {
     return onServer() ? std::make_shared<ServerDatabase>(folder, dropsAtEnd) : nullptr;
+}
+
+std::shared_ptr<ServerDatabase> keptServerDatabaseFor(const QString& folder,
+                                                      const std::function<void(const ServerAddress&)>& load) {
+    if (!onServer())
+        return nullptr;
+    auto database = std::make_shared<ServerDatabase>(folder, false);
+    const QString name = database->address().database;
+    const QString mark = valueOf(
+        QString("SELECT shobj_description(oid, 'pg_database') FROM pg_database WHERE datname = '%1'").arg(name));
+    if (!database->isNew() && mark != loadedMark) {
+        administer(QString("DROP DATABASE \"%1\" WITH (FORCE)").arg(name));
+        database = std::make_shared<ServerDatabase>(folder, false);
+    }
+    if (database->isNew()) {
+        load(database->address());
+        administer(QString("COMMENT ON DATABASE \"%1\" IS '%2'").arg(name, loadedMark));
+        database->markFilled();
+    }
+    return database;
 }
 
 std::optional<ServerAddress> serverOf(const std::shared_ptr<ServerDatabase>& database) {

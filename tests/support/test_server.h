@@ -37,6 +37,11 @@ private:
 
 /// The folder's database on the server; nothing when the tests run on SQLite files.
 std::shared_ptr<ServerDatabase> serverDatabaseFor(const QString& folder, bool dropsAtEnd = true);
+/// The database of a folder that many runs read and none changes, such as a large sample office: `load` fills it once
+/// from the folder's files, and it stays on the server after the run. A database whose load was cut off, by a killed
+/// run or a full disk, is dropped and loaded again from the start. Nothing when the tests run on SQLite files.
+std::shared_ptr<ServerDatabase> keptServerDatabaseFor(const QString& folder,
+                                                      const std::function<void(const ServerAddress&)>& load);
 /// Where the store of a test that holds `database` is: its server, or nothing for files.
 std::optional<ServerAddress> serverOf(const std::shared_ptr<ServerDatabase>& database);
 

@@ -1,8 +1,10 @@
 #include "bench/bench.h"
 
 #include "platform/os/replace_file.h"
+#include "platform/store/store.h"
 #include "platform/values/error.h"
 #include "sample_office/sample_office.h"
+#include "schema/schema.h"
 #include "support/test_server.h"
 
 #include <QCoreApplication>
@@ -17,8 +19,10 @@
 namespace nv::bench {
 namespace {
 
+/// Several builds may share the offices, which take a while to make at a million customers and 6 GB of disk.
 QString cacheFolder() {
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../sample-offices");
+    const QString named = qEnvironmentVariable("NV_BENCH_OFFICES");
+    return QDir::cleanPath(named.isEmpty() ? QCoreApplication::applicationDirPath() + "/../sample-offices" : named);
 }
 
 QString copiesFolder() {
@@ -29,6 +33,12 @@ QString copiesFolder() {
 QStringList& copiesGiven() {
     static QStringList copies;
     return copies;
+}
+
+/// A new folder for a job, which removeSampleCopies() takes away.
+QString newCopyFolder() {
+    QDir().mkpath(copiesFolder());
+    return copiesFolder() + '/' + QString::number(QDir(copiesFolder()).count());
 }
 
 /// Changes with the tables, their indexes and the amount of sample data, as a small office's databases do.
@@ -82,28 +92,57 @@ double peakMegabytes() {
     return status.section("VmHWM:", 1).section("kB", 0, 0).trimmed().toDouble() / 1024;
 }
 
-QString sampleOffice(int customers) {
+/// The kept sample office of that many customers, made when absent. An office made by `sample-office` of this
+/// build may stand there under the same name, or a link to one: its tables are the same.
+QString originalOffice(int customers) {
     static const QString version = sampleVersion();
     const QString original = QString("%1/%2-%3").arg(cacheFolder()).arg(customers).arg(version);
     if (!QFileInfo::exists(original)) {
-        for (const QFileInfo& outdated : QDir(cacheFolder()).entryInfoList({QString("%1-*").arg(customers)}))
-            QDir(outdated.filePath()).removeRecursively();
+        for (const QFileInfo& outdated : QDir(cacheFolder()).entryInfoList({QString("%1-*").arg(customers)})) {
+            // Its database on the server goes too: 18 GB at a million customers.
+            test::serverDatabaseFor(outdated.filePath(), true).reset();
+            // A link is removed, never what it links to.
+            std::filesystem::remove_all(outdated.filePath().toStdString());
+        }
         os::Replacement replacement;
         makeSampleOffice(replacement.aside(original), customers);
         replacement.commit();
     }
-    QDir().mkpath(copiesFolder());
-    const QString copy = copiesFolder() + '/' + QString::number(QDir(copiesFolder()).count());
+    return original;
+}
+
+QString sampleOffice(int customers) {
+    const QString original = originalOffice(customers);
+    const QString copy = newCopyFolder();
     std::filesystem::copy(original.toStdString(), copy.toStdString(), std::filesystem::copy_options::recursive);
     copiesGiven() << copy;
     return copy;
+}
+
+SharedOffice sharedSampleOffice(int customers) {
+    const QString original = originalOffice(customers);
+    const QString data = QDir(original).filePath("data");
+    const QString folder = newCopyFolder();
+    QDir().mkpath(folder);
+    // The settings and pictures are small, and the job's own to change.
+    for (const QFileInfo& entry : QDir(original).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+        if (entry.fileName() != "data")
+            std::filesystem::copy(entry.filePath().toStdString(), QDir(folder).filePath(entry.fileName()).toStdString(),
+                                  std::filesystem::copy_options::recursive);
+    std::filesystem::create_directory_symlink(QFileInfo(data).canonicalFilePath().toStdString(),
+                                              QDir(folder).filePath("data").toStdString());
+    // The original's folder names its database, so that every job and every run finds the same one.
+    return {folder, test::keptServerDatabaseFor(original, [&](const ServerAddress& server) {
+                Store(officeCatalogue(), data, server).replaceWithFiles(data);
+            })};
 }
 
 void removeSampleCopies() {
     // A database of the server is named after its folder, which must still be there to be named.
     for (const QString& copy : std::exchange(copiesGiven(), {}))
         test::serverDatabaseFor(copy, true).reset();
-    QDir(copiesFolder()).removeRecursively();
+    // A shared office's data folder is a link, which goes without what it links to.
+    std::filesystem::remove_all(copiesFolder().toStdString());
 }
 
 } // namespace nv::bench

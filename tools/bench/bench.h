@@ -67,8 +67,19 @@ void forgetPeakMemory();
 double peakMegabytes();
 
 /// A working folder with the sample office of that many customers. It is the job's own, to change as it likes, and
-/// goes when the job ends. The original is kept beside the program, until the office's tables change.
+/// goes when the job ends. The original is kept beside the program, or in the folder that NV_BENCH_OFFICES names,
+/// until the office's tables change.
 QString sampleOffice(int customers);
+
+/// The sample office of that many customers for a job that reads it and changes no row: a working folder of the
+/// job's own, which goes when the job ends, on the kept original's data, read where they lie. On files its data
+/// folder is a link to the original's; on a server its settings name the original's database there, loaded once and
+/// kept for later runs. An office of a million customers is neither copied nor loaded again for each job.
+struct SharedOffice {
+    QString folder;
+    std::shared_ptr<test::ServerDatabase> database; ///< Nothing on files.
+};
+SharedOffice sharedSampleOffice(int customers);
 /// Removes the folders that sampleOffice() has given.
 void removeSampleCopies();
 

@@ -9,7 +9,7 @@
 // for the noise.
 
 #include "bench/bench.h"
-#include "bench/delaying_proxy.h"
+#include "support/delaying_proxy.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -17,6 +17,7 @@
 #include <cstdio>
 
 using namespace nv::bench;
+using nv::test::BehindProxy;
 
 namespace {
 

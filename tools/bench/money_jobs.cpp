@@ -127,10 +127,10 @@ const Job storing("money-payment-1m-lines-storing", [] {
     return Result{paymentTimes(manyLines).storing, paymentTimes(fewLines).storing};
 });
 
-/// The ticked plan lines of 10,000 members, three each.
-Cursor plannedLines(Store& store) {
+/// The ticked plan lines of that many members, three each.
+Cursor plannedLines(Store& store, int members = 10'000) {
     Cursor lines(store.catalogue().table("chargei").columns);
-    for (int member = 0; member < 10'000; ++member)
+    for (int member = 0; member < members; ++member)
         for (int item = 1; item <= 3; ++item)
             lines.append()
                 .set("ctmno", QString("M%1").arg(member, 6, 10, QChar('0')))
@@ -170,6 +170,34 @@ const Job batch("money-batch-10k-members", [] {
         },
         3);
     return Result{ours, bare};
+});
+
+/// The quickest of three batches of 2,000 slips in the office.
+double batchTime(test::Office& office) {
+    const Cursor planned = plannedLines(office.store(), 2'000);
+    return fastest(
+        [&] {
+            Cursor lines = planned;
+            generateCharges(office.station(), lines);
+        },
+        3);
+}
+
+/// A batch of 2,000 slips in the sample office of 100,000 customers, against the same batch in the same office on
+/// SQLite files: on a server it waits for nothing that files do not.
+const Job slips("money-batch-2000-slips-100k", [] {
+    const double ours = [] {
+        test::Office office(sampleOffice(100'000));
+        return batchTime(office);
+    }();
+    const QByteArray store = qgetenv("NV_STORE");
+    qputenv("NV_STORE", "sqlite");
+    const double onFiles = [] {
+        test::Office office(sampleOffice(100'000));
+        return batchTime(office);
+    }();
+    qputenv("NV_STORE", store);
+    return Result{ours, onFiles};
 });
 
 } // namespace

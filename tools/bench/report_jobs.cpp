@@ -1,6 +1,7 @@
 #include "bench/bench.h"
 #include "core/reporting/report_runner.h"
 #include "platform/report/lettering.h"
+#include "support/clerk.h"
 #include "support/office.h"
 
 #include <QPainter>
@@ -50,6 +51,36 @@ const Job listToPdf("report-200-pages-to-pdf", [] {
     return fastestByTurns([&] { writePdf(office.station(), *layOut(office.station(), report), path); },
                           [&] { drawBare(document, path); });
 });
+
+/// The customer list of every customer, by the clerk: the print form, its tick list, and the preview.
+void previewCustomerList(const SharedOffice& shared) {
+    test::Office office(shared.folder, shared.database);
+    test::Clerk clerk(office);
+    clerk.open("pctm").press("prvbtn");
+    clerk.window("ctmcho").press("okbtn");
+    if (office.printout().pageCount() < 2)
+        throw Error("the list has fewer than two pages");
+}
+
+/// The list at a million customers against a hundred times the list at ten thousand: no more than linear is a ratio
+/// of at most 1. One run each, as the list at a million takes its time.
+const Job listOfMillion("report-1m-customer-list-vs-10k", [] {
+    const SharedOffice many = sharedSampleOffice(1'000'000);
+    const SharedOffice few = sharedSampleOffice(10'000);
+    const double once = fastest([&] { previewCustomerList(few); }, 3);
+    return Result{fastest([&] { previewCustomerList(many); }, 1), once * 100};
+});
+
+/// The peak resident memory of the whole process from the opening of the office, against its limit.
+const Job listMemory(
+    "report-1m-customer-list-megabytes",
+    [] {
+        const SharedOffice many = sharedSampleOffice(1'000'000);
+        forgetPeakMemory();
+        previewCustomerList(many);
+        return Result{peakMegabytes(), 300};
+    },
+    Job::Process::Own);
 
 } // namespace
 } // namespace nv::bench

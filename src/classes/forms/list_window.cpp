@@ -16,13 +16,16 @@ void lookUpNames(Store& store, ListSetup& setup) {
 
 ListWindow::ListWindow(const Opening& opening, ListSetup setup) : stdforms(opening, setup.caption) {
     const RowList* rows = request().rows;
+    PagedRows* paged = nullptr;
     if (!setup.view.isEmpty() && !rows) {
         Values parameters{request().argument(0).text()};
         for (std::size_t further = 3; further < request().arguments.size(); ++further)
             parameters.push_back(request().argument(further));
         parameters.resize(store().catalogue().view(setup.view).where.count('?'));
-        ownRows_ = std::make_unique<PagedRows>(store(), setup.view, parameters);
-        rows = ownRows_.get();
+        auto own = std::make_unique<PagedRows>(store(), setup.view, parameters);
+        paged = own.get();
+        rows = paged;
+        ownRows_ = std::move(own);
     }
     if (!rows)
         throw Error("沒有可列出的資料:" + name());
@@ -33,6 +36,8 @@ ListWindow::ListWindow(const Opening& opening, ListSetup setup) : stdforms(openi
 
     lookUpNames(store(), setup);
     showgrid& grid = list(std::move(setup.columns)).setRows(*rows);
+    if (paged)
+        paged->renumbered([&grid](int places) { grid.followShift(places); });
     const Action choose = [this, &grid, result = setup.result] {
         finish(result ? result(grid.currentRow()) : grid.key());
     };

@@ -4,6 +4,7 @@
 #include "classes/grids/table_view.h"
 
 #include <QKeyEvent>
+#include <QScrollBar>
 
 namespace nv {
 
@@ -69,6 +70,13 @@ void showgrid::goTo(int row) {
     row_ = std::clamp(row, 0, rowCount());
     if (moved_)
         moved_();
+}
+
+void showgrid::followShift(int places) {
+    row_ = std::clamp(row_ + places, 0, rowCount());
+    QScrollBar* bar = view_->verticalScrollBar();
+    bar->setValue(bar->value() + places);
+    refresh();
 }
 
 Row showgrid::currentRow() const {

@@ -32,6 +32,9 @@ public:
     /// rowCount() when no row is current.
     int position() const { return row_; }
     void goTo(int row);
+    /// The rows have moved `places` places in the list, as a list whose places were estimated does when it meets its
+    /// true beginning: the same row stays current, and the same rows in sight.
+    void followShift(int places);
     void goToColumn(int column) { column_ = column; }
     /// An empty row when none is current.
     Row currentRow() const;

@@ -11,6 +11,7 @@
 #include "platform/report/layout_files.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 namespace nv {
@@ -139,6 +140,22 @@ int xReport2(ProgramRun& program, const PrintRun& run, const QString& layout, co
 
 QString layoutText(Station& station, const QString& name) {
     return report::findLayout(name, station.path("rpt")).text;
+}
+
+QStringList fieldsNamedBy(Station& station, const QString& layout, const QString& exportProgram,
+                          const Columns& columns) {
+    QString text = layoutText(station, layout);
+    if (const auto path = os::isPlainFileName(exportProgram) ? findProgram(station, exportProgram) : std::nullopt)
+        text += '\n' + readProgram(*path);
+    static const QRegularExpression word("[A-Za-z_][A-Za-z0-9_]*");
+    QSet<QString> words;
+    for (const QRegularExpressionMatch& found : word.globalMatch(text))
+        words.insert(found.captured().toLower());
+    QStringList named;
+    for (const Field& field : columns)
+        if (words.contains(field.name.toLower()))
+            named << field.name;
+    return named;
 }
 
 QString siteLayoutPath(Station& station, const QString& name) {

@@ -40,14 +40,29 @@ SelectionEditor::SelectionEditor(const Opening& opening, const QString& caption,
 bool keepTicked(PrintForm& form, Cursor& rows) {
     if (form.sampling())
         return true;
+    // The field lends its place to the tick while the list is open, and has its own value back after: from what was
+    // read, row for row, or else from the store, where the list lost or gained a row meanwhile.
+    std::vector<Value> own;
+    own.reserve(static_cast<std::size_t>(rows.count()));
+    for (const Row& row : rows)
+        own.push_back(row[printTick]);
     rows.setAll(printTick, 1);
     if (!form.run("ctmcho", {.rows = &rows}))
         return false;
-    rows.removeIf([](const Row& row) { return row.isBlank(printTick); });
+    const bool same = std::cmp_equal(own.size(), rows.count());
+    std::vector<bool> ticked;
+    ticked.reserve(own.size());
+    for (int index = 0; index < rows.count(); ++index) {
+        Row& row = rows.at(index);
+        ticked.push_back(!row.isBlank(printTick));
+        row.set(printTick, same ? own[static_cast<std::size_t>(index)]
+                                : form.store().lookUp("ctm", "ctmno", row["ctmno"], printTick));
+    }
+    // Asked of each row in turn.
+    std::size_t next = 0;
+    rows.removeIf([&](const Row&) { return !ticked[next++]; });
     if (!rows.goTop())
         throw Refusal("W無列印資料!");
-    for (Row& row : rows)
-        row.set(printTick, form.store().lookUp("ctm", "ctmno", row["ctmno"], printTick));
     return true;
 }
 

@@ -58,13 +58,18 @@ void declareListPrint(PrintForm& form, const ListPrint& list) {
 
     form.printsEach([&, criteria, layouts, isSmsFile] {
         std::vector<Report> reports;
-        Cursor customers = listedCustomers(form.store(), criteria());
+        const QString layout = layouts.value(kind.integer() - 1, layouts.front());
+        // A look at the layout while it is being adjusted may show any field.
+        const QStringList fields = form.sampling() ? QStringList{"*"}
+                                                   : fieldsNamedBy(form.station(), layout, "ex_" + form.name(),
+                                                                   *form.store().catalogue().table("ctm").columns);
+        Cursor customers = listedCustomers(form.store(), criteria(), fields);
         if (!keepTicked(form, customers))
             return reports;
         if (isSmsFile() && !form.sampling())
             deliverSmsFile(form.station(), customers, nameLength.integer(), criteria().createdUntil);
         else
-            reports.push_back({layouts.value(kind.integer() - 1, layouts.front()), std::move(customers)});
+            reports.push_back({layout, std::move(customers)});
         return reports;
     });
 }

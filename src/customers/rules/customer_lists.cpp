@@ -7,7 +7,7 @@
 
 namespace nv {
 
-Cursor listedCustomers(Store& store, const ListCriteria& criteria) {
+Cursor listedCustomers(Store& store, const ListCriteria& criteria, const QStringList& fields) {
     Where where;
     where.between("ctmno", criteria.firstCode, criteria.lastCode);
     where.contains("addressc", criteria.address).contains("ctmname", criteria.name);
@@ -17,7 +17,12 @@ Cursor listedCustomers(Store& store, const ListCriteria& criteria) {
     for (int remark = 0; remark < remarkCount; ++remark)
         where.equals(remarkField(remark), criteria.remarks[remark]);
 
-    Cursor customers = selectCustomers(store, {"*"}, where, CustomCondition(store, criteria.conditions), "ctmno");
+    QStringList selected = fields;
+    if (!selected.contains("*"))
+        for (const char* always : {"ctmno", "ctmname", "motel2", "sex", "birthdate"})
+            if (!selected.contains(always))
+                selected << always;
+    Cursor customers = selectCustomers(store, selected, where, CustomCondition(store, criteria.conditions), "ctmno");
     if (criteria.birthMonth != 0)
         customers.removeIf([&](const Row& row) { return row.date("birthdate").month() != criteria.birthMonth; });
     customers.addColumn("telmsg C(100)");

@@ -23,8 +23,10 @@ struct ListCriteria {
     std::vector<ConditionRow> conditions;
 };
 
-/// Whole rows of `ctm` by code, with a blank `telmsg`.
-Cursor listedCustomers(Store& store, const ListCriteria& criteria);
+/// Rows of `ctm` by code, with a blank `telmsg`: the `fields` that a report prints (all for "*"), and the code, the
+/// name, the mobile number and `sex`, which the tick list and the SMS file use. A million customers of some 120
+/// fields each do not fit in memory; the few fields of a list do.
+Cursor listedCustomers(Store& store, const ListCriteria& criteria, const QStringList& fields = {"*"});
 
 /// Writes the file for an outside SMS tool: for each row, a Big5 line of 100 bytes with the first `nameBytes` of
 /// `ctmname`, a blank and `motel2`. It is named by `day`, or by today when that is empty. Gives its path without

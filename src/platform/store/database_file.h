@@ -27,8 +27,13 @@ public:
 
     /// What the file declares of its tables, fields, indexes and views, to tell two structures apart.
     QStringList structure();
-    /// Reads every page and index, and throws when something is damaged.
+    /// Reads every page and index, and throws when something is damaged. It seeks each row's entry in each index,
+    /// comparing texts in Big5 order: the time grows faster than the file, and at a million customers it is most of
+    /// an hour's maintenance.
     void checkIntegrity();
+    /// Reads every page once, and checks each index against its table by what they hold, without a seek; throws
+    /// when something is damaged. Its time grows with the file, as a copy's does: the check of a backup.
+    void checkCopy();
 
 private:
     QString path_;

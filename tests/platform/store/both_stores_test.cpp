@@ -266,7 +266,7 @@ TEST_F(Shop, AnOrderOfTextsReadsTheIndexOnTheKeysOnTheServer) {
 TEST_F(Shop, ATableThatHasJustTakenManyRowsIsMeasuredForTheServersPlans) {
     if (!onServer())
         GTEST_SKIP() << "The server's plan.";
-    const auto measuredRows = [&] {
+    const auto measuredNow = [&] {
         return store.selectValue("SELECT reltuples::bigint FROM pg_class WHERE oid = 'bill'::regclass").integer();
     };
     const auto store = [&](int count) {
@@ -276,9 +276,9 @@ TEST_F(Shop, ATableThatHasJustTakenManyRowsIsMeasuredForTheServersPlans) {
         transaction.commit();
     };
     store(999);
-    EXPECT_LE(measuredRows(), 0);
+    EXPECT_LE(measuredNow(), 0);
     store(1000);
-    EXPECT_EQ(measuredRows(), 1999);
+    EXPECT_EQ(measuredRows(this->store, "bill", 1999), 1999);
 }
 
 /// Every character of the Basic Multilingual Plane but the surrogates has one key, that of memory, on either store.

@@ -4,7 +4,9 @@
 #include "support/printing.h"
 #include "support/test_server.h"
 
+#include <QDeadlineTimer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gmock/gmock.h>
 
 namespace nv::test {
@@ -38,6 +40,18 @@ inline QString listed(const RowList& rows, const char* field) {
     for (int index = 0; index < rows.count(); ++index)
         texts << rows.at(index).text(field);
     return texts.join(',');
+}
+
+/// The rows that the server's last measure of the table found (-1 before any), once that is `rows` or some seconds
+/// have passed: a station has its tables measured beside it, a moment after the commit.
+inline qint64 measuredRows(Store& store, const QString& table, qint64 rows) {
+    const auto measured = [&] {
+        return store.selectValue("SELECT reltuples::bigint FROM pg_class WHERE oid = ?::regclass", {table}).integer();
+    };
+    const QDeadlineTimer deadline(std::chrono::seconds(10));
+    while (measured() != rows && !deadline.hasExpired())
+        QThread::msleep(20);
+    return measured();
 }
 
 inline auto failsSaying(const char* words) {

@@ -73,6 +73,16 @@ std::vector<Row> manyNotes(Store& store, int count, int repeatedAt = -1) {
     return notes;
 }
 
+TEST_F(Transactions, ATableThatACommitFilledIsMeasuredBesideTheStationNotOnItsWay) {
+    if (!onServer())
+        GTEST_SKIP() << "Only a server plans its reads by what it has measured of a table.";
+    std::vector<Row> notes = manyNotes(store, 2500);
+    Transaction transaction(store);
+    store.insertAll("note", notes);
+    EXPECT_EQ(roundTripsOf([&] { transaction.commit(); }), 1u);
+    EXPECT_EQ(measuredRows(store, "note", 2500), 2500);
+}
+
 TEST_F(Transactions, RowsInsertedAllAtOnceAreStoredInOrderWholeOrNotAtAll) {
     // A number taken twice far into the rows, alone and inside a transaction that has stored a bill already.
     std::vector<Row> failing = manyNotes(store, 2500, 1500);

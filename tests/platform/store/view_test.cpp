@@ -170,7 +170,9 @@ TEST_F(Views, AMasterStepsOnFromADeletedRow) {
     EXPECT_EQ(bill.current().text("no"), "E");
 }
 
-TEST_F(Views, PagedRowsKeepTheirPlacesWhenOneIsDeleted) {
+/// Rows are read from the store as they are asked for, so a row that another station deletes meanwhile is passed
+/// over, wherever the list jumps, and the count follows when the end is read.
+TEST_F(Views, PagedRowsPassOverARowDeletedMeanwhile) {
     constexpr int total = 1000;
     Transaction transaction(store);
     for (int number = 0; number < total; ++number)
@@ -180,12 +182,67 @@ TEST_F(Views, PagedRowsKeepTheirPlacesWhenOneIsDeleted) {
     const PagedRows rows(store, {.table = "bill", .where = "amount > ?", .parameters = {0}, .orderBy = "amount DESC"});
     store.execute("DELETE FROM bill WHERE amount = 500");
     ASSERT_EQ(rows.count(), total - 1);
-    for (int step = 0; step < rows.count(); ++step) {
-        const int index = step * 101 % rows.count();
+    for (int step = 0; step < total - 2; ++step) {
+        const int index = step * 101 % (total - 2);
         const int amount = total - 1 - index;
-        ASSERT_EQ(rows.at(index).integer("amount"), amount == 500 ? 0 : amount);
+        ASSERT_EQ(rows.at(index).integer("amount"), amount > 500 ? amount : amount - 1) << index;
     }
+    EXPECT_EQ(rows.count(), total - 2);
     EXPECT_TRUE(PagedRows(store, {.table = "note"}).columns().has("no"));
+}
+
+/// The list in the order of its terms and then the row id, walked a row at a time from either end and jumped into,
+/// against the same order read whole. Rows were deleted before, so that the highest row id overstates the count
+/// until the walk from the end meets the beginning: the places then shift to it, and the count becomes exact.
+TEST_F(Views, PagedRowsWalkRepeatedKeysInOrderFromEitherEnd) {
+    Transaction transaction(store);
+    for (int number = 0; number < 700; ++number)
+        addBill(QString("乙甲丙").at(number % 3) + QString::number(number % 7), "", number % 5);
+    transaction.commit();
+    store.execute("DELETE FROM bill WHERE rid % 11 = 0");
+    const QString order = store.inBig5Order("no") + ", amount DESC";
+    QStringList whole;
+    for (const Row& row : store.select("SELECT rid FROM bill ORDER BY " + order + ", rid"))
+        whole << QString::number(row.id());
+    const auto walked = [](const PagedRows& rows, const std::vector<int>& places) {
+        QStringList ids;
+        for (const int place : places)
+            ids << QString::number(rows.at(place).id());
+        return ids;
+    };
+    const int listed = static_cast<int>(whole.size());
+
+    const PagedRows fromStart(store, {.table = "bill", .orderBy = order});
+    EXPECT_FALSE(fromStart.isCountExact());
+    std::vector<int> places(listed);
+    std::iota(places.begin(), places.end(), 0);
+    EXPECT_EQ(walked(fromStart, places), whole);
+    EXPECT_TRUE(fromStart.isCountExact());
+    EXPECT_EQ(fromStart.count(), listed);
+
+    const PagedRows fromEnd(store, {.table = "bill", .orderBy = order});
+    const int estimated = fromEnd.count();
+    ASSERT_GT(estimated, listed);
+    int place = estimated - 1, shifted = 0;
+    fromEnd.renumbered([&](int places) {
+        shifted += places;
+        place += places;
+    });
+    QStringList backwards;
+    for (; place >= 0; --place)
+        backwards.prepend(QString::number(fromEnd.at(place).id()));
+    EXPECT_EQ(backwards, whole);
+    EXPECT_EQ(shifted, listed - estimated);
+    EXPECT_TRUE(fromEnd.isCountExact());
+    EXPECT_EQ(fromEnd.count(), listed);
+
+    const PagedRows jumped(store, {.table = "bill", .orderBy = order});
+    EXPECT_EQ(walked(jumped, {400, 10, 399, 401, 250}),
+              QStringList({whole[400], whole[10], whole[399], whole[401], whole[250]}));
+    EXPECT_EQ(jumped.indexOf(whole[300].toLongLong()), 300);
+    EXPECT_EQ(jumped.seek(store.inBig5Order("no") + " >= " + store.inBig5Order("?"), {"丙3"}),
+              whole.indexOf(QString::number(
+                  store.select("SELECT rid FROM bill WHERE no = '丙3' ORDER BY amount DESC, rid").at(0).id())));
 }
 
 } // namespace

@@ -13,6 +13,8 @@ namespace nv::pg {
 namespace {
 
 constexpr int rowsAtOnce = 200;
+/// The rows of a table that a backup holds at once: a few megabytes of the widest table, however long it is.
+constexpr int rowsFetched = 2000;
 
 QString tableIn(const QString& schema, const TableDefinition& table) {
     return sql::quoted(schema) + '.' + sql::quoted(table.name);
@@ -60,6 +62,19 @@ void writeTable(const Rows& rows, const TableDefinition& table, sql::Connection&
     }
 }
 
+/// Writes the table's rows to the file a batch at a time, through a cursor of the snapshot's transaction: a table of
+/// millions of rows never stands whole in memory.
+void copyTable(Link& link, const QString& source, const TableDefinition& table, sql::Connection& file) {
+    link.command("DECLARE copied NO SCROLL CURSOR FOR SELECT * FROM " + source + " ORDER BY rid");
+    for (;;) {
+        const Rows rows(link.command(QString("FETCH %1 FROM copied").arg(rowsFetched)));
+        writeTable(rows, table, file);
+        if (rows.count() < rowsFetched)
+            break;
+    }
+    link.command("CLOSE copied");
+}
+
 } // namespace
 
 void ServerEngine::snapshot(const QString& folder) {
@@ -76,8 +91,7 @@ void ServerEngine::snapshot(const QString& folder) {
             sql::Connection file(copies.last(), sql::Connection::Mode::ReadWrite);
             file.execute("BEGIN IMMEDIATE");
             for (const TableDefinition& table : database.tables)
-                writeTable(Rows(link_.command("SELECT * FROM " + tableIn(schemaOf(database), table) + " ORDER BY rid")),
-                           table, file);
+                copyTable(link_, tableIn(schemaOf(database), table), table, file);
             file.execute("COMMIT");
         }
         link_.command("COMMIT");
@@ -87,7 +101,7 @@ void ServerEngine::snapshot(const QString& folder) {
         throw;
     }
     for (const QString& copy : copies)
-        DatabaseFile(copy).checkIntegrity();
+        DatabaseFile(copy).checkCopy();
     replacement.commit();
 }
 
@@ -127,6 +141,7 @@ void ServerEngine::load(const QString& folder) {
     for (const DatabaseDefinition& database : catalogue_.databases)
         DatabaseFile::requireContent(Store::fileOf(database, folder));
     begin();
+    const Link::Patience patience(link_, maintenanceBound);
     try {
         for (const DatabaseDefinition& database : catalogue_.databases) {
             const QString schema = schemaOf(database);

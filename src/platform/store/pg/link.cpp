@@ -6,8 +6,15 @@
 
 #include "platform/store/store.h"
 
+#include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <libpq-fe.h>
+
+#ifdef _WIN32
+#include <winsock2.h>
+#else
+#include <poll.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -15,14 +22,23 @@
 namespace nv::pg {
 namespace {
 
-constexpr char connectSeconds[] = "10";
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+/// The longest that the making of a connection may take: a server that takes longer to let a station in is as good
+/// as unreachable.
+constexpr milliseconds connectLimit = seconds(10);
+// The operating system's own watch over the link, which holds where nothing in the program is waiting, and which
+// finds a dead link before the server would: an idle link is probed after 10 s, twice more 5 s apart, and dropped
+// when none is answered; data sent and not acknowledged for 20 s drops it too. An office network answers a probe
+// at once, and a short spell of a lost wireless link stays below them. The server is asked to watch the station
+// so, and gives a dead station's locks back as soon.
+constexpr char keepaliveIdle[] = "10", keepaliveInterval[] = "5", keepaliveCount[] = "2", userTimeoutMs[] = "20000";
+
+constexpr char cutMessage[] = "與資料庫伺服器的連線中斷,資料未存入";
+constexpr char unreachableMessage[] = "無法連線到資料庫伺服器,請檢查伺服器、帳號及網路連線";
 
 std::atomic<qulonglong> waits{0};
-
-/// Notes one wait for the server's answer.
-void waited() {
-    waits.fetch_add(1, std::memory_order_relaxed);
-}
 
 QString explanation(const QString& state) {
     if (state == "23505")
@@ -34,7 +50,7 @@ QString explanation(const QString& state) {
     if (state == "42501" || state == "28000" || state == "28P01")
         return "資料庫帳號或權限不符,無法讀寫資料";
     if (state.startsWith("08") || state.startsWith("57P"))
-        return "與資料庫伺服器的連線中斷,資料未存入";
+        return cutMessage;
     return "資料庫作業失敗";
 }
 
@@ -52,7 +68,36 @@ QString refusalOf(PGconn* connection) {
     if (PQconnectionUsedPassword(connection) &&
         QByteArray(PQerrorMessage(connection)).contains("password authentication failed"))
         return "資料庫伺服器不接受這個密碼,請檢查帳號及密碼";
-    return "無法連線到資料庫伺服器,請檢查伺服器、帳號及網路連線";
+    return unreachableMessage;
+}
+
+/// Waits until the socket is ready as asked, or the deadline passes: false then.
+bool ready(int socket, bool reading, bool writing, const QDeadlineTimer& deadline) {
+    for (;;) {
+        const qint64 left = deadline.remainingTime();
+        if (left == 0)
+            return false;
+#ifdef _WIN32
+        WSAPOLLFD watched{static_cast<SOCKET>(socket), 0, 0};
+        watched.events = static_cast<SHORT>((reading ? POLLRDNORM : 0) | (writing ? POLLWRNORM : 0));
+        const int found = WSAPoll(&watched, 1, static_cast<INT>(std::min<qint64>(left, 1'000'000)));
+        if (found != SOCKET_ERROR)
+            return found > 0;
+        return true;
+#else
+        pollfd watched{socket, static_cast<short>((reading ? POLLIN : 0) | (writing ? POLLOUT : 0)), 0};
+        const int found = ::poll(&watched, 1, static_cast<int>(std::min<qint64>(left, 1'000'000)));
+        if (found >= 0)
+            return found > 0;
+        // Interrupted by a signal: the wait goes on. Any other failure is the library's to find and report.
+        if (errno != EINTR)
+            return true;
+#endif
+    }
+}
+
+QString secondsText(milliseconds time) {
+    return QString::number(static_cast<double>(time.count()) / 1000.0, 'g', 3);
 }
 
 /// A value as the server reads it from text; the server gives it its type from where it stands.
@@ -114,37 +159,75 @@ QString numberedParameters(const QString& sql, int& count, bool& isSeveral, QLis
     return numbered;
 }
 
-Link::Link(const ServerAddress& address, QSet<QString> textNames)
-    : handle_(nullptr, PQfinish), textNames_(std::move(textNames)) {
-    const QByteArray host = address.host.toUtf8(), port = address.port.toUtf8(), database = address.database.toUtf8(),
-                     user = address.user.toUtf8(), password = address.password.toUtf8(),
-                     sslmode = address.sslmode.toUtf8();
-    std::vector<const char*> keywords, values;
-    // Every value must outlive the call below: a pointer into a temporary copy would be read after it is gone.
-    const auto add = [&](const char* keyword, const char* value) {
-        if (*value != '\0') {
-            keywords.push_back(keyword);
-            values.push_back(value);
+Link::Link(const ServerAddress& address, QSet<QString> textNames, Waits waits)
+    : handle_(nullptr, PQfinish), silence_(address.silence), waits_(waits), textNames_(std::move(textNames)) {
+    const auto add = [&](const char* keyword, const QByteArray& value) {
+        if (!value.isEmpty()) {
+            keywords_.emplace_back(keyword);
+            values_.push_back(value);
         }
     };
-    add("host", host.constData());
-    add("port", port.constData());
-    add("dbname", database.constData());
-    add("user", user.constData());
-    add("password", password.constData());
-    add("sslmode", sslmode.constData());
+    add("host", address.host.toUtf8());
+    add("port", address.port.toUtf8());
+    add("dbname", address.database.toUtf8());
+    add("user", address.user.toUtf8());
+    add("password", address.password.toUtf8());
+    add("sslmode", address.sslmode.toUtf8());
     add("client_encoding", "UTF8");
     add("application_name", "norvane");
-    add("connect_timeout", connectSeconds);
-    keywords.push_back(nullptr);
-    values.push_back(nullptr);
-    // 0: a database name is never read as a connection string.
-    handle_.reset(PQconnectdbParams(keywords.data(), values.data(), 0));
-    waited();
+    add("keepalives", "1");
+    add("keepalives_idle", keepaliveIdle);
+    add("keepalives_interval", keepaliveInterval);
+    add("keepalives_count", keepaliveCount);
+    add("tcp_user_timeout", userTimeoutMs);
     subject_ = QString("%1/%2").arg(address.host.isEmpty() ? "localhost" : address.host,
                                     address.database.isEmpty() ? address.user : address.database);
-    if (PQstatus(handle_.get()) != CONNECTION_OK)
-        throw StoreError(refusalOf(handle_.get()), subject_ + ": " + serverMessage(PQerrorMessage(handle_.get())));
+    connect();
+}
+
+void Link::waited() {
+    if (waits_ == Waits::Station)
+        waits.fetch_add(1, std::memory_order_relaxed);
+}
+
+void Link::connect() {
+    std::vector<const char*> keywords, values;
+    for (std::size_t index = 0; index < keywords_.size(); ++index) {
+        keywords.push_back(keywords_[index].constData());
+        values.push_back(values_[index].constData());
+    }
+    keywords.push_back(nullptr);
+    values.push_back(nullptr);
+    wasCut_ = false;
+    // 0: a database name is never read as a connection string.
+    handle_.reset(PQconnectStartParams(keywords.data(), values.data(), 0));
+    waited();
+    pg_conn* connection = handle_.get();
+    const milliseconds limit = std::min(silence_, connectLimit);
+    const QDeadlineTimer deadline(limit);
+    // Until the first poll the library is to be treated as waiting to write.
+    PostgresPollingStatusType polling = PGRES_POLLING_WRITING;
+    while (connection && PQstatus(connection) != CONNECTION_BAD && polling != PGRES_POLLING_OK &&
+           polling != PGRES_POLLING_FAILED) {
+        if (!ready(PQsocket(connection), polling == PGRES_POLLING_READING, polling == PGRES_POLLING_WRITING,
+                   deadline)) {
+            handle_.reset();
+            throw StoreError(unreachableMessage,
+                             QString("%1: no answer within %2 s while connecting").arg(subject_, secondsText(limit)));
+        }
+        polling = PQconnectPoll(connection);
+    }
+    if (!connection || PQstatus(connection) != CONNECTION_OK) {
+        const QString refusal = connection ? refusalOf(connection) : unreachableMessage;
+        const QString said = connection ? serverMessage(PQerrorMessage(connection)) : QString("out of memory");
+        handle_.reset();
+        throw StoreError(refusal, subject_ + ": " + said);
+    }
+    // Nothing that is sent then waits for the server to take it: every wait is this link's own, and bounded.
+    if (PQsetnonblocking(connection, 1) != 0) {
+        handle_.reset();
+        throw StoreError(unreachableMessage, subject_ + ": the connection cannot be made non-blocking");
+    }
 }
 
 Link::~Link() = default;
@@ -272,14 +355,15 @@ std::vector<Result> Link::collect() {
     std::vector<Result> answers;
     if (awaited.empty())
         return answers;
+    const QString& last = awaited.back().sql;
     if (PQpipelineSync(connection) != 1)
-        lose(awaited.back().sql);
+        lose(last);
     waited();
     Result failure(nullptr, PQclear);
     const Awaited* failed = nullptr;
     bool lost = false;
     for (const Awaited& each : awaited) {
-        Result result(PQgetResult(connection), PQclear);
+        Result result = nextResult(each.sql);
         if (!result) {
             lost = true;
             failed = failed ? failed : &each;
@@ -287,7 +371,7 @@ std::vector<Result> Link::collect() {
         }
         const ExecStatusType status = PQresultStatus(result.get());
         // Each statement's results end in an empty one.
-        while (Result{PQgetResult(connection), PQclear}) {
+        while (nextResult(each.sql)) {
         }
         const bool done = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
         // A preparation that failed, or that an earlier failure skipped, made nothing on the server.
@@ -306,7 +390,7 @@ std::vector<Result> Link::collect() {
     }
     // The answer to the synchronisation ends them all.
     while (!lost && !isBroken()) {
-        Result result(PQgetResult(connection), PQclear);
+        Result result = nextResult(last);
         if (!result || PQresultStatus(result.get()) == PGRES_PIPELINE_SYNC)
             break;
     }
@@ -323,8 +407,59 @@ std::vector<Result> Link::collect() {
     }
     // Every statement has an answer once none failed.
     for (Result& answer : answers)
-        answer = check(std::move(answer), awaited.back().sql);
+        answer = check(std::move(answer), last);
     return answers;
+}
+
+void Link::await(bool writing, const QString& sql) {
+    if (!ready(PQsocket(handle_.get()), true, writing, QDeadlineTimer(silence_)))
+        cut(sql);
+}
+
+void Link::flush(const QString& sql) {
+    for (;;) {
+        const int left = PQflush(handle_.get());
+        if (left == 0)
+            return;
+        if (left < 0)
+            lose(sql);
+        await(true, sql);
+        // What the server sent meanwhile is read, so that it never waits for us to read while we wait for it.
+        if (PQconsumeInput(handle_.get()) != 1)
+            lose(sql);
+    }
+}
+
+Result Link::nextResult(const QString& sql) {
+    pg_conn* connection = handle_.get();
+    flush(sql);
+    while (PQisBusy(connection)) {
+        await(false, sql);
+        // A failure of the connection is the library's to report, in the result below.
+        if (PQconsumeInput(connection) != 1)
+            break;
+    }
+    return Result(PQgetResult(connection), PQclear);
+}
+
+void Link::cut(const QString& sql) {
+    awaited_.clear();
+    prepared_.clear();
+    plansOnce_.reset();
+    // Closing the socket is all that can be done: the server rolls back what it had of the transaction when it
+    // finds the station gone.
+    handle_.reset();
+    wasCut_ = true;
+    lastState_ = "08006";
+    throw StoreError(cutMessage, QString("%1: no answer within %2 s to: %3").arg(subject_, secondsText(silence_), sql));
+}
+
+Link::Patience::Patience(Link& link, std::chrono::milliseconds limit) : link_(link), before_(link.silence_) {
+    link_.silence_ = limit;
+}
+
+Link::Patience::~Patience() {
+    link_.silence_ = before_;
 }
 
 void Link::lose(const QString& sql) {
@@ -368,19 +503,35 @@ Result Link::copyIn(const QString& sql, const QByteArray& data) {
     if (!awaited_.empty())
         collect();
     pg_conn* connection = handle_.get();
-    Result started(PQexec(connection, sql.toUtf8().constData()), PQclear);
     waited();
-    if (!started || PQresultStatus(started.get()) != PGRES_COPY_IN)
-        return check(std::move(started), sql);
-    constexpr qsizetype piece = 1 << 20;
-    for (qsizetype at = 0; at < data.size(); at += piece)
-        if (PQputCopyData(connection, data.constData() + at, static_cast<int>(std::min(piece, data.size() - at))) != 1)
-            lose(sql);
-    if (PQputCopyEnd(connection, nullptr) != 1)
+    if (PQsendQuery(connection, sql.toUtf8().constData()) != 1)
         lose(sql);
+    Result started = nextResult(sql);
+    if (!started || PQresultStatus(started.get()) != PGRES_COPY_IN) {
+        while (nextResult(sql)) {
+        }
+        return check(std::move(started), sql);
+    }
+    constexpr qsizetype piece = 1 << 20;
+    for (qsizetype at = 0; at < data.size();) {
+        const int size = static_cast<int>(std::min(piece, data.size() - at));
+        const int put = PQputCopyData(connection, data.constData() + at, size);
+        if (put < 0)
+            lose(sql);
+        if (put == 0)
+            flush(sql);
+        else
+            at += size;
+    }
+    for (int ended = 0; ended == 0;) {
+        ended = PQputCopyEnd(connection, nullptr);
+        if (ended < 0)
+            lose(sql);
+        flush(sql);
+    }
     waited();
-    Result result(PQgetResult(connection), PQclear);
-    while (Result{PQgetResult(connection), PQclear}) {
+    Result result = nextResult(sql);
+    while (nextResult(sql)) {
     }
     return check(std::move(result), sql);
 }
@@ -393,7 +544,19 @@ Result Link::command(const QString& sql) {
     if (!awaited_.empty())
         collect();
     waited();
-    return check(Result(PQexec(handle_.get(), sql.toUtf8().constData()), PQclear), sql);
+    if (PQsendQuery(handle_.get(), sql.toUtf8().constData()) != 1)
+        lose(sql);
+    // As the library's own blocking call gives it: the last result, or the first failure.
+    Result answer(nullptr, PQclear);
+    while (Result result = nextResult(sql)) {
+        if (answer && PQresultStatus(answer.get()) == PGRES_FATAL_ERROR)
+            continue;
+        const ExecStatusType status = PQresultStatus(result.get());
+        answer = std::move(result);
+        if (status == PGRES_COPY_IN || status == PGRES_COPY_OUT || status == PGRES_COPY_BOTH)
+            break;
+    }
+    return check(std::move(answer), sql);
 }
 
 Result Link::check(Result result, const QString& sql) {
@@ -409,6 +572,7 @@ Result Link::check(Result result, const QString& sql) {
 }
 
 void Link::fail(const pg_result* result, const QString& sql) {
+    wasCut_ = false;
     const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     // Without a state the failure is the client library's own: the connection has gone.
     lastState_ = state ? QString::fromLatin1(state) : "08006";
@@ -418,6 +582,12 @@ void Link::fail(const pg_result* result, const QString& sql) {
     if (lastState_.startsWith("42") || lastState_.startsWith("08"))
         prepared_.erase(sql);
     throw StoreError(explanation(lastState_), subject_ + ": " + said);
+}
+
+QString Link::watchSettings() {
+    return QString("SET tcp_keepalives_idle = %1; SET tcp_keepalives_interval = %2; SET tcp_keepalives_count = %3; "
+                   "SET tcp_user_timeout = %4")
+        .arg(keepaliveIdle, keepaliveInterval, keepaliveCount, userTimeoutMs);
 }
 
 qulonglong Link::roundTrips() {
@@ -441,13 +611,7 @@ void Link::reconnect() {
     prepared_.clear();
     awaited_.clear();
     plansOnce_.reset();
-    PQreset(handle_.get());
-    waited();
-    if (PQpipelineStatus(handle_.get()) != PQ_PIPELINE_OFF)
-        PQexitPipelineMode(handle_.get());
-    if (isBroken())
-        throw StoreError("無法連線到資料庫伺服器,請檢查伺服器、帳號及網路連線",
-                         subject_ + ": " + serverMessage(PQerrorMessage(handle_.get())));
+    connect();
 }
 
 void Link::forgetStatements() {

@@ -5,6 +5,7 @@
 
 #include <QSet>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,10 +21,17 @@ using Result = std::unique_ptr<pg_result, void (*)(pg_result*)>;
 
 /// One connection to a database server, made from keyword and value arrays. Every failure is a StoreError, whose
 /// message names the server and the database but never the password.
+///
+/// Every wait for the server has a bound. The operating system probes an idle link and drops one whose packets go
+/// unacknowledged (TCP keepalives, tcp_user_timeout); and a wait that hears nothing from the server for the
+/// address's `silence` ends there, as does the making of the connection: the link is cut, and the statement fails as
+/// one whose connection closed, with nothing of its transaction stored.
 class Link {
 public:
+    /// Whether the link's waits are the station's, which roundTrips() counts, or those of work beside it.
+    enum class Waits { Station, Aside };
     /// `textNames`: the fields whose ORDER BY terms the server is to sort in Big5 order, as inBig5Orders() takes them.
-    explicit Link(const ServerAddress& address, QSet<QString> textNames = {});
+    explicit Link(const ServerAddress& address, QSet<QString> textNames = {}, Waits waits = Waits::Station);
     ~Link();
     Link(const Link&) = delete;
     Link& operator=(const Link&) = delete;
@@ -62,6 +70,23 @@ public:
     bool isBroken() const;
     /// Connects again after a loss. Statements prepared before are gone.
     void reconnect();
+    /// Whether the last failure was a wait that outlasted its bound, after which the link was cut.
+    bool wasCut() const { return wasCut_; }
+
+    /// For as long as it lives, the link's waits end after `limit` without a byte from the server, in place of its
+    /// usual bound: a lock wait, which the server itself ends after the lock's patience, or maintenance, which
+    /// works long before it answers.
+    class Patience {
+    public:
+        Patience(Link& link, std::chrono::milliseconds limit);
+        ~Patience();
+        Patience(const Patience&) = delete;
+        Patience& operator=(const Patience&) = delete;
+
+    private:
+        Link& link_;
+        std::chrono::milliseconds before_;
+    };
     /// Statements must be prepared again after tables have been made afresh.
     void forgetStatements();
 
@@ -70,12 +95,29 @@ public:
     /// the time a packet takes there and back, whatever the statement.
     static qulonglong roundTrips();
 
+    /// The settings that have the server watch the link as the station does, and give the locks of a station whose
+    /// link has died back as soon as the station would find it dead: statements for the start of a session.
+    static QString watchSettings();
+
     /// The server and database, for messages.
     const QString& subject() const { return subject_; }
     /// The SQLSTATE of the last failure, such as "55P03".
     const QString& lastState() const { return lastState_; }
 
 private:
+    /// Notes one wait for the server's answer.
+    void waited();
+    /// Connects, within the bound of a wait.
+    void connect();
+    /// Waits until the socket can be read, or also written, and reads what has come; cuts the link when the bound
+    /// passes first.
+    void await(bool writing, const QString& sql);
+    /// Sends all that waits in the output buffer.
+    void flush(const QString& sql);
+    /// The next result of what was sent, as PQgetResult() gives it, waiting within the bound.
+    Result nextResult(const QString& sql);
+    /// Ends the connection after a wait that outlasted its bound.
+    [[noreturn]] void cut(const QString& sql);
     Result check(Result result, const QString& sql);
     [[noreturn]] void fail(const pg_result* result, const QString& sql);
 
@@ -114,6 +156,11 @@ private:
     std::vector<Result> answersSince(std::size_t before);
 
     std::unique_ptr<pg_conn, void (*)(pg_conn*)> handle_;
+    /// What the connection is made from, kept to make it again.
+    std::vector<QByteArray> keywords_, values_;
+    std::chrono::milliseconds silence_;
+    Waits waits_;
+    bool wasCut_ = false;
     QSet<QString> textNames_;
     QString subject_;
     QString lastState_;

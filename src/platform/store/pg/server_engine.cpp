@@ -18,6 +18,9 @@ namespace {
 // The advisory locks of a catalogue's databases: the first number says which lock, the second whose.
 constexpr int presenceLock = 0x4E56, writeLock = 0x4E57, creationLock = 0x4E58;
 constexpr char lockRefused[] = "55P03";
+using std::chrono::milliseconds;
+/// How long after the server's lock_timeout its refusal may take to come back over a slow network.
+constexpr milliseconds lockAnswerGrace = std::chrono::seconds(3);
 /// "COPY t (rid, a, b) FROM STDIN": the table's rows with their ids, in the server's own text format.
 QString copyingOf(const TableDefinition& table) {
     QStringList names{"rid"};
@@ -66,7 +69,8 @@ QString searchPath(const Catalogue& catalogue) {
 } // namespace
 
 ServerEngine::ServerEngine(const Catalogue& catalogue, const ServerAddress& address, const sql::LockPolicy& policy)
-    : catalogue_(catalogue), policy_(policy), link_(address, textNames(catalogue)) {
+    : catalogue_(catalogue), policy_(policy), link_(address, textNames(catalogue)), silence_(address.silence),
+      measurer_(address) {
     startSession();
     makeAbsentSchemas();
 }
@@ -75,12 +79,12 @@ void ServerEngine::startSession() {
     // One wait for the server: the session's settings, its encoding, and the lock that tells other stations it is
     // there. A station that finds the wrong encoding gives the lock back as it disconnects.
     const qint64 timeout = lockTimeoutOf(policy_);
-    const Result started =
-        link_.command(QString("SET search_path = %1; SET client_min_messages = warning; SET lock_timeout = %2; "
-                              "SELECT current_setting('server_encoding'), %3")
-                          .arg(searchPath(catalogue_))
-                          .arg(timeout)
-                          .arg(lockExpression("pg_try_advisory_lock_shared", presenceLock, catalogue_)));
+    const Result started = link_.command(
+        QString("SET search_path = %1; SET client_min_messages = warning; SET lock_timeout = %2; %3; "
+                "SELECT current_setting('server_encoding'), %4")
+            .arg(searchPath(catalogue_))
+            .arg(timeout)
+            .arg(Link::watchSettings(), lockExpression("pg_try_advisory_lock_shared", presenceLock, catalogue_)));
     lockTimeout_ = timeout;
     if (QByteArray(PQgetvalue(started.get(), 0, 0)) != "UTF8")
         throw StoreError(QString("資料庫 %1 的編碼必須是 UTF8").arg(link_.subject()));
@@ -218,14 +222,13 @@ auto ServerEngine::written(Write write) {
 }
 
 void ServerEngine::begin() {
-    if (link_.isBroken() && transactionDepth == 0) {
-        link_.reconnect();
-        startSession();
-    }
     nextIds_.clear();
     insertedInto_.clear();
     insertedRows_.clear();
     for (;;) {
+        // A link lost between saves, or cut in a wait for the lock that the clerk chose to wait for again.
+        if (link_.isBroken())
+            reconnectForSave();
         // Once the write lock is held no other station takes a row id, so the last ids of the tables that the
         // station inserted into last time, read with the lock, tell the ids of its next insertions.
         QStringList lastIds;
@@ -240,6 +243,10 @@ void ServerEngine::begin() {
         const QString start = "BEGIN; " + lockCall("pg_advisory_xact_lock", writeLock, catalogue_) +
                               (lastIds.isEmpty() ? QString() : "; SELECT " + lastIds.join(", "));
         try {
+            // The server ends the wait for the lock after its lock_timeout; an answer that has not come a moment
+            // after that never will, and the clerk is asked again, as for a lock still held.
+            const Link::Patience lockWait(link_, milliseconds(lockTimeout_.value_or(lockTimeoutOf(policy_))) +
+                                                     std::min(lockAnswerGrace, silence_));
             const Result answer = link_.command(start);
             if (!lastIds.isEmpty())
                 for (int column = 0; column < std::ssize(recentTables_); ++column)
@@ -248,7 +255,7 @@ void ServerEngine::begin() {
                             QByteArray(PQgetvalue(answer.get(), 0, column)).toLongLong() + 1;
             return;
         } catch (const StoreError&) {
-            const bool refused = link_.lastState() == lockRefused;
+            const bool refused = link_.lastState() == lockRefused || link_.wasCut();
             if (link_.isInTransaction() && !link_.isBroken())
                 link_.command("ROLLBACK");
             if (refused) {
@@ -260,6 +267,16 @@ void ServerEngine::begin() {
                 throw;
             }
         }
+    }
+}
+
+void ServerEngine::reconnectForSave() {
+    try {
+        link_.reconnect();
+        startSession();
+    } catch (const StoreError& error) {
+        // Nothing of the save has reached the server.
+        throw StoreError("與資料庫伺服器的連線中斷,資料未存入", error.detail());
     }
 }
 
@@ -278,18 +295,18 @@ void ServerEngine::committed() {
     nextIds_.clear();
     // The server learns what a table holds only a while after it has grown, and until then plans its reads as if it
     // were small: after a batch of rows one index can look as good as another, and a member's lines be sought
-    // through every row of a date. A table that has just taken many rows is therefore measured at once. It only
-    // helps the planner, so a server that refuses it loses nothing.
-    constexpr std::size_t manyRows = 1000;
-    for (const auto& [table, rows] : std::exchange(insertedRows_, {})) {
-        if (rows < manyRows)
-            continue;
-        try {
-            link_.command("ANALYZE " + sql::quoted(table->name));
-        } catch (const StoreError& error) {
-            qWarning("%s", error.what());
-        }
-    }
+    // through every row of a date. A table that has grown enough is therefore measured as soon as the commit is
+    // done, beside the station rather than on its way.
+    for (const auto& [table, rows] : std::exchange(insertedRows_, {}))
+        measurer_.grew(qualifiedName(*table), rows);
+}
+
+QString ServerEngine::qualifiedName(const TableDefinition& table) const {
+    for (const DatabaseDefinition& database : catalogue_.databases)
+        for (const TableDefinition& each : database.tables)
+            if (&each == &table)
+                return sql::quoted(schemaOf(database)) + '.' + sql::quoted(table.name);
+    return sql::quoted(table.name);
 }
 
 bool ServerEngine::isInTransaction() const {
@@ -462,6 +479,7 @@ QString ServerEngine::inBig5Order(const QString& term) const {
 }
 
 void ServerEngine::reindex() {
+    const Link::Patience patience(link_, maintenanceBound);
     for (const DatabaseDefinition& database : catalogue_.databases)
         for (const TableDefinition& table : database.tables)
             link_.command("REINDEX TABLE " + sql::quoted(schemaOf(database)) + '.' + sql::quoted(table.name));
@@ -469,6 +487,7 @@ void ServerEngine::reindex() {
 
 void ServerEngine::pack() {
     // VACUUM gives the room back to the table without locking it; FULL would give it back to the disk.
+    const Link::Patience patience(link_, maintenanceBound);
     for (const DatabaseDefinition& database : catalogue_.databases)
         for (const TableDefinition& table : database.tables)
             link_.command("VACUUM " + sql::quoted(schemaOf(database)) + '.' + sql::quoted(table.name));

@@ -2,6 +2,7 @@
 
 #include "platform/store/engine.h"
 #include "platform/store/pg/link.h"
+#include "platform/store/pg/measurer.h"
 #include "platform/store/presence.h"
 
 namespace nv {
@@ -60,6 +61,10 @@ private:
         ServerEngine& engine_;
     };
 
+    /// The longest that maintenance of a whole table (rebuilding its indexes, packing it, loading it) works before it
+    /// answers, at tens of millions of rows; the operating system's watch over the link finds a dead one all the same.
+    static constexpr std::chrono::milliseconds maintenanceBound = std::chrono::hours(1);
+
     void startSession();
     void makeAbsentSchemas();
     /// Makes the functions that both stores provide, or brings those of an earlier version up to date.
@@ -82,15 +87,21 @@ private:
     void copyInto(const QString& schema, const TableDefinition& table, DatabaseFile& file);
     /// Keeps in mind that the transaction inserts `rows` rows into the table.
     void insertingInto(const TableDefinition& table, std::size_t rows = 1);
-    /// Ends what a transaction knew of row ids once it has been committed, and has the tables that it filled measured.
+    /// Ends what a transaction knew of row ids once it has been committed, and tells what it stored to the measurer.
     void committed();
+    /// The table's name with its database's schema.
+    QString qualifiedName(const TableDefinition& table) const;
     /// Returns when the refused lock is to be asked for again.
     void lockWasRefused();
+    /// Connects again at the start of a save; a failure fails the save as a cut link does.
+    void reconnectForSave();
 
     const Catalogue& catalogue_;
     const ExpressionFields expressionFields_{catalogue_};
     sql::LockPolicy policy_;
     Link link_;
+    std::chrono::milliseconds silence_; ///< The address's bound of a wait.
+    Measurer measurer_;
     Stations occupancy_{*this};
     std::unordered_map<const TableDefinition*, QString> insertions_, checkedInsertions_;
     /// The id that the next row of each table gets, where this transaction knows it.

@@ -151,6 +151,51 @@ void sumValue(sqlite3_context* context) {
     sqlite3_result_text(context, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
+/// The sum of a hash of each row's arguments, in any order of the rows: the same for a table and an index of it
+/// exactly when they hold the same rows, but for a chance of one in 2^64.
+struct RowSum {
+    quint64 sum = 0;
+};
+
+quint64 hashOf(quint64 hash, const void* bytes, std::size_t size) {
+    const auto* at = static_cast<const unsigned char*>(bytes);
+    for (std::size_t index = 0; index < size; ++index)
+        hash = (hash ^ at[index]) * 0x100000001B3u;
+    return hash;
+}
+
+void addRow(sqlite3_context* context, int count, sqlite3_value** arguments) {
+    auto* state = static_cast<RowSum*>(sqlite3_aggregate_context(context, sizeof(RowSum)));
+    if (!state)
+        return;
+    quint64 hash = 0xCBF29CE484222325u;
+    for (int index = 0; index < count; ++index) {
+        sqlite3_value* value = arguments[index];
+        const int type = sqlite3_value_type(value);
+        hash = hashOf(hash, &type, sizeof type);
+        if (type == SQLITE_INTEGER) {
+            const sqlite3_int64 number = sqlite3_value_int64(value);
+            hash = hashOf(hash, &number, sizeof number);
+        } else if (type == SQLITE_FLOAT) {
+            const double number = sqlite3_value_double(value);
+            hash = hashOf(hash, &number, sizeof number);
+        } else if (type != SQLITE_NULL) {
+            const void* bytes = type == SQLITE_BLOB ? sqlite3_value_blob(value) : sqlite3_value_text(value);
+            hash = hashOf(hash, bytes, static_cast<std::size_t>(sqlite3_value_bytes(value)));
+        }
+    }
+    // Mixed, so that the sum of rows is no sum of their bytes.
+    hash ^= hash >> 31;
+    hash *= 0x7FB5D329728EA185u;
+    hash ^= hash >> 27;
+    state->sum += hash;
+}
+
+void endRows(sqlite3_context* context) {
+    const auto* state = static_cast<RowSum*>(sqlite3_aggregate_context(context, 0));
+    sqlite3_result_int64(context, state ? static_cast<sqlite3_int64>(state->sum) : 0);
+}
+
 } // namespace
 
 void addExtensions(sqlite3* handle) {
@@ -165,6 +210,8 @@ void addExtensions(sqlite3* handle) {
                                    sumValue, sumInverse, nullptr);
     sqlite3_create_function(handle, "undashed_instr", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, containsUndashed,
                             nullptr, nullptr);
+    sqlite3_create_function(handle, "rowsum", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, addRow,
+                            endRows);
 }
 
 } // namespace nv::sql

@@ -93,7 +93,7 @@ void SqliteEngine::snapshot(const QString& folder) {
         }
     }
     for (const QString& copy : copies)
-        DatabaseFile(copy).checkIntegrity();
+        DatabaseFile(copy).checkCopy();
     replacement.commit();
 }
 

@@ -1,4 +1,4 @@
-#include "bench/delaying_proxy.h"
+#include "support/delaying_proxy.h"
 
 #include "platform/values/error.h"
 
@@ -12,6 +12,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -19,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-namespace nv::bench {
+namespace nv::test {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -74,7 +75,8 @@ void wakePromptly(std::thread& thread) {
 /// One direction of a connection: what was read from one socket waits its time and is then written to the other.
 class Lane {
 public:
-    Lane(int from, int to, std::chrono::microseconds delay) : from_(from), to_(to), delay_(delay) {
+    Lane(int from, int to, std::chrono::microseconds delay, const std::atomic<bool>& frozen)
+        : from_(from), to_(to), delay_(delay), frozen_(frozen) {
         reader_ = std::thread([this] { read(); });
         writer_ = std::thread([this] { write(); });
         wakePromptly(reader_);
@@ -125,6 +127,8 @@ private:
                 ::shutdown(to_, SHUT_WR);
                 return;
             }
+            if (frozen_)
+                continue;
             bool written = true;
             for (std::size_t at = 0; written && at < piece.bytes.size();) {
                 const ssize_t put = ::send(to_, piece.bytes.data() + at, piece.bytes.size() - at, MSG_NOSIGNAL);
@@ -155,6 +159,7 @@ private:
 
     int from_, to_;
     std::chrono::microseconds delay_;
+    const std::atomic<bool>& frozen_;
     std::mutex mutex_;
     std::condition_variable ready_;
     std::deque<Piece> pieces_;
@@ -162,8 +167,8 @@ private:
 };
 
 struct Connection {
-    Connection(int station, int server, std::chrono::microseconds delay)
-        : station(station), server(server), up(station, server, delay), down(server, station, delay) {}
+    Connection(int station, int server, std::chrono::microseconds delay, const std::atomic<bool>& frozen)
+        : station(station), server(server), up(station, server, delay, frozen), down(server, station, delay, frozen) {}
     ~Connection() {
         ::close(station);
         ::close(server);
@@ -183,6 +188,7 @@ struct DelayingProxy::State {
     std::thread acceptor;
     std::mutex mutex;
     bool stopping = false;
+    std::atomic<bool> frozen{false};
     std::vector<int> sockets; ///< Of every connection, to end them when the proxy goes.
     std::vector<std::unique_ptr<Connection>> connections;
 
@@ -202,7 +208,7 @@ struct DelayingProxy::State {
                 continue;
             }
             sockets.insert(sockets.end(), {station, server});
-            connections.push_back(std::make_unique<Connection>(station, server, oneWay));
+            connections.push_back(std::make_unique<Connection>(station, server, oneWay, frozen));
         }
     }
 };
@@ -241,6 +247,10 @@ QString DelayingProxy::port() const {
     return QString::number(state_->listening);
 }
 
+void DelayingProxy::freeze() {
+    state_->frozen = true;
+}
+
 BehindProxy::BehindProxy(std::chrono::microseconds oneWay)
     : host_(qgetenv("PGHOST")), port_(qgetenv("PGPORT")), proxy_(oneWay) {
     qputenv("PGHOST", "127.0.0.1");
@@ -255,4 +265,4 @@ BehindProxy::~BehindProxy() {
         qputenv("PGPORT", port_);
 }
 
-} // namespace nv::bench
+} // namespace nv::test

@@ -5,21 +5,24 @@
 #include <chrono>
 #include <memory>
 
-namespace nv::bench {
+namespace nv::test {
 
-/// Stands between the bench and its database server as a network between a station and its server would: it takes
-/// connections on a port of 127.0.0.1 and holds every piece that passes, either way, `oneWay` before handing it on,
-/// however much passes at once. A statement waited for thus costs twice `oneWay` more, and a pipeline of statements
-/// no more than one. The server is the one that libpq's PGHOST and PGPORT name when it is made.
+/// Stands between a station and its database server as a network would: it takes connections on a port of
+/// 127.0.0.1 and holds every piece that passes, either way, `oneWay` before handing it on, however much passes at
+/// once. A statement waited for thus costs twice `oneWay` more, and a pipeline of statements no more than one. The
+/// server is the one that libpq's PGHOST and PGPORT name when it is made.
 class DelayingProxy {
 public:
-    explicit DelayingProxy(std::chrono::microseconds oneWay);
+    explicit DelayingProxy(std::chrono::microseconds oneWay = {});
     ~DelayingProxy();
     DelayingProxy(const DelayingProxy&) = delete;
     DelayingProxy& operator=(const DelayingProxy&) = delete;
 
     /// The port it listens on.
     QString port() const;
+    /// From now on nothing passes, either way, and every connection stays open, those made later too: the network of
+    /// a server whose machine has lost power, or whose cable is out.
+    void freeze();
 
 private:
     struct State;
@@ -39,4 +42,4 @@ private:
     DelayingProxy proxy_;
 };
 
-} // namespace nv::bench
+} // namespace nv::test

@@ -1,0 +1,80 @@
+#include "platform/store/pg/measurer.h"
+
+#include "platform/store/pg/link.h"
+
+#include <libpq-fe.h>
+
+namespace nv::pg {
+namespace {
+
+/// Fewer rows than these change no plan, whatever the table's size.
+constexpr std::size_t fewestRows = 1000;
+/// The share of a table's rows that must have come since it was measured: the server's own daemon waits for as much
+/// before it measures a table again, but only a while after.
+constexpr double shareOfRows = 0.1;
+
+} // namespace
+
+Measurer::Measurer(ServerAddress address) : address_(std::move(address)) {
+    thread_ = std::thread([this] { work(); });
+}
+
+Measurer::~Measurer() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wanted_.notify_one();
+    thread_.join();
+}
+
+void Measurer::grew(const QString& table, std::size_t rows) {
+    {
+        const std::lock_guard lock(mutex_);
+        growth_.emplace_back(table, rows);
+    }
+    wanted_.notify_one();
+}
+
+void Measurer::work() {
+    std::unique_ptr<Link> link;
+    for (;;) {
+        std::pair<QString, std::size_t> next;
+        {
+            std::unique_lock lock(mutex_);
+            wanted_.wait(lock, [this] { return stopping_ || !growth_.empty(); });
+            if (stopping_)
+                return;
+            next = std::move(growth_.front());
+            growth_.pop_front();
+        }
+        const auto& [table, rows] = next;
+        std::size_t& grown = grown_[table];
+        grown += rows;
+        if (grown < fewestRows)
+            continue;
+        // It only helps the planner: a server that cannot be reached, or refuses, loses the station nothing.
+        try {
+            if (!link || link->isBroken()) {
+                link.reset();
+                link = std::make_unique<Link>(address_, QSet<QString>{}, Link::Waits::Aside);
+            }
+            // The server reads a sample of the table's pages, of the same size whatever the table's: it answers within
+            // the link's usual bound, for which the station waits when it closes.
+            const QString quoted = QString(table).replace('\'', "''");
+            // -1 for a table never measured, and rows that its last measure found otherwise.
+            const Result found = link->command(
+                QString("SELECT greatest(reltuples, 0)::bigint FROM pg_class WHERE oid = '%1'::regclass").arg(quoted));
+            const double rowsHeld =
+                PQntuples(found.get()) > 0 ? QByteArray(PQgetvalue(found.get(), 0, 0)).toDouble() : 0;
+            if (static_cast<double>(grown) < rowsHeld * shareOfRows)
+                continue;
+            link->command("ANALYZE " + table);
+            grown = 0;
+        } catch (const StoreError& error) {
+            qWarning("%s", error.what());
+        }
+    }
+}
+
+} // namespace nv::pg

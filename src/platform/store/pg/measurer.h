@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/store/server_address.h"
+
+#include <QString>
+
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace nv::pg {
+
+/// Has the server measure a table for its plans (ANALYZE) once what it holds has changed enough to matter, on a
+/// connection of its own and in a thread of its own, so that no step of the clerk waits for it. Measuring a table of
+/// millions of rows takes the server most of a second, against milliseconds for the save that grew it.
+class Measurer {
+public:
+    explicit Measurer(ServerAddress address);
+    ~Measurer();
+    Measurer(const Measurer&) = delete;
+    Measurer& operator=(const Measurer&) = delete;
+
+    /// Notes, without waiting for anything, that a committed transaction stored `rows` rows in the table, named
+    /// with its schema.
+    void grew(const QString& table, std::size_t rows);
+
+private:
+    void work();
+
+    ServerAddress address_;
+    std::mutex mutex_;
+    std::condition_variable wanted_;
+    std::deque<std::pair<QString, std::size_t>> growth_;
+    bool stopping_ = false;
+    /// The rows stored in each table since it was last measured here; only the thread reads it.
+    std::map<QString, std::size_t> grown_;
+    std::thread thread_;
+};
+
+} // namespace nv::pg

@@ -1,0 +1,51 @@
+// The backup of a whole office, which must cost about a copy of it, in memory that does not grow with the office.
+
+#include "bench/bench.h"
+#include "support/office.h"
+
+#include <QTemporaryDir>
+
+namespace nv::bench {
+namespace {
+
+/// The milliseconds of the quicker of `runs` backups of the sample office of that many customers, each into a folder
+/// of its own. A backup changes no row, so the kept office is read where it lies. Measured once for each size in each
+/// kind of store.
+double backupTime(int customers, int runs) {
+    static std::map<std::pair<QString, int>, double> measured;
+    const std::pair key(qEnvironmentVariable("NV_STORE") + qEnvironmentVariable("PGPORT"), customers);
+    if (const auto known = measured.find(key); known != measured.end())
+        return known->second;
+    const SharedOffice shared = sharedSampleOffice(customers);
+    test::Office office(shared.folder, shared.database);
+    const double least = fastest(
+        [&] {
+            const QTemporaryDir backup;
+            office.store().snapshot(backup.path());
+        },
+        runs);
+    return measured.emplace(key, least).first->second;
+}
+
+/// A backup no more than linear: ten or a hundred times the office, against ten or a hundred times the time.
+const Job backup100k("backup-100k-vs-10k", [] { return Result{backupTime(100'000, 3), 10 * backupTime(10'000, 3)}; });
+const Job backup1m("backup-1m-vs-10k", [] { return Result{backupTime(1'000'000, 1), 100 * backupTime(10'000, 3)}; });
+
+/// The peak of memory of a backup, counted from the opened office: a table at a time, a batch of rows at a time.
+Result backupMegabytes(int customers) {
+    constexpr double limit = 150;
+    const SharedOffice shared = sharedSampleOffice(customers);
+    test::Office office(shared.folder, shared.database);
+    forgetPeakMemory();
+    const QTemporaryDir backup;
+    office.store().snapshot(backup.path());
+    return Result{peakMegabytes(), limit};
+}
+
+const Job memory100k(
+    "backup-100k-megabytes", [] { return backupMegabytes(100'000); }, Job::Process::Own);
+const Job memory1m(
+    "backup-1m-megabytes", [] { return backupMegabytes(1'000'000); }, Job::Process::Own);
+
+} // namespace
+} // namespace nv::bench
