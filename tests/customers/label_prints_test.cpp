@@ -1,3 +1,4 @@
+#include "customers/rules/labels.h"
 #include "platform/values/big5.h"
 #include "support/clerk.h"
 
@@ -74,6 +75,18 @@ TEST_F(CustomerLabels, EachCustomerRepeatsByItsCopiesOnLabelsOfTheirTrueSize) {
 }
 
 // The clerk checks and corrects each label's address in the copies editor, so a full one shows whole.
+/// A customer has some 120 fields and a label shows five: those are read, with any that the caller names.
+TEST_F(CustomerLabels, OnlyTheFieldsThatALabelShowsOrTheCallerNamesAreRead) {
+    const Cursor labelled =
+        labelledCustomers(office.store(), office.settings(), {.lastCode = "C9", .customerClass = "甲"}, {"tel1"});
+    QStringList read;
+    for (const Field& field : labelled.columns())
+        read << field.name;
+    EXPECT_THAT(read,
+                testing::UnorderedElementsAre("ctmno", "ctmname", "attention", "addressc", "areano", "tel1", "prnqty"));
+    EXPECT_EQ(labelled.count(), 2);
+}
+
 TEST_F(CustomerLabels, TheCopiesEditorShowsAWholeAddress) {
     const QString address = "新北市板橋區文化路一段一百八十八巷十號";
     ASSERT_EQ(big5::encode(address).size(), 38);

@@ -76,7 +76,9 @@ void showgrid::followShift(int places) {
     row_ = std::clamp(row_ + places, 0, rowCount());
     QScrollBar* bar = view_->verticalScrollBar();
     bar->setValue(bar->value() + places);
-    refresh();
+    // The shift may come while the grid paints its rows, which must not change their number under it.
+    QMetaObject::invokeMethod(
+        view_, [this] { refresh(); }, Qt::QueuedConnection);
 }
 
 Row showgrid::currentRow() const {

@@ -49,14 +49,19 @@ void plabelc(PrintForm& form) {
 
     form.printsEach([&, conditions] {
         std::vector<Report> reports;
+        const QString layout = paper.integer() == 2 ? "lplabelc" : "lplabelt";
+        // A look at the layout while it is being adjusted may show any field.
+        const QStringList fields = form.sampling() ? QStringList{"*"}
+                                                   : fieldsNamedBy(form.station(), layout, "ex_" + form.name(),
+                                                                   *form.store().catalogue().table("ctm").columns);
         Cursor customers = labelledCustomers(form.store(), form.settings(),
                                              {codes.from().text(), codes.to().text(), address.text(), kind.text(),
-                                              district.text(), postalCode.text(), conditions.rows()});
+                                              district.text(), postalCode.text(), conditions.rows()},
+                                             fields);
         if (!copiesConfirmed(form, "plabbroc", customers))
             return reports;
         const QStringList sender{"Etitle", "Title", "Address", "Eaddress1", "Eaddress2", "Mail", "Fax", "Tel"};
-        reports.push_back({paper.integer() == 2 ? "lplabelc" : "lplabelt", labelRows(customers, "prnqty"),
-                           senderVariables(form.settings(), sender)});
+        reports.push_back({layout, labelRows(customers, "prnqty"), senderVariables(form.settings(), sender)});
         return reports;
     });
     // The report-to-file button hands the labels to the spreadsheet, without the line of field names.

@@ -6,12 +6,18 @@
 
 namespace nv {
 
-Cursor labelledCustomers(Store& store, const Settings& settings, const LabelCriteria& criteria) {
+Cursor labelledCustomers(Store& store, const Settings& settings, const LabelCriteria& criteria,
+                         const QStringList& fields) {
     Where where;
     where.between("ctmno", criteria.firstCode, criteria.lastCode).containsPattern("addressc", criteria.address);
     where.equals("ckindno", criteria.customerClass).equals("placeno", criteria.district);
     where.equals("areano", criteria.postalCode);
-    Cursor customers = selectCustomers(store, {"*"}, where, CustomCondition(store, criteria.conditions));
+    QStringList selected = fields;
+    if (!selected.contains("*"))
+        for (const QString& shown : labelFields)
+            if (!selected.contains(shown))
+                selected << shown;
+    Cursor customers = selectCustomers(store, selected, where, CustomCondition(store, criteria.conditions));
     customers.addColumn("prnqty N(3)");
     customers.setAll("prnqty", settings.isOn(setting::labelsPresetOneCopy) ? 1 : 0);
     customers.goTop();
@@ -30,14 +36,13 @@ Cursor selectedProspects(Store& store, const ProspectCriteria& criteria) {
 
 Cursor labelRows(const RowList& rows, const QString& copiesField) {
     Cursor labels(std::vector<Field>(rows.columns().begin(), rows.columns().end()));
-    const QStringList shown{"ctmno", "ctmname", "attention", "addressc", "areano"};
     for (int index = 0; index < rows.count(); ++index) {
         const Row& row = rows.at(index);
         if (row.isBlank("ctmno"))
             continue;
         for (int copy = 0; copy < row.integer(copiesField); ++copy) {
             Row& label = labels.append();
-            for (const QString& field : shown)
+            for (const QString& field : labelFields)
                 label.set(field, row[field]);
         }
     }

@@ -16,8 +16,13 @@ struct LabelCriteria {
     std::vector<ConditionRow> conditions;
 };
 
-/// Whole rows of `ctm` in stored order, with `prnqty`: 1 each, or 0 where the office presets no copies.
-Cursor labelledCustomers(Store& store, const Settings& settings, const LabelCriteria& criteria);
+/// The fields of `ctm` that a label shows.
+inline const QStringList labelFields{"ctmno", "ctmname", "attention", "addressc", "areano"};
+
+/// Rows of `ctm` in stored order, with `prnqty`: 1 each, or 0 where the office presets no copies. They hold the
+/// fields that a label shows, and `fields` too (every field for "*"), such as those that a site's label layout names.
+Cursor labelledCustomers(Store& store, const Settings& settings, const LabelCriteria& criteria,
+                         const QStringList& fields = {"*"});
 
 /// The prospects of `plabelp` and `plabelp1`. Every range includes its ends.
 struct ProspectCriteria {
