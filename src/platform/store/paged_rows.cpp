@@ -80,7 +80,7 @@ struct PagedRows::Pages {
     QString join;
     QString where;
     Values parameters;
-    std::vector<Term> terms; ///< The order's, ending with the row id.
+    std::vector<Term> terms;      ///< The order's, ending with the row id.
     std::vector<Field> presented; ///< Fields shown in a type of their own, as a view presents them.
     std::shared_ptr<const Columns> columns;
 
