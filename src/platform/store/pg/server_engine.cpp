@@ -171,16 +171,31 @@ auto ServerEngine::retried(const QString& sql, Work work) {
     }
     for (;;) {
         try {
-            return work();
+            for (const TableLock& lock : holdsWithNext_)
+                link_.send("SELECT pg_advisory_lock_shared(?::bigint)", {Decimal(numberOf(lock))});
+            auto result = work();
+            holdsWithNext_.clear();
+            return result;
         } catch (const StoreError&) {
             // A failed statement may have been an insertion whose id was foreseen.
             nextIds_.clear();
+            // The locks that went before it were taken, unless one of them was the lock refused.
+            if (link_.lastState() != lockRefused)
+                holdsWithNext_.clear();
             if (link_.lastState() != lockRefused)
                 throw;
-            // Inside a transaction the wait ends: the save fails whole, and the clerk may try again.
-            if (link_.isInTransaction())
+            // Inside a transaction the wait ends: the save fails whole, and the clerk may try again. A lock that was to
+            // go with the statement goes with it.
+            if (link_.isInTransaction()) {
+                holdsWithNext_.clear();
                 throw policy_.givenUp();
-            lockWasRefused();
+            }
+            try {
+                lockWasRefused();
+            } catch (const LockError&) {
+                holdsWithNext_.clear();
+                throw;
+            }
         }
     }
 }
@@ -196,6 +211,78 @@ void ServerEngine::lockWasRefused() {
         if (!policy_.onRefused())
             throw policy_.givenUp();
     }
+}
+
+qint64 ServerEngine::numberOf(const TableLock& lock) const {
+    const quint64 table = sql::lockNumberOf(lock.table) ^ static_cast<quint32>(keyOf(catalogue_));
+    const quint64 part = lock.part == TableLock::open ? 0xFFFFFFFFu : static_cast<quint64>(lock.part) & 0xFFFFFFFFu;
+    return static_cast<qint64>(table << 32 | part);
+}
+
+QString ServerEngine::lockCalls(const char* function, std::span<const sql::LockRequest> locks, const char* joint,
+                                Values& keys) const {
+    QStringList calls;
+    for (const auto& [lock, hold] : locks) {
+        calls << QString("%1%2(?::bigint)").arg(function, hold == LockHold::Shared ? "_shared" : "");
+        keys.push_back(Decimal(numberOf(lock)));
+    }
+    return calls.join(joint);
+}
+
+bool ServerEngine::tryHold(std::span<const sql::LockRequest> locks) {
+    if (locks.empty())
+        return true;
+    Values keys;
+    const Result answer = run("SELECT " + lockCalls("pg_try_advisory_lock", locks, ", ", keys), keys);
+    std::vector<sql::LockRequest> taken;
+    for (int column = 0; column < std::ssize(locks); ++column)
+        if (PQgetvalue(answer.get(), 0, column)[0] == 't')
+            taken.push_back(locks[column]);
+    if (taken.size() == locks.size())
+        return true;
+    letGo(taken);
+    return false;
+}
+
+void ServerEngine::letGo(std::span<const sql::LockRequest> locks) noexcept {
+    if (locks.empty())
+        return;
+    try {
+        Values keys;
+        const QString sql = "SELECT " + lockCalls("pg_advisory_unlock", locks, ", ", keys);
+        // Another station may be waiting for them: they go at once, unless a transaction is under way.
+        if (maySend())
+            link_.send(sql, keys);
+        else if (!link_.isBroken())
+            link_.run(sql, keys);
+    } catch (const StoreError& error) {
+        qWarning("%s", error.what());
+    }
+}
+
+bool ServerEngine::holdWithNext(const TableLock& lock) {
+    holdsWithNext_.push_back(lock);
+    return true;
+}
+
+void ServerEngine::guard(std::span<const sql::LockRequest> locks, const QString& message) {
+    Values keys;
+    const QString calls = lockCalls("pg_try_advisory_xact_lock", locks, " AND ", keys);
+    std::vector<sql::LockRequest> wanted(locks.begin(), locks.end());
+    if (maySend()) {
+        // The server divides by whether they were granted, and so fails the transaction where one was not.
+        link_.send("SELECT 1 / (" + calls + ")::integer", keys,
+                   [message, wanted](const QString&) { throw HeldLockError(message, wanted); });
+        return;
+    }
+    if (!answer(run("SELECT " + calls, keys)))
+        throw HeldLockError(message, wanted);
+}
+
+bool ServerEngine::isInTheWay(std::span<const sql::LockRequest> locks) {
+    // Outside a transaction each goes again as soon as it is granted.
+    Values keys;
+    return !answer(run("SELECT " + lockCalls("pg_try_advisory_xact_lock", locks, " AND ", keys), keys));
 }
 
 template <typename Write>
