@@ -96,10 +96,11 @@ TEST_F(TwoStations, ALockHoldsItsRecordOrItsTableForTheStationThatTookItAndNothi
 TEST_F(TwoStations, SeveralRowsLockedByOneStationAreWaitedForRowByRowByAnother) {
     Going held(a);
     held("openfile('ctm'); go(1); lockrdb(); ctm.age = 10; go(2); lockrdb(); ctm.age = 20;");
+    EXPECT_EQ(runAtB("openfile('ctm'); go(3); lockrdb(); ctm.age = 30; unlockdb();"), "done");
+    EXPECT_THAT(b.messages(), IsEmpty()) << "a row that A does not hold";
     b.answer(Answer::Retry);
     b.whileShown([&](const Message&) { held("unlockdb()"); });
-    EXPECT_EQ(runAtB("openfile('ctm'); go(3); lockrdb(); ctm.age = 30; unlockdb();"
-                     "go(1); lockrdb(); ctm.age += 1; go(2); lockrdb(); ctm.age += 1; unlockdb();"),
+    EXPECT_EQ(runAtB("openfile('ctm'); go(1); lockrdb(); ctm.age += 1; go(2); lockrdb(); ctm.age += 1; unlockdb();"),
               "done");
     EXPECT_THAT(b.messages(), ElementsAre(recordLocked)) << "one wait, for the first row that A holds";
     EXPECT_THAT(a.column("ctm", "age"), ElementsAre("11", "21", "30")) << "each lock saw what A stored under it";
@@ -211,6 +212,9 @@ TEST_F(TwoStations, AStationThatDiesLetsGoOfItsLocksAtOnce) {
     for (int waited = 0; !QFile::exists(ready) && waited < 600; ++waited)
         QThread::msleep(50);
     ASSERT_TRUE(QFile::exists(ready));
+    // While it lives its locks hold what they lock, and nothing else.
+    EXPECT_EQ(runAtB("openfile('ctm'); go(2); lockrdb(); ctm.age = 2; unlockdb();"), "done");
+    EXPECT_THAT(b.messages(), IsEmpty());
     b.answer(Answer::Cancel);
     EXPECT_THAT(runAtB("openfile('ctm'); go(1); lockrdb();").toStdString(),
                 testing::EndsWith(QString(recordLocked).toStdString()));

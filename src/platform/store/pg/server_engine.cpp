@@ -266,17 +266,38 @@ bool ServerEngine::holdWithNext(const TableLock& lock) {
 }
 
 void ServerEngine::guard(std::span<const sql::LockRequest> locks, const QString& message) {
-    Values keys;
-    const QString calls = lockCalls("pg_try_advisory_xact_lock", locks, " AND ", keys);
-    std::vector<sql::LockRequest> wanted(locks.begin(), locks.end());
-    if (maySend()) {
-        // The server divides by whether they were granted, and so fails the transaction where one was not.
-        link_.send("SELECT 1 / (" + calls + ")::integer", keys,
-                   [message, wanted](const QString&) { throw HeldLockError(message, wanted); });
-        return;
+    QStringList shared, exclusive;
+    std::vector<sql::LockRequest> wanted;
+    for (const sql::LockRequest& lock : locks) {
+        const qint64 number = numberOf(lock.first);
+        const auto done = guarded_.find(number);
+        if (done != guarded_.end() && (done->second == LockHold::Exclusive || lock.second == LockHold::Shared))
+            continue;
+        (lock.second == LockHold::Shared ? shared : exclusive) << QString::number(number);
+        wanted.push_back(lock);
     }
-    if (!answer(run("SELECT " + calls, keys)))
-        throw HeldLockError(message, wanted);
+    if (wanted.empty())
+        return;
+    const QString sql = "SELECT 1 / ((SELECT coalesce(bool_and(pg_try_advisory_xact_lock_shared(k)), true) "
+                        "FROM unnest(?::bigint[]) AS k) AND (SELECT coalesce(bool_and(pg_try_advisory_xact_lock(k)), "
+                        "true) FROM unnest(?::bigint[]) AS k))::integer";
+    const Values keys{'{' + shared.join(',') + '}', '{' + exclusive.join(',') + '}'};
+    if (maySend()) {
+        // The server divides by whether all were granted, and so fails the transaction where one was not.
+        link_.send(sql, keys, [message, wanted](const QString&) { throw HeldLockError(message, wanted); });
+    } else {
+        try {
+            run(sql, keys);
+        } catch (const StoreError& error) {
+            if (link_.lastState() != "22012")
+                throw;
+            throw HeldLockError(message, wanted);
+        }
+    }
+    for (const sql::LockRequest& lock : wanted) {
+        LockHold& hold = guarded_[numberOf(lock.first)];
+        hold = std::max(hold, lock.second);
+    }
 }
 
 bool ServerEngine::isInTheWay(std::span<const sql::LockRequest> locks) {
@@ -312,6 +333,7 @@ void ServerEngine::begin() {
     nextIds_.clear();
     insertedInto_.clear();
     insertedRows_.clear();
+    guarded_.clear();
     for (;;) {
         // Once the write lock is held no other station takes a row id, so the last ids of the tables that the
         // station inserted into last time, read with the lock, tell the ids of its next insertions.
@@ -438,6 +460,8 @@ int ServerEngine::execute(const QString& sql, const Values& parameters) {
     // A statement of the business may take row ids of its own; a rollback or commit ends what was foreseen.
     if (!ownStep || ends)
         nextIds_.clear();
+    if (ends || sql.startsWith("ROLLBACK"))
+        guarded_.clear();
     // What was sent before a rollback is rolled back with it, failed or not; a failure skipped on the server would
     // skip the rollback too.
     if (sql.startsWith("ROLLBACK")) {

@@ -4,6 +4,8 @@
 #include "platform/store/pg/link.h"
 #include "platform/store/presence.h"
 
+#include <map>
+
 namespace nv {
 class DatabaseFile;
 }
@@ -48,7 +50,7 @@ public:
     void letGo(std::span<const sql::LockRequest> locks) noexcept override;
     /// Sent with the next statement of the business.
     bool holdWithNext(const TableLock& lock) override;
-    /// Advisory locks of the transaction, tried without waiting.
+    /// Advisory locks of the transaction, tried without waiting, each once in a transaction.
     void guard(std::span<const sql::LockRequest> locks, const QString& message) override;
     bool isInTheWay(std::span<const sql::LockRequest> locks) override;
 
@@ -117,6 +119,9 @@ private:
     bool reportingLock_ = false;
     /// Shared locks that go with the next statement of the business.
     std::vector<TableLock> holdsWithNext_;
+    /// The guards that the transaction has taken, by number. The server lets go of those taken since a savepoint
+    /// when the transaction is rolled back to it.
+    std::map<qint64, LockHold> guarded_;
 };
 
 } // namespace nv::pg
