@@ -168,6 +168,10 @@ TEST_F(TwoStations, OpenOnlyIsNotGrantedWhileAnotherStationHoldsTheTableOpen) {
     Going alone(b);
     EXPECT_EQ(alone("JSON.stringify([openonly('ctm'), used('ctm'), selected()])").value().text(), "[false,false,null]");
     EXPECT_THAT(b.messages(), ElementsAre("檔案使用中(ctm)"));
+    // So is a table file.
+    opened("createdbf('list', ['name C(10)'])");
+    EXPECT_EQ(alone("JSON.stringify(openonly('list'))").value().text(), "false");
+    EXPECT_THAT(b.messages(), ElementsAre("檔案使用中(list)"));
     // Another table, and a table that A has closed again, are had alone.
     opened("openfile('chargei'); deltemp('chargei', '0')");
     EXPECT_EQ(alone("JSON.stringify([openonly('chargei') !== false, used('chargei')])").value().text(), "[true,true]");

@@ -135,9 +135,11 @@ private:
         areas_.close(aliasOf(path));
         const auto table = std::make_shared<FileTable>(path);
         table->setAlias(aliasOf(path));
-        // Stations know a table file by where it lies in the working folder.
+        // Stations know a table file by where it lies in the working folder. It is open here for as long as its
+        // work area is.
         const QString lockName = "file:" + QDir(station_.folder()).relativeFilePath(path).toLower();
-        areas_.open(table, {[table] { table->write(); }, [table] { table->reread(); }, lockName});
+        const std::shared_ptr<void> opened = station_.store().markOpen(lockName, Store::Telling::AtOnce);
+        areas_.open(table, {[table] { table->write(); }, [table, opened] { table->reread(); }, lockName});
     }
 
     void openChangeLog() {

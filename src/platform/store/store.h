@@ -151,9 +151,10 @@ public:
     /// Lets go of this station's record and table locks on the table.
     void unlockTable(const QString& table);
     /// Marks the table open at this station for as long as the result lives. A server is told with the next
-    /// statement, so that an opening waits for nothing more. While another station has the table alone, the
-    /// opening waits as a lock does.
-    std::shared_ptr<void> markOpen(const QString& table);
+    /// statement, so that an opening waits for nothing more, or, for a table that the store does not read, at once.
+    /// While another station has the table alone, the opening waits as a lock does.
+    enum class Telling { WithNextRead, AtOnce };
+    std::shared_ptr<void> markOpen(const QString& table, Telling telling = Telling::WithNextRead);
     /// Has the table alone, when no other station has it open: none can open it then until endAlone(). False changes
     /// nothing.
     bool openAlone(const QString& table);

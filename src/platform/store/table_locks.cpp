@@ -89,11 +89,12 @@ void Store::unlockTable(const QString& table) {
         engine().letGo(locksOf(name, released));
 }
 
-std::shared_ptr<void> Store::markOpen(const QString& table) {
+std::shared_ptr<void> Store::markOpen(const QString& table, Telling telling) {
     const QString name = keyOf(table);
     TableHolding& holding = state_->holdings->tables[name];
     // While the files are closed the next engine takes it with the rest.
-    if (holding.opens == 0 && state_->engine && !engine().holdWithNext(openingOf(name))) {
+    if (holding.opens == 0 && state_->engine &&
+        (telling == Telling::AtOnce || !engine().holdWithNext(openingOf(name)))) {
         const sql::LockRequest lock{openingOf(name), LockHold::Shared};
         waitForLock([&] { return engine().tryHold({&lock, 1}); });
     }
