@@ -3,15 +3,12 @@
 #include "platform/store/view.h"
 #include "support/office.h"
 #include "support/processes.h"
+#include "support/programs.h"
 #include "support/test_server.h"
 
-#include <QDir>
-#include <QFile>
-#include <QThread>
+#include <QProcess>
 
 #include <gmock/gmock.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace nv {
 namespace {
@@ -202,20 +199,13 @@ TEST_F(TwoStations, OpeningATableTellsTheOtherStationsWithItsFirstRead) {
 }
 
 TEST_F(TwoStations, AStationThatDiesLetsGoOfItsLocksAtOnce) {
-    const QString ready = QDir(a.station().folder()).filePath("locked");
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        test::Office dying(a.station().folder());
-        Going held(dying);
-        held("openfile('ctm'); go(1); lockrdb(); openfile('seqno'); lockfdb(); openfile('chargei');");
-        QFile(ready).open(QIODevice::WriteOnly);
-        for (;;)
-            QThread::sleep(1);
-    }
-    for (int waited = 0; !QFile::exists(ready) && waited < 600; ++waited)
-        QThread::msleep(50);
-    ASSERT_TRUE(QFile::exists(ready));
+    QProcess dying;
+    dying.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    dying.start(test::builtProgram("hold-locks"),
+                {a.station().folder(), "openfile('ctm'); go(1); lockrdb(); openfile('seqno'); lockfdb(); "
+                                       "openfile('chargei');"});
+    ASSERT_TRUE(dying.waitForReadyRead(60'000));
+    ASSERT_EQ(dying.readLine().trimmed(), "ready");
     // While it lives its locks hold what they lock, and nothing else.
     EXPECT_EQ(runAtB("openfile('ctm'); go(2); lockrdb(); ctm.age = 2; unlockdb();"), "done");
     EXPECT_THAT(b.messages(), IsEmpty());
@@ -224,8 +214,8 @@ TEST_F(TwoStations, AStationThatDiesLetsGoOfItsLocksAtOnce) {
                 testing::EndsWith(QString(recordLocked).toStdString()));
     b.messages();
 
-    test::killAtOnce(child);
-    ::waitpid(child, nullptr, 0);
+    test::killAtOnce(dying.processId());
+    dying.waitForFinished(-1);
     // A server notices the lost connection a moment later.
     b.store().setLockPatience(std::chrono::seconds(5));
     EXPECT_EQ(runAtB("openfile('ctm'); go(1); lockrdb(); openfile('seqno'); lockfdb(); openonly('chargei');"), "done");
