@@ -80,30 +80,40 @@ QString drawFrom(Station& station, const Counter& counter, const Reader& read, D
         const Sequence sequence = read();
         return sequence.number(nextSerial(station, counter, sequence));
     }
-    Transaction transaction(station.store());
-    Sequence sequence = read();
-    const qint64 serial = nextSerial(station, counter, sequence);
-    record(station.store(), counter, sequence, serial);
-    transaction.commit();
-    return sequence.number(serial);
+    QString taken;
+    station.saving([&] {
+        Transaction transaction(station.store());
+        Sequence sequence = read();
+        const qint64 serial = nextSerial(station, counter, sequence);
+        record(station.store(), counter, sequence, serial);
+        transaction.commit();
+        taken = sequence.number(serial);
+    });
+    return taken;
 }
 
-void giveBackTo(Store& store, const Counter& counter, const Reader& read, const QString& number) {
-    Transaction transaction(store);
-    Sequence sequence = read();
-    if (sequence.last > 0 && sequence.number(sequence.last) == big5::trimmedRight(number))
-        record(store, counter, sequence, sequence.last - 1);
-    transaction.commit();
+void giveBackTo(Station& station, const Counter& counter, const Reader& read, const QString& number) {
+    Store& store = station.store();
+    station.saving([&] {
+        Transaction transaction(store);
+        Sequence sequence = read();
+        if (sequence.last > 0 && sequence.number(sequence.last) == big5::trimmedRight(number))
+            record(store, counter, sequence, sequence.last - 1);
+        transaction.commit();
+    });
 }
 
 /// Tested again under the lock, or two stations that start together would each add a record.
-void addFirstRecord(Store& store, const Counter& counter) {
+void addFirstRecord(Station& station, const Counter& counter) {
+    Store& store = station.store();
     if (!rowsOf(store, counter).isEmpty())
         return;
-    Transaction transaction(store);
-    if (rowsOf(store, counter).isEmpty())
-        store.insert(counter.table, store.newRow(counter.table));
-    transaction.commit();
+    station.saving([&] {
+        Transaction transaction(store);
+        if (rowsOf(store, counter).isEmpty())
+            store.insert(counter.table, store.newRow(counter.table));
+        transaction.commit();
+    });
 }
 
 Counter counterOf(Station& station, const Numbering& numbering) {
@@ -124,7 +134,7 @@ Period Period::month(Date date, DateFormat format) {
 
 QString getbotno(Station& station, const Counter& counter, Draw draw) {
     if (draw == Draw::Preview)
-        addFirstRecord(station.store(), counter);
+        addFirstRecord(station, counter);
     const Reader read = [&] { return readSerial(station.store(), counter); };
     return drawFrom(station, counter, read, draw);
 }
@@ -136,12 +146,12 @@ QString getbotn(Station& station, const Counter& counter, const Period& period, 
 
 void giveBack(Station& station, const Counter& counter, const QString& number) {
     const Reader read = [&] { return readSerial(station.store(), counter); };
-    giveBackTo(station.store(), counter, read, number);
+    giveBackTo(station, counter, read, number);
 }
 
 void giveBack(Station& station, const Counter& counter, const Period& period, const QString& number) {
     const Reader read = [&] { return readPeriod(station.store(), counter, period); };
-    giveBackTo(station.store(), counter, read, number);
+    giveBackTo(station, counter, read, number);
 }
 
 QString previewNumber(Station& station, const Counter& counter) {

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 
 namespace nv {
 namespace {
@@ -150,6 +151,22 @@ void Station::reportLockWaitsAs(LockKind kind) {
     // After each failed try the clerk waits on (Retry) or gives up (Cancel), which fails what was waiting.
     store().onLockRefused([this, message] { return msgbox('R' + message()) == Answer::Retry; });
     store().setLockRefusal(message);
+}
+
+void Station::saving(const std::function<void()>& save) {
+    for (;;) {
+        try {
+            save();
+            return;
+        } catch (const HeldLockError& held) {
+            if (store().inTransaction())
+                throw;
+            const LockKind before = state_->lockWaits;
+            reportLockWaitsAs(held.isRecord() ? LockKind::Record : LockKind::File);
+            const auto restore = qScopeGuard([&] { reportLockWaitsAs(before); });
+            store().awaitRelease(held);
+        }
+    }
 }
 
 Settings& Station::settings() {

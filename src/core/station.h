@@ -38,6 +38,11 @@ public:
     /// Chooses the message that is shown while another station keeps this one waiting, with the choice to wait on or to
     /// give up. At first it speaks of a file.
     void reportLockWaitsAs(LockKind kind);
+    /// Runs `save`, and runs it again after a wait whenever it meets another station's lock on what it writes. The
+    /// wait speaks of the record or file that is locked and offers to wait on or to give up; given up, the save fails
+    /// with the lock's message (LockError). Inside a transaction the save fails at once instead, for the one around
+    /// it to wait.
+    void saving(const std::function<void()>& save);
     Settings& settings();
     const Settings& settings() const;
     const Ports& ports() const;

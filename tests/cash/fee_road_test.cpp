@@ -1,3 +1,4 @@
+#include "core/scripting/program_run.h"
 #include "support/clerk.h"
 
 #include "support/refused_writes.h"
@@ -91,6 +92,31 @@ TEST_F(FeeRoad, ABlankPlanTypeIsRefusedAndTheListStaysAsItWas) {
     batch.choose("plantype", "一月一次").press("getbtn");
     EXPECT_THAT(office.messages(), ElementsAre("此期間無資料"));
     EXPECT_THAT(batch.column("itemno"), testing::IsEmpty());
+}
+
+TEST_F(FeeRoad, ARecordThatASiteProgramHoldsLockedAtAnotherStationStopsNoSaveOfAnythingElse) {
+    office.add("ctm", {{"ctmno", "M00002"}, {"ctmname", "許功蓋"}});
+    chargeThePlans();
+    Office second(office);
+    ProgramRun held(second.station());
+    held.host().runCommand("openfile('ctm'); go(2); lockrdb(); openfile('costi'); go(1); lockrdb();", held.scope());
+
+    clerk.open("ctm").press("newbtn").type("ctmname", "新客").key(Qt::Key_F3).press("closebtn");
+    clerk.open("meb").press("editbtn").type("petname", "小明").key(Qt::Key_F3).press("closebtn");
+    pay("1500").key(Qt::Key_F3).press("closebtn");
+    const QStringList saved = office.messages();
+    EXPECT_THAT(saved, testing::Each(testing::AllOf(Says("存檔"), testing::Not(Says("鎖定")))));
+    EXPECT_THAT(office.column("ctm", "ctmname"), Contains("新客"));
+    EXPECT_THAT(office.column("ctm", "petname"), Contains("小明"));
+    EXPECT_THAT(office.column("paycharge", "totpay"), ElementsAre("1500"));
+
+    // The locked customer's save waits, and given up it fails whole.
+    office.store().setLockPatience(std::chrono::milliseconds(10));
+    office.answer(Answer::Cancel);
+    auto form = clerk.open("ctm").press("topbtn").press("nextbtn").press("editbtn").type("ctmname", "改名");
+    form.key(Qt::Key_F3);
+    EXPECT_THAT(office.messages(), ElementsAre("目前記錄被鎖定,請重試", Says("存檔不成功")));
+    EXPECT_THAT(office.column("ctm", "ctmname"), testing::Not(Contains("改名")));
 }
 
 TEST_F(FeeRoad, AnEditRewritesAndADeleteReopensUnderTheSameNumbers) {

@@ -165,13 +165,13 @@ TEST_F(SitePrograms, ALockWaitsForTheOtherStationAndThenSeesItsChange) {
 
 TEST_F(SitePrograms, ALockWaitGivenUpEndsTheProgramWithTheLocksMessageAndChangesNothing) {
     test::Office other(office);
-    std::optional<Transaction> held(std::in_place, other.store());
+    other.store().lockRecord("ctm", other.store().find("ctm", "ctmno", "M00001")->id());
     office.store().setLockPatience(std::chrono::milliseconds(10));
     office.fakes().dialogs.answers = {Answer::Retry, Answer::Cancel};
     EXPECT_EQ(failureOf("openfile('ctm'); bottom(); lockrdb(); ctm.age += 1; unlockdb();"),
               "prg/test.js 第 1 行: 目前記錄被鎖定,請重試");
     EXPECT_THAT(office.messages(), ElementsAre("目前記錄被鎖定,請重試", "目前記錄被鎖定,請重試"));
-    held.reset();
+    other.store().unlockTable("ctm");
     EXPECT_THAT(office.column("ctm", "age"), ElementsAre("0", "40"));
     EXPECT_FALSE(office.store().inTransaction());
 }

@@ -40,13 +40,15 @@ void CodeTableForm::save() {
         table_.beforeSave(rows_);
     QString outcome = station().text("S存檔完畢!", "SSave completed!");
     try {
-        Transaction transaction(store());
-        transaction.onRollback([this, typed = Cursor(rows_)] { static_cast<Cursor&>(rows_) = typed; });
-        rows_.removeIf([this](const Row& row) { return row.isBlank(table_.requiredField); });
-        rows_.write(transaction);
-        if (table_.verify)
-            table_.verify(store());
-        transaction.commit();
+        station().saving([this] {
+            Transaction transaction(store());
+            transaction.onRollback([this, typed = Cursor(rows_)] { static_cast<Cursor&>(rows_) = typed; });
+            rows_.removeIf([this](const Row& row) { return row.isBlank(table_.requiredField); });
+            rows_.write(transaction);
+            if (table_.verify)
+                table_.verify(store());
+            transaction.commit();
+        });
     } catch (const StoreError&) {
         outcome = station().text("W存檔不成功!請重存!", "WSave unsuccessful,please check and re-save!");
     }

@@ -138,6 +138,8 @@ void EntryForm::commit() {
         if (numbered)
             head().set(keyField, takeKey());
         opened.emplace(store());
+    } catch (const HeldLockError&) {
+        throw;
     } catch (const StoreError& failure) {
         throw failedSave(failure);
     }
@@ -157,6 +159,8 @@ void EntryForm::commit() {
         transaction.commit();
     } catch (const RecordNotWritten&) {
         throw;
+    } catch (const HeldLockError&) {
+        throw;
     } catch (const StoreError& failure) {
         throw failedSave(failure);
     }
@@ -172,7 +176,12 @@ void EntryForm::save() {
     }
     check();
     try {
-        commit();
+        try {
+            station().saving([this] { commit(); });
+        } catch (const LockError& failure) {
+            // The clerk gave up waiting for another station's lock on what the save writes.
+            throw RecordNotWritten(failure.message(), "01111111111");
+        }
     } catch (const RecordNotWritten& failure) {
         const QString standard =
             station().text("S存檔不成功!請檢查及重新輸入!(", "SSave unsuccessful,please check and re-input!!(");
@@ -241,11 +250,14 @@ void EntryForm::remove() {
     if (control("cmdmenu1").property("pdelask").flag() && !confirmsDelete())
         return;
     try {
-        Transaction transaction(store());
-        // A record that another station has deleted, and whose key a new one may have taken, has nothing left to erase.
-        if (record_.isStillStored())
-            erase(transaction);
-        transaction.commit();
+        station().saving([this] {
+            Transaction transaction(store());
+            // A record that another station has deleted, and whose key a new one may have taken, has nothing left
+            // to erase.
+            if (record_.isStillStored())
+                erase(transaction);
+            transaction.commit();
+        });
     } catch (const StoreError&) {
         showAfterDiscard(true);
         msgbox(

@@ -166,6 +166,9 @@ bool Record::writeTogether(Transaction& transaction) {
         storedAlongside_ = std::move(asked);
         transaction.onRollback([this] { stored_.clear(); });
         return true;
+    } catch (const HeldLockError&) {
+        // Another station's lock on what is written: the whole save waits for it, and is made again.
+        throw;
     } catch (const StoreError&) {
         // Rolled back to before the parts, which are then written again one at a time.
         return false;
@@ -186,6 +189,8 @@ void Record::write(Transaction& transaction) {
             Transaction part(transaction.store());
             view.writeWithin(part, details_.empty() ? OnConflict::Fail : OnConflict::Overwrite);
             part.commit();
+        } catch (const HeldLockError&) {
+            throw;
         } catch (const StoreError& error) {
             code[place] = '0';
             reason = reason.isEmpty() ? error.message() : reason;

@@ -31,8 +31,10 @@ public:
             if (already && access == Access::Exclusive)
                 throw Error(station_.text("檔案使用中", "File in use") + '(' + name + ')');
             already ? areas_.select(already) : openAnew(name);
-            if (access == Access::Exclusive)
+            if (access == Access::Exclusive) {
+                areas_.openAlone();
                 areas_.lock(LockKind::File);
+            }
             return areas_.selected();
         } catch (const Error& error) {
             areas_.select(nullptr);
@@ -117,22 +119,28 @@ private:
         const Values parameters(definition.where.count('?'),
                                 parent ? parent->cursor().current()[definition.parentField] : Value());
         const auto reread = [view, parameters] { view->requery(parameters); };
-        const auto write = [view, &store = station_.store()] {
+        const auto write = [view, &station = station_] {
             if (!view->hasChanges())
                 return;
-            Transaction transaction(store);
-            view->write(transaction);
-            transaction.commit();
+            station.saving([&] {
+                Transaction transaction(station.store());
+                view->write(transaction);
+                transaction.commit();
+            });
         };
         reread();
-        areas_.open(view, {write, reread});
+        areas_.open(view, {write, reread, definition.table, [view] { view->markClosed(); }});
     }
 
     void openFile(const QString& path) {
         areas_.close(aliasOf(path));
         const auto table = std::make_shared<FileTable>(path);
         table->setAlias(aliasOf(path));
-        areas_.open(table, {[table] { table->write(); }, [table] { table->reread(); }});
+        // Stations know a table file by where it lies in the working folder. It is open here for as long as its
+        // work area is.
+        const QString lockName = "file:" + QDir(station_.folder()).relativeFilePath(path).toLower();
+        const std::shared_ptr<void> opened = station_.store().markOpen(lockName, Store::Telling::AtOnce);
+        areas_.open(table, {[table] { table->write(); }, [table, opened] { table->reread(); }, lockName});
     }
 
     void openChangeLog() {
@@ -178,8 +186,8 @@ void defineAreaProcedures(ProgramRun& run) {
     run.defineCommand("lockrdb", [&](Given) { areas.lock(LockKind::Record); });
     run.defineCommand("unlockdb", [&](Given) { areas.unlock(); });
     run.defineCommand("appenddb", [&](Given) {
-        areas.lock(LockKind::Record);
         areas.requireSelected().cursor().append();
+        areas.lock(LockKind::Record);
     });
 
     run.defineCommand("chkline", [&](Given given) {

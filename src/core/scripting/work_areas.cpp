@@ -34,6 +34,10 @@ void WorkAreas::close(const QString& alias) {
 
 void WorkAreas::close(Place place) {
     release(*place);
+    if (std::exchange(place->alone, false))
+        station_.store().endAlone(place->source.lockName);
+    if (place->source.closed)
+        place->source.closed();
     if (selected_ == place->object.get())
         selected_ = nullptr;
     areas_.erase(place);
@@ -80,22 +84,51 @@ WorkAreas::Area& WorkAreas::selectedArea() {
     return *std::ranges::find_if(areas_, [&](const Area& area) { return area.object.get() == wanted; });
 }
 
+WorkAreas::~WorkAreas() {
+    for (Area& area : areas_) {
+        try {
+            if (area.locked)
+                station_.store().unlockTable(area.source.lockName);
+            if (area.alone)
+                station_.store().endAlone(area.source.lockName);
+        } catch (const Error& error) {
+            qWarning("%s", qUtf8Printable(error.message()));
+        }
+    }
+}
+
+bool WorkAreas::holdsLock() const {
+    return std::ranges::any_of(areas_, &Area::locked);
+}
+
 void WorkAreas::lock(LockKind kind) {
     Area& area = selectedArea();
-    if (area.locked || !area.source.reread)
+    if (!area.source.reread)
         return;
-    if (!transaction_) {
+    Cursor& rows = area.object->cursor();
+    // A record that is new gets its id, by which other stations know its lock, when it is stored.
+    area.source.write();
+    const RowId current = rows.eof() ? 0 : rows.current().id();
+    if (!area.source.lockName.isEmpty() && (kind == LockKind::File || current > 0)) {
         station_.reportLockWaitsAs(kind);
         const auto restore = qScopeGuard([this] { station_.reportLockWaitsAs(LockKind::File); });
-        transaction_.emplace(station_.store());
+        kind == LockKind::File ? station_.store().lockTable(area.source.lockName)
+                               : station_.store().lockRecord(area.source.lockName, current);
+        area.locked = true;
     }
-    area.locked = true;
-
-    Cursor& rows = area.object->cursor();
-    area.source.write();
-    const RowId current = rows.current().id();
     area.source.reread();
     rows.go(static_cast<int>(std::ranges::find(rows, current, &Row::id) - rows.begin()));
+}
+
+void WorkAreas::openAlone() {
+    Area& area = selectedArea();
+    if (area.source.lockName.isEmpty() || station_.store().openAlone(area.source.lockName)) {
+        area.alone = !area.source.lockName.isEmpty();
+        return;
+    }
+    const QString name = area.object->cursor().alias();
+    close(area.object->cursor().alias());
+    throw Error(station_.text("檔案使用中", "File in use") + '(' + name + ')');
 }
 
 void WorkAreas::unlock() {
@@ -105,11 +138,8 @@ void WorkAreas::unlock() {
 void WorkAreas::release(Area& area) {
     if (area.source.write)
         area.source.write();
-    area.locked = false;
-    if (transaction_ && std::ranges::none_of(areas_, &Area::locked)) {
-        transaction_->commit();
-        transaction_.reset();
-    }
+    if (std::exchange(area.locked, false))
+        station_.store().unlockTable(area.source.lockName);
 }
 
 } // namespace nv

@@ -10,17 +10,26 @@ namespace nv {
 /// The cursors that one site program has open, each under its alias, and the one of them that is selected. Aliases
 /// are found in any case.
 ///
-/// What the program changes in a table that it opened is stored when it unlocks or closes the table, or ends. A
-/// program that fails stores nothing more, and what it did under a lock that it still held is undone.
+/// What the program changes in a table that it opened is stored when it locks, unlocks or closes the table, or ends.
+/// A program that fails stores nothing more. Its locks are the station's locks on the table, on the office's store,
+/// which keep other stations off that record or table alone, and go when it unlocks or closes the table, or ends.
 class WorkAreas {
 public:
-    /// How a cursor is tied to where its rows are kept. Both are absent for one that lives in memory only.
+    /// How a cursor is tied to where its rows are kept. All are absent for one that lives in memory only.
     struct Source {
         std::function<void()> write;
         std::function<void()> reread;
+        /// What other stations know the table by, for its locks.
+        QString lockName;
+        /// Tells other stations that the table is closed here.
+        std::function<void()> closed;
     };
 
     explicit WorkAreas(Station& station) : station_(station) {}
+    /// Lets go of the locks, storing nothing more.
+    ~WorkAreas();
+    WorkAreas(const WorkAreas&) = delete;
+    WorkAreas& operator=(const WorkAreas&) = delete;
 
     /// Opens a cursor of the caller, who also saves it. The first one becomes the selected one.
     void lend(Cursor& cursor);
@@ -42,11 +51,14 @@ public:
     void select(CursorObject* cursor) { selected_ = cursor; }
     bool isLent(const QString& alias);
 
-    /// Waits for the store's write lock and reads the selected table afresh, staying on its row.
+    /// Stores the changes to the selected table, waits for the lock of its current record or of the whole table,
+    /// and reads the table afresh, staying on its row.
     void lock(LockKind kind);
-    /// Stores the changes to the selected table. The write lock goes when no table is locked any more.
+    /// Stores the changes to the selected table and lets go of its locks.
     void unlock();
-    bool holdsLock() const { return transaction_.has_value(); }
+    bool holdsLock() const;
+    /// Has the selected table alone, or closes it and throws Error when another station has it open too.
+    void openAlone();
 
 private:
     struct Area {
@@ -54,6 +66,7 @@ private:
         Source source;
         bool lent = false;
         bool locked = false;
+        bool alone = false;
     };
     using Place = std::list<Area>::iterator;
 
@@ -67,7 +80,6 @@ private:
     std::vector<std::shared_ptr<Cursor>> kept_;
     std::list<Area> areas_;
     CursorObject* selected_ = nullptr;
-    std::optional<Transaction> transaction_;
 };
 
 } // namespace nv

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <span>
 
 namespace nv::sql {
 
@@ -20,6 +21,11 @@ struct LockPolicy {
     /// The wait is over: the failure that ends it.
     LockError givenUp() const { return LockError(refusal ? refusal() : QString("目前檔案被鎖定,請重試")); }
 };
+
+using LockRequest = std::pair<TableLock, LockHold>;
+
+/// The same number for a table's name at every station.
+quint32 lockNumberOf(const QString& table);
 
 /// One station's connection to the databases of a catalogue, in one kind of store: what Store asks of SQLite files
 /// or of a database server. Every failure is a StoreError.
@@ -89,6 +95,24 @@ public:
 
     /// How long a lock is waited for, and what is done when that time has passed.
     virtual void setLockPolicy(const LockPolicy& policy) = 0;
+
+    /// Takes all of the locks for this station, or none of them while another station is in the way. They are
+    /// counted: letGo() gives back one of each, and a lock is free when none is left.
+    virtual bool tryHold(std::span<const LockRequest> locks) = 0;
+    virtual void letGo(std::span<const LockRequest> locks) noexcept = 0;
+    /// Takes a shared lock with the next statement, where that spares a wait for the server; a refusal then fails that
+    /// statement as a lock does. False where it cannot wait so and was refused now.
+    virtual bool holdWithNext(const TableLock& lock) {
+        const LockRequest shared{lock, LockHold::Shared};
+        return tryHold({&shared, 1});
+    }
+    /// Inside a transaction: keeps the locks from other stations until it ends, or throws HeldLockError with `message`
+    /// where another holds one of them in the way. A server may send it without waiting, as changeRow() does.
+    virtual void guard(std::span<const LockRequest> locks, const QString& message) = 0;
+    /// The transaction has ended.
+    virtual void endGuards() noexcept {}
+    /// Whether another station holds a lock in the way of one of these.
+    virtual bool isInTheWay(std::span<const LockRequest> locks) = 0;
 
     int transactionDepth = 0;                     ///< How many Transaction objects are open.
     std::vector<std::function<void()>> undoSteps; ///< Theirs, oldest first.

@@ -92,6 +92,7 @@ void Store::whileClosed(const std::function<void(const QString& folder)>& work) 
         dynamic_cast<pg::ServerEngine&>(*closed).load(files.path());
         return;
     }
+    state_->holdings->engine = nullptr;
     state_->engine.reset();
     try {
         work(folder());

@@ -8,6 +8,7 @@
 #include "platform/store/store_state.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 namespace nv {
 namespace {
@@ -106,13 +107,30 @@ Store::Store(const Catalogue& catalogue, const QString& folder, std::optional<Se
     open();
 }
 
-Store::~Store() = default;
-
 void Store::open() {
     if (state_->server)
         state_->engine = std::make_unique<pg::ServerEngine>(catalogue(), *state_->server, state_->lockPolicy);
     else
         state_->engine = std::make_unique<sql::SqliteEngine>(catalogue(), folder(), state_->lockPolicy);
+    takeHoldingsAgain();
+}
+
+Store::~Store() {
+    if (state_)
+        state_->holdings->engine = nullptr;
+}
+
+template <typename Write>
+auto Store::guarded(const TableDefinition& table, Writes writes, RowId row, Write write) {
+    if (inTransaction()) {
+        guardWrite(table, writes, row);
+        return write();
+    }
+    Transaction transaction(*this);
+    guardWrite(table, writes, row);
+    auto result = write();
+    transaction.commit();
+    return result;
 }
 
 sql::Engine& Store::engine() const {
@@ -186,7 +204,17 @@ Value Store::selectValue(const QString& sql, const Values& parameters) {
 }
 
 int Store::execute(const QString& sql, const Values& parameters) {
-    return engine().execute(sql, parameters);
+    // A statement that writes a table waits for nobody's record locks but those that it may change: all of the
+    // table's, since it does not tell which rows.
+    static const QRegularExpression writing(R"re(^\s*(INSERT\s+INTO|UPDATE|DELETE\s+FROM)\s+"?(\w+)"?)re",
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch write = writing.match(sql);
+    const TableDefinition* table = write.hasMatch() ? catalogue().findTable(write.captured(2)) : nullptr;
+    if (!table)
+        return engine().execute(sql, parameters);
+    const Writes writes =
+        write.captured(1).startsWith("INSERT", Qt::CaseInsensitive) ? Writes::NewRows : Writes::AnyRows;
+    return guarded(*table, writes, 0, [&] { return engine().execute(sql, parameters); });
 }
 
 std::optional<Row> Store::find(const QString& table, const QString& field, const Value& key) {
@@ -226,7 +254,8 @@ void Store::assign(const QString& table, Row& row, const Row& source) const {
 
 void Store::insert(const QString& table, Row& row) {
     const TableDefinition& definition = catalogue().table(table);
-    row.markStored(engine().insert(definition, storedValues(definition, row)));
+    row.markStored(guarded(definition, Writes::NewRows, 0,
+                           [&] { return engine().insert(definition, storedValues(definition, row)); }));
 }
 
 void Store::insertAll(const QString& table, std::span<Row> rows) {
@@ -238,6 +267,7 @@ void Store::insertAll(const QString& table, std::span<Row> rows) {
     for (const Row& row : rows)
         values.push_back(storedValues(definition, row));
     Transaction transaction(*this);
+    guardWrite(definition, Writes::NewRows);
     const std::vector<RowId> ids = engine().insertAll(definition, values);
     transaction.commit();
     for (std::size_t index = 0; index < rows.size(); ++index)
@@ -276,10 +306,14 @@ void Store::changeRow(const TableDefinition& table, const Row& row, OnConflict c
     if (!row.isStored())
         throw StoreError(QString("這筆資料不是由 %1 讀出的,無法修改或刪除").arg(table.name));
     if (conflict == OnConflict::Overwrite) {
-        engine().changeRow(sql, parameters, whenGone);
+        guarded(table, Writes::Row, row.id(), [&] {
+            engine().changeRow(sql, parameters, whenGone);
+            return 0;
+        });
         return;
     }
     Transaction transaction(*this);
+    guardWrite(table, Writes::Row, row.id());
     refuseIfChangedElsewhere(table, row);
     engine().changeRow(sql, parameters, whenGone);
     transaction.commit();

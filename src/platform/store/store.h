@@ -5,11 +5,13 @@
 #include "platform/store/server_address.h"
 #include "platform/values/error.h"
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace nv {
 
@@ -41,6 +43,38 @@ public:
 class LockError : public StoreError {
 public:
     using StoreError::StoreError;
+};
+
+/// One of the locks that stations hold on the office's tables: the whole table, one of its rows, or the mark of a
+/// station that has it open. Every station names a lock alike, so that they meet on it.
+struct TableLock {
+    static constexpr RowId whole = 0;
+    static constexpr RowId open = -1;
+
+    QString table;      ///< In lower case.
+    RowId part = whole; ///< A row id, or one of the above.
+
+    friend bool operator==(const TableLock&, const TableLock&) = default;
+    bool isRecord() const { return part > 0; }
+};
+
+enum class LockHold { Shared, Exclusive };
+
+/// Inside a transaction, a write that meets a lock which another station holds on what it writes. The transaction
+/// fails whole, without waiting there, so that the station holding the lock can still write; Store::awaitRelease()
+/// then waits outside it, and the save may run again.
+class HeldLockError : public LockError {
+public:
+    HeldLockError(const QString& message, std::vector<std::pair<TableLock, LockHold>> locks)
+        : LockError(message), locks_(std::move(locks)) {}
+    const std::vector<std::pair<TableLock, LockHold>>& locks() const { return locks_; }
+    /// Whether a record of another station is in the way, and not its file lock.
+    bool isRecord() const {
+        return std::ranges::any_of(locks_, [](const auto& lock) { return lock.first.isRecord(); });
+    }
+
+private:
+    std::vector<std::pair<TableLock, LockHold>> locks_;
 };
 
 /// A query and its parameters, one of several reads sent together.
@@ -106,6 +140,28 @@ public:
     }
     /// How long a lock is waited for before the handler is called, or the transaction fails.
     void setLockPatience(std::chrono::milliseconds patience);
+
+    /// This station's locks on a row of a table and on a whole table, which other stations meet in their own locks
+    /// and in their writes (a write waits only for a lock on what it writes). They last until unlockTable() and go at
+    /// once with a station that dies. A record lock is refused while another station holds the row or the whole
+    /// table; a table lock while another holds the table or any row of it. A refused one is waited for as a lock is
+    /// outside a transaction; given up, it throws LockError. Inside a transaction there is no waiting.
+    void lockRecord(const QString& table, RowId row);
+    void lockTable(const QString& table);
+    /// Lets go of this station's record and table locks on the table.
+    void unlockTable(const QString& table);
+    /// Marks the table open at this station for as long as the result lives. A server is told with the next
+    /// statement, so that an opening waits for nothing more, or, for a table that the store does not read, at once.
+    /// While another station has the table alone, the opening waits as a lock does.
+    enum class Telling { WithNextRead, AtOnce };
+    std::shared_ptr<void> markOpen(const QString& table, Telling telling = Telling::WithNextRead);
+    /// Has the table alone, when no other station has it open: none can open it then until endAlone(). False changes
+    /// nothing.
+    bool openAlone(const QString& table);
+    void endAlone(const QString& table);
+    /// Outside a transaction: waits, as a refused lock does, until the locks that stopped a write are free. Given up,
+    /// it throws LockError.
+    void awaitRelease(const HeldLockError& held);
 
     /// The result as a work table. A column that is a table's field has that field's type, and so has an expression
     /// named after a date, number or logical field, as `ifnull((SELECT day ...), '') AS day` or an unnamed
@@ -196,6 +252,17 @@ private:
     void changeRow(const TableDefinition& table, const Row& row, OnConflict conflict, const QString& sql,
                    const Values& parameters, const QString& whenGone);
     void refuseIfChangedElsewhere(const TableDefinition& table, const Row& row);
+    /// Takes, for a new engine, what this station held with the one before it.
+    void takeHoldingsAgain() noexcept;
+    /// Tries `attempt` until it succeeds, as the lock policy waits.
+    void waitForLock(const std::function<bool()>& attempt);
+    enum class Writes { Row, NewRows, AnyRows };
+    /// Keeps, for the rest of the transaction, the locks of other stations off what a write changes, or throws
+    /// HeldLockError where one of them holds it.
+    void guardWrite(const TableDefinition& table, Writes writes, RowId row = 0);
+    /// Runs a write inside a transaction, one of its own when none is open, with its guard.
+    template <typename Write>
+    auto guarded(const TableDefinition& table, Writes writes, RowId row, Write write);
 
     std::unique_ptr<State> state_;
 };

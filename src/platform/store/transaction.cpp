@@ -25,8 +25,10 @@ void Transaction::commit() {
     connection.execute(depth_ == 0 ? "COMMIT" : "RELEASE nested");
     open_ = false;
     connection.transactionDepth = depth_;
-    if (depth_ == 0)
+    if (depth_ == 0) {
         connection.undoSteps.clear();
+        connection.endGuards();
+    }
 }
 
 void Transaction::onRollback(std::function<void()> undo) {
@@ -47,6 +49,8 @@ void Transaction::rollBack() noexcept {
         // The journal stays, and whoever reads the file next completes the rollback from it.
         qWarning("%s", error.what());
     }
+    if (depth_ == 0)
+        connection.endGuards();
     while (connection.undoSteps.size() > firstUndo_) {
         const auto undo = std::move(connection.undoSteps.back());
         connection.undoSteps.pop_back();

@@ -40,7 +40,7 @@ View::View(Store& store, const QString& name) : View(store, store.catalogue().vi
 
 View::View(Store& store, ViewDefinition definition)
     : store_(store), definition_(std::move(definition)), table_(store.catalogue().table(definition_.table)),
-      selectList_(sql::selectList(definition_, table_)) {
+      selectList_(sql::selectList(definition_, table_)), opened_(store.markOpen(table_.name)) {
     setAlias(definition_.name);
     // Only SQL knows the types of fields that a join brings in.
     columns_ = presentedColumns(definition_.fields.isEmpty()

@@ -38,6 +38,9 @@ public:
     /// Holds no rows and no pending changes.
     void forget() { load(Cursor()); }
 
+    /// Other stations no longer see the table open here, although the view lives on.
+    void markClosed() { opened_.reset(); }
+
     bool hasChanges() const;
     /// Deletes the removed rows, updates the changed fields of the others and inserts the new ones. When the
     /// transaction is rolled back the changes are pending again. The view outlives the transaction.
@@ -74,6 +77,8 @@ private:
     const TableDefinition& table_;
     QString selectList_;
     std::vector<RowId> storedOrder_; ///< The rows as they were last read or written, for revert().
+    /// Tells other stations that the table is open here, for as long as the view lives.
+    std::shared_ptr<void> opened_;
 };
 
 /// The record that an entry form shows. It holds one row at a time, or none, and moves through its table in key

@@ -175,16 +175,31 @@ auto ServerEngine::retried(const QString& sql, Work work) {
     }
     for (;;) {
         try {
-            return work();
+            for (const TableLock& lock : holdsWithNext_)
+                link_.send("SELECT pg_advisory_lock_shared(?::bigint)", {Decimal(numberOf(lock))});
+            auto result = work();
+            holdsWithNext_.clear();
+            return result;
         } catch (const StoreError&) {
             // A failed statement may have been an insertion whose id was foreseen.
             nextIds_.clear();
+            // The locks that went before it were taken, unless one of them was the lock refused.
+            if (link_.lastState() != lockRefused)
+                holdsWithNext_.clear();
             if (link_.lastState() != lockRefused)
                 throw;
-            // Inside a transaction the wait ends: the save fails whole, and the clerk may try again.
-            if (link_.isInTransaction())
+            // Inside a transaction the wait ends: the save fails whole, and the clerk may try again. A lock that was to
+            // go with the statement goes with it.
+            if (link_.isInTransaction()) {
+                holdsWithNext_.clear();
                 throw policy_.givenUp();
-            lockWasRefused();
+            }
+            try {
+                lockWasRefused();
+            } catch (const LockError&) {
+                holdsWithNext_.clear();
+                throw;
+            }
         }
     }
 }
@@ -200,6 +215,99 @@ void ServerEngine::lockWasRefused() {
         if (!policy_.onRefused())
             throw policy_.givenUp();
     }
+}
+
+qint64 ServerEngine::numberOf(const TableLock& lock) const {
+    const quint64 table = sql::lockNumberOf(lock.table) ^ static_cast<quint32>(keyOf(catalogue_));
+    const quint64 part = lock.part == TableLock::open ? 0xFFFFFFFFu : static_cast<quint64>(lock.part) & 0xFFFFFFFFu;
+    return static_cast<qint64>(table << 32 | part);
+}
+
+QString ServerEngine::lockCalls(const char* function, std::span<const sql::LockRequest> locks, const char* joint,
+                                Values& keys) const {
+    QStringList calls;
+    for (const auto& [lock, hold] : locks) {
+        calls << QString("%1%2(?::bigint)").arg(function, hold == LockHold::Shared ? "_shared" : "");
+        keys.push_back(Decimal(numberOf(lock)));
+    }
+    return calls.join(joint);
+}
+
+bool ServerEngine::tryHold(std::span<const sql::LockRequest> locks) {
+    if (locks.empty())
+        return true;
+    Values keys;
+    const Result answer = run("SELECT " + lockCalls("pg_try_advisory_lock", locks, ", ", keys), keys);
+    std::vector<sql::LockRequest> taken;
+    for (int column = 0; column < std::ssize(locks); ++column)
+        if (PQgetvalue(answer.get(), 0, column)[0] == 't')
+            taken.push_back(locks[column]);
+    if (taken.size() == locks.size())
+        return true;
+    letGo(taken);
+    return false;
+}
+
+void ServerEngine::letGo(std::span<const sql::LockRequest> locks) noexcept {
+    if (locks.empty())
+        return;
+    try {
+        Values keys;
+        const QString sql = "SELECT " + lockCalls("pg_advisory_unlock", locks, ", ", keys);
+        // Another station may be waiting for them: they go at once, unless a transaction is under way.
+        if (maySend())
+            link_.send(sql, keys);
+        else if (!link_.isBroken())
+            link_.run(sql, keys);
+    } catch (const StoreError& error) {
+        qWarning("%s", error.what());
+    }
+}
+
+bool ServerEngine::holdWithNext(const TableLock& lock) {
+    holdsWithNext_.push_back(lock);
+    return true;
+}
+
+void ServerEngine::guard(std::span<const sql::LockRequest> locks, const QString& message) {
+    QStringList shared, exclusive;
+    std::vector<sql::LockRequest> wanted;
+    for (const sql::LockRequest& lock : locks) {
+        const qint64 number = numberOf(lock.first);
+        const auto done = guarded_.find(number);
+        if (done != guarded_.end() && (done->second == LockHold::Exclusive || lock.second == LockHold::Shared))
+            continue;
+        (lock.second == LockHold::Shared ? shared : exclusive) << QString::number(number);
+        wanted.push_back(lock);
+    }
+    if (wanted.empty())
+        return;
+    const QString sql = "SELECT 1 / ((SELECT coalesce(bool_and(pg_try_advisory_xact_lock_shared(k)), true) "
+                        "FROM unnest(?::bigint[]) AS k) AND (SELECT coalesce(bool_and(pg_try_advisory_xact_lock(k)), "
+                        "true) FROM unnest(?::bigint[]) AS k))::integer";
+    const Values keys{'{' + shared.join(',') + '}', '{' + exclusive.join(',') + '}'};
+    if (maySend()) {
+        // The server divides by whether all were granted, and so fails the transaction where one was not.
+        link_.send(sql, keys, [message, wanted](const QString&) { throw HeldLockError(message, wanted); });
+    } else {
+        try {
+            run(sql, keys);
+        } catch (const StoreError& error) {
+            if (link_.lastState() != "22012")
+                throw;
+            throw HeldLockError(message, wanted);
+        }
+    }
+    for (const sql::LockRequest& lock : wanted) {
+        LockHold& hold = guarded_[numberOf(lock.first)];
+        hold = std::max(hold, lock.second);
+    }
+}
+
+bool ServerEngine::isInTheWay(std::span<const sql::LockRequest> locks) {
+    // Outside a transaction each goes again as soon as it is granted.
+    Values keys;
+    return !answer(run("SELECT " + lockCalls("pg_try_advisory_xact_lock", locks, " AND ", keys), keys));
 }
 
 template <typename Write>
@@ -225,6 +333,7 @@ void ServerEngine::begin() {
     nextIds_.clear();
     insertedInto_.clear();
     insertedRows_.clear();
+    guarded_.clear();
     for (;;) {
         // A link lost between saves, or cut in a wait for the lock that the clerk chose to wait for again.
         if (link_.isBroken())
@@ -368,6 +477,8 @@ int ServerEngine::execute(const QString& sql, const Values& parameters) {
     // A statement of the business may take row ids of its own; a rollback or commit ends what was foreseen.
     if (!ownStep || ends)
         nextIds_.clear();
+    if (ends || sql.startsWith("ROLLBACK"))
+        guarded_.clear();
     // What was sent before a rollback is rolled back with it, failed or not; a failure skipped on the server would
     // skip the rollback too.
     if (sql.startsWith("ROLLBACK")) {

@@ -5,6 +5,8 @@
 #include "platform/store/pg/measurer.h"
 #include "platform/store/presence.h"
 
+#include <map>
+
 namespace nv {
 class DatabaseFile;
 }
@@ -44,6 +46,14 @@ public:
     void reindex() override;
     void pack() override;
     void setLockPolicy(const sql::LockPolicy& policy) override;
+    /// Advisory locks of the session, which the server drops with a connection that dies.
+    bool tryHold(std::span<const sql::LockRequest> locks) override;
+    void letGo(std::span<const sql::LockRequest> locks) noexcept override;
+    /// Sent with the next statement of the business.
+    bool holdWithNext(const TableLock& lock) override;
+    /// Advisory locks of the transaction, tried without waiting, each once in a transaction.
+    void guard(std::span<const sql::LockRequest> locks, const QString& message) override;
+    bool isInTheWay(std::span<const sql::LockRequest> locks) override;
 
     /// Replaces every database with the tables of its SQLite file in `folder`, in one transaction.
     void load(const QString& folder);
@@ -95,6 +105,11 @@ private:
     void lockWasRefused();
     /// Connects again at the start of a save; a failure fails the save as a cut link does.
     void reconnectForSave();
+    /// The number of the advisory lock, of this catalogue's: the table's in the upper half, the part in the lower.
+    qint64 numberOf(const TableLock& lock) const;
+    /// The calls of `function`, or of its shared form, for the locks, joined by `joint`; their numbers go to `keys`.
+    QString lockCalls(const char* function, std::span<const sql::LockRequest> locks, const char* joint,
+                      Values& keys) const;
 
     const Catalogue& catalogue_;
     const ExpressionFields expressionFields_{catalogue_};
@@ -113,6 +128,11 @@ private:
     std::optional<qint64> lockTimeout_; ///< The session's lock_timeout, in milliseconds.
     bool foreseesIds_ = true; ///< Whether the server tells the last ids of tables at the start of a transaction.
     bool reportingLock_ = false;
+    /// Shared locks that go with the next statement of the business.
+    std::vector<TableLock> holdsWithNext_;
+    /// The guards that the transaction has taken, by number. The server lets go of those taken since a savepoint
+    /// when the transaction is rolled back to it.
+    std::map<qint64, LockHold> guarded_;
 };
 
 } // namespace nv::pg

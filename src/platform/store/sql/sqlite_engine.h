@@ -2,6 +2,7 @@
 
 #include "platform/store/engine.h"
 #include "platform/store/sql/connection.h"
+#include "platform/store/sql/lock_file.h"
 
 namespace nv::sql {
 
@@ -25,6 +26,11 @@ public:
     void reindex() override;
     void pack() override;
     void setLockPolicy(const LockPolicy& policy) override;
+    bool tryHold(std::span<const LockRequest> locks) override { return locks_.tryHold(locks); }
+    void letGo(std::span<const LockRequest> locks) noexcept override { locks_.letGo(locks); }
+    void guard(std::span<const LockRequest> locks, const QString& message) override { locks_.guard(locks, message); }
+    void endGuards() noexcept override { locks_.endGuards(); }
+    bool isInTheWay(std::span<const LockRequest> locks) override { return locks_.isInTheWay(locks); }
 
 private:
     /// The name under which the connection knows one of the catalogue's databases.
@@ -34,6 +40,7 @@ private:
     const ExpressionFields expressionFields_{catalogue_};
     QString folder_;
     std::unique_ptr<Connection> connection_;
+    LockFile locks_{folder_};
     std::unordered_map<const TableDefinition*, QString> insertions_;
 };
 

@@ -1,0 +1,167 @@
+#include "platform/store/store.h"
+#include "platform/store/store_state.h"
+
+#include <QDeadlineTimer>
+
+#include <thread>
+
+namespace nv {
+namespace {
+
+QString keyOf(const QString& table) {
+    return table.trimmed().toLower();
+}
+
+TableLock wholeOf(const QString& table) {
+    return {keyOf(table), TableLock::whole};
+}
+
+TableLock openingOf(const QString& table) {
+    return {keyOf(table), TableLock::open};
+}
+
+/// What this station's holding of a table amounts to, lock by lock, as the engine counts them.
+std::vector<sql::LockRequest> locksOf(const QString& table, const TableHolding& holding) {
+    std::vector<sql::LockRequest> locks;
+    for (const RowId row : holding.rows)
+        locks.push_back({{table, row}, LockHold::Exclusive});
+    if (!holding.rows.empty())
+        locks.push_back({wholeOf(table), LockHold::Shared});
+    if (holding.whole)
+        locks.push_back({wholeOf(table), LockHold::Exclusive});
+    if (holding.opens > 0)
+        locks.push_back({openingOf(table), LockHold::Shared});
+    if (holding.alone)
+        locks.push_back({openingOf(table), LockHold::Exclusive});
+    return locks;
+}
+
+} // namespace
+
+void Store::waitForLock(const std::function<bool()>& attempt) {
+    if (attempt())
+        return;
+    if (inTransaction())
+        throw state_->lockPolicy.givenUp();
+    constexpr std::chrono::milliseconds pause{20};
+    for (;;) {
+        const QDeadlineTimer deadline(state_->lockPolicy.patience);
+        while (!deadline.hasExpired()) {
+            std::this_thread::sleep_for(pause);
+            if (attempt())
+                return;
+        }
+        if (state_->lockPolicy.onRefused && !state_->lockPolicy.onRefused())
+            throw state_->lockPolicy.givenUp();
+    }
+}
+
+void Store::lockRecord(const QString& table, RowId row) {
+    const QString name = keyOf(table);
+    TableHolding& holding = state_->holdings->tables[name];
+    if (holding.whole || holding.rows.contains(row))
+        return;
+    std::vector<sql::LockRequest> locks{{{name, row}, LockHold::Exclusive}};
+    // The table's own lock, shared by the record locks, keeps out a table lock of another station.
+    if (holding.rows.empty())
+        locks.push_back({wholeOf(name), LockHold::Shared});
+    waitForLock([&] { return engine().tryHold(locks); });
+    holding.rows.insert(row);
+}
+
+void Store::lockTable(const QString& table) {
+    TableHolding& holding = state_->holdings->tables[keyOf(table)];
+    if (holding.whole)
+        return;
+    const sql::LockRequest lock{wholeOf(table), LockHold::Exclusive};
+    waitForLock([&] { return engine().tryHold({&lock, 1}); });
+    holding.whole = true;
+}
+
+void Store::unlockTable(const QString& table) {
+    const QString name = keyOf(table);
+    const auto place = state_->holdings->tables.find(name);
+    if (place == state_->holdings->tables.end())
+        return;
+    TableHolding& holding = place->second;
+    TableHolding released{.rows = std::exchange(holding.rows, {}), .whole = std::exchange(holding.whole, false)};
+    if (state_->engine)
+        engine().letGo(locksOf(name, released));
+}
+
+std::shared_ptr<void> Store::markOpen(const QString& table, Telling telling) {
+    const QString name = keyOf(table);
+    TableHolding& holding = state_->holdings->tables[name];
+    // While the files are closed the next engine takes it with the rest.
+    if (holding.opens == 0 && state_->engine &&
+        (telling == Telling::AtOnce || !engine().holdWithNext(openingOf(name)))) {
+        const sql::LockRequest lock{openingOf(name), LockHold::Shared};
+        waitForLock([&] { return engine().tryHold({&lock, 1}); });
+    }
+    ++holding.opens;
+    return {nullptr, [holdings = std::weak_ptr(state_->holdings), name](void*) {
+                const std::shared_ptr<Holdings> held = holdings.lock();
+                if (!held)
+                    return;
+                TableHolding& holding = held->tables[name];
+                if (--holding.opens > 0 || !held->engine)
+                    return;
+                const sql::LockRequest lock{openingOf(name), LockHold::Shared};
+                held->engine->letGo({&lock, 1});
+            }};
+}
+
+bool Store::openAlone(const QString& table) {
+    TableHolding& holding = state_->holdings->tables[keyOf(table)];
+    if (holding.alone)
+        return true;
+    const sql::LockRequest lock{openingOf(table), LockHold::Exclusive};
+    holding.alone = engine().tryHold({&lock, 1});
+    return holding.alone;
+}
+
+void Store::endAlone(const QString& table) {
+    TableHolding& holding = state_->holdings->tables[keyOf(table)];
+    if (!std::exchange(holding.alone, false) || !state_->engine)
+        return;
+    const sql::LockRequest lock{openingOf(table), LockHold::Exclusive};
+    engine().letGo({&lock, 1});
+}
+
+void Store::awaitRelease(const HeldLockError& held) {
+    waitForLock([&] { return !engine().isInTheWay(held.locks()); });
+}
+
+void Store::guardWrite(const TableDefinition& table, Writes writes, RowId row) {
+    const QString name = keyOf(table.name);
+    // What this station holds locked it writes without asking.
+    if (const auto own = state_->holdings->tables.find(name); own != state_->holdings->tables.end()) {
+        if (own->second.whole || (writes == Writes::Row && own->second.rows.contains(row)))
+            return;
+        // Its record locks share the table's lock, which no other station can then hold alone.
+        if (writes == Writes::NewRows && !own->second.rows.empty())
+            return;
+    }
+    std::vector<sql::LockRequest> locks{
+        {wholeOf(name), writes == Writes::AnyRows ? LockHold::Exclusive : LockHold::Shared}};
+    if (writes == Writes::Row)
+        locks.push_back({{name, row}, LockHold::Shared});
+    engine().guard(locks, state_->lockPolicy.givenUp().message());
+}
+
+void Store::takeHoldingsAgain() noexcept {
+    state_->holdings->engine = state_->engine.get();
+    if (!state_->engine)
+        return;
+    for (const auto& [name, holding] : state_->holdings->tables) {
+        const std::vector<sql::LockRequest> locks = locksOf(name, holding);
+        try {
+            if (!engine().tryHold(locks))
+                qWarning("the locks of %s could not be taken again", qUtf8Printable(name));
+        } catch (const StoreError& error) {
+            qWarning("%s", error.what());
+        }
+    }
+}
+
+} // namespace nv

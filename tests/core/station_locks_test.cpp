@@ -1,0 +1,226 @@
+#include "core/numbering.h"
+#include "core/scripting/program_run.h"
+#include "platform/store/view.h"
+#include "support/office.h"
+#include "support/processes.h"
+#include "support/programs.h"
+#include "support/test_server.h"
+
+#include <QProcess>
+
+#include <gmock/gmock.h>
+
+namespace nv {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr auto recordLocked = "目前記錄被鎖定,請重試";
+constexpr auto fileLocked = "目前檔案被鎖定,請重試";
+
+/// A site program that goes on at a station while the test works at the other: its tables and locks stay until it
+/// ends.
+class Going {
+public:
+    explicit Going(test::Office& office) : run_(std::make_unique<ProgramRun>(office.station())) {}
+
+    ScriptValue operator()(const QString& commands) { return run_->host().runCommand(commands, run_->scope()); }
+    void end() { run_.reset(); }
+
+private:
+    std::unique_ptr<ProgramRun> run_;
+};
+
+/// Two stations on one office, with three customers and two lines of a slip.
+struct TwoStations : testing::Test {
+    test::Office a;
+    test::Office b{a};
+
+    TwoStations() {
+        for (const char* number : {"M00001", "M00002", "M00003"})
+            a.add("ctm", {{"ctmno", number}, {"age", 1}});
+        for (const char* item : {"A", "B"})
+            a.add("chargei", {{"tradeno", "C00001"}, {"itemno", item}, {"amount", 100}});
+        b.store().setLockPatience(std::chrono::milliseconds(10));
+    }
+
+    /// What the program at B ended with: "done", or its failure.
+    QString runAtB(const QString& source) {
+        try {
+            Going program(b);
+            program(source);
+            program.end();
+        } catch (const Error& error) {
+            return error.message();
+        }
+        return "done";
+    }
+};
+
+TEST_F(TwoStations, ALockHoldsItsRecordOrItsTableForTheStationThatTookItAndNothingMore) {
+    struct Case {
+        const char* heldAtA;
+        const char* askedAtB;
+        const char* refusal; ///< Null where it is granted at once.
+    };
+    const Case cases[] = {
+        {"openfile('ctm'); go(1); lockrdb(); go(2); lockrdb();", "openfile('ctm'); go(3); lockrdb();", nullptr},
+        {"openfile('ctm'); go(1); lockrdb(); go(2); lockrdb();", "openfile('ctm'); go(2); lockrdb();", recordLocked},
+        {"openfile('ctm'); go(1); lockrdb();", "openfile('chargei'); go(1); lockrdb(); lockfdb();", nullptr},
+        {"openfile('ctm'); go(1); lockrdb();", "openfile('ctm'); lockfdb();", fileLocked},
+        {"openfile('chargei'); lockfdb();", "openfile('chargei'); go(2); lockrdb();", recordLocked},
+        {"openfile('chargei'); lockfdb();", "openfile('ctm'); lockfdb(); go(1); lockrdb();", nullptr},
+        {"cTablename = 'ctm'; openfile(); appenddb();", "openfile('ctm'); go(1); lockrdb(); lockfdb();", fileLocked},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(std::string(each.heldAtA) + " / " + each.askedAtB);
+        Going held(a);
+        held(each.heldAtA);
+        b.answer(Answer::Cancel);
+        const QString outcome = runAtB(each.askedAtB);
+        if (each.refusal) {
+            EXPECT_THAT(outcome.toStdString(), testing::EndsWith(QString(each.refusal).toStdString()));
+            EXPECT_THAT(b.messages(), ElementsAre(each.refusal));
+        } else {
+            EXPECT_EQ(outcome, "done");
+            EXPECT_THAT(b.messages(), IsEmpty());
+        }
+        b.fakes().dialogs.answers.clear();
+    }
+}
+
+TEST_F(TwoStations, SeveralRowsLockedByOneStationAreWaitedForRowByRowByAnother) {
+    Going held(a);
+    held("openfile('ctm'); go(1); lockrdb(); ctm.age = 10; go(2); lockrdb(); ctm.age = 20;");
+    EXPECT_EQ(runAtB("openfile('ctm'); go(3); lockrdb(); ctm.age = 30; unlockdb();"), "done");
+    EXPECT_THAT(b.messages(), IsEmpty()) << "a row that A does not hold";
+    b.answer(Answer::Retry);
+    b.whileShown([&](const Message&) { held("unlockdb()"); });
+    EXPECT_EQ(runAtB("openfile('ctm'); go(1); lockrdb(); ctm.age += 1; go(2); lockrdb(); ctm.age += 1; unlockdb();"),
+              "done");
+    EXPECT_THAT(b.messages(), ElementsAre(recordLocked)) << "one wait, for the first row that A holds";
+    EXPECT_THAT(a.column("ctm", "age"), ElementsAre("11", "21", "30")) << "each lock saw what A stored under it";
+}
+
+TEST_F(TwoStations, ASaveWaitsOnlyForALockOnWhatItWritesAndAGivenUpWaitFailsItWhole) {
+    Going held(a);
+    held("openfile('ctm'); go(1); lockrdb(); openfile('seqno'); lockfdb();");
+    Store& store = b.store();
+    const auto ageOf = [&](const QString& number, int age) {
+        return [&store, number, age] {
+            Row row = *store.find("ctm", "ctmno", number);
+            row.set("age", age);
+            Transaction transaction(store);
+            store.update("ctm", row);
+            transaction.commit();
+        };
+    };
+
+    // Other rows of the table, new rows, and other tables go at once.
+    b.station().saving(ageOf("M00002", 2));
+    b.station().saving([&] { b.add("ctm", {{"ctmno", "M00004"}}); });
+    b.station().saving([&] { b.add("chargei", {{"tradeno", "C00002"}}); });
+    EXPECT_THAT(b.messages(), IsEmpty());
+
+    // The locked row waits, and is given up: nothing of the save is stored.
+    b.answer(Answer::Retry);
+    b.answer(Answer::Cancel);
+    try {
+        b.station().saving([&] {
+            Transaction transaction(store);
+            b.add("chargei", {{"tradeno", "C00003"}});
+            ageOf("M00001", 9)();
+            transaction.commit();
+        });
+        ADD_FAILURE() << "saved under another station's lock";
+    } catch (const LockError& error) {
+        EXPECT_EQ(error.message(), recordLocked);
+    }
+    EXPECT_THAT(b.messages(), ElementsAre(recordLocked, recordLocked));
+    EXPECT_FALSE(store.inTransaction());
+    EXPECT_THAT(a.column("ctm", "age"), ElementsAre("1", "2", "1", "0"));
+    EXPECT_THAT(a.column("chargei", "tradeno"), ElementsAre("C00001", "C00001", "C00002"));
+
+    // A number waits for the file lock of its counter, and is taken once the lock goes.
+    b.settings().set(setting::customerSerial, "1");
+    b.answer(Answer::Retry);
+    b.whileShown([&](const Message&) { held.end(); });
+    EXPECT_THAT(takeNumber(b.station(), numbering::customers).toStdString(), testing::EndsWith("00005"));
+    EXPECT_THAT(b.messages(), ElementsAre(fileLocked));
+
+    // Waited on, the save of the locked row goes once the lock is let go.
+    Going again(a);
+    again("openfile('ctm'); go(1); lockrdb();");
+    b.answer(Answer::Retry);
+    b.whileShown([&](const Message&) { again.end(); });
+    b.station().saving(ageOf("M00001", 9));
+    EXPECT_THAT(b.messages(), ElementsAre(recordLocked));
+    EXPECT_THAT(a.column("ctm", "age"), ElementsAre("9", "2", "1", "0"));
+}
+
+TEST_F(TwoStations, OpenOnlyIsNotGrantedWhileAnotherStationHoldsTheTableOpen) {
+    Going opened(a);
+    opened("openfile('ctm')");
+    Going alone(b);
+    EXPECT_EQ(alone("JSON.stringify([openonly('ctm'), used('ctm'), selected()])").value().text(), "[false,false,null]");
+    EXPECT_THAT(b.messages(), ElementsAre("檔案使用中(ctm)"));
+    // So is a table file.
+    opened("createdbf('list', ['name C(10)'])");
+    EXPECT_EQ(alone("JSON.stringify(openonly('list'))").value().text(), "false");
+    EXPECT_THAT(b.messages(), ElementsAre("檔案使用中(list)"));
+    // Another table, and a table that A has closed again, are had alone.
+    opened("openfile('chargei'); deltemp('chargei', '0')");
+    EXPECT_EQ(alone("JSON.stringify([openonly('chargei') !== false, used('chargei')])").value().text(), "[true,true]");
+    opened.end();
+    EXPECT_EQ(alone("JSON.stringify([openonly('ctm') !== false, used('ctm')])").value().text(), "[true,true]");
+
+    // Meanwhile no other station opens it, and one that waits for it may give up.
+    a.store().setLockPatience(std::chrono::milliseconds(10));
+    a.answer(Answer::Cancel);
+    Going later(a);
+    EXPECT_EQ(later("JSON.stringify(openfile('ctm'))").value().text(), "false");
+    EXPECT_THAT(a.messages(), ElementsAre(fileLocked, fileLocked));
+    later.end();
+    alone.end();
+    Going afterwards(a);
+    EXPECT_EQ(afterwards("JSON.stringify(openfile('ctm') !== false)").value().text(), "true");
+}
+
+TEST_F(TwoStations, OpeningATableTellsTheOtherStationsWithItsFirstRead) {
+    if (!test::onServer())
+        GTEST_SKIP() << "files are opened without a server";
+    std::optional<View> customers;
+    const qulonglong trips = test::roundTripsOf([&] {
+        customers.emplace(b.store(), ViewDefinition{.name = "ctm", .table = "ctm"});
+        customers->requery();
+    });
+    EXPECT_EQ(trips, 1u);
+}
+
+TEST_F(TwoStations, AStationThatDiesLetsGoOfItsLocksAtOnce) {
+    QProcess dying;
+    dying.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    dying.start(test::builtProgram("hold-locks"),
+                {a.station().folder(), "openfile('ctm'); go(1); lockrdb(); openfile('seqno'); lockfdb(); "
+                                       "openfile('chargei');"});
+    ASSERT_TRUE(dying.waitForReadyRead(60'000));
+    ASSERT_EQ(dying.readLine().trimmed(), "ready");
+    // While it lives its locks hold what they lock, and nothing else.
+    EXPECT_EQ(runAtB("openfile('ctm'); go(2); lockrdb(); ctm.age = 2; unlockdb();"), "done");
+    EXPECT_THAT(b.messages(), IsEmpty());
+    b.answer(Answer::Cancel);
+    EXPECT_THAT(runAtB("openfile('ctm'); go(1); lockrdb();").toStdString(),
+                testing::EndsWith(QString(recordLocked).toStdString()));
+    b.messages();
+
+    test::killAtOnce(dying.processId());
+    dying.waitForFinished(-1);
+    // A server notices the lost connection a moment later.
+    b.store().setLockPatience(std::chrono::seconds(5));
+    EXPECT_EQ(runAtB("openfile('ctm'); go(1); lockrdb(); openfile('seqno'); lockfdb(); openonly('chargei');"), "done");
+    EXPECT_THAT(b.messages(), IsEmpty());
+}
+
+} // namespace
+} // namespace nv
