@@ -54,8 +54,8 @@ getimage::getimage(stdforms& form, const QString& field, QSize preview)
     scmdbtn& browse = form.iconButton(path_.name() + "_browse", "folder", "請選一張圖形檔", [this] { chooseFile(); });
     browse.keepsEdit().enabledWhen([this] { return path_.takesInput(); });
 
-    // The file's name beneath its caption, so that the picture's column is no wider than the picture.
     auto* line = new QHBoxLayout;
+    line->addWidget(path_.label());
     for (Control* member : std::initializer_list<Control*>{&path_, &browse}) {
         adopt(*member);
         member->place();
@@ -63,15 +63,24 @@ getimage::getimage(stdforms& form, const QString& field, QSize preview)
     }
     path_.widget()->setMinimumWidth(theme::widthOf(16));
     path_.widget()->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    line->setStretch(0, 1);
+    line->setStretch(1, 1);
 
     auto* layout = new QVBoxLayout(widget());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(5);
     layout->addWidget(frame_, 1);
-    path_.label()->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    layout->addWidget(path_.label());
     layout->addLayout(line);
+}
+
+getimage& getimage::captionAbove() {
+    auto* layout = static_cast<QVBoxLayout*>(widget()->layout());
+    auto* line = static_cast<QHBoxLayout*>(layout->itemAt(layout->count() - 1)->layout());
+    line->removeWidget(path_.label());
+    line->setStretch(0, 1);
+    line->setStretch(1, 0);
+    path_.label()->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    layout->insertWidget(layout->count() - 1, path_.label());
+    return *this;
 }
 
 getimage& getimage::onDoubleClick(Action action) {

@@ -22,7 +22,10 @@ public:
         layOutIdentity(sheet);
         layOutContacts(sheet);
         layOutTerms(sheet);
-        sides[1]->card().fill(picture("cphoto", {170, 190})).fill(memo("rem", "備        註", 6).chars(24).phrases());
+        sides[1]
+            ->card()
+            .fill(picture("cphoto", {170, 190}).captionAbove())
+            .fill(memo("rem", "備        註", 6).chars(24).phrases());
         body().line({&opens("ctmitem", "會籍資料"), &opens("ctmcitem", "聯絡資料"), &opens("ctmritem", "洽談記錄"),
                      &opens("ctmsitem", "推銷產品"), &opens("ctmrec_rem", "洽談備註"), &opens("ctmsetff", "專屬欄位")},
                     contactButtons());

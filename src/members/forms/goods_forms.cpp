@@ -58,7 +58,7 @@ public:
         sheet.row(box("gbarcode", "條碼編號"), box("sgoodno", "原廠貨號"), box("model", "廠        牌"));
         sheet.row(box("size1", "型        式"));
         sheet.row(memo("desc2", "產品描述", 3).phrases());
-        getimage& photo = picture("photopath", {220, 200});
+        getimage& photo = picture("photopath", {220, 200}).captionAbove();
         photo.onDoubleClick([this] { run("goodspg"); });
         sides[1]->card().fill(photo);
         body().line({&button("copybtn", "複製", [this] { copyFromAnother(); }).icon("copy_row").whileEditing(),

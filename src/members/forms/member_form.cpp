@@ -62,7 +62,8 @@ private:
         if (extraBlock)
             addCustomFields(*this, sheet, customFieldCount / 2);
         Panel& side = sides[1]->card();
-        side.fill(picture("cphoto", {170, 190})).fill(memo("rem", "備        註", 6).chars(24).phrases());
+        side.fill(picture("cphoto", {170, 190}).captionAbove())
+            .fill(memo("rem", "備        註", 6).chars(24).phrases());
         const std::vector<Control*> contacts = contactButtons();
         side.line({contacts[0], contacts[1]}, {});
         side.line({contacts[2], contacts[3]}, {});
