@@ -12,4 +12,8 @@ if(WIN32)
     # On Windows the program finds OpenCC's dictionaries beside itself, where the installer puts them.
     pkg_get_variable(opencc_prefix opencc prefix)
     file(COPY ${opencc_prefix}/share/opencc DESTINATION ${CMAKE_BINARY_DIR}/bin)
+    # And Qt's Traditional Chinese for its own dialogs: a cross-built Qt has none of its own. The host's, of the same
+    # version, serves, as it does in the installer.
+    find_file(NV_QT_ZH_TW qtbase_zh_TW.qm PATHS ${QT_HOST_PATH}/share/qt6/translations NO_DEFAULT_PATH REQUIRED)
+    file(COPY ${NV_QT_ZH_TW} DESTINATION ${CMAKE_BINARY_DIR}/bin/translations)
 endif()
