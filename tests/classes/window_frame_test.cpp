@@ -88,9 +88,8 @@ TEST(WindowFrames, AWindowLargerThanTheWorkspaceStaysOnItAndScrollsToEachControl
 }
 
 // The customer, member and goods forms and the customer print window fit a desk of 1024 by 768 without scrolling
-// sideways, and a control that takes the focus while it is in sight, however near the edge, leaves the form where it
-// is: a click never moves what the clerk aims at.
-TEST(WindowFrames, TheRecordFormsFitASmallDeskAndAControlInSightNeverMovesTheForm) {
+// sideways.
+TEST(WindowFrames, TheRecordFormsFitASmallDeskWithoutScrollingSideways) {
     Office office;
     Clerk clerk(office);
     clerk.desk().resize(1024, 768 - 52);
@@ -102,21 +101,6 @@ TEST(WindowFrames, TheRecordFormsFitASmallDeskAndAControlInSightNeverMovesTheFor
         EXPECT_EQ(scroller->horizontalScrollBar()->maximum(), 0) << name;
         clerk.perform([&] { form.finish(); });
     }
-
-    clerk.desk().resize(800, 500);
-    stdforms& form = clerk.open("ctm").form();
-    auto* scroller = qobject_cast<QScrollArea*>(form.parentWidget()->parentWidget());
-    QWidget* exit = form.control("closebtn").widget();
-    // The exit in sight, its right edge three points inside the window's.
-    const int right = exit->mapTo(&form, QPoint(exit->width(), 0)).x();
-    clerk.perform([&] {
-        scroller->verticalScrollBar()->setValue(0);
-        scroller->horizontalScrollBar()->setValue(right + 3 - scroller->viewport()->width());
-    });
-    const int before = scroller->horizontalScrollBar()->value();
-    ASSERT_GT(before, 0);
-    clerk.perform([&] { exit->setFocus(); });
-    EXPECT_EQ(scroller->horizontalScrollBar()->value(), before);
 }
 
 // A call's pop-up draws its own face and has no title bar; other windows keep theirs.

@@ -35,13 +35,9 @@ public:
         setWidgetResizable(true);
         setWidget(&form);
         viewport()->setAutoFillBackground(false);
-        // The clerk moves through a window by the keys: the control that takes the focus is scrolled into sight. One
-        // that is in sight already leaves the window where it is, or a click would move what the clerk aims at.
+        // The clerk moves through a window by the keys: the control that takes the focus is scrolled into sight.
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-            if (!now || !widget() || !widget()->isAncestorOf(now))
-                return;
-            const QRect seen(-widget()->pos(), viewport()->size());
-            if (!seen.contains(QRect(now->mapTo(widget(), QPoint()), now->size())))
+            if (now && widget() && widget()->isAncestorOf(now))
                 ensureWidgetVisible(now, 8, 8);
         });
     }
