@@ -14,6 +14,9 @@ if(WIN32)
     file(COPY ${opencc_prefix}/share/opencc DESTINATION ${CMAKE_BINARY_DIR}/bin)
     # And Qt's Traditional Chinese for its own dialogs: a cross-built Qt has none of its own. The host's, of the same
     # version, serves, as it does in the installer.
-    find_file(NV_QT_ZH_TW qtbase_zh_TW.qm PATHS ${QT_HOST_PATH}/share/qt6/translations NO_DEFAULT_PATH REQUIRED)
-    file(COPY ${NV_QT_ZH_TW} DESTINATION ${CMAKE_BINARY_DIR}/bin/translations)
+    set(qt_zh_tw ${QT_HOST_PATH}/share/qt6/translations/qtbase_zh_TW.qm)
+    if(NOT EXISTS ${qt_zh_tw})
+        message(FATAL_ERROR "Qt's Traditional Chinese is not at ${qt_zh_tw}: install qt6-translations-l10n")
+    endif()
+    file(COPY ${qt_zh_tw} DESTINATION ${CMAKE_BINARY_DIR}/bin/translations)
 endif()
