@@ -54,9 +54,10 @@ private:
 
 void greyCloseBox([[maybe_unused]] std::uintptr_t window) {
 #ifdef _WIN32
-    // A handle that names no window of the system (as under a window system of no screen) has no menu.
+    // A handle that names no window of the system (as under a window system of no screen) is left alone. The system
+    // menu may come only as the window is first shown: the filter greys it then.
     const auto handle = reinterpret_cast<HWND>(window);
-    if (!GetSystemMenu(handle, FALSE))
+    if (!IsWindow(handle))
         return;
     grey(handle);
     QCoreApplication::instance()->installNativeEventFilter(new KeepsCloseBoxGreyed(handle));
