@@ -1,16 +1,55 @@
 # Shared by ./run and ./test, which source it from the project's root.
 
-# Installs the packages of packages.txt that this machine lacks.
+# The locks that an install of packages holds while it runs: dpkg's, and apt's over its lists and downloads.
+package_locks=(/var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock /var/cache/apt/archives/lock)
+
+# held_package_lock: names the first lock of NV_PACKAGE_LOCKS (default package_locks) that a process holds, and that
+# process; fails when none is held. It reads the kernel's table of locks, which names a lock by its file's device
+# and inode: that works for any user, while the holder's open files are the holder's and root's to see.
+held_package_lock() {
+    local lock major minor inode pid
+    for lock in ${NV_PACKAGE_LOCKS:-${package_locks[*]}}; do
+        read -r major minor inode < <(stat -c '%Hd %Ld %i' "$lock" 2>/dev/null) || continue
+        pid=$(awk -v file="$(printf '%02x:%02x:%s' "$major" "$minor" "$inode")" \
+            '$2 != "->" && $6 == file { print $5; exit }' /proc/locks)
+        [ -n "$pid" ] || continue
+        if [ "$pid" -gt 0 ] && [ -r "/proc/$pid/comm" ]; then
+            echo "$lock (held by $(cat "/proc/$pid/comm"), process $pid)"
+        else
+            echo "$lock"
+        fi
+        return 0
+    done
+    return 1
+}
+
+# wait_for_package_locks: returns once no other install holds a lock of the package manager. Another install on a
+# new machine (the system's own updates, a second terminal) is common, and apt-get fails at once when it meets one.
+wait_for_package_locks() {
+    local held said=
+    while held=$(held_package_lock); do
+        [ -n "$said" ] || echo "Waiting for another install of packages to finish: $held" >&2
+        said=1
+        sleep 1
+    done
+    [ -z "$said" ] || echo "The other install has finished." >&2
+}
+
+# Installs the packages of packages.txt that this machine lacks, after any install that is running already. apt-get
+# also waits, saying so, for a lock taken between the check and its own start.
 install_packages() {
-    local package missing=() as_root=()
+    local package missing=() as_root=() wait=(-o DPkg::Lock::Timeout=3600)
     for package in $(grep -v '^#' packages.txt); do
         [ "$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null)" = installed ] || missing+=("$package")
     done
     [ ${#missing[@]} -gt 0 ] || return 0
     echo "Installing: ${missing[*]}"
     [ "$(id -u)" = 0 ] || as_root=(sudo)
-    "${as_root[@]}" apt-get update -qq
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    wait_for_package_locks
+    "${as_root[@]}" apt-get "${wait[@]}" update -qq
+    wait_for_package_locks
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${wait[@]}" install -y -qq --no-install-recommends \
+        "${missing[@]}"
 }
 
 # build PRESET [TARGET]

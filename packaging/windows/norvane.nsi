@@ -2,8 +2,9 @@
 ; FILEVERSION (the same as four numbers), STAGE (the folder that holds the program with everything it needs, and
 ; beside it uninstall-files.nsh, which removes each of them) and OUTFILE.
 ;
-; Besides the program's folder it asks for the office's working folder, where the Start-menu entry starts the
-; program: a folder of this computer for a one-machine office, or the folder that the office's workstations share.
+; Besides the program's folder it asks for the office's working folder, where the Start-menu entry and the desktop
+; shortcut start the program: a folder of this computer for a one-machine office, or the folder that the office's
+; workstations share. A reinstall, after an uninstall too, offers the working folder of the last installation.
 ; Silently: norvane-setup.exe /S [/FOLDER=working folder] [/D=program folder, last].
 Unicode true
 Target amd64-unicode
@@ -14,6 +15,7 @@ SetCompressor /SOLID lzma
 !define NAME "Norvane"
 !define TITLE "翠嶺ERP管理系統"
 !define MAKER "翠嶺科技有限公司"
+!define BACKUP_FOLDER "C:\NV_BACK"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${NAME}"
 
 !include "MUI2.nsh"
@@ -42,6 +44,7 @@ Var WorkingFolder
 !define MUI_ABORTWARNING
 
 !insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_COMPONENTS
 !define MUI_PAGE_HEADER_TEXT "選擇工作目錄"
 !define MUI_PAGE_HEADER_SUBTEXT "事務所的資料、設定與報表所在的資料夾。"
 !define MUI_DIRECTORYPAGE_TEXT_TOP "程式從這個工作目錄啟動。只有這台電腦使用時,可用預設的資料夾;多台工作站共用一個事務所時,請選擇各工作站共用的資料夾(其設定指向資料庫伺服器)。"
@@ -49,6 +52,8 @@ Var WorkingFolder
 !define MUI_DIRECTORYPAGE_VARIABLE $WorkingFolder
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
+; The clerk learns before anything goes that the office's data stays, and where.
+!define MUI_UNCONFIRMPAGE_TEXT_TOP "將移除 ${TITLE} 的程式。事務所的資料不會刪除:工作目錄 $WorkingFolder 與備份資料夾 ${BACKUP_FOLDER} 會保留。"
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 
@@ -73,9 +78,11 @@ FunctionEnd
 
 Function un.onInit
     SetRegView 64
+    ReadRegStr $WorkingFolder HKLM "Software\${NAME}" "WorkingFolder"
 FunctionEnd
 
-Section "Install"
+Section "!${TITLE}" Program
+    SectionIn RO
     SetShellVarContext all
     SetOutPath "$INSTDIR"
     File /r "${STAGE}/*"
@@ -105,9 +112,21 @@ Section "Install"
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
 SectionEnd
 
+; Ticked unless the clerk unticks it; a silent install makes it too.
+Section "桌面捷徑" DesktopShortcut
+    SetShellVarContext all
+    SetOutPath "$WorkingFolder"
+    CreateShortcut "$DESKTOP\${TITLE}.lnk" "$INSTDIR\nverp_qz.exe" "" "$INSTDIR\nverp_qz.exe" 0
+SectionEnd
+
+!insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
+    !insertmacro MUI_DESCRIPTION_TEXT ${Program} "程式本身,以及開始功能表中的項目。"
+    !insertmacro MUI_DESCRIPTION_TEXT ${DesktopShortcut} "在桌面放一個從工作目錄啟動程式的捷徑。"
+!insertmacro MUI_FUNCTION_DESCRIPTION_END
+
 Section "Uninstall"
     SetShellVarContext all
-    ReadRegStr $WorkingFolder HKLM "Software\${NAME}" "WorkingFolder"
+    Delete "$DESKTOP\${TITLE}.lnk"
     Delete "$SMPROGRAMS\${TITLE}\${TITLE}.lnk"
     Delete "$SMPROGRAMS\${TITLE}\解除安裝.lnk"
     RMDir "$SMPROGRAMS\${TITLE}"
@@ -116,9 +135,12 @@ Section "Uninstall"
     Delete "$INSTDIR\uninstall.exe"
     RMDir "$INSTDIR"
     DeleteRegKey HKLM "${UNINSTALL_KEY}"
-    DeleteRegKey HKLM "Software\${NAME}"
-    ; The working folder holds the office's data and stays, unless nothing was ever put in it.
+    ; The working folder is remembered for the next installation, which offers it again.
+    DeleteRegValue HKLM "Software\${NAME}" "InstallDir"
+    ; The working folder holds the office's data and stays, unless nothing was ever put in it; so do the backups.
     ${If} $WorkingFolder != ""
         RMDir "$WorkingFolder"
+        DetailPrint "保留工作目錄 $WorkingFolder"
     ${EndIf}
+    DetailPrint "保留備份資料夾 ${BACKUP_FOLDER}"
 SectionEnd

@@ -10,6 +10,7 @@
 #include "core/version.h"
 #include "platform/os/log.h"
 #include "platform/os/paths.h"
+#include "platform/os/window_buttons.h"
 #include "platform/store/pg/link.h"
 #include "shell/forms/maintenance_windows.h"
 #include "shell/menu/system_menu.h"
@@ -140,16 +141,19 @@ bool StartUp::updatesStructureWhenDue() {
 
 void StartUp::showFrame() {
     desk_.setWindowTitle(product::title + (" 公司名稱:" + companyName(station_)) + "   軟體版本:V" + programVersion);
-    // No close box: the program is left through 結束, which asks about what is not saved. Windows draws one beside
-    // the minimise and maximise boxes whenever it draws them, so there the frame, which is maximised, has none.
+    // No close box: the program is left through 結束, which asks about what is not saved. The minimise box lets the
+    // clerk reach the desktop. Windows draws a close box wherever it draws a minimise box: there it is greyed, as
+    // Windows draws it for a window that cannot be closed.
 #ifdef _WIN32
-    desk_.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    desk_.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowMinimizeButtonHint);
 #else
     desk_.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
 #endif
     if (station_.settings().isOn(setting::statusBar))
         desk_.statusBar()->showMessage(os::shownPath(station_.folder()));
     desk_.showMaximized();
+    os::greyCloseBox(desk_.winId());
 }
 
 void StartUp::archiveFullChangeLog() {

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
 #include <gmock/gmock.h>
@@ -62,13 +63,13 @@ TEST(WindowFrames, AGridOfManyColumnsFitsAWindowThatFillsTheScreen) {
     EXPECT_EQ(messages->horizontalScrollBar()->maximum(), 0) << "grid " << messages->width() << " wide";
 }
 
-// On a screen of 1024 by 768 the customer and member forms are wider than the workspace. The window stays on it and
-// scrolls: the form keeps the room it needs, and each control, the exit at the far right too, is scrolled into sight
-// when it takes the focus.
+// On a screen smaller than any the program is made for, the customer and member forms are wider than the workspace.
+// The window stays on it and scrolls: the form keeps the room it needs, and each control, the exit at the far right
+// too, is scrolled into sight when it takes the focus.
 TEST(WindowFrames, AWindowLargerThanTheWorkspaceStaysOnItAndScrollsToEachControl) {
     Office office;
     Clerk clerk(office);
-    clerk.desk().resize(1024, 768 - 52);
+    clerk.desk().resize(800, 500);
     const QRect room = clerk.desk().workspace()->rect();
     for (const char* name : {"ctm", "meb"}) {
         stdforms& form = clerk.open(name).form();
@@ -83,6 +84,22 @@ TEST(WindowFrames, AWindowLargerThanTheWorkspaceStaysOnItAndScrollsToEachControl
             const QRect seen(control->mapTo(scroller, QPoint()), control->size());
             EXPECT_TRUE(scroller->rect().contains(seen)) << name << ": " << control->objectName().toStdString();
         }
+    }
+}
+
+// The customer, member and goods forms and the customer print window fit a desk of 1024 by 768 without scrolling
+// sideways.
+TEST(WindowFrames, TheRecordFormsFitASmallDeskWithoutScrollingSideways) {
+    Office office;
+    Clerk clerk(office);
+    clerk.desk().resize(1024, 768 - 52);
+    for (const char* name : {"ctm", "meb", "goods", "pctm"}) {
+        stdforms& form = clerk.open(name).form();
+        const auto* scroller = qobject_cast<QScrollArea*>(form.parentWidget()->parentWidget());
+        ASSERT_NE(scroller, nullptr) << name;
+        EXPECT_LE(form.width(), scroller->viewport()->width()) << name;
+        EXPECT_EQ(scroller->horizontalScrollBar()->maximum(), 0) << name;
+        clerk.perform([&] { form.finish(); });
     }
 }
 

@@ -186,6 +186,28 @@ TEST_F(QuotationForm, SavesTheLinesWithTheirGoodsAndTheFiguresOfWhatIsKept) {
     EXPECT_THAT(office.column("qitem", "curtype"), ElementsAre("NTD", "NTD"));
 }
 
+// Enter goes down the boxes of the customer's side, then down those of the terms beside them. The remark is a memo,
+// in which Enter begins a line: it is left by Tab.
+TEST_F(QuotationForm, EnterGoesFromTheCustomerDownItsSideAndThenToTheDiscount) {
+    for (const bool currency : {false, true}) {
+        office.settings().set(setting::quotationShowsCurrency, currency ? "1" : "0");
+        auto form = clerk.open("quot").press("newbtn").type("ctmno", "M00001");
+        QStringList order;
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Return, Qt::Key_Return, Qt::Key_Tab})
+            order << form.key(key).focused();
+        for (int step = 0; currency && step < 2; ++step)
+            order << form.key(Qt::Key_Return).focused();
+        QStringList wanted{"vaidity", "payment", "rem", "discrate"};
+        if (currency)
+            wanted << "curtype"
+                   << "exrate";
+        EXPECT_EQ(order, wanted) << (currency ? "with the currency" : "without it");
+        form.press("abortbtn");
+        office.answer(Answer::Yes);
+        form.press("closebtn");
+    }
+}
+
 TEST_F(QuotationForm, TheLatestPriceComesFirstAndIsTakenWhenTheOfficeSaysSo) {
     storeEarlierLine("A1", Date(2025, 5, 1), 1100);
     storeEarlierLine("A3", Date(2025, 6, 10), 1050);

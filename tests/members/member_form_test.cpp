@@ -3,6 +3,8 @@
 #include "support/clerk.h"
 #include "support/test_server.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <gmock/gmock.h>
 
 namespace nv::test {
@@ -67,6 +69,30 @@ TEST_F(MemberForm, TheMonthAndDayOfAChargePlanHaveRoomForTheirArrows) {
         const int index = dynamic_cast<xbrowse&>(form.form().control("xbrowse3")).indexOf(column);
         EXPECT_GE(view.columnWidth(index), editor->minimumSizeHint().width()) << column;
     }
+}
+
+// A plan type's list opened with Alt+Down and closed with Enter while nothing in it is highlighted closes, keeping
+// the type as it was, and the keys after it go on to the month, the day and the remark.
+TEST_F(MemberForm, AListInAGridCellClosedWithNothingChosenLosesNoKey) {
+    office.add("ctm", {{"ctmno", "M00001"}, {"ctmname", "王小明"}});
+    office.add("costi", {{"itemno", "4101"}, {"itemname", "常年會費"}});
+    auto form = clerk.open("meb").press("editbtn").click("收費方式");
+    auto plans = form.grid("xbrowse3");
+    plans.typeCell(0, "itemno", "4101").typeCell(0, "amount", "1200");
+    plans.clickCell(0, "plantype");
+    form.key(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "the list did not open";
+    // As the list opens over a blank type: nothing highlighted.
+    auto* list = QApplication::activePopupWidget()->findChild<QAbstractItemView*>();
+    ASSERT_NE(list, nullptr);
+    clerk.perform([&] { list->setCurrentIndex({}); });
+    form.key(Qt::Key_Return);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the list stayed open";
+    form.key(Qt::Key_Tab).type("6").key(Qt::Key_Tab).type("15").key(Qt::Key_Tab).type("年費").key(Qt::Key_F3);
+    EXPECT_THAT(office.column("mebplani", "plantype"), ElementsAre(""));
+    EXPECT_THAT(office.column("mebplani", "planmonth"), ElementsAre("6"));
+    EXPECT_THAT(office.column("mebplani", "planday"), ElementsAre("15"));
+    EXPECT_THAT(office.column("mebplani", "rem1"), ElementsAre("年費"));
 }
 
 TEST_F(MemberForm, SavingDropsIncompleteLinesAndNamesTheRestAndDeletingRemovesAllThreeSets) {

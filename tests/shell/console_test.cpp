@@ -1,4 +1,5 @@
 #include "classes/controls/choices.h"
+#include "classes/desk/window_frame.h"
 #include "core/server/server_connection.h"
 #include "platform/os/replace_file.h"
 #include "schema/schema.h"
@@ -6,6 +7,8 @@
 #include "support/clerk.h"
 
 #include <QDir>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
@@ -27,6 +30,39 @@ protected:
     Office office;
     Clerk clerk{office};
 };
+
+/// On a desk of 1024 by 768 as on a larger one, the window holds the whole of the step chosen, its button too, in
+/// sight without scrolling; it grows with the step's fields and shrinks back with a step of fewer.
+TEST_F(Console, TheWindowHoldsTheWholeOfTheStepChosen) {
+    const std::vector<std::pair<QString, std::vector<const char*>>> steps{
+        {"1", {"position", "character", "runbtn"}},
+        {"H", {"dbhost", "dbport", "dbuser", "dbpwd", "dbstep", "runbtn"}},
+        {"G", {"temppath", "runbtn"}},
+    };
+    for (const QSize desk : {QSize(1024, 768 - 52), QSize(1280, 720), QSize(1920, 1080 - 52)}) {
+        clerk.perform([&] { clerk.desk().resize(desk); });
+        auto console = open();
+        const auto* scroller = qobject_cast<const QScrollArea*>(console.form().parentWidget()->parentWidget());
+        ASSERT_NE(scroller, nullptr);
+        std::map<QString, int> heights;
+        for (const auto& [key, names] : steps) {
+            choose(console, key);
+            const QString where = QString("%1 by %2, [%3]").arg(desk.width()).arg(desk.height()).arg(key);
+            EXPECT_EQ(scroller->verticalScrollBar()->value(), 0) << where.toStdString();
+            EXPECT_EQ(scroller->horizontalScrollBar()->value(), 0) << where.toStdString();
+            for (const char* name : names) {
+                const QWidget* control = console.form().control(name).widget();
+                const QRect place(control->mapTo(scroller->viewport(), QPoint()), control->size());
+                EXPECT_TRUE(control->isVisible() && scroller->viewport()->rect().contains(place))
+                    << where.toStdString() << ": " << name << " out of sight";
+            }
+            heights[key] = WindowFrame::of(console.form())->height();
+        }
+        EXPECT_GT(heights["H"], heights["1"]) << desk.width();
+        EXPECT_EQ(heights["G"], heights["1"]) << desk.width();
+        console.press("quitbtn");
+    }
+}
 
 TEST_F(Console, OneCharacterOfAStringIsChangedAndSavedAtOnce) {
     auto console = open();

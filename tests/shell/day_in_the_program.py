@@ -44,7 +44,7 @@ PANEL = {
     "backup": (1157, 768),
 }
 MEMBERS_MENU = (318, 28)
-MEMBER_PLANS_PAGE = (426, 196)  # the member form's page 收費方式
+MEMBER_PLANS_PAGE = (432, 181)  # the member form's page 收費方式
 BRING_IN = (221, 291)  # the batch charge's 帶入資料
 SELECT_ALL = (286, 291)  # and its 全選
 SAVE_BATCH = (1061, 692)  # and its save
@@ -317,8 +317,8 @@ class Day:
         self.clerk.click("members")
         self.clerk.keys("alt+a")
         self.screen.settle()
-        # From the member class past the card number, the date of entry and its calendar to the name.
-        self.clerk.keys("Tab", "Tab", "Tab", "Tab")
+        # From the member class past the card number to the name.
+        self.clerk.keys("Tab", "Tab")
         self.clerk.type("王小明")
         self.clerk.click(MEMBER_PLANS_PAGE)
         self.clerk.type("A01")

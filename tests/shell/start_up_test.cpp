@@ -260,8 +260,8 @@ TEST(StartUp, TheFrameShowsNoCloseBoxAndEndsWithTheSessionOnlyWhenNothingWouldBe
     ASSERT_TRUE(startUp(clerk));
     const Qt::WindowFlags flags = clerk.desk().windowFlags();
     EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
-    // Windows draws a close box with the system menu, and with the minimise and maximise boxes.
-    EXPECT_EQ(flags.testAnyFlags(Qt::WindowMinMaxButtonsHint | Qt::WindowSystemMenuHint), !onWindows);
+    // The clerk can reach the desktop. Windows draws a close box with it, which the frame greys there.
+    EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
 
     EXPECT_TRUE(mayEndWithTheSession(clerk.desk()));
     auto prospect = clerk.open("ctmp");

@@ -138,7 +138,11 @@ Window& Window::key(Qt::Key key, Qt::KeyboardModifiers modifiers) {
     if (clerk_->desk().activeWindow() != &form())
         throw Error("The window " + form().name() + " does not have the keyboard");
     clerk_->perform([desk = &clerk_->desk(), key, modifiers] {
-        QTest::keyClick(desk->focusWidget() ? desk->focusWidget() : desk, key, modifiers);
+        // An open list takes the keyboard, as the system gives it the keys.
+        if (QWidget* popup = QApplication::activePopupWidget())
+            QTest::keyClick(popup->focusWidget() ? popup->focusWidget() : popup, key, modifiers);
+        else
+            QTest::keyClick(desk->focusWidget() ? desk->focusWidget() : desk, key, modifiers);
     });
     return *this;
 }

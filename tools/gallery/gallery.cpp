@@ -1,7 +1,8 @@
 // usage: gallery OUT [WINDOW...]
-// Opens every window, or the named ones, over sample data. Writes their pictures to OUT/forms and the reports of the
+// Opens every window, or the named ones, over sample data. Writes their pictures to OUT/forms (also as they stand
+// on a desk of 1024 by 768, NAME-1024.png) and the reports of the
 // print forms to OUT/reports, and fails when one does not open, does not fit a screen of 1280 by 720 (or does not
-// stay on one of 1024 by 768 and scroll to each of its controls there), clips a caption, puts a
+// stay on one of 1024 by 768 and scroll down to each of its controls there, never sideways), clips a caption, puts a
 // control off the window or over another, cuts the text of a box, shows a part of a list row or hides rows of a list
 // with no scroll bar.
 
@@ -145,7 +146,7 @@ private:
     void checkOnASmallScreen(Clerk& clerk, stdforms& form, const QString& file) {
         clerk.perform([&] { clerk.desk().resize(smallDesk); });
         QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
-        const WindowFrame* frame = WindowFrame::of(form);
+        WindowFrame* frame = WindowFrame::of(form);
         if (!frame->parentWidget()->rect().contains(frame->body().translated(frame->pos())))
             fault(file, "stands partly off a desk of 1024 by 768");
         const auto* scroller = qobject_cast<const QScrollArea*>(form.parentWidget()->parentWidget());
@@ -160,13 +161,17 @@ private:
             const QSize seen = scroller->viewport()->size();
             const QScrollBar* across = scroller->horizontalScrollBar();
             const QScrollBar* down = scroller->verticalScrollBar();
-            if (form.width() > seen.width() &&
-                (!across->isVisible() || across->maximum() < form.width() - seen.width()))
-                fault(file, "on a desk of 1024 by 768 its right part cannot be reached");
+            // A clerk at a small screen works down a window, never sideways: what is beyond its right edge is missed.
+            if (form.width() > seen.width() || across->maximum() > 0)
+                fault(file, QString("on a desk of 1024 by 768 it scrolls sideways: %1 wide, %2 in sight")
+                                .arg(form.width())
+                                .arg(seen.width()));
             if (form.height() > seen.height() &&
                 (!down->isVisible() || down->maximum() < form.height() - seen.height()))
                 fault(file, "on a desk of 1024 by 768 its lower part cannot be reached");
         }
+        if (!frame->grab(frame->body()).save(out_ + "/forms/" + file + "-1024.png"))
+            fault(file, "the picture on a desk of 1024 by 768 cannot be written");
         clerk.perform([&] { clerk.desk().resize(largeDesk); });
         QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
     }

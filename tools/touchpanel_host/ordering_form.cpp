@@ -89,7 +89,8 @@ OrderingForm::OrderingForm(Station& station, const Sources& sources)
         if (onCurrentLineChanged)
             onCurrentLineChanged();
     });
-    resize(1180, 600);
+    // As a till on a screen of 1024 by 768 shows it.
+    resize(980, 600);
     showOrder();
 }
 

@@ -121,13 +121,14 @@ public:
         setKind(WindowKind::Modeless);
         const std::vector<Panel*> sides = body().columns({1, 1});
         Panel& caller = sides[0]->card("來電");
-        caller.row(keyBox("留言單號"), numberingDate("留言日期"),
-                   timedWhenEntered(*this, box("tradetime", "留言時間").chars(10)));
+        // The time beside the customer, so that the window fits a desk of 1024 by 768.
+        caller.row(keyBox("留言單號"), numberingDate("留言日期"));
         caller.row(code("ctmno", "客戶代號", codes::customers)
                        .onLeave([this] { fillFromCustomer(); })
                        .with(button("ctmsfmtbtn", ".....", [this] { searchCustomer(); }).enabledWhen([this] {
                            return isEditing();
-                       })));
+                       })),
+                   timedWhenEntered(*this, box("tradetime", "留言時間").chars(10)));
         caller.row(box("ctmname", "名　　稱"));
         caller.row(box("address", "公司地址"));
         caller.row(box("attention", "聯   絡  人"), box("tel", "電        話"));

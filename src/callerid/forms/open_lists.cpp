@@ -120,10 +120,12 @@ public:
     explicit registry(const Opening& opening)
         : OpenList(opening, "電話留言查詢系統", "svevent", "clsmark", "newsvevent") {
         Panel& filters = body().card();
+        // Two lines, so that the window fits a desk of 1024 by 768.
         filters.line(date("today D", "今天日期").initial(clockDate(*this)),
                      choice("salesno C(10)", "業務人員").from("sales", "salesno", "salesno", "salesname"),
-                     box("tel C(20)", "電話號碼"), box("ctmname C(50)", "客戶名稱").chars(20),
-                     box("days N(4)", "查詢天數"), button("querybtn", "查詢資料", [this] { query(); }).icon("search"));
+                     box("days N(4)", "查詢天數"));
+        filters.line(box("tel C(20)", "電話號碼"), box("ctmname C(50)", "客戶名稱").chars(20),
+                     button("querybtn", "查詢資料", [this] { query(); }).icon("search"));
         body().fill(grid(rows())
                         .columns(closingTick(), box("datatype", "處理狀況").chars(10).readOnly(),
                                  box("tradedate", "日    期").readOnly(), box("tradetime", "時間").chars(8).readOnly(),
@@ -178,13 +180,14 @@ public:
         setRecord(*request().rows);
         const std::vector<Panel*> sides = body().columns({1, 1});
         Panel& caller = sides[0]->card("來電");
+        // The time beside the customer, so that the window fits a desk of 1024 by 768.
         caller.row(box("tradeno", "服務單號").readOnly(),
-                   dateWithCalendar(*this, box("tradedate", "留言日期").readOnly()),
-                   box("tradetime", "留言時間").readOnly());
+                   dateWithCalendar(*this, box("tradedate", "留言日期").readOnly()));
         caller.row(code("ctmno", "客戶代號", codes::customers)
                        .onLeave([this] { fillFromCustomer(); })
                        .with(button("ctmsfmtbtn", ".....", [this] { searchCustomer(); })),
-                   box("supno", "廠商代號"));
+                   box("tradetime", "留言時間").readOnly());
+        caller.row(box("supno", "廠商代號"));
         caller.row(box("ctmname", "客戶名稱"));
         caller.row(box("address", "公司地址"));
         caller.row(box("attention", "聯   絡  人"), box("tel", "電         話"));
@@ -243,10 +246,11 @@ class wkregistry : public OpenList {
 public:
     explicit wkregistry(const Opening& opening) : OpenList(opening, "待辦事項查詢系統", "wkmsg", "okmark", "newwkmsg") {
         Panel& filters = body().card();
+        // Two lines, so that the window fits a desk of 1024 by 768.
         filters.line(date("today D", "今天日期").initial(clockDate(*this)),
                      choice("salesno C(10)", "處理人員").from("sales", "salesno", "salesno", "salesname"),
-                     box("wksub C(120)", "待辦主旨").chars(20), box("kindno C(30)", "待辦類別").chars(14),
-                     box("days N(4)", "查詢天數"),
+                     box("days N(4)", "查詢天數"));
+        filters.line(box("wksub C(120)", "待辦主旨").chars(20), box("kindno C(30)", "待辦類別").chars(14),
                      button("querybtn", "查詢資料", [this] { requery(); }).icon("search"));
         body().fill(
             grid(rows())

@@ -19,6 +19,27 @@ namespace nv {
 namespace {
 
 constexpr int arrowWidth = 18;
+
+/// Enter closes an open list also when nothing in it is highlighted, as Escape does: Qt keeps such a list open, and
+/// it would swallow every key that the clerk types next, into the following cells.
+class ClosesOnEnter : public QObject {
+public:
+    explicit ClosesOnEnter(QComboBox& box) : QObject(&box), box_(box) { box.view()->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key != Qt::Key_Return && key != Qt::Key_Enter) || box_.view()->currentIndex().isValid())
+            return false;
+        box_.hidePopup();
+        return true;
+    }
+
+private:
+    QComboBox& box_;
+};
 /// Between an option and its note.
 constexpr int noteGap = 16;
 
@@ -30,6 +51,7 @@ combo::combo(stdforms& form, const QString& field, const QString& caption, const
     box_->setInsertPolicy(QComboBox::NoInsert);
     box_->setCompleter(nullptr);
     box_->setMaxVisibleItems(14);
+    new ClosesOnEnter(*box_);
     box_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setItems(items);
     QObject::connect(box_->lineEdit(), &QLineEdit::textEdited, box_, [this] {

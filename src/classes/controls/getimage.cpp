@@ -72,6 +72,17 @@ getimage::getimage(stdforms& form, const QString& field, QSize preview)
     layout->addLayout(line);
 }
 
+getimage& getimage::captionAbove() {
+    auto* layout = static_cast<QVBoxLayout*>(widget()->layout());
+    auto* line = static_cast<QHBoxLayout*>(layout->itemAt(layout->count() - 1)->layout());
+    line->removeWidget(path_.label());
+    line->setStretch(0, 1);
+    line->setStretch(1, 0);
+    path_.label()->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    layout->insertWidget(layout->count() - 1, path_.label());
+    return *this;
+}
+
 getimage& getimage::onDoubleClick(Action action) {
     doubleClick_ = std::move(action);
     return *this;

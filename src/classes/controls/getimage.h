@@ -36,6 +36,8 @@ public:
 
     /// A double-click on the picture, in any mode.
     getimage& onDoubleClick(Action action);
+    /// The file's name beneath its caption, not beside it: the picture's column is then no wider than the picture.
+    getimage& captionAbove();
     Entry& pathBox() const { return path_; }
     PictureFrame& frame() const { return *frame_; }
 

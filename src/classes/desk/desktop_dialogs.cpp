@@ -5,7 +5,10 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -36,9 +39,28 @@ QString iconName(Message::Icon icon) {
     }
 }
 
+/// Qt's own file dialog writes the dates of its list in the system's language, which may be English while the program
+/// speaks Traditional Chinese, and Qt's short format for Taiwan shows a marker that it cannot fill: the list writes
+/// them as Taiwan does, year first and the hour of 24.
+class TaiwanDates : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        constexpr int modifiedColumn = 3;
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (!files || index.column() != modifiedColumn || role != Qt::DisplayRole)
+            return QIdentityProxyModel::data(index, role);
+        return files->lastModified(mapToSource(index)).toString("yyyy/MM/dd HH:mm");
+    }
+};
+
 std::optional<QString> choose(QWidget* frame, const FileChoice& choice, QFileDialog::FileMode mode,
                               QFileDialog::AcceptMode accept) {
     QFileDialog dialog(frame, choice.title, choice.start, choice.filter);
+    // The system's own dialog, where there is one, speaks the system's language.
+    if (QGuiApplication::platformName() != "windows")
+        dialog.setProxyModel(new TaiwanDates(&dialog));
     dialog.setFileMode(mode);
     dialog.setAcceptMode(accept);
     dialog.setOption(QFileDialog::ShowDirsOnly, mode == QFileDialog::Directory);

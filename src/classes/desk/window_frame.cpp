@@ -64,14 +64,16 @@ WindowFrame::WindowFrame(stdforms& form, QWidget* workspace)
     setMouseTracking(true);
     form.setCursor(Qt::ArrowCursor);
     form.installEventFilter(this);
+    // A change in what the form asks for is posted to the widget that holds it.
+    scroller_->viewport()->installEventFilter(this);
     workspace->installEventFilter(this);
     connect(&form, &QObject::destroyed, this, [this] {
         parentWidget()->removeEventFilter(this);
         deleteLater();
     });
-    const int titleWidth = form.hasTitleBar() ? fontMetrics().horizontalAdvance(form.caption()) + 120 : 0;
+    titleWidth_ = form.hasTitleBar() ? fontMetrics().horizontalAdvance(form.caption()) + 120 : 0;
     forgetSizes(form);
-    resize(sizeHint().expandedTo({titleWidth, 0}));
+    resize(wantedSize());
     place();
     if (form.opensMaximised()) {
         restored_ = geometry();
@@ -106,7 +108,7 @@ void WindowFrame::place() {
         setGeometry(isBackdrop() ? room : room.adjusted(-shadow, -shadow, shadow, shadow));
         return;
     }
-    resize(withinRoom(size().expandedTo(minimumSizeHint())));
+    resize(withinRoom(wantedSize()));
     const QPoint centred((room.width() - width()) / 2, (room.height() - height()) * 2 / 5);
     move(inRoom(movedByUser_ ? pos() : form_.wantedPosition().value_or(centred)));
 }
@@ -138,11 +140,19 @@ QSize WindowFrame::withinRoom(QSize wanted) const {
     return wanted.boundedTo(parentWidget()->size() + QSize(2 * shadow, 2 * shadow));
 }
 
+QSize WindowFrame::wantedSize() const {
+    // Asked of the form itself: the frame's own layout keeps what the form asked for when it was last laid out.
+    const QSize content = form_.sizeHint().expandedTo(form_.minimumSizeHint()).grownBy(layout()->contentsMargins());
+    return content.expandedTo({titleWidth_, 0}).expandedTo(sizedByUser_);
+}
+
 void WindowFrame::grow() {
-    resize(withinRoom(size().expandedTo(minimumSizeHint())));
+    // The backdrop and a window made to fill the workspace keep its size.
+    if (isBackdrop() || restored_.isValid())
+        return;
+    resize(withinRoom(wantedSize()));
     // A window that grew once it was shown, as one that fills its pages then does, keeps all of it in reach.
-    if (!isBackdrop())
-        move(inRoom(pos()));
+    move(inRoom(pos()));
 }
 
 void WindowFrame::paintEvent(QPaintEvent*) {
@@ -199,8 +209,10 @@ void WindowFrame::mouseMoveEvent(QMouseEvent* event) {
     movedByUser_ = true;
     if (drag_ == Drag::Move)
         moveWithin(mapToParent(event->pos()) - grip_);
-    else
-        resize(withinRoom(QRect(QPoint(), event->pos() + grip_).size().expandedTo(minimumSizeHint())));
+    else {
+        sizedByUser_ = QRect(QPoint(), event->pos() + grip_).size().expandedTo(minimumSizeHint());
+        resize(withinRoom(sizedByUser_));
+    }
 }
 
 void WindowFrame::mouseReleaseEvent(QMouseEvent*) {

@@ -38,8 +38,11 @@ private:
     void place();
     /// The position nearest to `wanted` at which the frame lies on the workspace, its shadow aside.
     QPoint inRoom(QPoint wanted) const;
-    /// Takes the size that the window's content now needs, as far as the workspace allows, and stays on it.
+    /// Takes the size that the window's content now asks for, growing and shrinking with it, as far as the workspace
+    /// allows, and stays on it.
     void grow();
+    /// What the content asks for, with room for the title, and no smaller than the clerk has made the window.
+    QSize wantedSize() const;
     /// `wanted`, but no larger than the workspace.
     QSize withinRoom(QSize wanted) const;
     Drag dragAt(QPoint point) const;
@@ -54,6 +57,8 @@ private:
     Drag drag_ = Drag::None;
     QPoint grip_;
     QRect restored_; ///< Where it lay before it was made to fill the workspace.
+    int titleWidth_ = 0;
+    QSize sizedByUser_; ///< Dragged by its corner to this size.
 };
 
 } // namespace nv

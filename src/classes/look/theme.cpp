@@ -60,9 +60,16 @@ void apply() {
 
     const QLocale taiwan(QLocale::Chinese, QLocale::Taiwan);
     QLocale::setDefault(taiwan);
+    // Qt's own Traditional Chinese, for its dialogs: beside the program, where the installer puts it on Windows, or
+    // where the system keeps Qt's.
     auto* translator = new QTranslator(qApp);
-    if (translator->load(taiwan, "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(translator);
+    for (const QString& folder : {QCoreApplication::applicationDirPath() + "/translations",
+                                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)}) {
+        if (translator->load(taiwan, "qtbase", "_", folder)) {
+            QApplication::installTranslator(translator);
+            break;
+        }
+    }
 }
 
 QIcon icon(const QString& name) {

@@ -50,7 +50,8 @@ public:
         sheet.row(box("sendname", "收件人名"), box("tel1", "聯絡電話"));
         sheet.row(withAddressPad(box("sendaddr", "收件人住址")).span(3));
         sheet.row(box("rem", "備    註").phrases().span(3));
-        sides[1]->card("往來內容").fill(memo("servcont", {}, 8).phrases());
+        // As narrow as leaves the window on a desk of 1024 by 768.
+        sides[1]->card("往來內容").fill(memo("servcont", {}, 8).chars(28).phrases());
         body().fill(
             grid(lines("servitem_v"))
                 .columns(

@@ -47,15 +47,19 @@ private:
                                 }).whileEditing();
         sheet.row(keyBox("報價單號"), date("datadate", "報價日期").todayWhenEmpty(),
                   options("taxmark", "稅    別", {"三聯", "二聯", "零稅"}).onChange([this] { totals(); }));
-        sheet.row(customer.with(findCustomer).with(lookup({}, codes::customers, "ctmname").chars(30)).span(2),
-                  box("discrate", "折    扣").with(note("％")));
+        // The customer's side and the terms beside it are two columns, so that Enter goes down the one and then the
+        // other.
+        const std::vector<Panel*> sides = sheet.columns({1, 0});
+        sides[0]->row(customer.with(findCustomer).with(lookup({}, codes::customers, "ctmname").chars(30)).span(2));
+        sides[0]->row(box("vaidity", "有效日期").phrases(), box("payment", "付款方式").phrases());
+        sides[0]->row(memo("rem", "備    註", 2).phrases().span(2));
         combo& currency = choice("curtype", "幣    別").from("currency", "curtype", "curtype", "curname");
         currency.onLeave([this] { currencyChosen(); }).visibleWhen([this] { return showsCurrency(); });
         // A currency chosen from the list counts even when it is the one shown already.
         connect(currency.comboBox(), &QComboBox::activated, this, [this] { act([this] { currencyChosen(); }); });
-        sheet.row(box("vaidity", "有效日期").phrases(), box("payment", "付款方式").phrases(), currency);
-        sheet.row(memo("rem", "備    註", 2).phrases().span(2),
-                  box("exrate", "匯率NT$").mask("99999.9999").visibleWhen([this] { return showsCurrency(); }));
+        sides[1]->row(box("discrate", "折    扣").with(note("％")));
+        sides[1]->row(currency);
+        sides[1]->row(box("exrate", "匯率NT$").mask("99999.9999").visibleWhen([this] { return showsCurrency(); }));
     }
 
     xbrowse& lineGrid() {

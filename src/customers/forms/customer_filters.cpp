@@ -32,6 +32,11 @@ void RemarkFilters::layOut(Panel& panel) const {
     panel.row(*boxes_[0], *boxes_[1]).row(*boxes_[2], *boxes_[3]);
 }
 
+void RemarkFilters::layOutStacked(Panel& panel) const {
+    for (Entry* box : boxes_)
+        panel.row(*box);
+}
+
 std::array<QString, remarkCount> RemarkFilters::texts() const {
     std::array<QString, remarkCount> texts;
     std::ranges::transform(boxes_, texts.begin(), &Entry::text);

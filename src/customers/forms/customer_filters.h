@@ -25,6 +25,8 @@ public:
 
     /// Two rows of two.
     void layOut(Panel& panel) const;
+    /// One to a row, for a narrow column.
+    void layOutStacked(Panel& panel) const;
     std::array<QString, remarkCount> texts() const;
 
 private:

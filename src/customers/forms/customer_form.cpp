@@ -17,10 +17,15 @@ public:
                              "pctm") {
         const std::vector<Panel*> sides = body().columns({1, 0});
         Panel& sheet = sides[0]->card();
+        // Without headings between the parts: with three fields to a row, they would not leave room on a screen of
+        // 1280 by 720.
         layOutIdentity(sheet);
-        layOutContacts(sheet.section("聯絡方式"));
-        layOutTerms(sheet.section("交易與備註"));
-        sides[1]->card().fill(picture("cphoto", {170, 190})).fill(memo("rem", "備        註", 6).phrases());
+        layOutContacts(sheet);
+        layOutTerms(sheet);
+        sides[1]
+            ->card()
+            .fill(picture("cphoto", {170, 190}).captionAbove())
+            .fill(memo("rem", "備        註", 6).chars(24).phrases());
         body().line({&opens("ctmitem", "會籍資料"), &opens("ctmcitem", "聯絡資料"), &opens("ctmritem", "洽談記錄"),
                      &opens("ctmsitem", "推銷產品"), &opens("ctmrec_rem", "洽談備註"), &opens("ctmsetff", "專屬欄位")},
                     contactButtons());
@@ -33,34 +38,35 @@ private:
         return button(window + "btn", caption, [this, window] { run(window); });
     }
 
+    // Three fields to a row, beside the picture: the whole form fits a desk of 1024 by 768.
     void layOutIdentity(Panel& sheet) {
-        sheet.row(keyBox("客戶代號"), classChoice(*this, "ckindno", "客戶類別"), box("cardno", "會員卡號"),
-                  date("datadate", "建檔日期").todayWhenEmpty());
-        sheet.row(nameBox("客戶名稱").span(2), text("shortname", "簡稱"), text("president", "負責人"));
-        sheet.row(text("ctmname2", "公司名稱").span(2), jobChoice(*this, "jobname"), titleChoice(*this, "posiname"));
+        sheet.row(keyBox("客戶代號"), classChoice(*this, "ckindno", "客戶類別"), box("cardno", "會員卡號"));
+        sheet.row(nameBox("客戶名稱").span(2), date("datadate", "建檔日期").todayWhenEmpty());
+        sheet.row(text("ctmname2", "公司名稱").span(2), text("shortname", "簡稱"));
         sheet.row(box("idno", "統一編號").onLeave([this] { deriveSex(); }).with(note("個人表身份證")).span(2),
+                  text("president", "負責人"));
+        sheet.row(date("birthdate", "出生日期").onLeave([this] { deriveAge(); }), box("age", "年齡"),
                   options("sex", "性        別", {"男", "女", "公司"}));
-        sheet.row(date("birthdate", "出生日期").onLeave([this] { deriveAge(); }), box("age", "年齡"));
+        sheet.row(jobChoice(*this, "jobname"), titleChoice(*this, "posiname"));
     }
 
     void layOutContacts(Panel& sheet) {
-        sheet.row(text("attention", "聯絡人(1)"), text("tel1", "電    話(1)"), text("fax1", "傳    真(1)"),
-                  text("motel2", "行動電話"));
-        sheet.row(text("attention2", "聯絡人(2)"), text("tel2", "電    話(2)"), text("fax2", "傳    真(2)"),
-                  text("motel", "公司電話"));
-        sheet.row(text("email", " E-MAIL").span(2), districtChoice(*this, "placeno"),
-                  postalCodeChoice(*this, "areano"));
+        sheet.row(text("attention", "聯絡人(1)"), text("tel1", "電    話(1)"), text("fax1", "傳    真(1)"));
+        sheet.row(text("attention2", "聯絡人(2)"), text("tel2", "電    話(2)"), text("fax2", "傳    真(2)"));
+        sheet.row(text("motel2", "行動電話"), text("motel", "公司電話"), districtChoice(*this, "placeno"));
+        sheet.row(text("email", " E-MAIL").span(2), postalCodeChoice(*this, "areano"));
         sheet.row(address("addressc", "地        址"));
         sheet.row(address("addressr", "發票地址"));
     }
 
     void layOutTerms(Panel& sheet) {
-        sheet.row(box("taccount", "帳        號").chars(20).span(2), options("paytype", "付款方式", {"貨到", "月結"}),
-                  spinner("payday", "天期票", 0, 999));
         std::vector<Control*> remarks;
         for (int remark = 0; remark < remarkCount; ++remark)
             remarks.push_back(&box(remarkField(remark), remarkCaption(settings(), remark)));
-        sheet.row(std::move(remarks));
+        sheet.row({&box("taccount", "帳        號").chars(20).span(2), remarks[0]});
+        sheet.row(
+            {&options("paytype", "付款方式", {"貨到", "月結"}), &spinner("payday", "天期票", 0, 999), remarks[1]});
+        sheet.row({remarks[2], remarks[3]});
     }
 
     Entry& address(const QString& field, const QString& caption) {

@@ -25,8 +25,9 @@ std::function<ListCriteria()> declareCriteria(PrintForm& form, const ListPrint& 
     Panel& card = sides[0]->card("列印範圍");
     card.row(codes).row(created).row(born.named("pchoice_x5")).row(kind, month).row(name).row(company).row(address);
     std::optional<RemarkFilters> remarks;
+    // One to a row: beside the conditions, two to a row would not fit a desk of 1024 by 768.
     if (list.filtersByRemarks)
-        remarks.emplace(form, std::array{7, 8, 9, 10}).layOut(card);
+        remarks.emplace(form, std::array{7, 8, 9, 10}).layOutStacked(card);
 
     return [&, conditions, remarks] {
         return ListCriteria{.firstCode = codes.from().text(),

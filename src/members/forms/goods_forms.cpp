@@ -36,15 +36,17 @@ public:
         setAnchor(2);
         const std::vector<Panel*> sides = body().columns({1, 0});
         Panel& sheet = sides[0]->card();
+        // Three fields to a row, beside the picture: the whole form fits a desk of 1024 by 768.
         sheet.row(keyBox("品項代號"), categoryChoice(*this, "kindno"), tick("stopmark", "停產"));
-        sheet.row(box("goodname", "品項名稱").phrases().span(2), box("spec", "品項規格").phrases().span(2));
-        sheet.row(box("unit", "計量單位"), box("punit1", "大單位").with(box("pquan1")),
-                  box("punit2", "中單位").with(box("pquan2")), box("safeqty", "安全庫存"));
-        sheet.row(box("gw", "單位重量").with(box("gwunit")), box("stocks", "存放位置"), box("lastin", "最近入庫"),
-                  box("lastout", "最近出庫"));
+        sheet.row(box("goodname", "品項名稱").phrases().span(2), box("unit", "計量單位"));
+        sheet.row(box("spec", "品項規格").phrases().span(2), box("safeqty", "安全庫存"));
+        sheet.row(box("punit1", "大單位").with(box("pquan1")), box("punit2", "中單位").with(box("pquan2")),
+                  box("gw", "單位重量").with(box("gwunit")));
+        sheet.row(box("stocks", "存放位置"), box("lastin", "最近入庫"), box("lastout", "最近出庫"));
         sheet.section("價格與成本");
         sheet.row(box("listprice", "標準售價"), box("discrate", "折        扣").with(note("％")),
-                  box("cost", "平均成本"), box("scost", "標準成本"));
+                  box("cost", "平均成本"));
+        sheet.row(box("scost", "標準成本"));
         if (settings().isOn(setting::dealerPrices)) {
             std::vector<Control*> dealers;
             for (int level = 1; level <= dealerPriceCount; ++level)
@@ -53,10 +55,10 @@ public:
             sheet.row(std::vector<Control*>(dealers.begin() + 3, dealers.end()));
         }
         sheet.section("識別");
-        sheet.row(box("gbarcode", "條碼編號"), box("sgoodno", "原廠貨號"), box("model", "廠        牌"),
-                  box("size1", "型        式"));
+        sheet.row(box("gbarcode", "條碼編號"), box("sgoodno", "原廠貨號"), box("model", "廠        牌"));
+        sheet.row(box("size1", "型        式"));
         sheet.row(memo("desc2", "產品描述", 3).phrases());
-        getimage& photo = picture("photopath", {220, 200});
+        getimage& photo = picture("photopath", {220, 200}).captionAbove();
         photo.onDoubleClick([this] { run("goodspg"); });
         sides[1]->card().fill(photo);
         body().line({&button("copybtn", "複製", [this] { copyFromAnother(); }).icon("copy_row").whileEditing(),

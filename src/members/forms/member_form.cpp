@@ -40,27 +40,30 @@ private:
     void layOutBasics(Panel& page) {
         const std::vector<Panel*> sides = page.columns({1, 0});
         Panel& sheet = sides[0]->card();
-        sheet.row(keyBox("會員代號"), classChoice(*this, "ckindno", "會員類別"), box("cardno", "會員卡號"),
-                  date("datadate", "建檔日期").todayWhenEmpty());
-        sheet.row(nameBox("會員名稱").span(2), text("shortname", "簡        稱"), text("petname", "暱        稱"));
-        sheet.row(text("ectmname", "英文名稱").span(2), options("sex", "性        別", {"男", "女"}),
-                  options("blood", "血        型", {"A", "B", "AB", "O"}));
-        sheet.row(box("idno", "身份証號"), date("birthdate", "出生日期"), text("grade", "重要等級"),
-                  text("attention", "聯  絡  人"));
-        sheet.row(text("ctmname2", "公司名稱").span(2), jobChoice(*this, "jobname"), titleChoice(*this, "posiname"));
+        // Three fields to a row, beside the picture: the whole form fits a desk of 1024 by 768.
+        sheet.row(keyBox("會員代號"), classChoice(*this, "ckindno", "會員類別"), box("cardno", "會員卡號"));
+        sheet.row(nameBox("會員名稱").span(2), date("datadate", "建檔日期").todayWhenEmpty());
+        sheet.row(text("ectmname", "英文名稱").span(2), text("shortname", "簡        稱"));
+        sheet.row(options("sex", "性        別", {"男", "女"}), options("blood", "血        型", {"A", "B", "AB", "O"}),
+                  text("petname", "暱        稱"));
+        sheet.row(box("idno", "身份証號"), date("birthdate", "出生日期"), text("grade", "重要等級"));
+        sheet.row(text("ctmname2", "公司名稱").span(2), text("attention", "聯  絡  人"));
+        sheet.row(jobChoice(*this, "jobname"), titleChoice(*this, "posiname"));
         // With the extra block the page has no room for headings; the custom fields' own captions head them.
         const bool extraBlock = settings().isOn(setting::memberExtraBlock);
         if (!extraBlock)
             sheet.section("聯絡方式");
-        sheet.row(text("tel1", "電        話"), text("fax1", "傳        真"), text("motel", "公司電話"),
-                  text("motel2", "行動電話"));
-        sheet.row(text("email", "電子郵件").span(2), text("email2", "電子郵件(2)").span(2));
-        sheet.row(postalCodeChoice(*this, "areano"), addressBox("addressc", "通訊地址").span(3));
-        sheet.row(text("webpage", "公司主頁").span(2), text("addressc2", "戶籍地址").span(2));
+        sheet.row(text("tel1", "電        話"), text("fax1", "傳        真"), text("motel", "公司電話"));
+        sheet.row(text("motel2", "行動電話"), text("email", "電子郵件").span(2));
+        sheet.row(postalCodeChoice(*this, "areano"), text("email2", "電子郵件(2)").span(2));
+        sheet.row(addressBox("addressc", "通訊地址").span(3));
+        sheet.row(text("addressc2", "戶籍地址").span(3));
+        sheet.row(text("webpage", "公司主頁").span(2));
         if (extraBlock)
             addCustomFields(*this, sheet, customFieldCount / 2);
         Panel& side = sides[1]->card();
-        side.fill(picture("cphoto", {170, 190})).fill(memo("rem", "備        註", 6).phrases());
+        side.fill(picture("cphoto", {170, 190}).captionAbove())
+            .fill(memo("rem", "備        註", 6).chars(24).phrases());
         const std::vector<Control*> contacts = contactButtons();
         side.line({contacts[0], contacts[1]}, {});
         side.line({contacts[2], contacts[3]}, {});
@@ -69,17 +72,19 @@ private:
     void layOutPersonal(Panel& page) {
         Panel& sheet = page.card();
         sheet.row(text("birthplace", "出生地點"), choice("aceseundem", "最高學歷", educationLevels()),
-                  text("eundem", "學歷說明").span(2));
-        sheet.row(text("facies", "外貌特徵"), text("hobby", "興趣喜好").span(3));
+                  text("facies", "外貌特徵"));
+        sheet.row(text("eundem", "學歷說明").span(3));
+        sheet.row(text("hobby", "興趣喜好").span(3));
         sheet.row(options("marrymk", "婚姻狀況", {"未婚", "已婚"}), text("otherhalf", "配偶姓名"),
-                  date("weddingday", "結婚紀念日"), date("redletterd", "特殊紀念日"));
+                  date("weddingday", "結婚紀念日"));
         sheet.row(options("militatemk", "兵役情況", {"免役", "未役", "已役"}), text("canon", "宗教信仰"),
-                  text("clan", "所屬黨派"), text("club", "參加社團"));
+                  date("redletterd", "特殊紀念日"));
+        sheet.row(text("clan", "所屬黨派"), text("club", "參加社團"));
         sheet.section("工作");
-        sheet.row(text("deptname", "部門名稱"), text("eposiname", "職        業"), text("governor", "主管名稱"),
-                  text("affined", "與我關係"));
-        sheet.row(spinner("visitcycle", "拜訪週期", 0, 999).with(note("天")), date("lastvisit", "最後拜訪日"),
-                  tick("deathmk", "已往生"), date("deathday", "往生日期"));
+        sheet.row(text("deptname", "部門名稱"), text("eposiname", "職        業"), text("governor", "主管名稱"));
+        sheet.row(text("affined", "與我關係"), spinner("visitcycle", "拜訪週期", 0, 999).with(note("天")),
+                  date("lastvisit", "最後拜訪日"));
+        sheet.row(tick("deathmk", "已往生"), date("deathday", "往生日期"));
         sheet.section("緊急聯絡");
         sheet.row(text("clamanter", "緊急聯絡人"), text("clamtel", "聯絡電話"), text("dealing", "關        係"));
     }

@@ -76,15 +76,19 @@ private:
         left.row(variableSetting("_xbkdisk", "[18]備份磁碟", 30).with(note("[例如 C ]")));
         left.row(variableSetting("_xbkdir", "備份目錄", 30).with(note("[例如 NV_BACK ]")));
 
+        // The long choices one to a line, and the dealers' names two to a row: the window fits a desk of 1024 by 768.
         Panel& right = sides[1]->card();
         right.row(optionSetting("labelcopy", "[08]對象身份標籤/標籤列印是否預設張數", setting::labelsPresetOneCopy,
                                 {"是", "否"}));
         right.row(optionSetting("quotprice", "[09]對象報價單單價預設", setting::quotationPriceSource,
-                                {"依貨品檔標準售價", "依最近報價"}));
+                                {"依貨品檔標準售價", "依最近報價"})
+                      .stacked());
         right.row(optionSetting("picturefit", "[10]貨品基本資料放大檢視採", setting::goodsPictureChoice,
-                                {"等比例", "不等比例填充"}));
+                                {"等比例", "不等比例填充"})
+                      .stacked());
         right.row(optionSetting("goodsmatch", "[11]單據明細輸入時,貨品比對的方式", setting::goodsMatchedByBarcode,
-                                {"標準", "依貨品條碼編號"}));
+                                {"標準", "依貨品條碼編號"})
+                      .stacked());
         right.row(optionSetting("dealer", "[12]貨品檔有無盤商價", setting::dealerPrices, {"無", "有"}));
         std::vector<Control*> names;
         for (int price = 0; price < 5; ++price)
@@ -92,7 +96,8 @@ private:
                                          setting::dealerPriceNames[price])
                                  .chars(3));
         right.line(label("[13]盤商價名稱"), note("(僅能輸入一個中文字或2個英文字)"));
-        right.row(std::as_const(names));
+        for (auto name = names.begin(); name < names.end(); name += 2)
+            right.row({name, std::min(name + 2, names.end())});
         right.row(homeCurrency());
         right.row(optionSetting("visitlock", "[15]拜訪洽談記錄修改及刪除鎖定主要業務",
                                 setting::visitsLockedToSalesperson, noYes));
