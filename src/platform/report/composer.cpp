@@ -115,6 +115,8 @@ private:
             put(document_.pages[context.page - 1], std::move(rows),
                 room_.topLeft() + QPointF(across * pitch.width(), down * pitch.height()));
         }
+        for (Page& page : document_.pages)
+            page.cells.shrink_to_fit();
     }
 
     void composeSections() {
@@ -279,6 +281,8 @@ private:
         SetRows foot = setter_.set(layout_.pageFooter, context);
         const double footTop = room_.bottom() - heightOf(foot);
         put(page, std::move(foot), {room_.left(), footTop});
+        // A page is kept until the last one is shown, so it holds no room to grow.
+        page.cells.shrink_to_fit();
         return page;
     }
 

@@ -77,12 +77,17 @@ void Row::revert() {
 }
 
 void Row::widen(const std::shared_ptr<const Columns>& columns) {
+    // Sized to the fields, as a work table of many rows cannot afford the room that growing would leave.
     const auto addEmptyValues = [&](Values& values) {
         const Values& empties = *columns->emptyValues();
+        values.reserve(empties.size());
         values.insert(values.end(), empties.begin() + std::ssize(values), empties.end());
     };
     addEmptyValues(values_);
-    if (original_) {
+    if (original_ == columns_->emptyValues()) {
+        // A new row is measured against the empty row, which all the rows of a table share.
+        original_ = columns->emptyValues();
+    } else if (original_) {
         Values original = *original_;
         addEmptyValues(original);
         original_ = std::make_shared<const Values>(std::move(original));

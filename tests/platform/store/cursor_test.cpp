@@ -1,5 +1,7 @@
 #include "platform/store/shop.h"
 
+#include <malloc.h>
+
 namespace nv::test {
 namespace {
 
@@ -83,6 +85,24 @@ TEST(Cursor, CopiesItsOwnRowAndSortsStably) {
     rows.sortBy({"letter"});
     EXPECT_EQ(listed(rows, "n"), "2,4,1,3,1");
     EXPECT_EQ(rows.sum("n"), 11);
+}
+
+TEST(Cursor, AnAddedColumnCostsEachRowOnlyItsNewValue) {
+    // A printed list of a million customers gains its message column this way, so each byte here is a megabyte there.
+    QStringList fields;
+    for (int field = 0; field < 11; ++field)
+        fields << QString("f%1 C(20)").arg(field);
+    Cursor rows = Cursor::of(fields);
+    constexpr int count = 20'000;
+    for (int row = 0; row < count; ++row)
+        rows.append().set("f0", QString::number(row));
+    const auto inUse = [] { return static_cast<double>(mallinfo2().uordblks); };
+    const double before = inUse();
+    rows.addColumn("telmsg C(100)");
+    EXPECT_LT((inUse() - before) / count, 2.0 * sizeof(Value));
+    EXPECT_TRUE(rows.at(count - 1).isBlank("telmsg"));
+    EXPECT_TRUE(rows.at(count - 1).isChanged("f0"));
+    EXPECT_FALSE(rows.at(count - 1).isChanged("telmsg"));
 }
 
 } // namespace
