@@ -154,12 +154,24 @@ void Station::reportLockWaitsAs(LockKind kind) {
 }
 
 void Station::saving(const std::function<void()>& save) {
+    runAgainAfterLocks(save, false);
+}
+
+void Station::waitingForLocks(const std::function<void()>& step) {
+    runAgainAfterLocks(step, true);
+}
+
+void Station::runAgainAfterLocks(const std::function<void()>& work, bool onlyWhileNothingStored) {
+    // A console started without its server has no store, and no lock to meet.
+    if (!state_->store)
+        return work();
     for (;;) {
+        const std::uint64_t storedBefore = store().commitsMade();
         try {
-            save();
+            work();
             return;
         } catch (const HeldLockError& held) {
-            if (store().inTransaction())
+            if (store().inTransaction() || (onlyWhileNothingStored && store().commitsMade() != storedBefore))
                 throw;
             const LockKind before = state_->lockWaits;
             reportLockWaitsAs(held.isRecord() ? LockKind::Record : LockKind::File);

@@ -43,6 +43,10 @@ public:
     /// with the lock's message (LockError). Inside a transaction the save fails at once instead, for the one around
     /// it to wait.
     void saving(const std::function<void()>& save);
+    /// Runs a clerk's step, which may store by rules of its own, and waits as saving() does when it meets another
+    /// station's lock before it has stored anything; then it runs the step again. Once part of the step is stored, a
+    /// lock met fails it with the lock's message: run again, it would store that part twice.
+    void waitingForLocks(const std::function<void()>& step);
     Settings& settings();
     const Settings& settings() const;
     const Ports& ports() const;
@@ -106,6 +110,8 @@ public:
 
 private:
     void openStore();
+    /// The loop of saving() and waitingForLocks().
+    void runAgainAfterLocks(const std::function<void()>& work, bool onlyWhileNothingStored);
 
     struct State;
     std::unique_ptr<State> state_;

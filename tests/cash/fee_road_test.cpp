@@ -119,6 +119,24 @@ TEST_F(FeeRoad, ARecordThatASiteProgramHoldsLockedAtAnotherStationStopsNoSaveOfA
     EXPECT_THAT(office.column("ctm", "ctmname"), testing::Not(Contains("改名")));
 }
 
+TEST_F(FeeRoad, ABatchThatMeetsATableLockedAtAnotherStationWaitsAndIsStoredWholeOnceItIsFree) {
+    Office second(office);
+    ProgramRun held(second.station());
+    held.host().runCommand("openfile('chargei'); lockfdb();", held.scope());
+    office.store().setLockPatience(std::chrono::milliseconds(10));
+    office.answer(Answer::Cancel);
+    auto batch = clerk.open("chargeall");
+    batch.choose("plantype", "一年一次").press("getbtn").press("allbtn").press("savebtn");
+    EXPECT_THAT(office.messages(), ElementsAre("目前檔案被鎖定,請重試", Says("存檔不成功")))
+        << "the batch waits with the lock's question, and given up it fails";
+    EXPECT_TRUE(office.column("charge", "ctmno").isEmpty());
+    EXPECT_TRUE(office.column("chargei", "itemno").isEmpty());
+
+    held.host().runCommand("unlockdb();", held.scope());
+    batch.press("getbtn").press("allbtn").press("savebtn");
+    EXPECT_THAT(office.column("chargei", "itemno"), ElementsAre("A01", "A02"));
+}
+
 TEST_F(FeeRoad, AnEditRewritesAndADeleteReopensUnderTheSameNumbers) {
     chargeThePlans();
     pay("1500").key(Qt::Key_F3);

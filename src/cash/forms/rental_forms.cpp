@@ -56,7 +56,7 @@ private:
         if (master().eof())
             return;
         try {
-            postRentalVoucher(station(), key());
+            station().waitingForLocks([&] { postRentalVoucher(station(), key()); });
         } catch (const StoreError&) {
             throw Refusal("S 轉收支單不成功,請重存!");
         }

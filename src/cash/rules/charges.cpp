@@ -121,13 +121,15 @@ int generateCharges(Station& station, Cursor& lines) {
     }
     station.ports().dialogs.showProgress({}, total, total);
 
-    // The slips are written when all are made, in one transaction: all of them, or none.
-    Transaction transaction(store);
-    store.insertAll("chargei", slipLines);
-    store.insertAll("charge", slips);
-    const int slip = static_cast<int>(slips.size());
-    transaction.commit();
-    return slip;
+    // The slips are written when all are made, in one transaction: all of them, or none. One that meets another
+    // station's lock waits for it and is written again, under the numbers already taken.
+    station.saving([&] {
+        Transaction transaction(store);
+        store.insertAll("chargei", slipLines);
+        store.insertAll("charge", slips);
+        transaction.commit();
+    });
+    return static_cast<int>(slips.size());
 }
 
 } // namespace nv

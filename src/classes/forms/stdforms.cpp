@@ -229,7 +229,8 @@ bool stdforms::focusOn(Control& control) {
 
 bool stdforms::act(const Action& action) {
     ++busy_;
-    const bool done = desk_.guard(action);
+    // What a step stores by rules of its own waits for another station's lock as a form's save does.
+    const bool done = desk_.guard([&] { station().waitingForLocks(action); });
     desk_.guard([this] {
         refresh();
         if (busy_ == 1)

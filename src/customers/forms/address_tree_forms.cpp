@@ -74,7 +74,7 @@ private:
     void save() {
         msgbox("C存檔中,請稍候!!!!");
         try {
-            saveAddressRows(store(), parent(), work_);
+            station().waitingForLocks([&] { saveAddressRows(store(), parent(), work_); });
         } catch (const StoreError&) {
             msgbox("C");
             work_.goTop();

@@ -112,7 +112,7 @@ private:
             return;
         Transfer outcome;
         try {
-            outcome = transferProspect(store(), key());
+            station().waitingForLocks([&] { outcome = transferProspect(store(), key()); });
         } catch (const StoreError&) {
             msgbox("S存檔不成功,請重存!");
             return;

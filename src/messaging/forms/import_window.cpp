@@ -130,7 +130,8 @@ private:
         const OnExisting rule = entry("rule").integer() == 1 ? OnExisting::Ignore : OnExisting::Update;
         int blank = 0;
         try {
-            blank = importCustomers(store(), station().path(path), kind, fields, rule);
+            station().waitingForLocks(
+                [&] { blank = importCustomers(store(), station().path(path), kind, fields, rule); });
         } catch (const StoreError& error) {
             // The clerk is told that nothing was stored; why the store refused is for the log. A file to be mended
             // says its own line and field.

@@ -101,7 +101,7 @@ private:
             paths << station().path(file);
         const OnExisting rule = entry("rule").integer() == 1 ? OnExisting::Ignore : OnExisting::Replace;
         try {
-            readTransferSet(store(), kind, paths, rule);
+            station().waitingForLocks([&] { readTransferSet(store(), kind, paths, rule); });
         } catch (const StoreError& error) {
             // The clerk is told that nothing was stored; why the store refused is for the log.
             qWarning("%s", qUtf8Printable(error.message()));

@@ -332,6 +332,10 @@ void Store::refuseIfChangedElsewhere(const TableDefinition& table, const Row& ro
     }
 }
 
+std::uint64_t Store::commitsMade() const {
+    return state_->commits;
+}
+
 bool Store::inTransaction() const {
     return state_->engine && engine().transactionDepth > 0;
 }

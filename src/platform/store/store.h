@@ -218,6 +218,9 @@ public:
     void remove(const QString& table, const Row& row, OnConflict conflict = OnConflict::Overwrite);
 
     bool inTransaction() const;
+    /// How many outermost transactions this store has committed, every single write among them: a step that meets
+    /// another station's lock may be run again only while this is as it was when the step began.
+    std::uint64_t commitsMade() const;
     /// An ORDER BY term, or a side of a comparison, that puts texts in Big5 order and can use the tags' indexes.
     /// In SQL that must run on either store, `big5key(text)` gives a text's sort key.
     QString inBig5Order(const QString& term) const;

@@ -35,6 +35,7 @@ struct Store::State {
     std::unique_ptr<sql::Engine> engine; ///< Null while the files are closed.
     /// Shared with the marks of opened tables, which may outlive the store.
     std::shared_ptr<Holdings> holdings = std::make_shared<Holdings>();
+    std::uint64_t commits = 0; ///< Outermost transactions committed, through every engine the store has had.
 };
 
 } // namespace nv

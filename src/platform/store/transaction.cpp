@@ -1,5 +1,6 @@
 #include "platform/store/engine.h"
 #include "platform/store/store.h"
+#include "platform/store/store_state.h"
 
 namespace nv {
 
@@ -26,6 +27,7 @@ void Transaction::commit() {
     open_ = false;
     connection.transactionDepth = depth_;
     if (depth_ == 0) {
+        ++store_.state_->commits;
         connection.undoSteps.clear();
         connection.endGuards();
     }

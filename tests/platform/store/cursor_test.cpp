@@ -1,6 +1,8 @@
 #include "platform/store/shop.h"
 
+#ifdef __GLIBC__
 #include <malloc.h>
+#endif
 
 namespace nv::test {
 namespace {
@@ -88,6 +90,9 @@ TEST(Cursor, CopiesItsOwnRowAndSortsStably) {
 }
 
 TEST(Cursor, AnAddedColumnCostsEachRowOnlyItsNewValue) {
+#ifndef __GLIBC__
+    GTEST_SKIP() << "the heap in use is counted through the GNU C library";
+#else
     // A printed list of a million customers gains its message column this way, so each byte here is a megabyte there.
     QStringList fields;
     for (int field = 0; field < 11; ++field)
@@ -103,6 +108,7 @@ TEST(Cursor, AnAddedColumnCostsEachRowOnlyItsNewValue) {
     EXPECT_TRUE(rows.at(count - 1).isBlank("telmsg"));
     EXPECT_TRUE(rows.at(count - 1).isChanged("f0"));
     EXPECT_FALSE(rows.at(count - 1).isChanged("telmsg"));
+#endif
 }
 
 } // namespace
