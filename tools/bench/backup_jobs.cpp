@@ -42,6 +42,8 @@ Result backupMegabytes(int customers) {
     return Result{peakMegabytes(), limit};
 }
 
+const Job memory10k(
+    "backup-10k-megabytes", [] { return backupMegabytes(10'000); }, Job::Process::Own);
 const Job memory100k(
     "backup-100k-megabytes", [] { return backupMegabytes(100'000); }, Job::Process::Own);
 const Job memory1m(

@@ -183,22 +183,25 @@ double batchTime(test::Office& office) {
         3);
 }
 
-/// A batch of 2,000 slips in the sample office of 100,000 customers, against the same batch in the same office on
-/// SQLite files: on a server it waits for nothing that files do not.
-const Job slips("money-batch-2000-slips-100k", [] {
-    const double ours = [] {
-        test::Office office(sampleOffice(100'000));
+/// A batch of 2,000 slips in the sample office of that many customers, against the same batch in the same office on
+/// SQLite files: on a server it waits for nothing that files do not, however large the office.
+Result batchAgainstFiles(int customers) {
+    const double ours = [&] {
+        test::Office office(sampleOffice(customers));
         return batchTime(office);
     }();
     const QByteArray store = qgetenv("NV_STORE");
     qputenv("NV_STORE", "sqlite");
-    const double onFiles = [] {
-        test::Office office(sampleOffice(100'000));
+    const double onFiles = [&] {
+        test::Office office(sampleOffice(customers));
         return batchTime(office);
     }();
     qputenv("NV_STORE", store);
     return Result{ours, onFiles};
-});
+}
+
+const Job slips10k("money-batch-2000-slips-10k", [] { return batchAgainstFiles(10'000); });
+const Job slips100k("money-batch-2000-slips-100k", [] { return batchAgainstFiles(100'000); });
 
 } // namespace
 } // namespace nv::bench

@@ -33,6 +33,18 @@ TEST_F(Maintenance, ASnapshotIsRestoredUnderARunningStation) {
     EXPECT_EQ(bill.current().text("no"), "A");
 }
 
+TEST_F(Maintenance, ASnapshotDeclaresEveryTableAndIndexAsANewFileDoes) {
+    addBill("A");
+    store.snapshot(backup.path());
+    const QTemporaryDir fresh;
+    for (const DatabaseDefinition& database : shopCatalogue().databases) {
+        const QString made = Store::fileOf(database, fresh.path());
+        Store::create(database, made);
+        EXPECT_EQ(DatabaseFile(Store::fileOf(database, backup.path())).structure(), DatabaseFile(made).structure())
+            << qPrintable(database.name);
+    }
+}
+
 TEST_F(Maintenance, DamagedDataNeverReplacesAGoodSnapshot) {
     if (onServer())
         GTEST_SKIP() << "A server's data is no file to damage.";

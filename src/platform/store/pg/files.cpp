@@ -65,6 +65,11 @@ void writeTable(const Rows& rows, const TableDefinition& table, sql::Connection&
 /// Writes the table's rows to the file a batch at a time, through a cursor of the snapshot's transaction: a table of
 /// millions of rows never stands whole in memory.
 void copyTable(Link& link, const QString& source, const TableDefinition& table, sql::Connection& file) {
+    // The copy's indexes are built once its rows are in. Built from the stored rows an index is one sort, read and
+    // written in order; kept up row by row, each row seeks its place in every index of a file far larger than any
+    // cache, and the backup of a large office would take longer than its size.
+    for (const QString& index : sql::indexNames(table))
+        file.execute("DROP INDEX " + index);
     link.command("DECLARE copied NO SCROLL CURSOR FOR SELECT * FROM " + source + " ORDER BY rid");
     for (;;) {
         const Rows rows(link.command(QString("FETCH %1 FROM copied").arg(rowsFetched)));
@@ -73,6 +78,8 @@ void copyTable(Link& link, const QString& source, const TableDefinition& table, 
             break;
     }
     link.command("CLOSE copied");
+    for (const QString& index : sql::indexCreations(table))
+        file.execute(index);
 }
 
 } // namespace

@@ -22,12 +22,16 @@ QString columnDefinition(const Field& field) {
     return start.arg("INT") + "0";
 }
 
+QString indexName(const TableDefinition& table, const Tag& tag) {
+    return quoted(table.name + '_' + tag.name);
+}
+
 QString indexCreation(const TableDefinition& table, const Tag& tag) {
     QStringList fields;
     for (const QString& field : tag.fields)
         fields << quoted(table.columns->field(field).name);
     return QString("CREATE %1INDEX %2 ON %3 (%4)")
-        .arg(tag.unique ? "UNIQUE " : "", quoted(table.name + '_' + tag.name), quoted(table.name), fields.join(", "));
+        .arg(tag.unique ? "UNIQUE " : "", indexName(table, tag), quoted(table.name), fields.join(", "));
 }
 
 /// The table's own fields are qualified; anything else belongs to the join and stands as it was written.
@@ -73,11 +77,24 @@ QStringList creation(const TableDefinition& table) {
     QStringList columns{"rid INTEGER PRIMARY KEY AUTOINCREMENT"};
     for (const Field& field : *table.columns)
         columns << columnDefinition(field);
-    QStringList statements{QString("CREATE TABLE %1 (%2)").arg(quoted(table.name), columns.join(", "))};
+    return QStringList{QString("CREATE TABLE %1 (%2)").arg(quoted(table.name), columns.join(", "))} +
+           indexCreations(table);
+}
+
+QStringList indexCreations(const TableDefinition& table) {
+    QStringList statements;
     for (const auto* tags : {&table.tags, &table.extraIndexes})
         for (const Tag& tag : *tags)
             statements << indexCreation(table, tag);
     return statements;
+}
+
+QStringList indexNames(const TableDefinition& table) {
+    QStringList names;
+    for (const auto* tags : {&table.tags, &table.extraIndexes})
+        for (const Tag& tag : *tags)
+            names << indexName(table, tag);
+    return names;
 }
 
 QString insertion(const TableDefinition& table) {

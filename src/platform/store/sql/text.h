@@ -24,6 +24,9 @@ std::optional<Field> declaredField(const QString& name, const QString& declaredT
 
 /// The statements that make the table and its indexes.
 QStringList creation(const TableDefinition& table);
+/// The statements that make the table's indexes alone, and those indexes' names, in the same order.
+QStringList indexCreations(const TableDefinition& table);
+QStringList indexNames(const TableDefinition& table);
 /// Takes one parameter for each field, in order.
 QString insertion(const TableDefinition& table);
 
