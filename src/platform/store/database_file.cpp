@@ -30,13 +30,17 @@ DatabaseFile::DatabaseFile(const QString& path) : path_(path) {
 
 DatabaseFile::~DatabaseFile() = default;
 
-QStringList DatabaseFile::tables() {
-    sql::Statement statement(*connection_, "SELECT name FROM sqlite_schema WHERE type = 'table' "
-                                           "AND name NOT GLOB 'sqlite_*' ORDER BY rowid");
-    QStringList names;
+QStringList DatabaseFile::firstColumn(const QString& sql) {
+    sql::Statement statement(*connection_, sql);
+    QStringList texts;
     while (statement.step())
-        names << statement.firstValue().text();
-    return names;
+        texts << statement.firstValue().text();
+    return texts;
+}
+
+QStringList DatabaseFile::tables() {
+    return firstColumn(
+        "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT GLOB 'sqlite_*' ORDER BY rowid");
 }
 
 bool DatabaseFile::hasTable(const QString& table) {
@@ -56,12 +60,8 @@ void DatabaseFile::scan(const QString& table, const std::function<bool(const Row
 }
 
 QStringList DatabaseFile::structure() {
-    sql::Statement statement(*connection_, "SELECT type || ' ' || name || ' ' || ifnull(sql, '') FROM sqlite_schema "
-                                           "WHERE name NOT GLOB 'sqlite_*' ORDER BY type, name");
-    QStringList declared;
-    while (statement.step())
-        declared << statement.firstValue().text();
-    return declared;
+    return firstColumn("SELECT type || ' ' || name || ' ' || ifnull(sql, '') FROM sqlite_schema "
+                       "WHERE name NOT GLOB 'sqlite_*' ORDER BY type, name");
 }
 
 void DatabaseFile::checkIntegrity() {

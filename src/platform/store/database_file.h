@@ -36,6 +36,9 @@ public:
     void checkCopy();
 
 private:
+    /// The texts of the first column of what `sql` selects, in its order.
+    QStringList firstColumn(const QString& sql);
+
     QString path_;
     std::unique_ptr<sql::Connection> connection_;
 };
