@@ -144,10 +144,10 @@ TEST_F(Adjusting, ALayoutEditedInTheDesignerIsUsedByTheNextPreview) {
     Window list = clerk.open("plist").press("prgsetbtn");
     Window adjust = clerk.window("scr_pctm").choose("layout", "地 址").press("okbtn");
     EXPECT_THAT(edited(), Says("use list"));
-    EXPECT_THAT(editor().drawn().pages.front().lines(), Contains(Says("翠嶺商行")));
+    EXPECT_THAT(editor().drawn().pages[0].lines(), Contains(Says("翠嶺商行")));
 
     clerk.window("nvedit").type("source", "use list\ntitle \"客戶通訊錄\"\ncolumn \"名稱\" ctmname\n");
-    EXPECT_THAT(editor().drawn().pages.front().lines(), Contains(Says("客戶通訊錄")));
+    EXPECT_THAT(editor().drawn().pages[0].lines(), Contains(Says("客戶通訊錄")));
     EXPECT_FALSE(QFileInfo::exists(office.folder() + "/rpt/rpctm1.layout"));
     clerk.window("nvedit").press("savebtn").press("closebtn");
     EXPECT_THAT(office.read("rpt/rpctm1.layout"), Says("客戶通訊錄"));
@@ -223,7 +223,7 @@ TEST_F(Adjusting, TheReportItemDrawsSampleRowsWithoutTheStepsOfAPrint) {
 
     adjust.choose("item", "報表格式調整(Report)").press("okbtn");
     EXPECT_FALSE(clerk.isOpen("ctmcho"));
-    EXPECT_THAT(editor().drawn().pages.front().lines(), Contains(Says("翠嶺商行")));
+    EXPECT_THAT(editor().drawn().pages[0].lines(), Contains(Says("翠嶺商行")));
     clerk.window("nvedit").press("closebtn");
     // On Windows \msg is the drive's own, which the print tests that run beside this one write into.
     if (!test::onWindows) {

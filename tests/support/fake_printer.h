@@ -9,11 +9,11 @@ namespace nv::test {
 struct Printout {
     PrintMode mode;
     QString layout;
-    report::Document document; ///< Only the pages that were asked for.
+    report::Document document; ///< Only the pages that were asked for; the pages are shared, not copied.
 
     int pageCount() const { return document.pageCount(); }
     /// The rows of the page `number`, from 1: each the texts of its cells, parted by one blank.
-    QStringList page(int number) const { return document.pages.at(number - 1).lines(); }
+    QStringList page(int number) const { return document.pages.at(number - 1)->lines(); }
     /// The rows of all pages: `EXPECT_THAT(printout.lines(), Contains("總計 共 3 筆 1,500"))`.
     QStringList lines() const {
         QStringList lines;

@@ -29,10 +29,10 @@ void drawBare(const report::Document& document, const QString& path) {
     writer.setPageMargins({});
     QPainter painter(&writer);
     painter.setFont(report::fontOf({}));
-    for (const report::Page& page : document.pages) {
-        if (&page != &document.pages.front())
+    for (auto page = document.pages.begin(); page != document.pages.end(); ++page) {
+        if (page.index() > 0)
             writer.newPage();
-        for (const report::Cell& cell : page.cells)
+        for (const report::Cell& cell : page->cells)
             painter.drawText(cell.box.bottomLeft() * report::fontMagnification, cell.text);
     }
 }

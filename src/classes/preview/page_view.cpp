@@ -119,7 +119,8 @@ bool PageView::findNext(const QString& text) {
     viewport()->update();
     for (int step = 0; step <= pages && pages > 0 && !text.isEmpty(); ++step) {
         const int page = (from.page + step) % pages;
-        const auto& cells = document_.pages[page].cells;
+        const auto read = document_.pages.at(page);
+        const auto& cells = read->cells;
         for (int cell = step == 0 ? from.cell + 1 : 0; cell < std::ssize(cells); ++cell) {
             if (cells[cell].flowingText().contains(text, Qt::CaseInsensitive)) {
                 reveal({page, cell});
@@ -132,7 +133,7 @@ bool PageView::findNext(const QString& text) {
 
 void PageView::reveal(Found found) {
     found_ = found;
-    const QPointF middle = document_.pages[found.page].cells[found.cell].box.center() * pixelsPerPoint();
+    const QPointF middle = document_.pages.at(found.page)->cells[found.cell].box.center() * pixelsPerPoint();
     const QPoint offCentre = paperOf(found.page).topLeft() + middle.toPoint() - viewport()->rect().center();
     horizontalScrollBar()->setValue(horizontalScrollBar()->value() + offCentre.x());
     verticalScrollBar()->setValue(verticalScrollBar()->value() + offCentre.y());
@@ -158,9 +159,10 @@ void PageView::paintEvent(QPaintEvent*) {
         painter.setClipRect(paper);
         painter.translate(paper.topLeft());
         painter.scale(pixelsPerPoint(), pixelsPerPoint());
-        painter_->paint(painter, document_.pages[page]);
+        const auto shown = document_.pages.at(page);
+        painter_->paint(painter, *shown);
         if (found_ && found_->page == page)
-            painter.fillRect(document_.pages[page].cells[found_->cell].box, markColour);
+            painter.fillRect(shown->cells[found_->cell].box, markColour);
         painter.restore();
     }
 }

@@ -37,20 +37,12 @@ double heightOf(const std::vector<const Cell*>& row) {
     return height;
 }
 
-QRectF Document::usedArea() const {
-    QRectF used;
-    for (const Page& page : pages)
-        for (const Cell& cell : page.cells)
-            used |= cell.box;
-    return used;
-}
-
 Document Document::part(PageRange range) const {
     if (range.first == 0 || range.last == 0)
         return *this;
     Document part{title, paper, printer, dateFormat, styles, pictures, {}};
     for (int page = std::max(range.first, 1); page <= std::min(range.last, pageCount()); ++page)
-        part.pages.push_back(pages[page - 1]);
+        part.pages.append(pages[page - 1]);
     return part;
 }
 

@@ -3,6 +3,7 @@
 // The page model: what a layout makes of its rows. The printer, the previews and every export read only this.
 // Lengths are points (1/72 inch) from the top left corner of the paper.
 
+#include "platform/report/pages.h"
 #include "platform/values/value.h"
 
 #include <QRectF>
@@ -85,11 +86,11 @@ struct Document {
     DateFormat dateFormat = DateFormat::Roc;
     std::vector<Style> styles;
     std::vector<QByteArray> pictures; ///< Each as a PNG or JPEG file.
-    std::vector<Page> pages;
+    Pages pages;                      ///< Shared by copies.
 
-    int pageCount() const { return static_cast<int>(pages.size()); }
+    int pageCount() const { return pages.count(); }
     /// The part of the paper that any page prints on.
-    QRectF usedArea() const;
+    QRectF usedArea() const { return pages.usedArea(); }
     /// A copy with only those of the pages in `range` that exist.
     Document part(PageRange range) const;
 };

@@ -10,6 +10,7 @@ constexpr int mostStepsToAValue = 2000;
 constexpr qsizetype longestText = 2'000'000;
 /// Scripts reckon in binary fractions; this many decimals keep what they mean and drop the noise.
 constexpr int scriptDecimals = 6;
+constexpr size_t mostScriptsKept = 4096;
 
 QString longDate(Date date, DateFormat format) {
     if (date.isEmpty())
@@ -145,6 +146,9 @@ Value Evaluator::scripted(const Expression& expression, const Context& context) 
     const bool askedBefore = std::exchange(askedAboutPage_, false);
     try {
         Value value = runScript(expression, context);
+        // The places asked for again lie close together, and a report of a million rows would keep every one.
+        if (worked_.size() >= mostScriptsKept)
+            worked_.clear();
         worked_[spot] = {value, askedAboutPage_};
         askedAboutPage_ |= askedBefore;
         return value;
@@ -214,6 +218,7 @@ Value Evaluator::defined(const Content& definition, const Place& place, const Co
 Decimal Evaluator::sumOf(const Sum& sum, const Context& context) {
     if (!sumsBefore_.contains(sum.operand.get())) {
         std::vector<Decimal> sums{0};
+        sums.reserve(rows_.count() + 1);
         Context each = context;
         for (each.row = 0; each.row < rows_.count(); ++each.row) {
             const QScopedValueRollback sameSteps(steps_);
@@ -232,6 +237,7 @@ int Evaluator::countOf(const Context& context) {
         return context.band.count();
     if (countedBefore_.empty()) {
         std::vector<int> counts{0};
+        counts.reserve(rows_.count() + 1);
         Context each = context;
         for (each.row = 0; each.row < rows_.count(); ++each.row) {
             const QScopedValueRollback sameSteps(steps_);

@@ -148,7 +148,7 @@ bool paintPages(const Document& document, QPagedPaintDevice& device, const PageP
             return false;
         if (page > 0 && !device.newPage())
             throw Error("列印中斷,請檢查印表機");
-        pages.paint(painter, document.pages[page]);
+        pages.paint(painter, *document.pages.at(page));
     }
     if (!painter.end())
         throw Error("列印中斷,請檢查印表機");

@@ -83,7 +83,7 @@ TEST_F(Exports, PicturesAreWrittenAllOrNone) {
     EXPECT_TRUE(exportPictures(document, folder.filePath("a")));
     EXPECT_THAT(files(), ElementsAre("a1.JPG", "a2.JPG"));
     const QImage page(folder.filePath("a2.JPG"));
-    const QPointF photo = std::ranges::find(document.pages[1].cells, 0, &Cell::picture)->box.center();
+    const QPointF photo = std::ranges::find(document.pages.at(1)->cells, 0, &Cell::picture)->box.center();
     const QColor colour = page.pixelColor((photo * page.width() / document.paper.width()).toPoint());
     EXPECT_TRUE(colour.red() > 240 && colour.green() < 20);
 }

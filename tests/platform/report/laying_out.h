@@ -7,17 +7,20 @@
 
 namespace nv::report {
 
-/// Lays `rows` out by the layout `text` for an office with a full letterhead.
-inline Document laidOut(const QString& text, const Cursor& rows, std::map<QString, Value> variables = {}) {
+/// Lays `rows` out by the layout `text` for an office with a full letterhead. `adjust` changes the surroundings.
+inline Document laidOut(const QString& text, const Cursor& rows, std::map<QString, Value> variables = {},
+                        const std::function<void(Surroundings&)>& adjust = {}) {
     variables.insert({{"_xtitle", "翠嶺同鄉會"},
                       {"_xaddress", "台北市中正區忠孝東路一段 1 號"},
                       {"_xtel", "02-2345-6789"},
                       {"_xfax", ""}});
     ScriptHost scripts;
-    const Surroundings surroundings{.scripts = scripts,
-                                    .today = Date(2025, 3, 5),
-                                    .variables = variables,
-                                    .picturePath = [](const QString& written) { return written; }};
+    Surroundings surroundings{.scripts = scripts,
+                              .today = Date(2025, 3, 5),
+                              .variables = variables,
+                              .picturePath = [](const QString& written) { return written; }};
+    if (adjust)
+        adjust(surroundings);
     const auto shipped = [](const QString& name) { return findLayout(name, "/nowhere"); };
     return *compose(parseLayout({"test.layout", text}, shipped), rows, surroundings);
 }
@@ -44,5 +47,11 @@ column "預計收款日" exdate 26mm
 column "摘要" rem
 column "金額" amount 30mm decimals 2 sum
 )";
+
+/// Laid out as a long report is: its rows set again page by page, and its pages written to a file.
+inline void asALongReport(Surroundings& surroundings) {
+    surroundings.cellsKeptBetweenPasses = 0;
+    surroundings.pagesInMemory = 0;
+}
 
 } // namespace nv::report

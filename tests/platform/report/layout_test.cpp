@@ -4,6 +4,9 @@
 #include "support/programs.h"
 
 #include <QImage>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -19,6 +22,31 @@ QStringList linesOf(const Document& document) {
     for (const Page& page : document.pages)
         lines += page.lines();
     return lines;
+}
+
+/// Everything that a cell prints, exactly.
+QString described(const Cell& cell) {
+    const QRectF& box = cell.box;
+    return QString("%1,%2 %3x%4 s%5 p%6 [%7] [%8] %9:%10")
+        .arg(box.x(), 0, 'g', 17)
+        .arg(box.y(), 0, 'g', 17)
+        .arg(box.width(), 0, 'g', 17)
+        .arg(box.height(), 0, 'g', 17)
+        .arg(cell.style)
+        .arg(cell.picture)
+        .arg(cell.text, cell.unbroken)
+        .arg(int(cell.value.kind()))
+        .arg(cell.value.text());
+}
+
+QStringList described(const Document& document) {
+    QStringList cells;
+    for (const Page& page : document.pages) {
+        cells << "page";
+        for (const Cell& cell : page.cells)
+            cells << described(cell);
+    }
+    return cells;
 }
 
 const Cell& cellShowing(const Document& document, const QString& text) {
@@ -231,6 +259,86 @@ TEST(Layout, ADamagedTextIsRefusedOrLaidOutButNeverCrashes) {
         }
     }
     EXPECT_GT(refused, 0);
+}
+
+TEST(Layout, ALongReportIsSetAgainPageByPageIntoTheSamePages) {
+    QTemporaryDir folder;
+    QImage photo(40, 20, QImage::Format_RGB32);
+    photo.fill(Qt::red);
+    photo.save(folder.filePath("a.jpg"));
+    Cursor memo = charges(2, 3);
+    QStringList lines;
+    for (int line = 0; line < 130; ++line)
+        lines << QString("第%1條").arg(line);
+    memo.at(1).set("rem", lines.join('\n'));
+    const std::map<QString, Value> variables{{"photo", folder.filePath("a.jpg")}, {"wanted", " "}};
+    const std::pair<QString, Cursor> cases[] = {
+        {chargesByMember, charges(4, 45)},
+        {"use slip\neach ctmno\ncolumn \"摘要\" rem\ncolumn \"金額\" amount money sum\nband top\n  row | \"{nTotpage}\"",
+         charges(3, 11)},
+        {"use list\ngroup ctmno newpage\ncolumn \"摘要\" rem if wanted\ncolumn \"金額\" amount foot {sum(amount) / $count}",
+         charges(3, 40)},
+        {"rows 3\ngroup ctmno\nband group-header\n  row | \"{sum(amount)} p{$page}/{$pages}\" | photo picture\n"
+         "band detail\n  row | $row | rem | ctmno once\nband page-footer\n  row | \"page {pagesum(amount)}\"",
+         memo},
+        {"use grouped-list\ngroup ctmno caption \"{ctmno}\"\ncolumn \"摘要\" rem\ncolumn \"金額\" amount sum", memo},
+        {"labels 2 3 60mm 30mm\nband detail\nrow | ctmno\nrow | \"{$page}/{$pages}\"", charges(5, 3)},
+    };
+    for (const auto& [layout, rows] : cases) {
+        const Document kept = laidOut(layout, rows, variables);
+        const Document long_ = laidOut(layout, rows, variables, asALongReport);
+        EXPECT_TRUE(long_.pages.isSpilled());
+        EXPECT_GT(kept.pageCount(), 1) << layout.toStdString();
+        EXPECT_EQ(described(long_), described(kept)) << layout.toStdString();
+        EXPECT_EQ(long_.styles, kept.styles) << layout.toStdString();
+        EXPECT_EQ(long_.pictures, kept.pictures) << layout.toStdString();
+        EXPECT_EQ(long_.usedArea(), kept.usedArea()) << layout.toStdString();
+    }
+}
+
+TEST(Layout, ALongReportCountsItsPagesBeforeItSetsThem) {
+    const Document document = laidOut("use grouped-list\ngroup ctmno caption \"{ctmno} {$page}/{$pages}\"\n"
+                                      "column \"摘要\" rem\ncolumn \"金額\" amount sum",
+                                      charges(6, 50), {}, asALongReport);
+    const int pages = document.pageCount();
+    ASSERT_GT(pages, 5);
+    for (int page = 1; page <= pages; ++page) {
+        const QStringList lines = document.pages[page - 1].lines();
+        EXPECT_EQ(lines.back(), QString("列印日期:0114.03.05 第 %1 頁,共 %2 頁").arg(page).arg(pages));
+        if (page > 1) {
+            const QString caption = lines.filter(QRegularExpression("^M\\d ")).value(0);
+            EXPECT_TRUE(caption.endsWith(QString(" %1/%2").arg(page).arg(pages))) << caption.toStdString();
+        }
+    }
+    EXPECT_THAT(document.pages[pages - 1].lines(), Contains("總計 共 300 筆 765030"));
+}
+
+TEST(Layout, ALongReportHoldsNeitherItsSetRowsNorItsPages) {
+#ifndef __GLIBC__
+    GTEST_SKIP() << "the heap in use is counted through the GNU C library";
+#else
+    // What each further row costs while it is laid out; each byte here is a megabyte at a million customers.
+    const auto inUse = [] {
+        const auto heap = mallinfo2();
+        return static_cast<double>(heap.uordblks + heap.hblkhd);
+    };
+    const auto peakOf = [&](int members) {
+        const Cursor rows = charges(members, 100);
+        const double before = inUse();
+        double peak = before;
+        const Document document = laidOut(chargesByMember, rows, {}, [&](Surroundings& surroundings) {
+            asALongReport(surroundings);
+            surroundings.progress = [&](int, int) {
+                peak = std::max(peak, inUse());
+                return true;
+            };
+        });
+        EXPECT_GT(document.pageCount(), members * 2);
+        return std::max(peak, inUse()) - before;
+    };
+    const double few = peakOf(100);
+    EXPECT_LT((peakOf(300) - few) / (200 * 100), 120.0);
+#endif
 }
 
 TEST(Layout, TheExamplesOfTheGuideRunWithAndWithoutRows) {

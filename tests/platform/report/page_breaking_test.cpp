@@ -25,7 +25,7 @@ Piece kept(double height) {
 }
 
 Piece memo(int lines) {
-    return {.height = lines * 10.0 + 4, .lines = lines, .lineHeight = 10};
+    return {.height = lines * 10.0 + 4, .lineHeight = 10, .lines = lines};
 }
 
 TEST(PageBreaking, FillsPagesAndKeepsRowsTogether) {

@@ -68,7 +68,7 @@ bool exportPictures(const Document& document, const QString& mainName, const Pag
         if (progress && !progress(page, document.pageCount()))
             return false;
         os::replaceFile(replacement.aside(mainName + QString::number(page + 1) + ".JPG"),
-                        jpegOf(pages, document.pages[page], document.paper));
+                        jpegOf(pages, *document.pages.at(page), document.paper));
     }
     replacement.commit();
     return true;

@@ -12,8 +12,8 @@ bool showsSomething(const Cell& cell) {
     return !cell.text.isEmpty() || cell.picture >= 0;
 }
 
-/// Rows of many cells that come often go first.
-std::vector<Pattern> patternsOf(std::span<const Page> pages) {
+/// Rows of many cells that come often go first. The pages are read one at a time.
+std::vector<Pattern> patternsOf(const auto& pages) {
     std::map<Pattern, size_t> weights;
     for (const Page& page : pages) {
         for (const auto& row : page.rows()) {
@@ -32,8 +32,11 @@ std::vector<Pattern> patternsOf(std::span<const Page> pages) {
 
 } // namespace
 
-Grid::Grid(std::span<const Page> pages, Fit fit) {
-    const std::vector<Pattern> patterns = patternsOf(pages);
+Grid::Grid(const Pages& pages, Fit fit) : Grid(patternsOf(pages), fit) {}
+
+Grid::Grid(const Page& page, Fit fit) : Grid(patternsOf(std::span(&page, 1)), fit) {}
+
+Grid::Grid(const std::vector<Pattern>& patterns, Fit fit) {
     // A new edge can draw both ends of an earlier cell to itself, so this goes on until all have room.
     for (size_t known = SIZE_MAX; std::exchange(known, edges_.size()) != edges_.size();) {
         for (const Pattern& pattern : patterns) {

@@ -3,6 +3,7 @@
 #include "platform/report/document.h"
 
 #include <span>
+#include <utility>
 
 namespace nv::report {
 
@@ -20,7 +21,8 @@ public:
         int span;
     };
 
-    Grid(std::span<const Page> pages, Fit fit);
+    Grid(const Pages& pages, Fit fit);
+    Grid(const Page& page, Fit fit);
 
     int columnCount() const { return std::max(0, static_cast<int>(edges_.size()) - 1); }
     double widthOf(int column) const { return edges_[column + 1] - edges_[column]; }
@@ -28,6 +30,9 @@ public:
     std::vector<Slot> slotsOf(const std::vector<const Cell*>& row) const;
 
 private:
+    using Pattern = std::vector<std::pair<double, double>>;
+
+    Grid(const std::vector<Pattern>& patterns, Fit fit);
     int nearestEdge(double x) const;
     void addEdge(double x);
 

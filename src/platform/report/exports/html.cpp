@@ -53,7 +53,7 @@ QString contentOf(const Document& document, const Cell& cell) {
 }
 
 QString tableOf(const Document& document, const Page& page) {
-    const Grid grid({&page, 1}, Grid::Fit::Exact);
+    const Grid grid(page, Grid::Fit::Exact);
     QString columns;
     int width = 0;
     for (int column = 0; column < grid.columnCount(); ++column) {

@@ -33,10 +33,9 @@ public:
 
     QByteArray write() {
         QByteArray body;
-        for (const Page& page : document_.pages) {
-            body +=
-                &page == &document_.pages.front() ? "\\pard\\plain\\fs2\\par\n" : "\\pard\\plain\\pagebb\\fs2\\par\n";
-            for (const auto& row : page.rows())
+        for (auto page = document_.pages.begin(); page != document_.pages.end(); ++page) {
+            body += page.index() == 0 ? "\\pard\\plain\\fs2\\par\n" : "\\pard\\plain\\pagebb\\fs2\\par\n";
+            for (const auto& row : page->rows())
                 body += rowOf(row);
         }
         return "{\\rtf1\\ansi\\ansicpg950\\uc1\\deff0\\deflangfe1028\n" + tables() + paper() + body +

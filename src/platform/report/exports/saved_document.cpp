@@ -166,12 +166,13 @@ private:
 
     void readPage(Document& document) {
         require(xml_.name() == u"page");
-        Page& page = document.pages.emplace_back();
+        Page page;
         while (xml_.readNextStartElement()) {
             Cell& cell = page.cells.emplace_back();
             readLeaf(cell);
             require(cell.style < std::ssize(document.styles) && cell.picture < std::ssize(document.pictures));
         }
+        document.pages.append(std::move(page));
     }
 
     QXmlStreamReader xml_;
