@@ -26,7 +26,8 @@ struct Section {
     /// For each level of groups, its runs in order.
     std::vector<std::vector<Span>> runs;
     int pageCount = 0;
-    std::vector<double> bodyTops;
+    /// For each page, where its body begins and how tall it may be.
+    std::vector<std::pair<double, double>> bodies;
 };
 
 /// The lines of a cell that fall on one page.
@@ -165,7 +166,6 @@ private:
         pass_ = Pass::Setting;
         auto kept = kept_.begin();
         for (Section& section : sections) {
-            section.bodyTops.clear();
             PageBreaker breaker = breakerOf(section);
             breaker_ = &breaker;
             startSetting();
@@ -182,7 +182,12 @@ private:
     }
 
     PageBreaker breakerOf(Section& section) {
-        return {section.pieces, [this, &section](int page, int piece) { return roomOn(section, page, piece); },
+        // The second time the pages are broken, their rooms are known.
+        return {section.pieces,
+                [this, &section](int page, int piece) {
+                    return page <= std::ssize(section.bodies) ? section.bodies[page - 1].second
+                                                              : roomOn(section, page, piece);
+                },
                 layout_.rowsPerPage};
     }
 
@@ -326,8 +331,8 @@ private:
         }
         if (head + foot >= room_.height() && !section.marks.empty())
             throw LayoutError(layout_.place, "頁首與頁尾已佔滿整頁");
-        section.bodyTops.push_back(room_.top() + head);
-        return room_.height() - head - foot;
+        section.bodies.emplace_back(room_.top() + head, room_.height() - head - foot);
+        return section.bodies.back().second;
     }
 
     void startSetting() {
@@ -388,7 +393,7 @@ private:
                     keepLines(cell, slice);
                 if (!row.plan->placed)
                     cell.box.setHeight(slice.height);
-                cell.box.translate(room_.left(), section.bodyTops[number - 1] + slice.top);
+                cell.box.translate(room_.left(), section.bodies[number - 1].first + slice.top);
                 page.cells.push_back(std::move(cell));
             }
             context.row = row.context.row;

@@ -3,10 +3,10 @@
 #include "platform/report/document.h"
 #include "platform/values/error.h"
 
-#include <QDataStream>
 #include <QDir>
 #include <QTemporaryFile>
 
+#include <cstring>
 #include <deque>
 #include <mutex>
 
@@ -15,7 +15,6 @@ namespace {
 
 /// A preview paints the pages on screen again and again, and a page turned back should not be read again.
 constexpr size_t pagesReadKept = 16;
-constexpr int formatVersion = QDataStream::Qt_6_0;
 
 qsizetype sizeOf(const Page& page) {
     qsizetype size = sizeof(Page) + page.cells.size() * sizeof(Cell);
@@ -24,73 +23,133 @@ qsizetype sizeOf(const Page& page) {
     return size;
 }
 
-void write(QDataStream& stream, const Value& value) {
-    stream << quint8(value.kind());
-    switch (value.kind()) {
-    case Value::Kind::Text:
-        stream << value.text();
-        break;
-    case Value::Kind::Number:
-        stream << value.number().toString();
-        break;
-    case Value::Kind::Date:
-        stream << value.date().toIso();
-        break;
-    case Value::Kind::Logical:
-        stream << value.flag();
-        break;
-    }
-}
+// A page is written as this machine holds its numbers and texts: the file is read back only by the program that
+// wrote it, while it runs.
 
-Value readValue(QDataStream& stream) {
-    quint8 kind = 0;
-    stream >> kind;
-    if (kind == quint8(Value::Kind::Logical)) {
-        bool flag = false;
-        stream >> flag;
-        return flag;
+class Packer {
+public:
+    explicit Packer(qsizetype size) { bytes_.reserve(size); }
+
+    template <typename T>
+    void put(T number) {
+        bytes_.append(reinterpret_cast<const char*>(&number), sizeof number);
     }
-    QString text;
-    stream >> text;
-    switch (Value::Kind(kind)) {
-    case Value::Kind::Number:
-        return Decimal::parse(text).value_or(Decimal());
-    case Value::Kind::Date:
-        return Date::fromIso(text);
-    default:
+
+    void put(const QString& text) {
+        put(qint32(text.size()));
+        bytes_.append(reinterpret_cast<const char*>(text.utf16()), text.size() * qsizetype(sizeof(char16_t)));
+    }
+
+    void put(const Value& value) {
+        put(quint8(value.kind()));
+        switch (value.kind()) {
+        case Value::Kind::Text:
+            put(value.text());
+            break;
+        case Value::Kind::Number:
+            put(value.number().toString());
+            break;
+        case Value::Kind::Date:
+            put(value.date().toIso());
+            break;
+        case Value::Kind::Logical:
+            put(quint8(value.flag()));
+            break;
+        }
+    }
+
+    QByteArray bytes() && { return std::move(bytes_); }
+
+private:
+    QByteArray bytes_;
+};
+
+/// Reads what Packer wrote; a short or damaged page leaves it not ok.
+class Unpacker {
+public:
+    explicit Unpacker(const QByteArray& bytes) : at_(bytes.constData()), end_(at_ + bytes.size()) {}
+
+    bool isOk() const { return ok_; }
+    bool atEnd() const { return at_ == end_; }
+
+    template <typename T>
+    T take() {
+        T number{};
+        if (!has(sizeof number))
+            return number;
+        std::memcpy(&number, at_, sizeof number);
+        at_ += sizeof number;
+        return number;
+    }
+
+    QString text() {
+        const auto length = take<qint32>();
+        if (length < 0 || !has(length * qsizetype(sizeof(char16_t))))
+            return {};
+        QString text(reinterpret_cast<const QChar*>(at_), length);
+        at_ += length * qsizetype(sizeof(char16_t));
         return text;
     }
-}
+
+    Value value() {
+        switch (Value::Kind(take<quint8>())) {
+        case Value::Kind::Text:
+            return text();
+        case Value::Kind::Number:
+            return Decimal::parse(text()).value_or(Decimal());
+        case Value::Kind::Date:
+            return Date::fromIso(text());
+        case Value::Kind::Logical:
+            return take<quint8>() != 0;
+        }
+        ok_ = false;
+        return {};
+    }
+
+private:
+    bool has(qsizetype size) {
+        ok_ = ok_ && size <= end_ - at_;
+        return ok_;
+    }
+
+    const char* at_;
+    const char* end_;
+    bool ok_ = true;
+};
 
 QByteArray encoded(const Page& page) {
-    QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream.setVersion(formatVersion);
-    stream << quint32(page.cells.size());
+    Packer packer(sizeOf(page));
+    packer.put(quint32(page.cells.size()));
     for (const Cell& cell : page.cells) {
-        stream << cell.box << qint32(cell.style) << cell.text << cell.unbroken << qint32(cell.picture);
-        write(stream, cell.value);
+        for (const double side : {cell.box.x(), cell.box.y(), cell.box.width(), cell.box.height()})
+            packer.put(side);
+        packer.put(qint32(cell.style));
+        packer.put(qint32(cell.picture));
+        packer.put(cell.text);
+        packer.put(cell.unbroken);
+        packer.put(cell.value);
     }
-    return bytes;
+    return std::move(packer).bytes();
 }
 
 std::optional<Page> decoded(const QByteArray& bytes) {
-    QDataStream stream(bytes);
-    stream.setVersion(formatVersion);
-    quint32 count = 0;
-    stream >> count;
+    Unpacker unpacker(bytes);
+    const auto count = unpacker.take<quint32>();
     Page page;
-    page.cells.reserve(std::min<quint32>(count, bytes.size()));
-    for (quint32 index = 0; index < count && stream.status() == QDataStream::Ok; ++index) {
+    page.cells.reserve(std::min<qsizetype>(count, bytes.size()));
+    for (quint32 index = 0; index < count && unpacker.isOk(); ++index) {
         Cell& cell = page.cells.emplace_back();
-        qint32 style = 0;
-        qint32 picture = -1;
-        stream >> cell.box >> style >> cell.text >> cell.unbroken >> picture;
-        cell.style = style;
-        cell.picture = picture;
-        cell.value = readValue(stream);
+        const auto x = unpacker.take<double>();
+        const auto y = unpacker.take<double>();
+        const auto width = unpacker.take<double>();
+        cell.box = {x, y, width, unpacker.take<double>()};
+        cell.style = unpacker.take<qint32>();
+        cell.picture = unpacker.take<qint32>();
+        cell.text = unpacker.text();
+        cell.unbroken = unpacker.text();
+        cell.value = unpacker.value();
     }
-    if (stream.status() != QDataStream::Ok || !stream.atEnd())
+    if (!unpacker.isOk() || !unpacker.atEnd())
         return std::nullopt;
     return page;
 }
@@ -148,10 +207,10 @@ struct Pages::Held {
             inMemory.push_back(std::make_shared<const Page>(std::move(page)));
             inMemorySize += size;
         } else if (!(file ? write(page) : spillAll() && write(page))) {
-            const QString why = file->errorString();
+            // A write cut short by a full disk often leaves the device no words of its own, so none are added.
             if (inMemory.size() == size_t(count))
                 file.reset();
-            throw Error("報表暫存檔寫入失敗,磁碟空間可能不足,無法列印:" + why);
+            throw Error("報表暫存檔寫入失敗,磁碟空間可能不足,無法列印");
         }
         ++count;
     }

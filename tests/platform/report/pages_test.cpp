@@ -4,8 +4,6 @@
 
 #include <QFile>
 
-#include <cstring>
-
 namespace nv::report {
 namespace {
 
@@ -92,10 +90,7 @@ TEST(Pages, AFullDiskRefusesThePageAndLosesNoneBefore) {
             pages.append(pageNumbered(2));
             ADD_FAILURE() << "a full disk took a page";
         } catch (const Error& error) {
-            EXPECT_THAT(error.message().toStdString(), testing::HasSubstr("磁碟空間可能不足"));
-            if (attempt == 0) {
-                EXPECT_THAT(error.message().toStdString(), testing::HasSubstr(std::strerror(ENOSPC)));
-            }
+            EXPECT_EQ(error.message(), "報表暫存檔寫入失敗,磁碟空間可能不足,無法列印");
         }
     }
     EXPECT_EQ(pages.count(), 2);
