@@ -345,7 +345,9 @@ private:
     /// The rows of the second pass wait until their page is whole.
     void takeRow(Section& section, SetRow&& row) {
         // A program in the layout that answers otherwise the second time would put rows where others were measured.
-        if (firstWaiting_ + std::ssize(waiting_) >= std::ssize(section.pieces))
+        const qsizetype piece = firstWaiting_ + std::ssize(waiting_);
+        if (piece >= std::ssize(section.pieces) || section.marks[piece].row != row.context.row ||
+            section.pieces[piece].height != row.height)
             throw LayoutError(layout_.place, "版面的程式兩次排版結果不同");
         waiting_.push_back(std::move(row));
         emitPages(section, firstWaiting_ + std::ssize(waiting_));

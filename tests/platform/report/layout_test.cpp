@@ -313,6 +313,18 @@ TEST(Layout, ALongReportCountsItsPagesBeforeItSetsThem) {
     EXPECT_THAT(document.pages[pages - 1].lines(), Contains("總計 共 300 筆 765030"));
 }
 
+TEST(Layout, AProgramThatAnswersOtherwiseTheSecondTimeIsRefused) {
+    // Past the places whose answers are kept, a program that draws lots shows its rows again otherwise.
+    const QString layout = "band detail\nrow if {Math.random() < 0.5} | ctmno";
+    const Cursor rows = charges(1, 6000);
+    try {
+        laidOut(layout, rows, {}, asALongReport);
+        ADD_FAILURE() << "the rows of the two passes differ";
+    } catch (const LayoutError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("兩次排版結果不同"));
+    }
+}
+
 TEST(Layout, ALongReportHoldsNeitherItsSetRowsNorItsPages) {
 #ifndef __GLIBC__
     GTEST_SKIP() << "the heap in use is counted through the GNU C library";
