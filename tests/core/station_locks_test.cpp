@@ -198,6 +198,26 @@ TEST_F(TwoStations, OpeningATableTellsTheOtherStationsWithItsFirstRead) {
     EXPECT_EQ(trips, 1u);
 }
 
+TEST_F(TwoStations, ClosingATableCostsNoWaitAndFreesItForTheOtherStationsAtOnce) {
+    if (!test::onServer())
+        GTEST_SKIP() << "files are closed without a server";
+    const auto closed = [&] {
+        std::optional<View> customers(std::in_place, b.store(), ViewDefinition{.name = "ctm", .table = "ctm"});
+        customers->requery();
+        EXPECT_EQ(test::roundTripsOf([&] { customers.reset(); }), 0u);
+        EXPECT_TRUE(a.store().openAlone("ctm")) << "the closing has reached the server";
+        a.store().endAlone("ctm");
+    };
+    // What the server answered to it is read with the next statement, which waits as often as it would have.
+    closed();
+    EXPECT_EQ(test::roundTripsOf([&] { b.store().selectValue("SELECT count(*) FROM ctm"); }), 1u);
+    // The first save of a table learns where its ids stand, which the next ones know.
+    b.add("ctm", {{"ctmno", "M00004"}});
+    const qulonglong saving = test::roundTripsOf([&] { b.add("ctm", {{"ctmno", "M00005"}}); });
+    closed();
+    EXPECT_EQ(test::roundTripsOf([&] { b.add("ctm", {{"ctmno", "M00006"}}); }), saving);
+}
+
 TEST_F(TwoStations, AStationThatDiesLetsGoOfItsLocksAtOnce) {
     QProcess dying;
     dying.setProcessChannelMode(QProcess::ForwardedErrorChannel);

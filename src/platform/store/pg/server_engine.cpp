@@ -254,9 +254,12 @@ void ServerEngine::letGo(std::span<const sql::LockRequest> locks) noexcept {
     try {
         Values keys;
         const QString sql = "SELECT " + lockCalls("pg_advisory_unlock", locks, ", ", keys);
-        // Another station may be waiting for them: they go at once, unless a transaction is under way.
+        // Another station may be waiting for them: they go at once, unless a transaction is under way, and their
+        // answer is read with the next statement.
         if (maySend())
             link_.send(sql, keys);
+        else if (!link_.isInTransaction() && !link_.isBroken())
+            link_.post(sql, keys);
         else if (!link_.isBroken())
             link_.run(sql, keys);
     } catch (const StoreError& error) {
