@@ -6,7 +6,9 @@
 #include "support/programs.h"
 #include "support/test_server.h"
 
+#include <QDeadlineTimer>
 #include <QProcess>
+#include <QThread>
 
 #include <gmock/gmock.h>
 
@@ -205,7 +207,12 @@ TEST_F(TwoStations, ClosingATableCostsNoWaitAndFreesItForTheOtherStationsAtOnce)
         std::optional<View> customers(std::in_place, b.store(), ViewDefinition{.name = "ctm", .table = "ctm"});
         customers->requery();
         EXPECT_EQ(test::roundTripsOf([&] { customers.reset(); }), 0u);
-        EXPECT_TRUE(a.store().openAlone("ctm")) << "the closing has reached the server";
+        // The closing is on its way to the server, which takes it a moment later.
+        const QDeadlineTimer moment(std::chrono::seconds(1));
+        bool alone = false;
+        while (!(alone = a.store().openAlone("ctm")) && !moment.hasExpired())
+            QThread::msleep(1);
+        EXPECT_TRUE(alone) << "the closing has reached the server";
         a.store().endAlone("ctm");
     };
     // What the server answered to it is read with the next statement, which waits as often as it would have.
@@ -216,6 +223,40 @@ TEST_F(TwoStations, ClosingATableCostsNoWaitAndFreesItForTheOtherStationsAtOnce)
     const qulonglong saving = test::roundTripsOf([&] { b.add("ctm", {{"ctmno", "M00005"}}); });
     closed();
     EXPECT_EQ(test::roundTripsOf([&] { b.add("ctm", {{"ctmno", "M00006"}}); }), saving);
+}
+
+TEST_F(TwoStations, LocksAreTakenAgainOnAConnectionMadeAgainOrGoToTheStationThatTookThemMeanwhile) {
+    if (!test::onServer())
+        GTEST_SKIP() << "files keep no connection to lose";
+    const RowId first = a.store().find("ctm", "ctmno", "M00001")->id();
+    const RowId second = a.store().find("ctm", "ctmno", "M00002")->id();
+    Row taken = *a.store().find("ctm", "ctmno", "M00002");
+    a.store().lockRecord("ctm", first);
+    a.store().lockRecord("ctm", second);
+    // The server drops A's connection, and with it A's locks; B takes one of them meanwhile.
+    const Value backend = a.store().selectValue("SELECT pg_backend_pid()");
+    b.store().selectValue("SELECT pg_terminate_backend(?::integer)", {backend});
+    while (b.store().selectValue("SELECT count(*) FROM pg_stat_activity WHERE pid = ?::integer", {backend}) != 0)
+        QThread::msleep(10);
+    b.store().lockRecord("ctm", second);
+    try {
+        a.store().selectValue("SELECT 1");
+    } catch (const StoreError&) {
+        // The first statement finds the connection lost.
+    }
+    EXPECT_EQ(a.store().selectValue("SELECT 1"), 1) << "connected again";
+
+    b.answer(Answer::Cancel);
+    EXPECT_THROW(b.store().lockRecord("ctm", first), LockError) << "A holds its lock again";
+    a.store().setLockPatience(std::chrono::milliseconds(10));
+    a.answer(Answer::Cancel);
+    EXPECT_THROW(a.station().saving([&] { a.store().update("ctm", taken.set("age", 5)); }), LockError)
+        << "A's save of the record that B took waits for B";
+    EXPECT_THAT(a.column("ctm", "age"), ElementsAre("1", "1", "1"));
+    b.store().unlockTable("ctm");
+    a.store().lockRecord("ctm", second);
+    EXPECT_THAT(a.messages(), ElementsAre(test::Says("被鎖定")));
+    EXPECT_THAT(b.messages(), ElementsAre(test::Says("被鎖定")));
 }
 
 TEST_F(TwoStations, AStationThatDiesLetsGoOfItsLocksAtOnce) {

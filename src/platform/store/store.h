@@ -19,6 +19,7 @@ namespace sql {
 class Engine;
 }
 class Occupancy;
+struct TableHolding;
 
 /// A store could not do what it was asked. Its message is the system's own words, fit for the clerk; the file or
 /// server and the engine's own words are its detail, which goes to standard error and never to the screen.
@@ -257,6 +258,8 @@ private:
     void refuseIfChangedElsewhere(const TableDefinition& table, const Row& row);
     /// Takes, for a new engine, what this station held with the one before it.
     void takeHoldingsAgain() noexcept;
+    /// What this station can take again of its holding of a table, which it cannot take whole.
+    TableHolding heldOnly(const QString& table, const TableHolding& holding);
     /// Tries `attempt` until it succeeds, as the lock policy waits.
     void waitForLock(const std::function<bool()>& attempt);
     enum class Writes { Row, NewRows, AnyRows };

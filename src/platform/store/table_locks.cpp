@@ -153,15 +153,40 @@ void Store::takeHoldingsAgain() noexcept {
     state_->holdings->engine = state_->engine.get();
     if (!state_->engine)
         return;
-    for (const auto& [name, holding] : state_->holdings->tables) {
-        const std::vector<sql::LockRequest> locks = locksOf(name, holding);
+    for (auto& [name, holding] : state_->holdings->tables) {
         try {
-            if (!engine().tryHold(locks))
-                qWarning("the locks of %s could not be taken again", qUtf8Printable(name));
+            if (!engine().tryHold(locksOf(name, holding)))
+                holding = heldOnly(name, holding);
         } catch (const StoreError& error) {
             qWarning("%s", error.what());
         }
     }
+}
+
+TableHolding Store::heldOnly(const QString& table, const TableHolding& holding) {
+    // Another station took some of them meanwhile. This one keeps what it can take still, and no longer counts the
+    // rest as its own: its next lock or save of them waits for the other station as any other does.
+    const auto taken = [&](const TableHolding& part) { return engine().tryHold(locksOf(table, part)); };
+    TableHolding kept{.opens = holding.opens};
+    if (holding.whole && taken({.whole = true}))
+        kept.whole = true;
+    if (holding.alone && taken({.alone = true}))
+        kept.alone = true;
+    // A table's open marks are those of its live views, which stay open: where the other station has the table
+    // alone they are not taken, and their closing lets go of nothing.
+    if (holding.opens > 0 && !taken({.opens = 1}))
+        qWarning("the table %s is opened alone by another station", qUtf8Printable(table));
+    const sql::LockRequest shared{wholeOf(table), LockHold::Shared};
+    if (holding.rows.empty() || !engine().tryHold({&shared, 1}))
+        return kept;
+    for (const RowId row : holding.rows) {
+        const sql::LockRequest record{{table, row}, LockHold::Exclusive};
+        if (engine().tryHold({&record, 1}))
+            kept.rows.insert(row);
+    }
+    if (kept.rows.empty())
+        engine().letGo({&shared, 1});
+    return kept;
 }
 
 } // namespace nv

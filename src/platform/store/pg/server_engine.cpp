@@ -172,6 +172,7 @@ auto ServerEngine::retried(const QString& sql, Work work) {
     if (link_.isBroken() && transactionDepth == 0) {
         link_.reconnect();
         startSession();
+        heldAgain();
     }
     for (;;) {
         try {
@@ -390,6 +391,14 @@ void ServerEngine::reconnectForSave() {
         // Nothing of the save has reached the server.
         throw StoreError("與資料庫伺服器的連線中斷,資料未存入", error.detail());
     }
+    heldAgain();
+}
+
+void ServerEngine::heldAgain() {
+    // The marks that were to go with the next statement are among those taken again.
+    holdsWithNext_.clear();
+    if (reconnected)
+        reconnected();
 }
 
 void ServerEngine::insertingInto(const TableDefinition& table, std::size_t rows) {
