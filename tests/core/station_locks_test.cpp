@@ -1,5 +1,6 @@
 #include "core/numbering.h"
 #include "core/scripting/program_run.h"
+#include "platform/dbf/dbf.h"
 #include "platform/store/view.h"
 #include "support/office.h"
 #include "support/processes.h"
@@ -187,6 +188,38 @@ TEST_F(TwoStations, OpenOnlyIsNotGrantedWhileAnotherStationHoldsTheTableOpen) {
     alone.end();
     Going afterwards(a);
     EXPECT_EQ(afterwards("JSON.stringify(openfile('ctm') !== false)").value().text(), "true");
+}
+
+TEST_F(TwoStations, ATableFilesLocksHoldOffAnotherStationsWritesToItAsTheStoresLocksDo) {
+    Going held(a);
+    held("createdbf('list', ['name C(10)']); appenddb(); list.name = 'one'; appenddb(); list.name = 'two'; "
+         "unlockdb(); go(1); lockrdb();");
+    const auto names = [&] {
+        QStringList stored;
+        for (const Row& row : readDbf(a.station().path("list.dbf")))
+            stored << row.text("name").trimmed();
+        return stored;
+    };
+    const auto write = [](int record, const char* name) {
+        return QString("openfile('list'); go(%1); list.name = '%2'; unlockdb();").arg(record).arg(name);
+    };
+    EXPECT_EQ(runAtB(write(2, "b2")), "done") << "another record is written at once";
+    EXPECT_THAT(b.messages(), IsEmpty());
+    b.answer(Answer::Cancel);
+    EXPECT_THAT(runAtB(write(1, "b1")).toStdString(), testing::EndsWith(QString(recordLocked).toStdString()));
+    EXPECT_THAT(b.messages(), ElementsAre(recordLocked));
+    EXPECT_THAT(names(), ElementsAre("one", "b2")) << "a given-up wait writes nothing";
+
+    held("unlockdb(); lockfdb();");
+    b.answer(Answer::Cancel);
+    EXPECT_THAT(runAtB(write(2, "b3")).toStdString(), testing::EndsWith(QString(fileLocked).toStdString()));
+    EXPECT_THAT(b.messages(), ElementsAre(fileLocked));
+    // Waited out, the write is done once the other station lets go.
+    b.answer(Answer::Retry);
+    b.whileShown([&](const Message&) { held("unlockdb();"); });
+    EXPECT_EQ(runAtB(write(2, "b4")), "done");
+    EXPECT_THAT(b.messages(), ElementsAre(fileLocked));
+    EXPECT_THAT(names(), ElementsAre("one", "b4"));
 }
 
 TEST_F(TwoStations, OpeningATableTellsTheOtherStationsWithItsFirstRead) {

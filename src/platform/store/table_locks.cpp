@@ -132,6 +132,35 @@ void Store::awaitRelease(const HeldLockError& held) {
     waitForLock([&] { return !engine().isInTheWay(held.locks()); });
 }
 
+std::shared_ptr<void> Store::holdForWrite(const QString& table, const std::set<RowId>& rows) {
+    const QString name = keyOf(table);
+    const auto own = state_->holdings->tables.find(name);
+    const TableHolding* held = own == state_->holdings->tables.end() ? nullptr : &own->second;
+    // What this station holds locked it writes without asking; its record locks share the table's lock already.
+    if (held && held->whole)
+        return {};
+    const sql::LockRequest whole{wholeOf(name), LockHold::Shared};
+    std::vector<sql::LockRequest> locks;
+    if (!held || held->rows.empty())
+        locks.push_back(whole);
+    for (const RowId row : rows)
+        if (!held || !held->rows.contains(row))
+            locks.push_back({{name, row}, LockHold::Shared});
+    if (locks.empty())
+        return {};
+    if (!engine().tryHold(locks)) {
+        // The wait speaks of what is in the way: the other station's lock of the table, or of a record.
+        std::erase(locks, whole);
+        if (locks.empty() || engine().isInTheWay({&whole, 1}))
+            locks = {whole};
+        throw HeldLockError(state_->lockPolicy.givenUp().message(), locks);
+    }
+    return {nullptr, [holdings = std::weak_ptr(state_->holdings), locks](void*) {
+                if (const std::shared_ptr<Holdings> still = holdings.lock(); still && still->engine)
+                    still->engine->letGo(locks);
+            }};
+}
+
 void Store::guardWrite(const TableDefinition& table, Writes writes, RowId row) {
     const QString name = keyOf(table.name);
     // What this station holds locked it writes without asking.
