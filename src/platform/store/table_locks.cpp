@@ -182,6 +182,17 @@ void Store::takeHoldingsAgain() noexcept {
     state_->holdings->engine = state_->engine.get();
     if (!state_->engine)
         return;
+    try {
+        // Mostly all of them are free still, and are taken in one step.
+        std::vector<sql::LockRequest> all;
+        for (const auto& [name, holding] : state_->holdings->tables)
+            std::ranges::copy(locksOf(name, holding), std::back_inserter(all));
+        if (engine().tryHold(all))
+            return;
+    } catch (const StoreError& error) {
+        qWarning("%s", error.what());
+        return;
+    }
     for (auto& [name, holding] : state_->holdings->tables) {
         try {
             if (!engine().tryHold(locksOf(name, holding)))
