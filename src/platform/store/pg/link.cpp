@@ -275,7 +275,8 @@ std::size_t Link::statementsAwaited() const {
 }
 
 bool Link::awaitsOnlyPosted() const {
-    return !awaited_.empty() && std::ranges::all_of(awaited_, &Awaited::isPosted);
+    // Anything sent after what was posted comes last: most often the answer is known from that one.
+    return !awaited_.empty() && awaited_.back().isPosted && std::ranges::all_of(awaited_, &Awaited::isPosted);
 }
 
 std::vector<Result> Link::answersSince(std::size_t before) {
