@@ -349,6 +349,19 @@ TEST_F(Calls, AMessageForACallWhoseRowIsGoneIsWrittenAfresh) {
     EXPECT_EQ(refused.text("askmemo"), "請回電");
 }
 
+TEST_F(Calls, AMessageThatMeetsItsTableLockedAtAnotherStationWaitsUnderTheNumberItTook) {
+    Office other(office);
+    other.store().lockTable("svevent");
+    office.store().setLockPatience(std::chrono::milliseconds(10));
+    office.answer(Answer::Retry);
+    office.whileShown([&](const Message&) { other.store().unlockTable("svevent"); });
+    Window unknown = clerk.open("tunknow", {.arguments = {"0966777888", ""}});
+    unknown.type("askmemo", "請回電").type("salesno", "S01").press("msgbtn");
+    EXPECT_THAT(office.messages(), ElementsAre("目前檔案被鎖定,請重試", Says("留言完成")));
+    EXPECT_THAT(office.column("svevent", "tradeno"), ElementsAre("T00001"));
+    EXPECT_THAT(office.column("crseqno", "sveventno"), ElementsAre("T00001"));
+}
+
 TEST_F(Calls, TheCustomerFormDialsTheListThatTheCallWindowsBuild) {
     office.add("ctm", {{"ctmno", "A001"},
                        {"ctmname", "甲"},

@@ -163,6 +163,26 @@ TEST_F(Rentals, TheVoucherIsStoredOnlyTogetherWithItsNumberOnTheRental) {
     EXPECT_TRUE(office.column("cashi", "tradeno").isEmpty());
 }
 
+TEST_F(Rentals, AVoucherThatMeetsTheRentalLockedAtAnotherStationWaitsUnderTheNumberItTook) {
+    office.settings().set(setting::rentalVoucherAccount, "4102");
+    Office other(office);
+    other.store().lockRecord("borrow", office.store().find("borrow", "tradeno", "B1")->id());
+    office.store().setLockPatience(std::chrono::milliseconds(10));
+
+    office.answer(Answer::Cancel);
+    EXPECT_THROW(postRentalVoucher(office.station(), "B1"), LockError);
+    EXPECT_THAT(office.messages(), ElementsAre("目前記錄被鎖定,請重試"));
+    EXPECT_TRUE(office.column("cash", "tradeno").isEmpty()) << "given up, nothing of the voucher is stored";
+
+    office.answer(Answer::Retry);
+    office.whileShown([&](const Message&) { other.store().unlockTable("borrow"); });
+    EXPECT_EQ(postRentalVoucher(office.station(), "B1"), "A00002");
+    EXPECT_THAT(office.messages(), ElementsAre("目前記錄被鎖定,請重試"));
+    EXPECT_THAT(office.column("cash", "tradeno"), ElementsAre("A00002"));
+    EXPECT_THAT(office.column("borrow", "cashno"), ElementsAre("A00002", ""));
+    EXPECT_THAT(office.column("seqno", "casseqno"), ElementsAre("A00002"));
+}
+
 TEST_F(Rentals, TheVoucherOfARentalRoundsEachLineAndItsTotalOnceAndKeepsItsNumber) {
     EXPECT_THROW(postRentalVoucher(office.station(), "B1"), Refusal) << "no item set";
     office.settings().set(setting::rentalVoucherAccount, "4102");

@@ -170,6 +170,18 @@ TEST_F(EntryForms, AWaitForAnotherStationsLockCanBeGivenUpAndFailsTheSave) {
     EXPECT_THAT(office.column("cash", "tradeno"), ElementsAre("C00001"));
 }
 
+TEST_F(EntryForms, ASaveThatWaitsForATableLockedAtAnotherStationKeepsTheNumberItTook) {
+    Office other(office);
+    other.store().lockTable("cash");
+    office.store().setLockPatience(std::chrono::milliseconds(10));
+    office.answer(Answer::Retry);
+    office.whileShown([&](const Message&) { other.store().unlockTable("cash"); });
+    clerk.open("cash").press("newbtn").typeCell(0, "itemno", "4101").key(Qt::Key_F3);
+    EXPECT_THAT(office.messages(), ElementsAre("目前檔案被鎖定,請重試", Says("存檔完畢")));
+    EXPECT_THAT(office.column("cash", "tradeno"), ElementsAre("C00001"));
+    EXPECT_THAT(office.column("seqno", "casseqno"), ElementsAre("C00001")) << "one number, taken once";
+}
+
 TEST_F(EntryForms, ATypedKeyIsTestedAgainInsideTheSave) {
     office.settings().set(setting::voucherSerial, "1");
     storeVouchers({"A"});

@@ -1,12 +1,15 @@
 #include "core/numbering.h"
 #include "core/scripting/program_run.h"
+#include "platform/dbf/dbf.h"
 #include "platform/store/view.h"
 #include "support/office.h"
 #include "support/processes.h"
 #include "support/programs.h"
 #include "support/test_server.h"
 
+#include <QDeadlineTimer>
 #include <QProcess>
+#include <QThread>
 
 #include <gmock/gmock.h>
 
@@ -187,6 +190,38 @@ TEST_F(TwoStations, OpenOnlyIsNotGrantedWhileAnotherStationHoldsTheTableOpen) {
     EXPECT_EQ(afterwards("JSON.stringify(openfile('ctm') !== false)").value().text(), "true");
 }
 
+TEST_F(TwoStations, ATableFilesLocksHoldOffAnotherStationsWritesToItAsTheStoresLocksDo) {
+    Going held(a);
+    held("createdbf('list', ['name C(10)']); appenddb(); list.name = 'one'; appenddb(); list.name = 'two'; "
+         "unlockdb(); go(1); lockrdb();");
+    const auto names = [&] {
+        QStringList stored;
+        for (const Row& row : readDbf(a.station().path("list.dbf")))
+            stored << row.text("name").trimmed();
+        return stored;
+    };
+    const auto write = [](int record, const char* name) {
+        return QString("openfile('list'); go(%1); list.name = '%2'; unlockdb();").arg(record).arg(name);
+    };
+    EXPECT_EQ(runAtB(write(2, "b2")), "done") << "another record is written at once";
+    EXPECT_THAT(b.messages(), IsEmpty());
+    b.answer(Answer::Cancel);
+    EXPECT_THAT(runAtB(write(1, "b1")).toStdString(), testing::EndsWith(QString(recordLocked).toStdString()));
+    EXPECT_THAT(b.messages(), ElementsAre(recordLocked));
+    EXPECT_THAT(names(), ElementsAre("one", "b2")) << "a given-up wait writes nothing";
+
+    held("unlockdb(); lockfdb();");
+    b.answer(Answer::Cancel);
+    EXPECT_THAT(runAtB(write(2, "b3")).toStdString(), testing::EndsWith(QString(fileLocked).toStdString()));
+    EXPECT_THAT(b.messages(), ElementsAre(fileLocked));
+    // Waited out, the write is done once the other station lets go.
+    b.answer(Answer::Retry);
+    b.whileShown([&](const Message&) { held("unlockdb();"); });
+    EXPECT_EQ(runAtB(write(2, "b4")), "done");
+    EXPECT_THAT(b.messages(), ElementsAre(fileLocked));
+    EXPECT_THAT(names(), ElementsAre("one", "b4"));
+}
+
 TEST_F(TwoStations, OpeningATableTellsTheOtherStationsWithItsFirstRead) {
     if (!test::onServer())
         GTEST_SKIP() << "files are opened without a server";
@@ -196,6 +231,65 @@ TEST_F(TwoStations, OpeningATableTellsTheOtherStationsWithItsFirstRead) {
         customers->requery();
     });
     EXPECT_EQ(trips, 1u);
+}
+
+TEST_F(TwoStations, ClosingATableCostsNoWaitAndFreesItForTheOtherStationsAtOnce) {
+    if (!test::onServer())
+        GTEST_SKIP() << "files are closed without a server";
+    const auto closed = [&] {
+        std::optional<View> customers(std::in_place, b.store(), ViewDefinition{.name = "ctm", .table = "ctm"});
+        customers->requery();
+        EXPECT_EQ(test::roundTripsOf([&] { customers.reset(); }), 0u);
+        // The closing is on its way to the server, which takes it a moment later.
+        const QDeadlineTimer moment(std::chrono::seconds(1));
+        bool alone = false;
+        while (!(alone = a.store().openAlone("ctm")) && !moment.hasExpired())
+            QThread::msleep(1);
+        EXPECT_TRUE(alone) << "the closing has reached the server";
+        a.store().endAlone("ctm");
+    };
+    // What the server answered to it is read with the next statement, which waits as often as it would have.
+    closed();
+    EXPECT_EQ(test::roundTripsOf([&] { b.store().selectValue("SELECT count(*) FROM ctm"); }), 1u);
+    // The first save of a table learns where its ids stand, which the next ones know.
+    b.add("ctm", {{"ctmno", "M00004"}});
+    const qulonglong saving = test::roundTripsOf([&] { b.add("ctm", {{"ctmno", "M00005"}}); });
+    closed();
+    EXPECT_EQ(test::roundTripsOf([&] { b.add("ctm", {{"ctmno", "M00006"}}); }), saving);
+}
+
+TEST_F(TwoStations, LocksAreTakenAgainOnAConnectionMadeAgainOrGoToTheStationThatTookThemMeanwhile) {
+    if (!test::onServer())
+        GTEST_SKIP() << "files keep no connection to lose";
+    const RowId first = a.store().find("ctm", "ctmno", "M00001")->id();
+    const RowId second = a.store().find("ctm", "ctmno", "M00002")->id();
+    Row taken = *a.store().find("ctm", "ctmno", "M00002");
+    a.store().lockRecord("ctm", first);
+    a.store().lockRecord("ctm", second);
+    // The server drops A's connection, and with it A's locks; B takes one of them meanwhile.
+    const Value backend = a.store().selectValue("SELECT pg_backend_pid()");
+    b.store().selectValue("SELECT pg_terminate_backend(?::integer)", {backend});
+    while (b.store().selectValue("SELECT count(*) FROM pg_stat_activity WHERE pid = ?::integer", {backend}) != 0)
+        QThread::msleep(10);
+    b.store().lockRecord("ctm", second);
+    try {
+        a.store().selectValue("SELECT 1");
+    } catch (const StoreError&) {
+        // The first statement finds the connection lost.
+    }
+    EXPECT_EQ(a.store().selectValue("SELECT 1"), 1) << "connected again";
+
+    b.answer(Answer::Cancel);
+    EXPECT_THROW(b.store().lockRecord("ctm", first), LockError) << "A holds its lock again";
+    a.store().setLockPatience(std::chrono::milliseconds(10));
+    a.answer(Answer::Cancel);
+    EXPECT_THROW(a.station().saving([&] { a.store().update("ctm", taken.set("age", 5)); }), LockError)
+        << "A's save of the record that B took waits for B";
+    EXPECT_THAT(a.column("ctm", "age"), ElementsAre("1", "1", "1"));
+    b.store().unlockTable("ctm");
+    a.store().lockRecord("ctm", second);
+    EXPECT_THAT(a.messages(), ElementsAre(test::Says("被鎖定")));
+    EXPECT_THAT(b.messages(), ElementsAre(test::Says("被鎖定")));
 }
 
 TEST_F(TwoStations, AStationThatDiesLetsGoOfItsLocksAtOnce) {

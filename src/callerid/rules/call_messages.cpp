@@ -56,7 +56,8 @@ QString recordMissedCall(Station& station, const QString& customer, const QStrin
             if (field != "address" && field != "tel")
                 row.set(field, value);
     }
-    station.store().insert("svevent", row);
+    // The number is spent: a lock met now is waited for, and the message stored under that number.
+    station.saving([&] { station.store().insert("svevent", row); });
     return taken;
 }
 
@@ -91,7 +92,8 @@ QString writeCallMessage(Station& station, const QString& missedCall, const Mess
         row.set(field, value);
     for (const auto& [field, value] : fields)
         row.set(field, value);
-    store.insert("svevent", row);
+    // The number is spent: a lock met now is waited for, and the message stored under that number.
+    station.saving([&] { store.insert("svevent", row); });
     return taken;
 }
 

@@ -97,17 +97,20 @@ QString postRentalVoucher(Station& station, const QString& rental) {
     if (number.isEmpty())
         number = takeNumber(station, numbering::vouchers);
 
-    Transaction transaction(store);
-    Row stored = *store.find("borrow", "tradeno", rental);
-    IncomeVoucher voucher(transaction, number, stored.date("tradedate"));
-    for (const Row& line : store.select("select * from britem where tradeno = ? order by goodno, rid", {rental})) {
-        Row& posted = voucher.addLine(item, line.number("tradeqty") * line.number("saleprice"), line.text("ctmno"),
-                                      line.text("desc2"));
-        posted.set("goodno", line["goodno"]);
-    }
-    voucher.post();
-    store.update("borrow", stored.set("cashno", number));
-    transaction.commit();
+    // The number is spent: a lock met by the voucher is waited for, and the voucher written again under it.
+    station.saving([&] {
+        Transaction transaction(store);
+        Row stored = *store.find("borrow", "tradeno", rental);
+        IncomeVoucher voucher(transaction, number, stored.date("tradedate"));
+        for (const Row& line : store.select("select * from britem where tradeno = ? order by goodno, rid", {rental})) {
+            Row& posted = voucher.addLine(item, line.number("tradeqty") * line.number("saleprice"), line.text("ctmno"),
+                                          line.text("desc2"));
+            posted.set("goodno", line["goodno"]);
+        }
+        voucher.post();
+        store.update("borrow", stored.set("cashno", number));
+        transaction.commit();
+    });
     return number;
 }
 

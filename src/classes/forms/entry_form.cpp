@@ -134,9 +134,12 @@ void EntryForm::commit() {
     };
     std::optional<Transaction> opened;
     try {
-        // The number is taken in a transaction of its own, so it stays spent when the save fails.
-        if (numbered)
+        // The number is taken in a transaction of its own, so it stays spent when the save fails. Once taken it is
+        // kept while the save waits for a lock and runs again.
+        if (numbered && !keyTaken_) {
             head().set(keyField, takeKey());
+            keyTaken_ = true;
+        }
         opened.emplace(store());
     } catch (const HeldLockError&) {
         throw;
@@ -175,6 +178,7 @@ void EntryForm::save() {
         throw Refusal(station().text("W編號不可空白", "WThe number must not be blank"));
     }
     check();
+    keyTaken_ = false;
     try {
         try {
             station().saving([this] { commit(); });

@@ -117,6 +117,8 @@ private:
     EntrySetup setup_;
     Record record_;
     fpointer* pointer_;
+    /// The save under way has taken its number: run again after a wait for a lock, it keeps it.
+    bool keyTaken_ = false;
 };
 
 } // namespace nv

@@ -13,9 +13,31 @@ void FileTable::reread() {
     go(std::min(position(), count()));
 }
 
+namespace {
+
+bool isPending(const Row& row) {
+    return !row.isStored() || row.isChanged();
+}
+
+} // namespace
+
+bool FileTable::hasChanges() const {
+    return !removed_.empty() || std::ranges::any_of(rows_, isPending);
+}
+
+std::set<RowId> FileTable::changedRecords() const {
+    std::set<RowId> records;
+    for (const Row& row : removed_)
+        if (row.isStored())
+            records.insert(row.id());
+    for (const Row& row : rows_)
+        if (row.isStored() && row.isChanged())
+            records.insert(row.id());
+    return records;
+}
+
 void FileTable::write() {
-    const auto isPending = [](const Row& row) { return !row.isStored() || row.isChanged(); };
-    if (removed_.empty() && std::ranges::none_of(rows_, isPending))
+    if (!hasChanges())
         return;
     DbfTable table(path_);
     for (const Row& row : removed_)

@@ -140,7 +140,17 @@ private:
         // work area is.
         const QString lockName = "file:" + QDir(station_.folder()).relativeFilePath(path).toLower();
         const std::shared_ptr<void> opened = station_.store().markOpen(lockName, Store::Telling::AtOnce);
-        areas_.open(table, {[table] { table->write(); }, [table, opened] { table->reread(); }, lockName});
+        // A file has no transaction: each write holds the locks of what it changes, and waits for them as a save
+        // does while another station holds them.
+        const auto write = [table, lockName, &station = station_] {
+            if (!table->hasChanges())
+                return;
+            station.saving([&] {
+                const std::shared_ptr<void> held = station.store().holdForWrite(lockName, table->changedRecords());
+                table->write();
+            });
+        };
+        areas_.open(table, {write, [table, opened] { table->reread(); }, lockName});
     }
 
     void openChangeLog() {

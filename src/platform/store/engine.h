@@ -114,6 +114,9 @@ public:
     /// Whether another station holds a lock in the way of one of these.
     virtual bool isInTheWay(std::span<const LockRequest> locks) = 0;
 
+    /// Called once a lost connection is made again, outside a transaction: the server has dropped this station's
+    /// locks with the old one.
+    std::function<void()> reconnected;
     int transactionDepth = 0;                     ///< How many Transaction objects are open.
     std::vector<std::function<void()>> undoSteps; ///< Theirs, oldest first.
 };

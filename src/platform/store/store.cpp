@@ -112,6 +112,7 @@ void Store::open() {
         state_->engine = std::make_unique<pg::ServerEngine>(catalogue(), *state_->server, state_->lockPolicy);
     else
         state_->engine = std::make_unique<sql::SqliteEngine>(catalogue(), folder(), state_->lockPolicy);
+    state_->engine->reconnected = [this] { takeHoldingsAgain(); };
     takeHoldingsAgain();
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <vector>
 
@@ -19,6 +20,7 @@ namespace sql {
 class Engine;
 }
 class Occupancy;
+struct TableHolding;
 
 /// A store could not do what it was asked. Its message is the system's own words, fit for the clerk; the file or
 /// server and the engine's own words are its detail, which goes to standard error and never to the screen.
@@ -162,6 +164,10 @@ public:
     /// Outside a transaction: waits, as a refused lock does, until the locks that stopped a write are free. Given up,
     /// it throws LockError.
     void awaitRelease(const HeldLockError& held);
+    /// For a write to a table that lies outside the store, such as a table file, which no transaction guards: keeps
+    /// other stations' locks off the table and off the rows that the write changes for as long as the result lives.
+    /// Throws HeldLockError where another station holds one of them, as a save in a transaction does.
+    [[nodiscard]] std::shared_ptr<void> holdForWrite(const QString& table, const std::set<RowId>& rows);
 
     /// The result as a work table. A column that is a table's field has that field's type, and so has an expression
     /// named after a date, number or logical field, as `ifnull((SELECT day ...), '') AS day` or an unnamed
@@ -257,6 +263,8 @@ private:
     void refuseIfChangedElsewhere(const TableDefinition& table, const Row& row);
     /// Takes, for a new engine, what this station held with the one before it.
     void takeHoldingsAgain() noexcept;
+    /// What this station can take again of its holding of a table, which it cannot take whole.
+    TableHolding heldOnly(const QString& table, const TableHolding& holding);
     /// Tries `attempt` until it succeeds, as the lock policy waits.
     void waitForLock(const std::function<bool()>& attempt);
     enum class Writes { Row, NewRows, AnyRows };

@@ -132,6 +132,35 @@ void Store::awaitRelease(const HeldLockError& held) {
     waitForLock([&] { return !engine().isInTheWay(held.locks()); });
 }
 
+std::shared_ptr<void> Store::holdForWrite(const QString& table, const std::set<RowId>& rows) {
+    const QString name = keyOf(table);
+    const auto own = state_->holdings->tables.find(name);
+    const TableHolding* held = own == state_->holdings->tables.end() ? nullptr : &own->second;
+    // What this station holds locked it writes without asking; its record locks share the table's lock already.
+    if (held && held->whole)
+        return {};
+    const sql::LockRequest whole{wholeOf(name), LockHold::Shared};
+    std::vector<sql::LockRequest> locks;
+    if (!held || held->rows.empty())
+        locks.push_back(whole);
+    for (const RowId row : rows)
+        if (!held || !held->rows.contains(row))
+            locks.push_back({{name, row}, LockHold::Shared});
+    if (locks.empty())
+        return {};
+    if (!engine().tryHold(locks)) {
+        // The wait speaks of what is in the way: the other station's lock of the table, or of a record.
+        std::erase(locks, whole);
+        if (locks.empty() || engine().isInTheWay({&whole, 1}))
+            locks = {whole};
+        throw HeldLockError(state_->lockPolicy.givenUp().message(), locks);
+    }
+    return {nullptr, [holdings = std::weak_ptr(state_->holdings), locks](void*) {
+                if (const std::shared_ptr<Holdings> still = holdings.lock(); still && still->engine)
+                    still->engine->letGo(locks);
+            }};
+}
+
 void Store::guardWrite(const TableDefinition& table, Writes writes, RowId row) {
     const QString name = keyOf(table.name);
     // What this station holds locked it writes without asking.
@@ -153,15 +182,51 @@ void Store::takeHoldingsAgain() noexcept {
     state_->holdings->engine = state_->engine.get();
     if (!state_->engine)
         return;
-    for (const auto& [name, holding] : state_->holdings->tables) {
-        const std::vector<sql::LockRequest> locks = locksOf(name, holding);
+    try {
+        // Mostly all of them are free still, and are taken in one step.
+        std::vector<sql::LockRequest> all;
+        for (const auto& [name, holding] : state_->holdings->tables)
+            std::ranges::copy(locksOf(name, holding), std::back_inserter(all));
+        if (engine().tryHold(all))
+            return;
+    } catch (const StoreError& error) {
+        qWarning("%s", error.what());
+        return;
+    }
+    for (auto& [name, holding] : state_->holdings->tables) {
         try {
-            if (!engine().tryHold(locks))
-                qWarning("the locks of %s could not be taken again", qUtf8Printable(name));
+            if (!engine().tryHold(locksOf(name, holding)))
+                holding = heldOnly(name, holding);
         } catch (const StoreError& error) {
             qWarning("%s", error.what());
         }
     }
+}
+
+TableHolding Store::heldOnly(const QString& table, const TableHolding& holding) {
+    // Another station took some of them meanwhile. This one keeps what it can take still, and no longer counts the
+    // rest as its own: its next lock or save of them waits for the other station as any other does.
+    const auto taken = [&](const TableHolding& part) { return engine().tryHold(locksOf(table, part)); };
+    TableHolding kept{.opens = holding.opens};
+    if (holding.whole && taken({.whole = true}))
+        kept.whole = true;
+    if (holding.alone && taken({.alone = true}))
+        kept.alone = true;
+    // A table's open marks are those of its live views, which stay open: where the other station has the table
+    // alone they are not taken, and their closing lets go of nothing.
+    if (holding.opens > 0 && !taken({.opens = 1}))
+        qWarning("the table %s is opened alone by another station", qUtf8Printable(table));
+    const sql::LockRequest shared{wholeOf(table), LockHold::Shared};
+    if (holding.rows.empty() || !engine().tryHold({&shared, 1}))
+        return kept;
+    for (const RowId row : holding.rows) {
+        const sql::LockRequest record{{table, row}, LockHold::Exclusive};
+        if (engine().tryHold({&record, 1}))
+            kept.rows.insert(row);
+    }
+    if (kept.rows.empty())
+        engine().letGo({&shared, 1});
+    return kept;
 }
 
 } // namespace nv

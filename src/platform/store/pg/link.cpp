@@ -16,7 +16,9 @@
 #include <poll.h>
 #endif
 
+#include <QScopeGuard>
 #include <algorithm>
+
 #include <atomic>
 
 namespace nv::pg {
@@ -28,6 +30,9 @@ using std::chrono::seconds;
 /// The longest that the making of a connection may take: a server that takes longer to let a station in is as good
 /// as unreachable.
 constexpr milliseconds connectLimit = seconds(10);
+/// The server's answers wait in its socket until they are read; far too many would fill it, and the server would stop
+/// reading what is sent.
+constexpr std::size_t mostAwaited = 200;
 // The operating system's own watch over the link, which holds where nothing in the program is waiting, and which
 // finds a dead link before the server would: an idle link is probed after 10 s, twice more 5 s apart, and dropped
 // when none is answered; data sent and not acknowledged for 20 s drops it too. An office network answers a probe
@@ -265,7 +270,13 @@ std::vector<Result> Link::runTogether(const std::vector<Query>& reads) {
 }
 
 std::size_t Link::statementsAwaited() const {
-    return static_cast<std::size_t>(std::ranges::count(awaited_, Awaited::Kind::Statement, &Awaited::kind));
+    return static_cast<std::size_t>(std::ranges::count_if(
+        awaited_, [](const Awaited& each) { return each.kind == Awaited::Kind::Statement && !each.isPosted; }));
+}
+
+bool Link::awaitsOnlyPosted() const {
+    // Anything sent after what was posted comes last: most often the answer is known from that one.
+    return !awaited_.empty() && awaited_.back().isPosted && std::ranges::all_of(awaited_, &Awaited::isPosted);
 }
 
 std::vector<Result> Link::answersSince(std::size_t before) {
@@ -277,10 +288,18 @@ std::vector<Result> Link::answersSince(std::size_t before) {
 }
 
 void Link::send(const QString& sql, const Values& parameters, Refusal refusal) {
-    // The server's answers wait in its socket until they are read; far too many would fill it, and the server would
-    // stop reading what is sent.
-    constexpr std::size_t mostAwaited = 200;
     queue(sql, parameters, std::move(refusal));
+    if (awaited_.size() >= mostAwaited)
+        collect();
+}
+
+void Link::post(const QString& sql, const Values& parameters) {
+    queue(sql, parameters, {}, true);
+    if (PQpipelineSync(handle_.get()) != 1)
+        lose(sql);
+    awaited_.push_back({Awaited::Kind::Synchronisation, sql, {}, false, true});
+    // Sent now, for the server to act on it now.
+    flush(sql);
     if (awaited_.size() >= mostAwaited)
         collect();
 }
@@ -296,11 +315,12 @@ void Link::sendStep(const QString& sql) {
 }
 
 bool Link::awaitsFallible() const {
-    return std::ranges::any_of(
-        awaited_, [](const Awaited& each) { return each.kind == Awaited::Kind::Statement && !each.isStep; });
+    return std::ranges::any_of(awaited_, [](const Awaited& each) {
+        return each.kind == Awaited::Kind::Statement && !each.isStep && !each.isPosted;
+    });
 }
 
-void Link::queue(const QString& sql, const Values& parameters, Refusal refusal) {
+void Link::queue(const QString& sql, const Values& parameters, Refusal refusal, bool posted) {
     pg_conn* connection = handle_.get();
     const auto found = prepared_.find(sql);
     const bool isNew = found == prepared_.end();
@@ -334,18 +354,18 @@ void Link::queue(const QString& sql, const Values& parameters, Refusal refusal) 
             lose(sql);
         // Kept once it is sent: a preparation that fails is taken out again when its answer is read.
         prepared_.emplace(sql, fresh);
-        awaited_.push_back({Awaited::Kind::Preparation, sql, {}});
+        awaited_.push_back({Awaited::Kind::Preparation, sql, {}, false, posted});
     }
     if (const QByteArray setting = settingFor(statement.planning); !setting.isEmpty()) {
         if (PQsendQueryParams(connection, setting.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) != 1)
             lose(sql);
-        awaited_.push_back({Awaited::Kind::Setting, QString::fromLatin1(setting), {}});
+        awaited_.push_back({Awaited::Kind::Setting, QString::fromLatin1(setting), {}, false, posted});
         plansOnce_ = setting.startsWith("SET");
     }
     if (PQsendQueryPrepared(connection, statement.name.constData(), statement.count, values.data(), nullptr, nullptr,
                             0) != 1)
         lose(sql);
-    awaited_.push_back({Awaited::Kind::Statement, sql, std::move(refusal)});
+    awaited_.push_back({Awaited::Kind::Statement, sql, std::move(refusal), false, posted});
 }
 
 std::vector<Result> Link::collect() {
@@ -356,13 +376,32 @@ std::vector<Result> Link::collect() {
     if (awaited.empty())
         return answers;
     const QString& last = awaited.back().sql;
-    if (PQpipelineSync(connection) != 1)
+    // What was posted last is synchronised already.
+    const bool synchronised = awaited.back().kind == Awaited::Kind::Synchronisation;
+    if (!synchronised && PQpipelineSync(connection) != 1)
         lose(last);
-    waited();
+    // The answers to what was posted alone have mostly come by now: they cost a wait only where one is still awaited.
+    if (synchronised)
+        waitUncounted_ = true;
+    else
+        waited();
+    const auto counted = qScopeGuard([this] { waitUncounted_ = false; });
     Result failure(nullptr, PQclear);
     const Awaited* failed = nullptr;
     bool lost = false;
     for (const Awaited& each : awaited) {
+        if (each.kind == Awaited::Kind::Synchronisation) {
+            // The answer to a synchronisation ends those of what was posted before it.
+            Result result = nextResult(each.sql);
+            while (result && PQresultStatus(result.get()) != PGRES_PIPELINE_SYNC)
+                result = nextResult(each.sql);
+            if (!result || isBroken()) {
+                lost = true;
+                failed = failed ? failed : &each;
+                break;
+            }
+            continue;
+        }
         Result result = nextResult(each.sql);
         if (!result) {
             lost = true;
@@ -377,7 +416,11 @@ std::vector<Result> Link::collect() {
         // A preparation that failed, or that an earlier failure skipped, made nothing on the server.
         if (each.kind == Awaited::Kind::Preparation && !done)
             prepared_.erase(each.sql);
-        if (!done && status != PGRES_PIPELINE_ABORTED && !failed) {
+        if (each.isPosted) {
+            if (!done && status != PGRES_PIPELINE_ABORTED)
+                qWarning("%s: %s", qUtf8Printable(subject_),
+                         qUtf8Printable(serverMessage(PQresultErrorMessage(result.get()))));
+        } else if (!done && status != PGRES_PIPELINE_ABORTED && !failed) {
             failed = &each;
             failure = std::move(result);
         } else if (each.kind == Awaited::Kind::Statement) {
@@ -389,7 +432,7 @@ std::vector<Result> Link::collect() {
         }
     }
     // The answer to the synchronisation ends them all.
-    while (!lost && !isBroken()) {
+    while (!synchronised && !lost && !isBroken()) {
         Result result = nextResult(last);
         if (!result || PQresultStatus(result.get()) == PGRES_PIPELINE_SYNC)
             break;
@@ -433,7 +476,12 @@ void Link::flush(const QString& sql) {
 Result Link::nextResult(const QString& sql) {
     pg_conn* connection = handle_.get();
     flush(sql);
+    // What has come already is read without a wait.
+    if (waitUncounted_ && PQconsumeInput(connection) != 1)
+        waitUncounted_ = false;
     while (PQisBusy(connection)) {
+        if (std::exchange(waitUncounted_, false))
+            waited();
         await(false, sql);
         // A failure of the connection is the library's to report, in the result below.
         if (PQconsumeInput(connection) != 1)
@@ -595,6 +643,9 @@ qulonglong Link::roundTrips() {
 }
 
 bool Link::isInTransaction() const {
+    // Only what was posted is under way, which is posted outside a transaction.
+    if (awaitsOnlyPosted())
+        return false;
     const PGTransactionStatusType status = PQtransactionStatus(handle_.get());
     return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
 }

@@ -51,6 +51,10 @@ public:
     void send(const QString& sql, const Values& parameters, Refusal refusal = {});
     /// Sends a step of the transaction, such as a savepoint, as send() does.
     void sendStep(const QString& sql);
+    /// Outside a transaction: has the server run the statement now, but reads its answer only with the next
+    /// statement that is waited for. What it does is done at once for every other station, and costs this one no
+    /// wait. Its failure fails nothing else: it is only warned of.
+    void post(const QString& sql, const Values& parameters);
     /// Whether something sent whose answer has not been read may fail on its own: a write or a check. A step of the
     /// transaction fails only after such a failure.
     bool awaitsFallible() const;
@@ -139,13 +143,16 @@ private:
 
     /// Something sent whose answer has not been read: a preparation, a setting or a statement.
     struct Awaited {
-        enum class Kind { Preparation, Setting, Statement } kind;
+        enum class Kind { Preparation, Setting, Statement, Synchronisation } kind;
         QString sql;
         Refusal refusal;
-        bool isStep = false; ///< A step of the transaction, sent by sendStep().
+        bool isStep = false;   ///< A step of the transaction, sent by sendStep().
+        bool isPosted = false; ///< Sent by post(), whose failure is only warned of.
     };
     /// Sends the statement, with its preparation and setting where it needs them, in the pipeline.
-    void queue(const QString& sql, const Values& parameters, Refusal refusal);
+    void queue(const QString& sql, const Values& parameters, Refusal refusal, bool posted = false);
+    /// Whether all that awaits an answer was posted, and nothing was sent after it.
+    bool awaitsOnlyPosted() const;
     /// Sends what makes the server answer all that was sent, and reads the answers: those of the statements, in
     /// order, or the first failure.
     std::vector<Result> collect();
@@ -170,6 +177,8 @@ private:
     /// Whether the server now plans once for every value; unknown at first, and after a rollback or a failure,
     /// which take back a setting made since the transaction or savepoint began.
     std::optional<bool> plansOnce_;
+    /// The wait for the answers being read is not counted yet: it is counted once it proves to be one.
+    bool waitUncounted_ = false;
 };
 
 /// Appends the value as a field of a row of COPY's text format, in which a backslash, tab or line end is escaped.

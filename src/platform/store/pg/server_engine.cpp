@@ -172,6 +172,7 @@ auto ServerEngine::retried(const QString& sql, Work work) {
     if (link_.isBroken() && transactionDepth == 0) {
         link_.reconnect();
         startSession();
+        heldAgain();
     }
     for (;;) {
         try {
@@ -254,9 +255,12 @@ void ServerEngine::letGo(std::span<const sql::LockRequest> locks) noexcept {
     try {
         Values keys;
         const QString sql = "SELECT " + lockCalls("pg_advisory_unlock", locks, ", ", keys);
-        // Another station may be waiting for them: they go at once, unless a transaction is under way.
+        // Another station may be waiting for them: they go at once, unless a transaction is under way, and their
+        // answer is read with the next statement.
         if (maySend())
             link_.send(sql, keys);
+        else if (!link_.isInTransaction() && !link_.isBroken())
+            link_.post(sql, keys);
         else if (!link_.isBroken())
             link_.run(sql, keys);
     } catch (const StoreError& error) {
@@ -387,6 +391,14 @@ void ServerEngine::reconnectForSave() {
         // Nothing of the save has reached the server.
         throw StoreError("與資料庫伺服器的連線中斷,資料未存入", error.detail());
     }
+    heldAgain();
+}
+
+void ServerEngine::heldAgain() {
+    // The marks that were to go with the next statement are among those taken again.
+    holdsWithNext_.clear();
+    if (reconnected)
+        reconnected();
 }
 
 void ServerEngine::insertingInto(const TableDefinition& table, std::size_t rows) {

@@ -105,6 +105,8 @@ private:
     void lockWasRefused();
     /// Connects again at the start of a save; a failure fails the save as a cut link does.
     void reconnectForSave();
+    /// Has the station's locks, which the server dropped with the lost connection, taken again on the new one.
+    void heldAgain();
     /// The number of the advisory lock, of this catalogue's: the table's in the upper half, the part in the lower.
     qint64 numberOf(const TableLock& lock) const;
     /// The calls of `function`, or of its shared form, for the locks, joined by `joint`; their numbers go to `keys`.
