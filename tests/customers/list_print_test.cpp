@@ -81,14 +81,14 @@ TEST_F(ListPrint, TheListReadsOnlyTheFieldsItUsesAndPrintsTheTicksFieldAsStored)
     EXPECT_THAT(fieldsNamedBy(office.station(), "rpctm", "ex_pctm", all),
                 UnorderedElementsAre("ctmno", "sex", "idno", "areano"));
 
-    const Cursor listed = listedCustomers(
+    const auto listed = listedCustomers(
         office.store(), {.lastCode = "C2", .bornUntil = Date(2025, 6, 16), .createdUntil = Date(2025, 12, 31)},
         {"idno"});
     QStringList read;
-    for (const Field& field : listed.columns())
+    for (const Field& field : listed->columns())
         read << field.name;
     EXPECT_THAT(read, UnorderedElementsAre("ctmno", "ctmname", "motel2", "sex", "birthdate", "idno", "telmsg"));
-    EXPECT_EQ(listed.count(), 2);
+    EXPECT_EQ(listed->count(), 2);
 
     auto form = clerk.open("pctm");
     offered(form);

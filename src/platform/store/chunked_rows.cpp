@@ -141,10 +141,11 @@ void ChunkedRows::leaveOut(const std::vector<RowId>& ids) {
         chunk = {};
 }
 
-Cursor ChunkedRows::whole() const {
+Cursor ChunkedRows::whole(int most) const {
+    const int taken = std::min(most, count());
     std::vector<Row> rows;
-    rows.reserve(chunks_->ids.size());
-    for (int index = 0; index < count(); ++index)
+    rows.reserve(static_cast<std::size_t>(taken));
+    for (int index = 0; index < taken; ++index)
         rows.push_back(at(index));
     Cursor cursor(chunks_->columns, std::move(rows));
     cursor.goTop();
