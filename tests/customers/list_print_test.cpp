@@ -4,6 +4,11 @@
 #include "support/clerk.h"
 
 #include <QFile>
+#include <QRegularExpression>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <gmock/gmock.h>
 
@@ -94,6 +99,54 @@ TEST_F(ListPrint, TheListReadsOnlyTheFieldsItUsesAndPrintsTheTicksFieldAsStored)
     offered(form);
     clerk.window("ctmcho").clickCell(1, "sex").press("okbtn");
     EXPECT_THAT(office.printout().lines(), testing::IsSupersetOf({"C1 2 12345675", "C4 0"}));
+}
+
+/// A list of customers holds their row ids and a few chunks of their rows, whatever their number, while the clerk
+/// scrolls the tick list, unticks them all and ticks three far apart; those three are printed, as stored.
+TEST_F(ListPrint, ALongListHoldsLittleMoreThanItsRowIdsAndPrintsWhatStaysTicked) {
+#ifndef __GLIBC__
+    GTEST_SKIP() << "the heap in use is counted through the GNU C library";
+#else
+    constexpr int many = 30'000;
+    office.store().execute(QString("INSERT INTO ctm (ctmno, ctmname, sex) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                                   "SELECT i + 1 FROM n WHERE i < %1) SELECT 'D' || CAST(100000 + i AS TEXT), "
+                                   "'客戶' || CAST(i AS TEXT), i % 3 FROM n")
+                               .arg(many));
+    office.write("rpt/rpctm.layout", "use list\ncolumn \"代號\" ctmno 22mm\ncolumn \"性別\" sex 10mm\n");
+    auto form = clerk.open("pctm");
+    const auto inUse = [] {
+        const struct mallinfo2 heap = mallinfo2();
+        return static_cast<double>(heap.uordblks + heap.hblkhd);
+    };
+    const double before = inUse();
+    form.press("prvbtn");
+    auto ticks = clerk.window("ctmcho");
+    ASSERT_EQ(ticks.rowCount(), many + 3);
+    // The rows from the fourth on are D100001, D100002 and so on.
+    ticks.press("togglebtn").clickCell(1, "sex").clickCell(many / 2, "sex").clickCell(many + 2, "sex");
+    EXPECT_EQ(ticks.cell(many / 2, "sex"), "1");
+    EXPECT_EQ(ticks.cell(many / 2 + 1, "sex"), "0");
+    EXPECT_LT(inUse() - before, 3.0 * 1024 * 1024);
+    ticks.press("okbtn");
+    const QStringList printed = office.printout().lines().filter(QRegularExpression("^[CD]\\d"));
+    EXPECT_THAT(printed, ElementsAre("C2 0", "D114998 1", "D130000 0"));
+#endif
+}
+
+/// Rows that the clerk corrects, removes or copies in the tick list are printed as the list holds them, each with the
+/// customer's stored `sex`.
+TEST_F(ListPrint, TheTickListPrintsItsRowsAsTheClerkCorrectedThem) {
+    office.store().execute("UPDATE ctm SET sex = 2 WHERE ctmno = 'C4'");
+    office.write("rpt/rpctm.layout", "use list\ncolumn \"代號\" ctmno 22mm\ncolumn \"名稱\" ctmname 30mm\n"
+                                     "column \"性別\" sex 10mm\n");
+    auto form = clerk.open("pctm");
+    offered(form);
+    auto ticks = clerk.window("ctmcho").typeCell(1, "ctmname", "李華").clickCell(0, "ctmno").press("scmdbtn2");
+    ticks.clickCell(1, "ctmno").press("scmdbtn3");
+    EXPECT_THAT(ticks.column("sex"), ElementsAre("1", "1", "1"));
+    ticks.press("okbtn");
+    const QStringList printed = office.printout().lines().filter(QRegularExpression("^C\\d"));
+    EXPECT_THAT(printed, ElementsAre("C2 李華 0", "C4 陳三 2", "C4 陳三 2"));
 }
 
 TEST_F(ListPrint, TheSmsFileHoldsBig5LinesOfAHundredBytesNamedByTheEndDateOrToday) {
