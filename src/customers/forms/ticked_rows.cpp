@@ -135,8 +135,10 @@ Report TickedRows::kept(const std::function<Value(const Row&)>& storedTick) {
         const auto own = entry < 0 ? ownedListed_.end() : ownedListed_.find(static_cast<int>(entry));
         if (entry < 0 || (own != ownedListed_.end() && !isPlain(own_[own->second])))
             plain = false;
+        else if (own != ownedListed_.end())
+            keeps[static_cast<std::size_t>(entry)] = isTicked(own_[own->second].row);
         else
-            keeps[static_cast<std::size_t>(entry)] = isTicked(std::as_const(*this).at(index));
+            keeps[static_cast<std::size_t>(entry)] = !untickedListed_[static_cast<std::size_t>(entry)];
     }
     Report report;
     if (plain) {
