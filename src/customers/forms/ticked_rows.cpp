@@ -116,6 +116,53 @@ void TickedRows::setAll(QAnyStringView field, const Value& value) {
     shown_.clear();
 }
 
+void TickedRows::removeIf(const std::function<bool(const Row&)>& condition) {
+    // Every row is judged before any goes, as in a work table.
+    std::vector<int> going;
+    for (int place = 0; place < count(); ++place)
+        if (condition(std::as_const(*this).at(place)))
+            going.push_back(place);
+    for (auto place = going.rbegin(); place != going.rend(); ++place)
+        remove(*place);
+}
+
+void TickedRows::sortBy(const QStringList& fields) {
+    std::vector<int> indexes;
+    for (const QString& field : fields)
+        indexes.push_back(columns_->requiredIndex(field));
+    for (int place = 0; place < count(); ++place)
+        at(place);
+    const auto rowOf = [this](qint64 entry) -> const Row& {
+        return entry < 0 ? own_[static_cast<std::size_t>(-1 - entry)].row
+                         : own_[ownedListed_.at(static_cast<int>(entry))].row;
+    };
+    std::ranges::stable_sort(entries(), [&](qint64 left, qint64 right) {
+        for (const int index : indexes)
+            if (const auto order = rowOf(left).at(index) <=> rowOf(right).at(index); order != 0)
+                return order < 0;
+        return false;
+    });
+    position_ = 0;
+}
+
+Decimal TickedRows::sum(QAnyStringView field) const {
+    const int index = columns_->requiredIndex(field);
+    Decimal total;
+    for (int place = 0; place < count(); ++place)
+        total += at(place).at(index).number();
+    return total;
+}
+
+void TickedRows::renumber(QAnyStringView field) {
+    const int index = columns_->requiredIndex(field);
+    for (int place = 0; place < count(); ++place)
+        at(place).setAt(index, place + 1);
+}
+
+void TickedRows::addColumn(const QString& definition) {
+    throw Error("清單的資料逐段讀自資料庫,無法加上欄位:" + definition);
+}
+
 bool TickedRows::isTicked(const Row& row) const {
     return !row.at(tickIndex_).isEmpty();
 }

@@ -11,9 +11,8 @@ namespace nv {
 
 /// A work table over rows that a ChunkedRows reads, every one of them ticked at first, in which the tick of a row
 /// shows in `tickField`. It keeps a bit for each listed row, and whole rows only for those that the clerk has gone
-/// to, added or copied; the rest are read again as they are shown. Besides the moves, it takes count(), at(),
-/// current(), append(), insert(), remove(), locate() and setAll(), which is all that a grid and site programs ask of
-/// it.
+/// to, added or copied; the rest are read again as they are shown. It takes every change of a work table but a new
+/// column; sorting or numbering its rows holds them all whole.
 class TickedRows : public Cursor {
 public:
     TickedRows(std::shared_ptr<ChunkedRows> listed, QString tickField);
@@ -26,6 +25,12 @@ public:
     void remove(int position) override;
     bool locate(QAnyStringView field, const Value& value) override;
     void setAll(QAnyStringView field, const Value& value) override;
+    void removeIf(const std::function<bool(const Row&)>& condition) override;
+    void sortBy(const QStringList& fields) override;
+    Decimal sum(QAnyStringView field) const override;
+    void renumber(QAnyStringView field) override;
+    /// Throws Error: the rows are read as they were listed.
+    void addColumn(const QString& definition) override;
 
     /// The rows that stay ticked, in the list's order, each with its stored `tickField`: the listed rows less those
     /// unticked or removed, still read from the store as they are printed; or, where the clerk changed, added or

@@ -35,7 +35,7 @@ public:
 
     const Columns& columns() const override { return *columns_; }
     /// Gives every row one more field, empty: `addColumn("itemname C(40)")`.
-    void addColumn(const QString& definition);
+    virtual void addColumn(const QString& definition);
 
     int count() const override { return static_cast<int>(rows_.size()); }
     const Row& at(int index) const override { return rows_.at(index); }
@@ -66,15 +66,15 @@ public:
     Row& insert(int position);
     /// When the current row is removed, the one after it becomes current.
     virtual void remove(int position);
-    void removeIf(const std::function<bool(const Row&)>& condition);
+    virtual void removeIf(const std::function<bool(const Row&)>& condition);
     void clear();
 
     /// Ascending; rows that tie keep their order. The first row becomes current.
-    void sortBy(const QStringList& fields);
-    Decimal sum(QAnyStringView field) const;
+    virtual void sortBy(const QStringList& fields);
+    virtual Decimal sum(QAnyStringView field) const;
     virtual void setAll(QAnyStringView field, const Value& value);
     /// Numbers the rows 1, 2, 3 in their present order.
-    void renumber(QAnyStringView field);
+    virtual void renumber(QAnyStringView field);
 
 protected:
     /// Puts the row at that place and makes it current.
