@@ -22,6 +22,7 @@ struct ChunkedRows::Chunks {
     /// A report compares a row with the one before it, and reads a group's totals ahead of its rows.
     std::array<Chunk, 3> kept;
     std::uint64_t uses = 0;
+    Chunk* last = nullptr; ///< The one asked for last.
 
     Chunks(Store& store, const Query& query) : store(store) {
         const QString name = store.catalogue().table(query.table).name;
@@ -58,18 +59,24 @@ struct ChunkedRows::Chunks {
     }
 
     const Chunk& chunk(int number) {
+        // A report asks for the fields of one row after another.
+        if (last && last->number == number)
+            return *last;
+        last = &chunkOf(number);
+        last->used = ++uses;
+        return *last;
+    }
+
+    Chunk& chunkOf(int number) {
         Chunk* oldest = &kept.front();
         for (Chunk& chunk : kept) {
-            if (chunk.number == number) {
-                chunk.used = ++uses;
+            if (chunk.number == number)
                 return chunk;
-            }
             if (chunk.used < oldest->used)
                 oldest = &chunk;
         }
         oldest->rows = read(number);
         oldest->number = number;
-        oldest->used = ++uses;
         return *oldest;
     }
 
@@ -139,6 +146,7 @@ void ChunkedRows::leaveOut(const std::vector<RowId>& ids) {
     std::erase_if(chunks_->ids, [&](RowId id) { return std::ranges::binary_search(left, id); });
     for (Chunks::Chunk& chunk : chunks_->kept)
         chunk = {};
+    chunks_->last = nullptr;
 }
 
 Cursor ChunkedRows::whole(int most) const {
