@@ -2,13 +2,10 @@
 #include "customers/rules/customer_lists.h"
 #include "platform/values/big5.h"
 #include "support/clerk.h"
+#include "support/many_rows.h"
 
 #include <QFile>
 #include <QRegularExpression>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include <gmock/gmock.h>
 
@@ -104,21 +101,13 @@ TEST_F(ListPrint, TheListReadsOnlyTheFieldsItUsesAndPrintsTheTicksFieldAsStored)
 /// A list of customers holds their row ids and a few chunks of their rows, whatever their number, while the clerk
 /// scrolls the tick list, unticks them all and ticks three far apart; those three are printed, as stored.
 TEST_F(ListPrint, ALongListHoldsLittleMoreThanItsRowIdsAndPrintsWhatStaysTicked) {
-#ifndef __GLIBC__
-    GTEST_SKIP() << "the heap in use is counted through the GNU C library";
-#else
+    if (!heapIsCounted)
+        GTEST_SKIP() << "the heap in use is counted through the GNU C library";
     constexpr int many = 30'000;
-    office.store().execute(QString("INSERT INTO ctm (ctmno, ctmname, sex) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
-                                   "SELECT i + 1 FROM n WHERE i < %1) SELECT 'D' || CAST(100000 + i AS TEXT), "
-                                   "'客戶' || CAST(i AS TEXT), i % 3 FROM n")
-                               .arg(many));
+    addCustomers(office.store(), many);
     office.write("rpt/rpctm.layout", "use list\ncolumn \"代號\" ctmno 22mm\ncolumn \"性別\" sex 10mm\n");
     auto form = clerk.open("pctm");
-    const auto inUse = [] {
-        const struct mallinfo2 heap = mallinfo2();
-        return static_cast<double>(heap.uordblks + heap.hblkhd);
-    };
-    const double before = inUse();
+    const double before = heapInUse();
     form.press("prvbtn");
     auto ticks = clerk.window("ctmcho");
     ASSERT_EQ(ticks.rowCount(), many + 3);
@@ -126,11 +115,10 @@ TEST_F(ListPrint, ALongListHoldsLittleMoreThanItsRowIdsAndPrintsWhatStaysTicked)
     ticks.press("togglebtn").clickCell(1, "sex").clickCell(many / 2, "sex").clickCell(many + 2, "sex");
     EXPECT_EQ(ticks.cell(many / 2, "sex"), "1");
     EXPECT_EQ(ticks.cell(many / 2 + 1, "sex"), "0");
-    EXPECT_LT(inUse() - before, 3.0 * 1024 * 1024);
+    EXPECT_LT(heapInUse() - before, 3.0 * 1024 * 1024);
     ticks.press("okbtn");
     const QStringList printed = office.printout().lines().filter(QRegularExpression("^[CD]\\d"));
     EXPECT_THAT(printed, ElementsAre("C2 0", "D114998 1", "D130000 0"));
-#endif
 }
 
 /// Rows that the clerk corrects, removes or copies in the tick list are printed as the list holds them, each with the

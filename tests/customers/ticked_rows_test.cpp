@@ -1,5 +1,6 @@
-#include "customers/forms/ticked_rows.h"
+#include "customers/rules/ticked_rows.h"
 #include "support/office.h"
+#include "support/rows.h"
 
 #include <gmock/gmock.h>
 
@@ -7,10 +8,7 @@ namespace nv::test {
 namespace {
 
 QString listed(const RowList& rows, const char* field) {
-    QStringList texts;
-    for (int index = 0; index < rows.count(); ++index)
-        texts << rows.at(index).text(field);
-    return texts.join(',');
+    return columnOf(rows, field).join(',');
 }
 
 /// Worked on as a work table, the ticked rows end as a work table of the same rows worked on alike: each change of

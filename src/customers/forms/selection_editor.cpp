@@ -1,6 +1,6 @@
 #include "customers/forms/selection_editor.h"
 
-#include "customers/forms/ticked_rows.h"
+#include "customers/rules/ticked_rows.h"
 
 namespace nv {
 namespace {

@@ -1,4 +1,4 @@
-#include "customers/forms/ticked_rows.h"
+#include "customers/rules/ticked_rows.h"
 
 #include <numeric>
 
