@@ -13,8 +13,7 @@ constexpr std::size_t shownRows = 256;
 TickedRows::TickedRows(std::shared_ptr<ChunkedRows> listed, QString tickField)
     : Cursor(std::make_shared<const Columns>(listed->columns())), listed_(std::move(listed)),
       tickField_(std::move(tickField)), tickIndex_(columns_->requiredIndex(tickField_)),
-      ticked_(columns_->at(tickIndex_).fitted(Value(1))), unticked_(columns_->at(tickIndex_).fitted(Value(0))),
-      untickedListed_(static_cast<std::size_t>(listed_->count()), false) {
+      listedTick_(columns_->at(tickIndex_).fitted(Value(1))) {
     goTop();
 }
 
@@ -42,8 +41,7 @@ Row TickedRows::shown(int listed) const {
     values.reserve(static_cast<std::size_t>(columns_->count()));
     for (int index = 0; index < columns_->count(); ++index)
         values.push_back(read.at(index));
-    values[static_cast<std::size_t>(tickIndex_)] =
-        untickedListed_[static_cast<std::size_t>(listed)] ? unticked_ : ticked_;
+    values[static_cast<std::size_t>(tickIndex_)] = listedTick_;
     return Row(columns_, std::move(values), read.id());
 }
 
@@ -109,8 +107,7 @@ void TickedRows::setAll(QAnyStringView field, const Value& value) {
             at(place).setAt(index, value);
         return;
     }
-    const bool unticks = columns_->at(index).fitted(value).isEmpty();
-    untickedListed_.assign(untickedListed_.size(), unticks);
+    listedTick_ = columns_->at(index).fitted(value);
     for (Own& own : own_)
         own.row.setAt(index, value);
     shown_.clear();
@@ -175,7 +172,7 @@ bool TickedRows::isPlain(const Own& own) const {
 }
 
 Report TickedRows::kept(const std::function<Value(const Row&)>& storedTick) {
-    std::vector<bool> keeps(untickedListed_.size(), false);
+    std::vector<bool> keeps(static_cast<std::size_t>(listed_->count()), false);
     bool plain = true;
     for (int index = 0; index < count() && plain; ++index) {
         const qint64 entry = entryAt(index);
@@ -185,7 +182,7 @@ Report TickedRows::kept(const std::function<Value(const Row&)>& storedTick) {
         else if (own != ownedListed_.end())
             keeps[static_cast<std::size_t>(entry)] = isTicked(own_[own->second].row);
         else
-            keeps[static_cast<std::size_t>(entry)] = !untickedListed_[static_cast<std::size_t>(entry)];
+            keeps[static_cast<std::size_t>(entry)] = !listedTick_.isEmpty();
     }
     Report report;
     if (plain) {

@@ -1,6 +1,7 @@
 #pragma once
 
-// The rows of a long list in which the clerk ticks those to print, read from the store as the list is shown.
+// The rows of a long list in which the clerk ticks those to print, or gives their copies, read from the store as the
+// list is shown.
 
 #include "core/reporting/report_runner.h"
 
@@ -10,9 +11,10 @@
 namespace nv {
 
 /// A work table over rows that a ChunkedRows reads, every one of them ticked at first, in which the tick of a row
-/// shows in `tickField`. It keeps a bit for each listed row, and whole rows only for those that the clerk has gone
-/// to, added or copied; the rest are read again as they are shown. It takes every change of a work table but a new
-/// column; sorting or numbering its rows holds them all whole.
+/// shows in `tickField` (1 ticked, 0 or empty not; or a number of copies). It holds whole only the rows that the
+/// clerk has gone to, added or copied; the rest are read again as they are shown, all with the same tick, which
+/// setAll() sets. It takes every change of a work table but a new column; sorting or numbering its rows holds them
+/// all whole.
 class TickedRows : public Cursor {
 public:
     TickedRows(std::shared_ptr<ChunkedRows> listed, QString tickField);
@@ -59,8 +61,8 @@ private:
     std::shared_ptr<ChunkedRows> listed_;
     QString tickField_;
     int tickIndex_;
-    Value ticked_, unticked_;
-    std::vector<bool> untickedListed_;
+    /// Of every listed row that is not held whole: a row's own tick makes it one that is.
+    Value listedTick_;
     std::optional<std::vector<qint64>> entries_; ///< None while the places are those of `listed_`.
     std::deque<Own> own_;
     std::unordered_map<int, std::size_t> ownedListed_; ///< The place in `own_` of a listed row that is held whole.
