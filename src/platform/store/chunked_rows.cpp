@@ -3,7 +3,6 @@
 #include "platform/store/sql/text.h"
 
 #include <array>
-#include <unordered_map>
 
 namespace nv {
 
@@ -86,32 +85,38 @@ struct ChunkedRows::Chunks {
         const std::size_t size = std::min<std::size_t>(chunkRows, ids.size() - first);
         // Always as many ids, so that every chunk is read by the same statement; no row has the id 0.
         Values parameters(chunkRows, Value(RowId{0}));
-        std::unordered_map<RowId, std::size_t> places;
+        std::vector<std::pair<RowId, std::size_t>> places;
+        places.reserve(size);
         for (std::size_t offset = 0; offset < size; ++offset) {
             parameters[offset] = Value(ids[first + offset]);
-            places.emplace(ids[first + offset], offset);
+            places.emplace_back(ids[first + offset], offset);
         }
-        Cursor found = store.select(reading, parameters);
+        std::ranges::sort(places);
+        const Cursor found = store.select(reading, parameters);
         columnsOf(found);
-        std::vector<std::optional<Row>> placed(size);
+        std::vector<int> foundAt(size, -1);
+        for (int index = 0; index < found.count(); ++index) {
+            const auto place = std::ranges::lower_bound(places, std::pair(found.at(index).id(), std::size_t{0}));
+            if (place != places.end() && place->first == found.at(index).id())
+                foundAt[place->second] = index;
+        }
         const int own = found.columns().count();
-        for (const Row& row : found) {
-            const auto place = places.find(row.id());
-            if (place == places.end())
+        std::vector<Row> rows;
+        rows.reserve(size);
+        for (std::size_t offset = 0; offset < size; ++offset) {
+            if (foundAt[offset] < 0) {
+                rows.emplace_back(columns, *columns->emptyValues(), ids[first + offset]);
                 continue;
+            }
+            const Row& row = found.at(foundAt[offset]);
             Values values;
             values.reserve(static_cast<std::size_t>(columns->count()));
             for (int index = 0; index < own; ++index)
                 values.push_back(row.at(index));
             for (int index = own; index < columns->count(); ++index)
                 values.push_back(columns->at(index).emptyValue());
-            placed[place->second].emplace(columns, std::move(values), row.id());
+            rows.emplace_back(columns, std::move(values), row.id());
         }
-        std::vector<Row> rows;
-        rows.reserve(size);
-        for (std::size_t offset = 0; offset < size; ++offset)
-            rows.push_back(placed[offset] ? std::move(*placed[offset])
-                                          : Row(columns, *columns->emptyValues(), ids[first + offset]));
         return rows;
     }
 };
