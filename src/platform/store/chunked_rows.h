@@ -42,7 +42,7 @@ public:
     Cursor whole(int most = std::numeric_limits<int>::max()) const;
 
     /// The rows of one read.
-    static constexpr int chunkRows = 256;
+    static constexpr int chunkRows = 512;
 
 private:
     struct Chunks;

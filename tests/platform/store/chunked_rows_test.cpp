@@ -19,7 +19,7 @@ protected:
 /// about: the same rows as the whole selection, with only the fields asked for; in order, one statement a chunk.
 TEST_F(Chunked, RowsReadInAnyOrderAreThoseOfTheWholeSelection) {
     Transaction transaction(store);
-    for (int number = 0; number < 1200; ++number)
+    for (int number = 0; number < 5 * ChunkedRows::chunkRows; ++number)
         addBill(QString("乙甲丙").at(number % 3) + QString::number(number % 7), QString::number(number), number % 5);
     transaction.commit();
     store.execute("DELETE FROM bill WHERE rid % 11 = 0");
