@@ -28,6 +28,8 @@ QString textOf(const QByteArray& bytes) {
 
 Report sampleOf(const EditedSource& source) {
     Report sample = source.sample.value_or(Report{});
+    if (sample.streamed)
+        sample.rows = std::exchange(sample.streamed, nullptr)->whole(sampleRows);
     int seen = 0;
     sample.rows.removeIf([&seen](const Row&) { return ++seen > sampleRows; });
     return sample;

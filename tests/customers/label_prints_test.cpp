@@ -1,6 +1,7 @@
 #include "customers/rules/labels.h"
 #include "platform/values/big5.h"
 #include "support/clerk.h"
+#include "support/many_rows.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -77,14 +78,14 @@ TEST_F(CustomerLabels, EachCustomerRepeatsByItsCopiesOnLabelsOfTheirTrueSize) {
 // The clerk checks and corrects each label's address in the copies editor, so a full one shows whole.
 /// A customer has some 120 fields and a label shows five: those are read, with any that the caller names.
 TEST_F(CustomerLabels, OnlyTheFieldsThatALabelShowsOrTheCallerNamesAreRead) {
-    const Cursor labelled =
+    const auto labelled =
         labelledCustomers(office.store(), office.settings(), {.lastCode = "C9", .customerClass = "甲"}, {"tel1"});
     QStringList read;
-    for (const Field& field : labelled.columns())
+    for (const Field& field : labelled->columns())
         read << field.name;
     EXPECT_THAT(read,
                 testing::UnorderedElementsAre("ctmno", "ctmname", "attention", "addressc", "areano", "tel1", "prnqty"));
-    EXPECT_EQ(labelled.count(), 2);
+    EXPECT_EQ(labelled->count(), 2);
 }
 
 TEST_F(CustomerLabels, TheCopiesEditorShowsAWholeAddress) {
@@ -138,6 +139,28 @@ TEST_F(CustomerLabels, WithoutPresetCopiesNothingIsPrintedUntilTheClerkGivesSome
     EXPECT_THAT(copies.column("prnqty"), ElementsAre("0", "0"));
     copies.press("okbtn");
     EXPECT_EQ(office.printout().text().count("收"), 0);
+}
+
+/// The copies editor over many customers holds their row ids and a few chunks of their rows, whatever their number;
+/// the labels are those that the clerk gives copies.
+TEST_F(CustomerLabels, ManyCustomersHoldLittleMoreThanTheirRowIdsWhileTheClerkGivesCopies) {
+    if (!heapIsCounted)
+        GTEST_SKIP() << "the heap in use is counted through the GNU C library";
+    constexpr int many = 30'000;
+    addCustomers(office.store(), many, "甲");
+    office.settings().set(setting::labelsPresetOneCopy, "1");
+    auto form = clerk.open("plabelc");
+    const double before = heapInUse();
+    auto copies = copiesOfClass(form, "prvbtn");
+    // C1 and C3 come first, in stored order, and then 客戶1, 客戶2 and so on.
+    ASSERT_EQ(copies.rowCount(), many + 2);
+    copies.typeCell(many / 2, "prnqty", "2").typeCell(many + 1, "prnqty", "1");
+    EXPECT_LT(heapInUse() - before, 3.0 * 1024 * 1024);
+    copies.press("okbtn");
+    const QString labels = office.printout().text();
+    EXPECT_EQ(labels.count("收"), 3);
+    EXPECT_EQ(labels.count("客戶14999"), 2);
+    EXPECT_EQ(labels.count("客戶30000"), 1);
 }
 
 TEST_F(CustomerLabels, TheFileButtonHandsTheLabelsToTheSpreadsheetWithoutAHeading) {

@@ -2,8 +2,10 @@
 #include "customers/rules/customer_lists.h"
 #include "platform/values/big5.h"
 #include "support/clerk.h"
+#include "support/many_rows.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gmock/gmock.h>
 
@@ -81,19 +83,58 @@ TEST_F(ListPrint, TheListReadsOnlyTheFieldsItUsesAndPrintsTheTicksFieldAsStored)
     EXPECT_THAT(fieldsNamedBy(office.station(), "rpctm", "ex_pctm", all),
                 UnorderedElementsAre("ctmno", "sex", "idno", "areano"));
 
-    const Cursor listed = listedCustomers(
+    const auto listed = listedCustomers(
         office.store(), {.lastCode = "C2", .bornUntil = Date(2025, 6, 16), .createdUntil = Date(2025, 12, 31)},
         {"idno"});
     QStringList read;
-    for (const Field& field : listed.columns())
+    for (const Field& field : listed->columns())
         read << field.name;
     EXPECT_THAT(read, UnorderedElementsAre("ctmno", "ctmname", "motel2", "sex", "birthdate", "idno", "telmsg"));
-    EXPECT_EQ(listed.count(), 2);
+    EXPECT_EQ(listed->count(), 2);
 
     auto form = clerk.open("pctm");
     offered(form);
     clerk.window("ctmcho").clickCell(1, "sex").press("okbtn");
     EXPECT_THAT(office.printout().lines(), testing::IsSupersetOf({"C1 2 12345675", "C4 0"}));
+}
+
+/// A list of customers holds their row ids and a few chunks of their rows, whatever their number, while the clerk
+/// scrolls the tick list, unticks them all and ticks three far apart; those three are printed, as stored.
+TEST_F(ListPrint, ALongListHoldsLittleMoreThanItsRowIdsAndPrintsWhatStaysTicked) {
+    if (!heapIsCounted)
+        GTEST_SKIP() << "the heap in use is counted through the GNU C library";
+    constexpr int many = 30'000;
+    addCustomers(office.store(), many);
+    office.write("rpt/rpctm.layout", "use list\ncolumn \"代號\" ctmno 22mm\ncolumn \"性別\" sex 10mm\n");
+    auto form = clerk.open("pctm");
+    const double before = heapInUse();
+    form.press("prvbtn");
+    auto ticks = clerk.window("ctmcho");
+    ASSERT_EQ(ticks.rowCount(), many + 3);
+    // The rows from the fourth on are D100001, D100002 and so on.
+    ticks.press("togglebtn").clickCell(1, "sex").clickCell(many / 2, "sex").clickCell(many + 2, "sex");
+    EXPECT_EQ(ticks.cell(many / 2, "sex"), "1");
+    EXPECT_EQ(ticks.cell(many / 2 + 1, "sex"), "0");
+    EXPECT_LT(heapInUse() - before, 3.0 * 1024 * 1024);
+    ticks.press("okbtn");
+    const QStringList printed = office.printout().lines().filter(QRegularExpression("^[CD]\\d"));
+    EXPECT_THAT(printed, ElementsAre("C2 0", "D114998 1", "D130000 0"));
+}
+
+/// Rows that the clerk corrects, removes or copies in the tick list are printed as the list holds them, each with the
+/// customer's stored `sex`.
+TEST_F(ListPrint, TheTickListPrintsItsRowsAsTheClerkCorrectedThem) {
+    office.store().execute("UPDATE ctm SET sex = 2 WHERE ctmno = 'C4'");
+    office.write("rpt/rpctm.layout", "use list\ncolumn \"代號\" ctmno 22mm\ncolumn \"名稱\" ctmname 30mm\n"
+                                     "column \"性別\" sex 10mm\n");
+    auto form = clerk.open("pctm");
+    offered(form);
+    auto ticks = clerk.window("ctmcho").typeCell(1, "ctmname", "李華").clickCell(0, "ctmno").press("scmdbtn2");
+    ticks.clickCell(1, "ctmno").press("scmdbtn3");
+    EXPECT_THAT(ticks.column("sex"), ElementsAre("1", "1", "1"));
+    ticks.press("okbtn");
+    const QStringList printed = office.printout().lines().filter(QRegularExpression("^C\\d"));
+    EXPECT_THAT(printed, ElementsAre("C2 李華 0", "C4 陳三 2", "C4 陳三 2"));
 }
 
 TEST_F(ListPrint, TheSmsFileHoldsBig5LinesOfAHundredBytesNamedByTheEndDateOrToday) {

@@ -238,7 +238,7 @@ private:
         // A form may first let the clerk tick its rows.
         if (!reports)
             clerk.window(clerk.desk().activeWindow()->name()).press("okbtn");
-        if (!reports || reports->empty() || reports->front().rows.isEmpty())
+        if (!reports || reports->empty() || reports->front().printed().isEmpty())
             throw Refusal("the report is empty");
         const Report& report = reports->front();
         if (printed_.insert(report.layout).second)

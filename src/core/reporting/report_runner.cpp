@@ -61,7 +61,7 @@ void copyExportTemplate(Station& station, const QString& name) {
         os::replaceFile(station.path("prg/" + name + '.' + file.completeSuffix()), os::readFile(file.filePath()));
 }
 
-void offerOtherExports(Station& station, const QString& name, const Cursor& rows) {
+void offerOtherExports(Station& station, const QString& name, const RowList& rows) {
     const QString file = name + ".js";
     if (station.confirms(
             station.text("Y匯出格式檔未製作,檔名:" + file + "  !以原始資料匯出EXCEL",
@@ -77,7 +77,7 @@ void offerOtherExports(Station& station, const QString& name, const Cursor& rows
     }
 }
 
-void runExport(ProgramRun& program, const QString& name, const Cursor& rows) {
+void runExport(ProgramRun& program, const QString& name, const RowList& rows) {
     Station& station = program.station();
     if (!os::isPlainFileName(name))
         throw Error("匯出程式名稱不正確:" + name);
@@ -87,7 +87,7 @@ void runExport(ProgramRun& program, const QString& name, const Cursor& rows) {
         offerOtherExports(station, name, rows);
 }
 
-std::optional<report::Document> layOutWithNotice(ProgramRun& program, const QString& layout, const Cursor& rows) {
+std::optional<report::Document> layOutWithNotice(ProgramRun& program, const QString& layout, const RowList& rows) {
     Station& station = program.station();
     station.msgbox(station.text("C報表資料整理中,請稍後!....", "CReport data compilation, please wait!...."));
     const auto takeNoticeAway = qScopeGuard([&] { station.msgbox("C"); });
@@ -105,9 +105,9 @@ Printer& printerOf(const Station& station) {
 int xReport2(Station& station, const PrintRun& run, const Report& report) {
     if (run.mode != PrintMode::Export) {
         ProgramRun program(station, {.variables = report.variables});
-        return xReport2(program, run, report.layout, report.rows);
+        return xReport2(program, run, report.layout, report.printed());
     }
-    Cursor rows = report.rows;
+    Cursor rows = report.streamed ? report.streamed->whole() : report.rows;
     rows.setAlias(rows.alias().isEmpty() ? "report" : rows.alias());
     rows.goTop();
     ProgramRun program(station, {.variables = report.variables, .cursors = {&rows}});
@@ -117,7 +117,7 @@ int xReport2(Station& station, const PrintRun& run, const Report& report) {
     return 0;
 }
 
-int xReport2(ProgramRun& program, const PrintRun& run, const QString& layout, const Cursor& rows) {
+int xReport2(ProgramRun& program, const PrintRun& run, const QString& layout, const RowList& rows) {
     if (run.mode == PrintMode::Export)
         runExport(program, run.exportProgram.trimmed(), rows);
     if (run.mode != PrintMode::Printer && run.mode != PrintMode::Preview && run.mode != PrintMode::Convert)
@@ -164,10 +164,10 @@ QString siteLayoutPath(Station& station, const QString& name) {
 
 std::optional<report::Document> layOut(Station& station, const Report& report, const std::optional<QString>& text) {
     ProgramRun program(station, {.variables = report.variables});
-    return layOut(program, report.layout, report.rows, text);
+    return layOut(program, report.layout, report.printed(), text);
 }
 
-std::optional<report::Document> layOut(ProgramRun& program, const QString& layout, const Cursor& rows,
+std::optional<report::Document> layOut(ProgramRun& program, const QString& layout, const RowList& rows,
                                        const std::optional<QString>& text) {
     Station& station = program.station();
     const auto find = [&](const QString& name) { return report::findLayout(name, station.path("rpt")); };

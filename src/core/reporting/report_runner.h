@@ -4,9 +4,10 @@
 // The layout language is told in docs/customising.md.
 
 #include "platform/report/document.h"
-#include "platform/store/cursor.h"
+#include "platform/store/chunked_rows.h"
 
 #include <map>
+#include <memory>
 
 namespace nv {
 
@@ -28,6 +29,15 @@ struct Report {
     QString layout; ///< "rpcashfmt" stands for rpt/rpcashfmt.layout, or else for the shipped layout of that name.
     Cursor rows;
     std::map<QString, Value> variables; ///< Layouts and export programs find these whatever their case.
+    /// Rows too many to hold, which the store hands over as the report goes through them: when given, they are
+    /// printed in place of `rows`, and an export program, which may walk and change its rows at will, gets them whole.
+    std::shared_ptr<const ChunkedRows> streamed;
+
+    const RowList& printed() const {
+        if (streamed)
+            return *streamed;
+        return rows;
+    }
 };
 
 /// The report runner. Gives the page count; 0 after an export or when the user cancelled a long run.
@@ -35,7 +45,7 @@ struct Report {
 int xReport2(Station& station, const PrintRun& run, const Report& report);
 
 /// The same within a site program, whose variables and open cursors the layout or export program sees.
-int xReport2(ProgramRun& program, const PrintRun& run, const QString& layout, const Cursor& rows);
+int xReport2(ProgramRun& program, const PrintRun& run, const QString& layout, const RowList& rows);
 
 /// The text of the layout `name`: the site's own, or else the shipped one. Throws Error when there is neither.
 QString layoutText(Station& station, const QString& name);
@@ -51,7 +61,7 @@ QString siteLayoutPath(Station& station, const QString& name);
 /// `text`, when given, takes the place of the layout's file. A fault in the layout throws report::LayoutError.
 std::optional<report::Document> layOut(Station& station, const Report& report,
                                        const std::optional<QString>& text = std::nullopt);
-std::optional<report::Document> layOut(ProgramRun& program, const QString& layout, const Cursor& rows,
+std::optional<report::Document> layOut(ProgramRun& program, const QString& layout, const RowList& rows,
                                        const std::optional<QString>& text = std::nullopt);
 /// Throws Error when the file cannot be written, and leaves an older file of that name as it was.
 void writePdf(Station& station, const report::Document& document, const QString& path);

@@ -1,5 +1,7 @@
 #include "customers/forms/selection_editor.h"
 
+#include "customers/rules/ticked_rows.h"
+
 namespace nv {
 namespace {
 
@@ -37,33 +39,18 @@ SelectionEditor::SelectionEditor(const Opening& opening, const QString& caption,
     footer().line(left, {&okButton([this] { finish(true); }), &cancelButton()});
 }
 
-bool keepTicked(PrintForm& form, Cursor& rows) {
+std::optional<Report> keepTicked(PrintForm& form, std::shared_ptr<ChunkedRows> rows) {
     if (form.sampling())
-        return true;
-    // The field lends its place to the tick while the list is open, and has its own value back after: from what was
-    // read, row for row, or else from the store, where the list lost or gained a row meanwhile.
-    std::vector<Value> own;
-    own.reserve(static_cast<std::size_t>(rows.count()));
-    for (const Row& row : rows)
-        own.push_back(row[printTick]);
-    rows.setAll(printTick, 1);
-    if (!form.run("ctmcho", {.rows = &rows}))
-        return false;
-    const bool same = std::cmp_equal(own.size(), rows.count());
-    std::vector<bool> ticked;
-    ticked.reserve(own.size());
-    for (int index = 0; index < rows.count(); ++index) {
-        Row& row = rows.at(index);
-        ticked.push_back(!row.isBlank(printTick));
-        row.set(printTick, same ? own[static_cast<std::size_t>(index)]
-                                : form.store().lookUp("ctm", "ctmno", row["ctmno"], printTick));
-    }
-    // Asked of each row in turn.
-    std::size_t next = 0;
-    rows.removeIf([&](const Row&) { return !ticked[next++]; });
-    if (!rows.goTop())
+        return Report{.streamed = std::move(rows)};
+    // The field lends its place to the tick while the list is open; the rows printed have their own value.
+    TickedRows ticks(std::move(rows), printTick);
+    if (!form.run("ctmcho", {.rows = &ticks}))
+        return std::nullopt;
+    Report kept =
+        ticks.kept([&form](const Row& row) { return form.store().lookUp("ctm", "ctmno", row["ctmno"], printTick); });
+    if (kept.printed().isEmpty())
         throw Refusal("W無列印資料!");
-    return true;
+    return kept;
 }
 
 void registerTickList(Registry& registry) {

@@ -20,10 +20,10 @@ public:
                     const QString& tickField = {});
 };
 
-/// Shows rows of `ctm`, all ticked in the list `ctmcho`, and keeps those that stay ticked.
-/// False when the clerk cancels; throws Refusal when none is left. While the form takes samples, every row is kept
-/// and nothing is asked.
-bool keepTicked(PrintForm& form, Cursor& rows);
+/// Shows rows of `ctm`, all ticked in the list `ctmcho`, and gives those that stay ticked as the rows of a report,
+/// each with its stored `sex`. Nothing when the clerk cancels; throws Refusal when none is left. While the form takes
+/// samples, every row is kept and nothing is asked.
+std::optional<Report> keepTicked(PrintForm& form, std::shared_ptr<ChunkedRows> rows);
 
 void registerTickList(Registry& registry);
 

@@ -64,13 +64,15 @@ void declareListPrint(PrintForm& form, const ListPrint& list) {
         const QStringList fields = form.sampling() ? QStringList{"*"}
                                                    : fieldsNamedBy(form.station(), layout, "ex_" + form.name(),
                                                                    *form.store().catalogue().table("ctm").columns);
-        Cursor customers = listedCustomers(form.store(), criteria(), fields);
-        if (!keepTicked(form, customers))
+        std::optional<Report> kept = keepTicked(form, listedCustomers(form.store(), criteria(), fields));
+        if (!kept)
             return reports;
-        if (isSmsFile() && !form.sampling())
-            deliverSmsFile(form.station(), customers, nameLength.integer(), criteria().createdUntil);
-        else
-            reports.push_back({layout, std::move(customers)});
+        if (isSmsFile() && !form.sampling()) {
+            deliverSmsFile(form.station(), kept->printed(), nameLength.integer(), criteria().createdUntil);
+        } else {
+            kept->layout = layout;
+            reports.push_back(std::move(*kept));
+        }
         return reports;
     });
 }

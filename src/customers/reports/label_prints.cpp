@@ -54,14 +54,14 @@ void plabelc(PrintForm& form) {
         const QStringList fields = form.sampling() ? QStringList{"*"}
                                                    : fieldsNamedBy(form.station(), layout, "ex_" + form.name(),
                                                                    *form.store().catalogue().table("ctm").columns);
-        Cursor customers = labelledCustomers(form.store(), form.settings(),
-                                             {codes.from().text(), codes.to().text(), address.text(), kind.text(),
-                                              district.text(), postalCode.text(), conditions.rows()},
-                                             fields);
-        if (!copiesConfirmed(form, "plabbroc", customers))
+        const auto customers = labelledCustomers(form.store(), form.settings(),
+                                                 {codes.from().text(), codes.to().text(), address.text(), kind.text(),
+                                                  district.text(), postalCode.text(), conditions.rows()},
+                                                 fields);
+        if (!copiesConfirmed(form, "plabbroc", *customers))
             return reports;
         const QStringList sender{"Etitle", "Title", "Address", "Eaddress1", "Eaddress2", "Mail", "Fax", "Tel"};
-        reports.push_back({layout, labelRows(customers, "prnqty"), senderVariables(form.settings(), sender)});
+        reports.push_back({layout, labelRows(*customers, "prnqty"), senderVariables(form.settings(), sender)});
         return reports;
     });
     // The report-to-file button hands the labels to the spreadsheet, without the line of field names.

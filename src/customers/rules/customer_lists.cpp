@@ -7,7 +7,7 @@
 
 namespace nv {
 
-Cursor listedCustomers(Store& store, const ListCriteria& criteria, const QStringList& fields) {
+std::shared_ptr<ChunkedRows> listedCustomers(Store& store, const ListCriteria& criteria, const QStringList& fields) {
     Where where;
     where.between("ctmno", criteria.firstCode, criteria.lastCode);
     where.contains("addressc", criteria.address).contains("ctmname", criteria.name);
@@ -22,12 +22,24 @@ Cursor listedCustomers(Store& store, const ListCriteria& criteria, const QString
         for (const char* always : {"ctmno", "ctmname", "motel2", "sex", "birthdate"})
             if (!selected.contains(always))
                 selected << always;
-    Cursor customers = selectCustomers(store, selected, where, CustomCondition(store, criteria.conditions), "ctmno");
+    // What SQL cannot test is tested in code, on the first pass, which reads only those fields.
+    const CustomCondition condition(store, criteria.conditions);
+    QStringList tested = condition.fields();
     if (criteria.birthMonth != 0)
-        customers.removeIf([&](const Row& row) { return row.date("birthdate").month() != criteria.birthMonth; });
-    customers.addColumn("telmsg C(100)");
-    customers.goTop();
-    return customers;
+        tested << "birthdate";
+    const int month = criteria.birthMonth;
+    return std::make_shared<ChunkedRows>(
+        store, ChunkedRows::Query{.table = "ctm",
+                                  .fields = selected,
+                                  .addedColumns = {"telmsg C(100)"},
+                                  .where = where.sql(),
+                                  .parameters = where.parameters(),
+                                  .orderBy = store.inBig5Order("ctmno"),
+                                  .tested = tested,
+                                  .keeps = [condition, month](const Row& customer) {
+                                      return (month == 0 || customer.date("birthdate").month() == month) &&
+                                             condition.holds(customer);
+                                  }});
 }
 
 QString writeSmsFile(Station& station, const RowList& rows, int nameBytes, Date day) {

@@ -4,6 +4,7 @@
 
 #include "customers/rules/custom_condition.h"
 #include "customers/rules/customer_record.h"
+#include "platform/store/chunked_rows.h"
 
 #include <array>
 
@@ -24,9 +25,10 @@ struct ListCriteria {
 };
 
 /// Rows of `ctm` by code, with a blank `telmsg`: the `fields` that a report prints (all for "*"), and the code, the
-/// name, the mobile number and `sex`, which the tick list and the SMS file use. A million customers of some 120
-/// fields each do not fit in memory; the few fields of a list do.
-Cursor listedCustomers(Store& store, const ListCriteria& criteria, const QStringList& fields = {"*"});
+/// name, the mobile number and `sex`, which the tick list and the SMS file use. They are read from the store a chunk
+/// at a time as they are printed, so that a list of a million customers holds little more than their row ids.
+std::shared_ptr<ChunkedRows> listedCustomers(Store& store, const ListCriteria& criteria,
+                                             const QStringList& fields = {"*"});
 
 /// Writes the file for an outside SMS tool: for each row, a Big5 line of 100 bytes with the first `nameBytes` of
 /// `ctmname`, a blank and `motel2`. It is named by `day`, or by today when that is empty. Gives its path without

@@ -6,8 +6,8 @@
 
 namespace nv {
 
-Cursor labelledCustomers(Store& store, const Settings& settings, const LabelCriteria& criteria,
-                         const QStringList& fields) {
+std::shared_ptr<TickedRows> labelledCustomers(Store& store, const Settings& settings, const LabelCriteria& criteria,
+                                              const QStringList& fields) {
     Where where;
     where.between("ctmno", criteria.firstCode, criteria.lastCode).containsPattern("addressc", criteria.address);
     where.equals("ckindno", criteria.customerClass).equals("placeno", criteria.district);
@@ -17,10 +17,19 @@ Cursor labelledCustomers(Store& store, const Settings& settings, const LabelCrit
         for (const QString& shown : labelFields)
             if (!selected.contains(shown))
                 selected << shown;
-    Cursor customers = selectCustomers(store, selected, where, CustomCondition(store, criteria.conditions));
-    customers.addColumn("prnqty N(3)");
-    customers.setAll("prnqty", settings.isOn(setting::labelsPresetOneCopy) ? 1 : 0);
-    customers.goTop();
+    const CustomCondition condition(store, criteria.conditions);
+    auto customers = std::make_shared<TickedRows>(
+        std::make_shared<ChunkedRows>(
+            store, ChunkedRows::Query{.table = "ctm",
+                                      .fields = selected,
+                                      .addedColumns = {"prnqty N(3)"},
+                                      .where = where.sql(),
+                                      .parameters = where.parameters(),
+                                      .tested = condition.fields(),
+                                      .keeps = [condition](const Row& customer) { return condition.holds(customer); }}),
+        "prnqty");
+    customers->setAll("prnqty", settings.isOn(setting::labelsPresetOneCopy) ? 1 : 0);
+    customers->goTop();
     return customers;
 }
 

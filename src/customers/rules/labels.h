@@ -3,6 +3,7 @@
 // Who gets mailing labels, and how many.
 
 #include "customers/rules/custom_condition.h"
+#include "customers/rules/ticked_rows.h"
 
 namespace nv {
 
@@ -21,8 +22,9 @@ inline const QStringList labelFields{"ctmno", "ctmname", "attention", "addressc"
 
 /// Rows of `ctm` in stored order, with `prnqty`: 1 each, or 0 where the office presets no copies. They hold the
 /// fields that a label shows, and `fields` too (every field for "*"), such as those that a site's label layout names.
-Cursor labelledCustomers(Store& store, const Settings& settings, const LabelCriteria& criteria,
-                         const QStringList& fields = {"*"});
+/// They are read from the store a chunk at a time, and the clerk's copies kept for the rows that the clerk changes.
+std::shared_ptr<TickedRows> labelledCustomers(Store& store, const Settings& settings, const LabelCriteria& criteria,
+                                              const QStringList& fields = {"*"});
 
 /// The prospects of `plabelp` and `plabelp1`. Every range includes its ends.
 struct ProspectCriteria {

@@ -35,11 +35,11 @@ public:
 
     const Columns& columns() const override { return *columns_; }
     /// Gives every row one more field, empty: `addColumn("itemname C(40)")`.
-    void addColumn(const QString& definition);
+    virtual void addColumn(const QString& definition);
 
     int count() const override { return static_cast<int>(rows_.size()); }
     const Row& at(int index) const override { return rows_.at(index); }
-    Row& at(int index) { return rows_.at(index); }
+    virtual Row& at(int index) { return rows_.at(index); }
     auto begin() { return rows_.begin(); }
     auto end() { return rows_.end(); }
     auto begin() const { return rows_.begin(); }
@@ -50,7 +50,7 @@ public:
     bool eof() const { return position_ >= count(); }
     /// With no current row this is an empty row that belongs nowhere; what is written to it is dropped.
     Row& current();
-    const Row& current() const;
+    virtual const Row& current() const;
     void go(int position);
     /// The moves answer whether they reached a row. Past the last row none is current; before the first, it stays.
     virtual bool goTop();
@@ -65,26 +65,27 @@ public:
     Row& append(const Row& source);
     Row& insert(int position);
     /// When the current row is removed, the one after it becomes current.
-    void remove(int position);
-    void removeIf(const std::function<bool(const Row&)>& condition);
+    virtual void remove(int position);
+    virtual void removeIf(const std::function<bool(const Row&)>& condition);
     void clear();
 
     /// Ascending; rows that tie keep their order. The first row becomes current.
-    void sortBy(const QStringList& fields);
-    Decimal sum(QAnyStringView field) const;
-    void setAll(QAnyStringView field, const Value& value);
+    virtual void sortBy(const QStringList& fields);
+    virtual Decimal sum(QAnyStringView field) const;
+    virtual void setAll(QAnyStringView field, const Value& value);
     /// Numbers the rows 1, 2, 3 in their present order.
-    void renumber(QAnyStringView field);
+    virtual void renumber(QAnyStringView field);
 
 protected:
+    /// Puts the row at that place and makes it current.
+    virtual Row& place(int position, Row row);
+
     std::shared_ptr<const Columns> columns_;
     std::vector<Row> rows_;
     std::vector<Row> removed_; ///< Stored rows that were removed here, for a view to delete.
     int position_ = 0;
 
 private:
-    Row& place(int position, Row row);
-
     QString alias_;
     mutable std::optional<Row> noRow_;
 };

@@ -1,0 +1,168 @@
+#include "platform/store/chunked_rows.h"
+
+#include "platform/store/sql/text.h"
+
+#include <array>
+
+namespace nv {
+
+struct ChunkedRows::Chunks {
+    struct Chunk {
+        int number = -1;
+        std::uint64_t used = 0;
+        std::vector<Row> rows;
+    };
+
+    Store& store;
+    QString reading; ///< Of a chunk: takes `chunkRows` row ids.
+    std::vector<Field> added;
+    std::vector<RowId> ids;
+    std::shared_ptr<const Columns> columns;
+    /// A report compares a row with the one before it, and reads a group's totals ahead of its rows.
+    std::array<Chunk, 3> kept;
+    std::uint64_t uses = 0;
+    Chunk* last = nullptr; ///< The one asked for last.
+
+    Chunks(Store& store, const Query& query) : store(store) {
+        const QString name = store.catalogue().table(query.table).name;
+        const QString table = sql::quoted(name);
+        const QString fields =
+            query.fields.contains("*") ? QString("*") : (QStringList("rid") + query.fields).join(", ");
+        reading = "SELECT " + fields + " FROM " + table + " WHERE rid IN (" + sql::placeholders(chunkRows) + ')';
+        for (const QString& definition : query.addedColumns)
+            added.push_back(Field::parse(definition));
+
+        const QString tested = (QStringList("rid") + query.tested).join(", ");
+        const QString where = query.where.isEmpty() ? QString() : " WHERE " + query.where;
+        store.scan("SELECT " + tested + " FROM " + table + where + sql::ordering(name, query.orderBy), query.parameters,
+                   [&](const Row& row) {
+                       if (!query.keeps || query.keeps(row))
+                           ids.push_back(row.id());
+                       return true;
+                   });
+        ids.shrink_to_fit();
+        if (ids.empty())
+            columnsOf(store.select("SELECT " + fields + " FROM " + table + " LIMIT 0"));
+        else
+            chunk(0);
+    }
+
+    void columnsOf(const Cursor& found) {
+        if (columns)
+            return;
+        std::vector<Field> fields(found.columns().begin(), found.columns().end());
+        for (const Field& field : added)
+            if (!found.columns().has(field.name))
+                fields.push_back(field);
+        columns = std::make_shared<const Columns>(std::move(fields));
+    }
+
+    const Chunk& chunk(int number) {
+        // A report asks for the fields of one row after another.
+        if (last && last->number == number)
+            return *last;
+        last = &chunkOf(number);
+        last->used = ++uses;
+        return *last;
+    }
+
+    Chunk& chunkOf(int number) {
+        Chunk* oldest = &kept.front();
+        for (Chunk& chunk : kept) {
+            if (chunk.number == number)
+                return chunk;
+            if (chunk.used < oldest->used)
+                oldest = &chunk;
+        }
+        oldest->rows = read(number);
+        oldest->number = number;
+        return *oldest;
+    }
+
+    /// The rows of the chunk in the list's order; a row that is gone as an empty row with its id.
+    std::vector<Row> read(int number) {
+        const std::size_t first = static_cast<std::size_t>(number) * chunkRows;
+        const std::size_t size = std::min<std::size_t>(chunkRows, ids.size() - first);
+        // Always as many ids, so that every chunk is read by the same statement; no row has the id 0.
+        Values parameters(chunkRows, Value(RowId{0}));
+        std::vector<std::pair<RowId, std::size_t>> places;
+        places.reserve(size);
+        for (std::size_t offset = 0; offset < size; ++offset) {
+            parameters[offset] = Value(ids[first + offset]);
+            places.emplace_back(ids[first + offset], offset);
+        }
+        std::ranges::sort(places);
+        const Cursor found = store.select(reading, parameters);
+        columnsOf(found);
+        std::vector<int> foundAt(size, -1);
+        for (int index = 0; index < found.count(); ++index) {
+            const auto place = std::ranges::lower_bound(places, std::pair(found.at(index).id(), std::size_t{0}));
+            if (place != places.end() && place->first == found.at(index).id())
+                foundAt[place->second] = index;
+        }
+        const int own = found.columns().count();
+        std::vector<Row> rows;
+        rows.reserve(size);
+        for (std::size_t offset = 0; offset < size; ++offset) {
+            if (foundAt[offset] < 0) {
+                rows.emplace_back(columns, *columns->emptyValues(), ids[first + offset]);
+                continue;
+            }
+            const Row& row = found.at(foundAt[offset]);
+            Values values;
+            values.reserve(static_cast<std::size_t>(columns->count()));
+            for (int index = 0; index < own; ++index)
+                values.push_back(row.at(index));
+            for (int index = own; index < columns->count(); ++index)
+                values.push_back(columns->at(index).emptyValue());
+            rows.emplace_back(columns, std::move(values), row.id());
+        }
+        return rows;
+    }
+};
+
+ChunkedRows::ChunkedRows(Store& store, Query query) : chunks_(new Chunks(store, query)) {}
+
+ChunkedRows::~ChunkedRows() = default;
+
+const Columns& ChunkedRows::columns() const {
+    return *chunks_->columns;
+}
+
+int ChunkedRows::count() const {
+    return static_cast<int>(chunks_->ids.size());
+}
+
+const Row& ChunkedRows::at(int index) const {
+    if (index < 0 || index >= count())
+        throw std::out_of_range("ChunkedRows::at");
+    return chunks_->chunk(index / chunkRows).rows[static_cast<std::size_t>(index % chunkRows)];
+}
+
+RowId ChunkedRows::idAt(int index) const {
+    return chunks_->ids.at(static_cast<std::size_t>(index));
+}
+
+void ChunkedRows::leaveOut(const std::vector<RowId>& ids) {
+    if (ids.empty())
+        return;
+    std::vector<RowId> left = ids;
+    std::ranges::sort(left);
+    std::erase_if(chunks_->ids, [&](RowId id) { return std::ranges::binary_search(left, id); });
+    for (Chunks::Chunk& chunk : chunks_->kept)
+        chunk = {};
+    chunks_->last = nullptr;
+}
+
+Cursor ChunkedRows::whole(int most) const {
+    const int taken = std::min(most, count());
+    std::vector<Row> rows;
+    rows.reserve(static_cast<std::size_t>(taken));
+    for (int index = 0; index < taken; ++index)
+        rows.push_back(at(index));
+    Cursor cursor(chunks_->columns, std::move(rows));
+    cursor.goTop();
+    return cursor;
+}
+
+} // namespace nv

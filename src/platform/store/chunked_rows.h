@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/store/store.h"
+
+#include <functional>
+#include <limits>
+
+namespace nv {
+
+/// The rows of a long selection, for a report or a tick list that goes through them nearly in order: a first pass
+/// reads, in the order, only the ids of the rows that pass (and the fields that a test worked out in code needs),
+/// and each row asked for is then read with those around it, by row id, in one statement for a chunk of rows. It
+/// holds 8 bytes for each row listed and a few chunks of rows, whatever the size of the table.
+///
+/// The list is drawn up once, and the count and the places stay as they were. A chunk is read when it is asked for
+/// (the first with the ids), and again when it has been let go: a row that another station has deleted by then keeps
+/// its place, with its id and every field empty, and one that it has changed is read as it then stands.
+class ChunkedRows : public RowList {
+public:
+    struct Query {
+        QString table;
+        QStringList fields;       ///< Read for each row; "*" reads them all.
+        QStringList addedColumns; ///< Definitions of fields that each row has besides, empty: "telmsg C(100)".
+        QString where;            ///< SQL over the table's fields; empty lists every row.
+        Values parameters;        ///< Of `where`.
+        QString orderBy;          ///< SQL terms separated by commas; stored order breaks ties.
+        QStringList tested;       ///< The fields that `keeps` reads, read in the first pass.
+        std::function<bool(const Row&)> keeps; ///< Worked out in code for each row that `where` lets through.
+    };
+
+    ChunkedRows(Store& store, Query query);
+    ~ChunkedRows() override;
+
+    const Columns& columns() const override;
+    int count() const override;
+    /// The reference holds until rows of two other chunks have been asked for.
+    const Row& at(int index) const override;
+    RowId idAt(int index) const;
+    /// Takes the rows with those ids out of the list.
+    void leaveOut(const std::vector<RowId>& ids);
+    /// The rows whole, in memory, for those that must have them so, such as a site's export program; at most `most`.
+    Cursor whole(int most = std::numeric_limits<int>::max()) const;
+
+    /// The rows of one read.
+    static constexpr int chunkRows = 512;
+
+private:
+    struct Chunks;
+    std::unique_ptr<Chunks> chunks_;
+};
+
+} // namespace nv

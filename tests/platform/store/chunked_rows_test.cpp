@@ -1,0 +1,102 @@
+#include "platform/store/chunked_rows.h"
+#include "platform/store/pg/link.h"
+#include "platform/store/shop.h"
+
+namespace nv::test {
+namespace {
+
+class Chunked : public Shop {
+protected:
+    QStringList idsOf(const RowList& rows, const std::vector<int>& places) {
+        QStringList ids;
+        for (const int place : places)
+            ids << QString::number(rows.at(place).id()) + ':' + rows.at(place).text("name");
+        return ids;
+    }
+};
+
+/// A list of several chunks, sorted by repeated keys and tested partly in code, read in order, backwards and jumping
+/// about: the same rows as the whole selection, with only the fields asked for; in order, one statement a chunk.
+TEST_F(Chunked, RowsReadInAnyOrderAreThoseOfTheWholeSelection) {
+    Transaction transaction(store);
+    for (int number = 0; number < 5 * ChunkedRows::chunkRows; ++number)
+        addBill(QString("乙甲丙").at(number % 3) + QString::number(number % 7), QString::number(number), number % 5);
+    transaction.commit();
+    store.execute("DELETE FROM bill WHERE rid % 11 = 0");
+    const QString order = store.inBig5Order("no") + ", amount DESC";
+
+    QStringList whole;
+    for (const Row& row :
+         store.select("SELECT rid, name, amount FROM bill WHERE amount < ? ORDER BY " + order + ", rid", {4}))
+        if (row.integer("amount") != 2)
+            whole << QString::number(row.id()) + ':' + row.text("name");
+    const int total = static_cast<int>(whole.size());
+    ASSERT_GT(total, 2 * ChunkedRows::chunkRows);
+
+    const qulonglong before = pg::Link::roundTrips();
+    const ChunkedRows rows(store, {.table = "bill",
+                                   .fields = {"no", "name"},
+                                   .addedColumns = {"telmsg C(100)"},
+                                   .where = "amount < ?",
+                                   .parameters = {4},
+                                   .orderBy = order,
+                                   .tested = {"amount"},
+                                   .keeps = [](const Row& row) { return row.integer("amount") != 2; }});
+    ASSERT_EQ(rows.count(), total);
+    std::vector<int> places(static_cast<std::size_t>(total));
+    std::iota(places.begin(), places.end(), 0);
+    EXPECT_EQ(idsOf(rows, places), whole);
+    if (onServer()) {
+        // The ids, then each chunk.
+        const qulonglong chunks = (total + ChunkedRows::chunkRows - 1) / ChunkedRows::chunkRows;
+        EXPECT_EQ(pg::Link::roundTrips() - before, 1 + chunks);
+    }
+
+    std::ranges::reverse(places);
+    QStringList backwards = whole;
+    std::ranges::reverse(backwards);
+    EXPECT_EQ(idsOf(rows, places), backwards);
+    const std::vector<int> jumps{total - 1, 0, 300, 299, 301, ChunkedRows::chunkRows, 5};
+    QStringList jumped;
+    for (const int place : jumps)
+        jumped << whole[place];
+    EXPECT_EQ(idsOf(rows, jumps), jumped);
+
+    QStringList fields;
+    for (const Field& field : rows.columns())
+        fields << field.name;
+    EXPECT_EQ(fields, QStringList({"no", "name", "telmsg"}));
+    EXPECT_EQ(rows.at(total - 1).columns().field("telmsg").width, 100);
+    EXPECT_TRUE(rows.at(total - 1).isBlank("telmsg"));
+    EXPECT_EQ(rows.whole().count(), total);
+    EXPECT_EQ(listed(rows.whole(), "name"), listed(rows, "name"));
+}
+
+/// The places stay as they were drawn up: a row deleted meanwhile at another station keeps its place, empty, and a
+/// changed one is read as it stands. Rows left out go from the list.
+TEST_F(Chunked, ARowDeletedMeanwhileKeepsItsPlaceEmptyAndRowsLeftOutGo) {
+    constexpr int total = ChunkedRows::chunkRows + 3;
+    Transaction transaction(store);
+    for (int number = 0; number < total; ++number)
+        addBill(QString::number(100 + number), QString::number(number));
+    transaction.commit();
+    ChunkedRows rows(store, {.table = "bill", .fields = {"*"}, .orderBy = store.inBig5Order("no")});
+    Store other = otherStation();
+    other.execute("DELETE FROM bill WHERE name = ?", {QString::number(total - 2)});
+    other.execute("UPDATE bill SET name = 'changed' WHERE name = ?", {QString::number(total - 1)});
+    ASSERT_EQ(rows.count(), total);
+    EXPECT_EQ(rows.at(total - 3).text("no"), QString::number(100 + total - 3));
+    EXPECT_TRUE(rows.at(total - 2).isBlank("no"));
+    EXPECT_EQ(rows.at(total - 2).id(), rows.idAt(total - 2));
+    EXPECT_EQ(rows.at(total - 1).text("name"), "changed");
+    EXPECT_TRUE(rows.columns().has("amount"));
+
+    rows.leaveOut({rows.idAt(1), rows.idAt(total - 2)});
+    ASSERT_EQ(rows.count(), total - 2);
+    EXPECT_EQ(rows.at(1).text("name"), "2");
+    EXPECT_EQ(rows.at(total - 3).text("name"), "changed");
+    EXPECT_TRUE(ChunkedRows(store, {.table = "note", .fields = {"no"}}).columns().has("no"));
+}
+
+} // namespace
+} // namespace nv::test
