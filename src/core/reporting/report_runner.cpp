@@ -158,6 +158,14 @@ QStringList fieldsNamedBy(Station& station, const QString& layout, const QString
     return named;
 }
 
+QStringList withFields(QStringList fields, const QStringList& needed) {
+    if (!fields.contains("*"))
+        for (const QString& field : needed)
+            if (!fields.contains(field, Qt::CaseInsensitive))
+                fields << field;
+    return fields;
+}
+
 QString siteLayoutPath(Station& station, const QString& name) {
     return report::sitePathOf(name, station.path("rpt"));
 }

@@ -44,6 +44,8 @@ QString layoutText(Station& station, const QString& name);
 /// counts too, which costs a column and loses nothing.
 QStringList fieldsNamedBy(Station& station, const QString& layout, const QString& exportProgram,
                           const Columns& columns);
+/// `fields` and then those of `needed` that it lacks, which a rule reads of each row itself; "*" stays every field.
+QStringList withFields(QStringList fields, const QStringList& needed);
 /// Where the site's own copy of the layout `name` is, or would be.
 QString siteLayoutPath(Station& station, const QString& name);
 
