@@ -155,11 +155,16 @@ void ServerEngine::load(const QString& folder) {
             link_.command("DROP SCHEMA IF EXISTS " + sql::quoted(schema) + " CASCADE");
             link_.command("CREATE SCHEMA " + sql::quoted(schema));
             DatabaseFile file(Store::fileOf(database, folder));
+            // Each index is built once its table's rows are in: one sort, with its pages full. Kept up row by row,
+            // an index in Big5 order of a million charge lines came out three or four times its size, which every
+            // later write to the table pays for.
             for (const TableDefinition& table : database.tables) {
-                for (const QString& statement : tableCreation(schema, table))
-                    link_.command(statement);
+                link_.command(bareTableCreation(schema, table));
                 copyInto(schema, table, file);
+                for (const ServerIndex& index : indexesOf(schema, table))
+                    link_.command(index.creation);
             }
+            markIndexDesign(schema, database);
         }
         link_.command("COMMIT");
     } catch (const Error&) {
