@@ -15,6 +15,8 @@ namespace {
 constexpr int rowsAtOnce = 200;
 /// The rows of a table that a backup holds at once: a few megabytes of the widest table, however long it is.
 constexpr int rowsFetched = 2000;
+/// The threads that sort an index of a backup's copy beside it, each with a few megabytes.
+constexpr int sortingHelpers = 3;
 
 QString tableIn(const QString& schema, const TableDefinition& table) {
     return sql::quoted(schema) + '.' + sql::quoted(table.name);
@@ -96,6 +98,9 @@ void ServerEngine::snapshot(const QString& folder) {
             copies << replacement.aside(target);
             Store::create(database, copies.last());
             sql::Connection file(copies.last(), sql::Connection::Mode::ReadWrite);
+            // Helpers sort the runs of each index that is built: the merging of the runs of a table of millions of
+            // rows is what grew faster than the office, and the helpers take a part of it off the backup's way.
+            file.execute(QString("PRAGMA threads = %1").arg(sortingHelpers));
             file.execute("BEGIN IMMEDIATE");
             for (const TableDefinition& table : database.tables)
                 copyTable(link_, tableIn(schemaOf(database), table), table, file);
