@@ -45,7 +45,8 @@ protected:
 
 /// Each tag keeps its index in Big5 order; of those in the server's own order, the one on the number alone is left
 /// out, since the one on the number and the name answers the same look-ups. A server that an earlier version made
-/// with every index, or without one, has them brought to these when a station connects.
+/// with every index, or without one, has them brought to these when a station connects; one that the site made
+/// itself stays.
 TEST_F(ServerIndexes, AnIndexThatALongerOneBeginsWithIsLeftOutAndAnEarlierServersAreBroughtToTheSame) {
     const QStringList design{"bill_day", "bill_no_big5", "bill_noname", "bill_noname_big5", "bill_pkey"};
     {
@@ -53,11 +54,12 @@ TEST_F(ServerIndexes, AnIndexThatALongerOneBeginsWithIsLeftOutAndAnEarlierServer
         EXPECT_EQ(indexes(first), design);
         first.insert("bill", first.newRow("bill").set("no", "A1").set("name", "甲"));
         first.execute("CREATE INDEX bill_no ON a.bill (no)");
+        first.execute("CREATE INDEX bill_by_site ON a.bill (name)");
         first.execute("DROP INDEX a.bill_day");
         first.execute("COMMENT ON SCHEMA a IS NULL");
     }
     Store later = station();
-    EXPECT_EQ(indexes(later), design);
+    EXPECT_EQ(indexes(later), QStringList({"bill_by_site"}) + design);
     EXPECT_EQ(later.selectValue("SELECT name FROM bill WHERE no = ?", {"A1"}).text(), "甲");
     later.execute("SET enable_seqscan = off");
     QStringList plan;

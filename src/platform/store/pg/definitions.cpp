@@ -370,6 +370,14 @@ std::vector<ServerIndex> indexesOf(const QString& schema, const TableDefinition&
     return indexes;
 }
 
+QSet<QString> namesOfTagIndexes(const TableDefinition& table) {
+    QSet<QString> names;
+    for (const auto* tags : {&table.tags, &table.extraIndexes})
+        for (const Tag& tag : *tags)
+            names << indexName(table, tag, false) << indexName(table, tag, true);
+    return names;
+}
+
 QString indexDesignOf(const QString& schema, const DatabaseDefinition& database) {
     QStringList statements;
     for (const TableDefinition& table : database.tables)

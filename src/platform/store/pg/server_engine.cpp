@@ -154,11 +154,13 @@ void ServerEngine::updateIndexes(const QString& schema, const DatabaseDefinition
         const Link::Patience patience(link_, maintenanceBound);
         for (const TableDefinition& table : database.tables) {
             // A table that the server lacks has no key either; a structure update makes it whole.
-            QSet<QString> unwanted = held.value(table.name);
-            if (!unwanted.remove(table.name + "_pkey"))
+            const QSet<QString> present = held.value(table.name);
+            if (!present.contains(table.name + "_pkey"))
                 continue;
+            // Only an index by a name that the table's tags would give goes: one that the site made stays.
+            QSet<QString> unwanted = present & namesOfTagIndexes(table);
             for (const ServerIndex& index : indexesOf(schema, table))
-                if (!unwanted.remove(index.name))
+                if (!unwanted.remove(index.name) && !present.contains(index.name))
                     link_.command(index.creation);
             for (const QString& index : unwanted)
                 link_.command(QString("DROP INDEX %1.%2").arg(sql::quoted(schema), sql::quoted(index)));
