@@ -1,4 +1,6 @@
+#include "classes/forms/print_form.h"
 #include "support/clerk.h"
+#include "support/rows.h"
 
 #include <gmock/gmock.h>
 
@@ -75,6 +77,44 @@ TEST_F(MessagePrints, ToDoItemsOfAPeriodGoByDateThenNumber) {
     EXPECT_THAT(previewed(form, 'W'), ElementsAre("W3"));
     form.type("xbeginno", "17/06/2025").press("prvbtn");
     EXPECT_THAT(office.messages(), ElementsAre("無資料"));
+}
+
+/// A message has some fifty fields and a report prints a few: it reads those that its layout or the site's export
+/// program names, and those that its rule needs to choose the rows and name the staff.
+TEST_F(MessagePrints, EachReportReadsOnlyTheFieldsThatItsLayoutItsProgramAndItsRuleName) {
+    office.add("wkmsg", {{"tradeno", "W1"}, {"tradedate", Date(2025, 6, 16)}, {"wksub", "回電"}});
+    const struct {
+        const char* form;
+        QStringList layoutFields, programFields, read;
+    } reports[] = {
+        {"pdaymsg",
+         {"tradeno", "askmemo"},
+         {"tradetime"},
+         {"tradeno", "tradetime", "ctmname", "askmemo", "clsmark", "salesno", "salesname"}},
+        {"psvevent",
+         {"tradeno", "askmemo"},
+         {"ctmno"},
+         {"tradeno", "ctmno", "askmemo", "salesno", "tsalesno", "salesname", "tsalesname"}},
+        {"pdwkmsg",
+         {"tradeno", "tradedate"},
+         {"okmark"},
+         {"tradeno", "tradedate", "wksub", "salesno", "okmark", "salesname"}},
+    };
+    for (const auto& [name, layoutFields, programFields, read] : reports) {
+        SCOPED_TRACE(name);
+        const QString layout = QString(name).replace(0, 1, "rp");
+        QString columns;
+        for (const QString& field : layoutFields)
+            columns += QString("column \"%1\" %1 30mm\n").arg(field.toUpper());
+        office.write("rpt/" + layout + ".layout", "use list\n" + columns);
+        office.write(QString("prg/ex_%1.js").arg(name), "// Writes " + programFields.join(" and ") + "\n");
+        Window form = clerk.open(name, {.arguments = {"T1"}});
+        const std::vector<Report> printed = dynamic_cast<PrintForm&>(form.form()).reports();
+        ASSERT_EQ(printed.size(), 1u);
+        EXPECT_THAT(fieldNamesOf(printed.front().rows), testing::UnorderedElementsAreArray(read));
+        form.press("prvbtn");
+        EXPECT_THAT(office.printout().lines(), Contains(Says(QString(name) == "pdwkmsg" ? "W1" : "T1 留言T1")));
+    }
 }
 
 } // namespace

@@ -1,4 +1,6 @@
+#include "classes/forms/print_form.h"
 #include "support/clerk.h"
+#include "support/rows.h"
 
 #include <gmock/gmock.h>
 
@@ -92,6 +94,20 @@ TEST_F(Documents, NotesOpenOnTheNewestAndRefuseANumberTaken) {
     form.press("seabtn");
     clerk.window("docnotefmt").type("topic", "第一").press("okbtn");
     EXPECT_THAT(clerk.window("lookdoc").column("helpno"), ElementsAre("A1"));
+}
+
+/// A document's paper reads its number and the fields that its layout or the site's export program names.
+TEST_F(Documents, ThePapersReadOnlyTheFieldsThatTheirLayoutAndProgramName) {
+    office.add("docnote", {{"helpno", "A1"}, {"topic", "會議紀錄"}, {"checker", "王"}});
+    office.add("docnote", {{"helpno", "A2"}, {"topic", "報價"}});
+    office.write("rpt/rpdocnote.layout", "use list\ncolumn \"主題\" TOPIC 40mm\n");
+    office.write("prg/ex_pdocnote.js", "// The checker: checker\n");
+    auto form = clerk.open("pdocnote");
+    const std::vector<Report> papers = dynamic_cast<PrintForm&>(form.form()).reports();
+    ASSERT_EQ(papers.size(), 1u);
+    EXPECT_THAT(fieldNamesOf(papers.front().rows), testing::UnorderedElementsAre("helpno", "topic", "checker"));
+    form.press("prvbtn");
+    EXPECT_THAT(office.printout().lines(), testing::IsSupersetOf({"會議紀錄", "報價"}));
 }
 
 } // namespace

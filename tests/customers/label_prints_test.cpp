@@ -1,7 +1,9 @@
+#include "classes/forms/print_form.h"
 #include "customers/rules/labels.h"
 #include "platform/values/big5.h"
 #include "support/clerk.h"
 #include "support/many_rows.h"
+#include "support/rows.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -269,6 +271,20 @@ TEST_F(ProspectLabels, TheListTakesBlankGradesAndTheSmsFileIsBig5LinesEndingInCr
 
     form.type("combo1", "ZZ").press("prvbtn");
     EXPECT_THAT(office.messages(), ElementsAre("無資料"));
+}
+
+/// A prospect has some ninety fields and the list prints a few: it reads those that its layout or the site's export
+/// program names, and the name and mobile number that the SMS file writes.
+TEST_F(ProspectLabels, TheListReadsOnlyTheFieldsThatItsLayoutItsProgramAndTheSmsFileName) {
+    office.write("rpt/rpctmp.layout", "use list\ncolumn \"代號\" CTMNO 22mm\ncolumn \"等級\" gradeno 10mm\n");
+    office.write("prg/ex_plabelp1.js", "// The source: comeinno\n");
+    auto list = clerk.open("plabelp1");
+    const std::vector<Report> listed = dynamic_cast<PrintForm&>(list.form()).reports();
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_THAT(fieldNamesOf(listed.front().rows),
+                testing::UnorderedElementsAre("ctmno", "gradeno", "comeinno", "ctmname", "motel2", "telmsg"));
+    list.press("prvbtn");
+    EXPECT_THAT(office.printout().lines(), Contains("P1 A"));
 }
 
 } // namespace

@@ -14,4 +14,12 @@ inline QStringList columnOf(const RowList& rows, const QString& field) {
     return texts;
 }
 
+/// The names of the rows' fields, in their order.
+inline QStringList fieldNamesOf(const RowList& rows) {
+    QStringList names;
+    for (const Field& field : rows.columns())
+        names << field.name;
+    return names;
+}
+
 } // namespace nv::test

@@ -38,11 +38,13 @@ void pdaymsg(PrintForm& form) {
     card.row(staff.with(staffName).with(form.note("(空白表全部)")));
     card.row(state);
     form.prints([&] {
-        return periodMessages(form.station(), {.from = period.from().date(),
-                                               .until = period.to().date(),
-                                               .name = name.text(),
-                                               .salesno = staff.text(),
-                                               .state = static_cast<ClosedState>(state.integer())});
+        return periodMessages(form.station(),
+                              {.from = period.from().date(),
+                               .until = period.to().date(),
+                               .name = name.text(),
+                               .salesno = staff.text(),
+                               .state = static_cast<ClosedState>(state.integer())},
+                              form.printedFields("rpdaymsg", "svevent"));
     });
 }
 
@@ -50,7 +52,7 @@ void pdaymsg(PrintForm& form) {
 void psvevent(PrintForm& form) {
     Entry& number = form.box("tradeno C(10)", "留言單號").initial(form.request().argument(0)).readOnly();
     form.criteria().row(number);
-    form.prints([&] { return oneMessage(form.station(), number.text()); });
+    form.prints([&] { return oneMessage(form.station(), number.text(), form.printedFields("rpsvevent", "svevent")); });
 }
 
 /// The to-do items made in a period, of one handler or with a subject.
@@ -64,10 +66,12 @@ void pdwkmsg(PrintForm& form) {
     form.criteria().row(staff.with(form.lookup("/", codes::salespeople, "salesname")));
     form.criteria().row(subject);
     form.prints([&] {
-        return periodToDoItems(form.station(), {.from = period.from().date(),
-                                                .until = period.to().date(),
-                                                .salesno = staff.text(),
-                                                .subject = subject.text()});
+        return periodToDoItems(form.station(),
+                               {.from = period.from().date(),
+                                .until = period.to().date(),
+                                .salesno = staff.text(),
+                                .subject = subject.text()},
+                               form.printedFields("rpdwkmsg", "wkmsg"));
     });
 }
 

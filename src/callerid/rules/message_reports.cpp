@@ -22,10 +22,12 @@ QString staffName(Station& station, const QString& code) {
 
 } // namespace
 
-Report periodMessages(Station& station, const PeriodMessages& criteria) {
-    Cursor rows = station.store().select(
-        "SELECT * FROM svevent WHERE tradedate >= ? AND tradedate <= ? ORDER BY tradedate, tradetime, tradeno",
-        {criteria.from, criteria.until});
+Report periodMessages(Station& station, const PeriodMessages& criteria, const QStringList& fields) {
+    const QStringList read = withFields(fields, {"ctmname", "salesno", "clsmark"});
+    Cursor rows = station.store().select("SELECT " + read.join(", ") +
+                                             " FROM svevent WHERE tradedate >= ? AND tradedate <= ?"
+                                             " ORDER BY tradedate, tradetime, tradeno",
+                                         {criteria.from, criteria.until});
     const QString name = criteria.name.trimmed();
     const QString salesno = criteria.salesno.trimmed();
     rows.removeIf([&](const Row& row) {
@@ -50,18 +52,22 @@ Report periodMessages(Station& station, const PeriodMessages& criteria) {
              {"nTotpage", -1}}};
 }
 
-Report oneMessage(Station& station, const QString& number) {
-    Cursor rows = station.store().select("SELECT * FROM svevent WHERE tradeno = ?", {big5::padded(number, 10)});
+Report oneMessage(Station& station, const QString& number, const QStringList& fields) {
+    const QStringList read = withFields(fields, {"salesno", "tsalesno"});
+    Cursor rows = station.store().select("SELECT " + read.join(", ") + " FROM svevent WHERE tradeno = ?",
+                                         {big5::padded(number, 10)});
     addStaffNames(station.store(), rows, {"salesno", "tsalesno"});
     rows.goTop();
     return {"rpsvevent", std::move(rows), {{"lcTradeno", number}, {"nTotpage", -1}}};
 }
 
-Report periodToDoItems(Station& station, const PeriodToDoItems& criteria) {
+Report periodToDoItems(Station& station, const PeriodToDoItems& criteria, const QStringList& fields) {
     // By date and then number, whatever the date format: as text, two formats would order the dates differently.
-    Cursor rows = station.store().select(
-        "SELECT * FROM wkmsg WHERE tradedate >= ? AND tradedate <= ? ORDER BY tradedate, tradeno",
-        {criteria.from, criteria.until});
+    const QStringList read = withFields(fields, {"salesno", "wksub"});
+    Cursor rows = station.store().select("SELECT " + read.join(", ") +
+                                             " FROM wkmsg WHERE tradedate >= ? AND tradedate <= ?"
+                                             " ORDER BY tradedate, tradeno",
+                                         {criteria.from, criteria.until});
     const QString salesno = big5::trimmedRight(criteria.salesno);
     const QString subject = criteria.subject.trimmed();
     rows.removeIf([&](const Row& row) {

@@ -18,11 +18,14 @@ struct PeriodMessages {
     ClosedState state = ClosedState::Closed;
 };
 
+// Each report's rows hold the fields of its table that `fields` names (every field for "*"), with those that its
+// rule reads itself.
+
 /// The layout `rpdaymsg` over the messages of the period, by date, with the name of whom each is for.
 /// Refuses when none is left.
-Report periodMessages(Station& station, const PeriodMessages& criteria);
+Report periodMessages(Station& station, const PeriodMessages& criteria, const QStringList& fields);
 /// The layout `rpsvevent` over the stored message of that number.
-Report oneMessage(Station& station, const QString& number);
+Report oneMessage(Station& station, const QString& number, const QStringList& fields);
 
 struct PeriodToDoItems {
     Date from;
@@ -32,6 +35,6 @@ struct PeriodToDoItems {
 };
 
 /// The layout `rpdwkmsg` over the to-do items made in the period, by date and then number. Refuses when none is left.
-Report periodToDoItems(Station& station, const PeriodToDoItems& criteria);
+Report periodToDoItems(Station& station, const PeriodToDoItems& criteria, const QStringList& fields);
 
 } // namespace nv

@@ -36,4 +36,10 @@ std::vector<Report> PrintForm::samples() {
     return select_();
 }
 
+QStringList PrintForm::printedFields(const QString& layout, const QString& table) {
+    if (sampling_)
+        return {"*"};
+    return fieldsNamedBy(station(), layout, "ex_" + name(), *store().catalogue().table(table).columns);
+}
+
 } // namespace nv

@@ -31,6 +31,10 @@ public:
     std::vector<Report> samples();
     /// True while samples() runs. A step that would ask the clerk or write a file is then skipped.
     bool sampling() const { return sampling_; }
+    /// The fields of `table` that a report of `layout` from this form must read: those that the layout or the
+    /// form's export program name, and every one ("*") while sampling(), as a look at a layout being adjusted may
+    /// show any field.
+    QStringList printedFields(const QString& layout, const QString& table);
 
 private:
     Panel* criteria_ = nullptr;

@@ -13,7 +13,10 @@ void pdocnote(PrintForm& form) {
     if (!shown.text().trimmed().isEmpty())
         numbers.initial(shown, shown);
     form.criteria().row(numbers);
-    form.prints([&] { return documentPapers(form.station(), numbers.from().text(), numbers.to().text()); });
+    form.prints([&] {
+        return documentPapers(form.station(), numbers.from().text(), numbers.to().text(),
+                              form.printedFields("rpdocnote", "docnote"));
+    });
 }
 
 /// The fax whose number is the first argument, on the fax paper.

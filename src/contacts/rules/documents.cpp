@@ -46,12 +46,13 @@ Cursor faxesDated(Store& store, Date from, Date to, const QString& customer) {
     return store.select(sql + " ORDER BY tradeno", parameters);
 }
 
-Report documentPapers(Station& station, const QString& first, const QString& last) {
+Report documentPapers(Station& station, const QString& first, const QString& last, const QStringList& fields) {
     Where where;
     where.within("helpno", first.trimmed(), last.trimmed());
-    return refusedWhenEmpty(station, {"rpdocnote", station.store().select("SELECT * FROM docnote WHERE " + where.sql() +
-                                                                              " ORDER BY helpno, rid",
-                                                                          where.parameters())});
+    const QString selection =
+        "SELECT " + withFields(fields, {"helpno"}).join(", ") + " FROM docnote WHERE " + where.sql();
+    return refusedWhenEmpty(
+        station, {"rpdocnote", station.store().select(selection + " ORDER BY helpno, rid", where.parameters())});
 }
 
 Report faxPaper(Station& station, const QString& tradeno) {

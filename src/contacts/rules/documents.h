@@ -20,8 +20,9 @@ Cursor documentsAbout(Store& store, const QString& subject);
 Cursor faxesDated(Store& store, Date from, Date to, const QString& customer);
 
 /// The documents numbered from `first` to `last`, each on a paper of its own; a blank end leaves the range open there.
-/// Throws Refusal when there are none.
-Report documentPapers(Station& station, const QString& first, const QString& last);
+/// Throws Refusal when there are none. The rows hold `helpno` and the fields of `docnote` that `fields` names (every
+/// field for "*").
+Report documentPapers(Station& station, const QString& first, const QString& last, const QStringList& fields);
 /// The fax of that number on the fax paper. Throws Refusal when there is none.
 Report faxPaper(Station& station, const QString& tradeno);
 

@@ -142,9 +142,40 @@ QString layoutText(Station& station, const QString& name) {
     return report::findLayout(name, station.path("rpt")).text;
 }
 
+namespace {
+
+/// The text of the layout and of every template that it uses, and those use, each once. A template that is missing
+/// adds nothing: the layout's run names it.
+QString textWithTemplates(Station& station, const QString& layout) {
+    static const QRegularExpression use(R"(^[ \t]*use[ \t]+(\S+))", QRegularExpression::MultilineOption);
+    QString text;
+    QStringList pending{layout};
+    QSet<QString> read;
+    while (!pending.isEmpty()) {
+        const QString name = pending.takeFirst();
+        if (read.contains(name.toLower()))
+            continue;
+        read.insert(name.toLower());
+        QString own;
+        try {
+            own = layoutText(station, name);
+        } catch (const Error&) {
+            if (name == layout)
+                throw;
+            continue;
+        }
+        for (const QRegularExpressionMatch& used : use.globalMatch(own))
+            pending << used.captured(1);
+        text += own + '\n';
+    }
+    return text;
+}
+
+} // namespace
+
 QStringList fieldsNamedBy(Station& station, const QString& layout, const QString& exportProgram,
                           const Columns& columns) {
-    QString text = layoutText(station, layout);
+    QString text = textWithTemplates(station, layout);
     if (const auto path = os::isPlainFileName(exportProgram) ? findProgram(station, exportProgram) : std::nullopt)
         text += '\n' + readProgram(*path);
     static const QRegularExpression word("[A-Za-z_][A-Za-z0-9_]*");
@@ -156,6 +187,14 @@ QStringList fieldsNamedBy(Station& station, const QString& layout, const QString
         if (words.contains(field.name.toLower()))
             named << field.name;
     return named;
+}
+
+QStringList withFields(QStringList fields, const QStringList& needed) {
+    if (!fields.contains("*"))
+        for (const QString& field : needed)
+            if (!fields.contains(field, Qt::CaseInsensitive))
+                fields << field;
+    return fields;
 }
 
 QString siteLayoutPath(Station& station, const QString& name) {

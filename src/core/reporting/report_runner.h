@@ -49,11 +49,13 @@ int xReport2(ProgramRun& program, const PrintRun& run, const QString& layout, co
 
 /// The text of the layout `name`: the site's own, or else the shipped one. Throws Error when there is neither.
 QString layoutText(Station& station, const QString& name);
-/// The fields of `columns` that the layout `layout` or the site's export program `exportProgram` name, in the order
-/// of `columns`: what a report must read of each row to print or export it. A word that merely looks like a field
-/// counts too, which costs a column and loses nothing.
+/// The fields of `columns` that the layout `layout`, the templates that it uses or the site's export program
+/// `exportProgram` name, in the order of `columns`: what a report must read of each row to print or export it. A
+/// word that merely looks like a field counts too, which costs a column and loses nothing.
 QStringList fieldsNamedBy(Station& station, const QString& layout, const QString& exportProgram,
                           const Columns& columns);
+/// `fields` and then those of `needed` that it lacks, which a rule reads of each row itself; "*" stays every field.
+QStringList withFields(QStringList fields, const QStringList& needed);
 /// Where the site's own copy of the layout `name` is, or would be.
 QString siteLayoutPath(Station& station, const QString& name);
 

@@ -50,14 +50,10 @@ void plabelc(PrintForm& form) {
     form.printsEach([&, conditions] {
         std::vector<Report> reports;
         const QString layout = paper.integer() == 2 ? "lplabelc" : "lplabelt";
-        // A look at the layout while it is being adjusted may show any field.
-        const QStringList fields = form.sampling() ? QStringList{"*"}
-                                                   : fieldsNamedBy(form.station(), layout, "ex_" + form.name(),
-                                                                   *form.store().catalogue().table("ctm").columns);
         const auto customers = labelledCustomers(form.store(), form.settings(),
                                                  {codes.from().text(), codes.to().text(), address.text(), kind.text(),
                                                   district.text(), postalCode.text(), conditions.rows()},
-                                                 fields);
+                                                 form.printedFields(layout, "ctm"));
         if (!copiesConfirmed(form, "plabbroc", *customers))
             return reports;
         const QStringList sender{"Etitle", "Title", "Address", "Eaddress1", "Eaddress2", "Mail", "Fax", "Tel"};
@@ -154,7 +150,7 @@ Cursor prospectLabelTable(const RowList& prospects) {
     for (int index = 0; index < prospects.count(); ++index) {
         const Row& prospect = prospects.at(index);
         Row& row = table.append();
-        for (const char* field : {"ctmno", "ctmname", "addressc", "attention", "areano"})
+        for (const QString& field : prospectLabelFields)
             row.set(field, big5::cut(prospect.text(field), row.columns().field(field).width));
         row.set("credit", 1);
     }
@@ -174,7 +170,8 @@ void plabelp(PrintForm& form) {
 
     form.printsEach([&, ranges] {
         std::vector<Report> reports;
-        Cursor table = prospectLabelTable(selectedProspects(form.store(), ranges.criteria()));
+        // The labels are laid out from their own table, which holds nothing else.
+        Cursor table = prospectLabelTable(selectedProspects(form.store(), ranges.criteria(), prospectLabelFields));
         if (!copiesConfirmed(form, "plabbrocc", table))
             return reports;
         const QStringList layouts{"lplabeltt", "lplabelcc", "lplabelm"};
@@ -195,7 +192,9 @@ void plabelp1(PrintForm& form) {
     form.printsEach([&, ranges] {
         std::vector<Report> reports;
         const ProspectCriteria criteria = ranges.criteria();
-        Cursor prospects = selectedProspects(form.store(), criteria);
+        // The SMS file writes the name and the mobile number.
+        const QStringList fields = withFields(form.printedFields("rpctmp", "ctmp"), {"ctmname", "motel2"});
+        Cursor prospects = selectedProspects(form.store(), criteria, fields);
         if (prospects.isEmpty())
             throw Refusal("S無資料");
         prospects.addColumn("telmsg C(100)");

@@ -1,6 +1,7 @@
 #include "customers/rules/customer_lists.h"
 
 #include "core/output_guard.h"
+#include "core/reporting/report_runner.h"
 #include "core/station.h"
 #include "platform/os/replace_file.h"
 #include "platform/values/big5.h"
@@ -17,11 +18,6 @@ std::shared_ptr<ChunkedRows> listedCustomers(Store& store, const ListCriteria& c
     for (int remark = 0; remark < remarkCount; ++remark)
         where.equals(remarkField(remark), criteria.remarks[remark]);
 
-    QStringList selected = fields;
-    if (!selected.contains("*"))
-        for (const char* always : {"ctmno", "ctmname", "motel2", "sex", "birthdate"})
-            if (!selected.contains(always))
-                selected << always;
     // What SQL cannot test is tested in code, on the first pass, which reads only those fields.
     const CustomCondition condition(store, criteria.conditions);
     QStringList tested = condition.fields();
@@ -30,7 +26,7 @@ std::shared_ptr<ChunkedRows> listedCustomers(Store& store, const ListCriteria& c
     const int month = criteria.birthMonth;
     return std::make_shared<ChunkedRows>(
         store, ChunkedRows::Query{.table = "ctm",
-                                  .fields = selected,
+                                  .fields = withFields(fields, {"ctmno", "ctmname", "motel2", "sex", "birthdate"}),
                                   .addedColumns = {"telmsg C(100)"},
                                   .where = where.sql(),
                                   .parameters = where.parameters(),

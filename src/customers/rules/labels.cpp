@@ -1,5 +1,6 @@
 #include "customers/rules/labels.h"
 
+#include "core/reporting/report_runner.h"
 #include "core/settings.h"
 #include "platform/store/store.h"
 #include "platform/values/big5.h"
@@ -12,16 +13,11 @@ std::shared_ptr<TickedRows> labelledCustomers(Store& store, const Settings& sett
     where.between("ctmno", criteria.firstCode, criteria.lastCode).containsPattern("addressc", criteria.address);
     where.equals("ckindno", criteria.customerClass).equals("placeno", criteria.district);
     where.equals("areano", criteria.postalCode);
-    QStringList selected = fields;
-    if (!selected.contains("*"))
-        for (const QString& shown : labelFields)
-            if (!selected.contains(shown))
-                selected << shown;
     const CustomCondition condition(store, criteria.conditions);
     auto customers = std::make_shared<TickedRows>(
         std::make_shared<ChunkedRows>(
             store, ChunkedRows::Query{.table = "ctm",
-                                      .fields = selected,
+                                      .fields = withFields(fields, labelFields),
                                       .addedColumns = {"prnqty N(3)"},
                                       .where = where.sql(),
                                       .parameters = where.parameters(),
@@ -33,14 +29,15 @@ std::shared_ptr<TickedRows> labelledCustomers(Store& store, const Settings& sett
     return customers;
 }
 
-Cursor selectedProspects(Store& store, const ProspectCriteria& criteria) {
+Cursor selectedProspects(Store& store, const ProspectCriteria& criteria, const QStringList& fields) {
     Where where;
     where.between("datadate", criteria.createdFrom, criteria.createdUntil);
     where.between("ctmno", criteria.firstCode, criteria.lastCode);
     where.between("gradeno", criteria.firstGrade, criteria.lastGrade);
     where.between("markno", criteria.firstMarket, criteria.lastMarket);
     where.containsPattern("comeinno", criteria.source);
-    return store.select("select * from ctmp where " + where.sql() + " order by rid", where.parameters());
+    return store.select("select " + fields.join(", ") + " from ctmp where " + where.sql() + " order by rid",
+                        where.parameters());
 }
 
 Cursor labelRows(const RowList& rows, const QString& copiesField) {

@@ -35,8 +35,11 @@ struct ProspectCriteria {
     QString source; ///< Contained in `comeinno`; blank keeps every prospect.
 };
 
-/// Whole rows of `ctmp` in stored order.
-Cursor selectedProspects(Store& store, const ProspectCriteria& criteria);
+/// The fields of `ctmp` that a prospect's label shows.
+inline const QStringList prospectLabelFields{"ctmno", "ctmname", "addressc", "attention", "areano"};
+
+/// Rows of `ctmp` in stored order, of the fields named (every field for "*").
+Cursor selectedProspects(Store& store, const ProspectCriteria& criteria, const QStringList& fields);
 
 /// One row to each label: `copiesField` rows of each row with a code, one after another, with the fields that
 /// a label shows.

@@ -60,6 +60,19 @@ TEST_F(Reporting, TheSitesFilesReplaceShippedLayoutsAndTemplates) {
     EXPECT_EQ(layoutText(office.station(), "rpcashfmt"), "title \"傳票\"");
 }
 
+/// A report reads the fields that its layout names, those of the templates that the layout uses, shipped or the
+/// site's own, and those of its export program.
+TEST_F(Reporting, TheFieldsNamedAreThoseOfTheLayoutItsTemplatesAndTheExportProgram) {
+    office.write("rpt/own.layout", "use label\nband sender\n  row | exdate\n");
+    office.write("rpt/RPTEST.layout", "use own\ncolumn \"會員\" ctmname\n");
+    office.write("prg/ex_ptest.js", "// amount\n");
+    const Columns columns = Cursor::of({"ctmno C(10)", "ctmname C(20)", "attention C(30)", "addressc C(60)",
+                                        "areano C(10)", "amount N(10)", "exdate D", "tel1 C(20)"})
+                                .columns();
+    EXPECT_THAT(fieldsNamedBy(office.station(), "rptest", "ex_ptest", columns),
+                ElementsAre("ctmname", "attention", "addressc", "areano", "amount", "exdate"));
+}
+
 TEST_F(Reporting, AProgramsPageCountIsKeptOnlyWhenNothingAsksForCounting) {
     for (const auto& [method, given, left] : {std::tuple{" ", -1, 3}, {" ", -3, -3}, {" ", 8, 8}, {"2", 8, 3}}) {
         office.settings().set(setting::pageCountMethod, method);

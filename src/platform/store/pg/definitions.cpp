@@ -30,6 +30,10 @@ QString columnDefinition(const Field& field) {
 
 namespace {
 
+QString indexName(const TableDefinition& table, const Tag& tag, bool inBig5Order) {
+    return table.name + '_' + tag.name + (inBig5Order ? "_big5" : "");
+}
+
 QString indexCreation(const QString& schema, const TableDefinition& table, const Tag& tag, bool inBig5Order) {
     QStringList terms;
     QStringList texts;
@@ -40,7 +44,7 @@ QString indexCreation(const QString& schema, const TableDefinition& table, const
         if (field.isText())
             texts << column;
     }
-    const QString name = table.name + '_' + tag.name + (inBig5Order ? "_big5" : "");
+    const QString name = indexName(table, tag, inBig5Order);
     // A list in Big5 order is read as its keys and then the row id, and the server works a key out again from the
     // text unless the index holds the text too: with both in the index, the list is read from the index alone.
     const QString covering = inBig5Order ? QString(", rid) INCLUDE (%1").arg(texts.join(", ")) : QString();
@@ -51,6 +55,30 @@ QString indexCreation(const QString& schema, const TableDefinition& table, const
 
 bool hasText(const TableDefinition& table, const Tag& tag) {
     return std::ranges::any_of(tag.fields, [&](const QString& name) { return table.columns->field(name).isText(); });
+}
+
+/// Whether another index of the table in the server's own order begins with the fields of `tag` and answers what
+/// its own index would: an equality or a range of those fields is read from that one's first entries. An index
+/// that each row of a batch of charge lines keeps up costs it as much as writing the row; the longest of a run of
+/// such indexes stands for all. A unique tag keeps its own, which refuses a key taken.
+bool isPrefixOfAnother(const TableDefinition& table, const Tag& tag) {
+    if (tag.unique)
+        return false;
+    bool earlier = true;
+    for (const auto* tags : {&table.tags, &table.extraIndexes}) {
+        for (const Tag& other : *tags) {
+            if (&other == &tag) {
+                earlier = false;
+                continue;
+            }
+            const bool begins = other.fields.size() >= tag.fields.size() &&
+                                std::equal(tag.fields.begin(), tag.fields.end(), other.fields.begin());
+            // Of two with the same fields, the first stands for the second.
+            if (begins && (other.fields.size() > tag.fields.size() || earlier))
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -313,19 +341,50 @@ END $rebuild$)")
 }
 
 QStringList tableCreation(const QString& schema, const TableDefinition& table) {
+    QStringList statements{bareTableCreation(schema, table)};
+    for (const ServerIndex& index : indexesOf(schema, table))
+        statements << index.creation;
+    return statements;
+}
+
+QString bareTableCreation(const QString& schema, const TableDefinition& table) {
     QStringList columns{"rid bigserial PRIMARY KEY"};
     for (const Field& field : *table.columns)
         columns << columnDefinition(field);
-    QStringList statements{
-        QString("CREATE TABLE %1.%2 (%3)").arg(sql::quoted(schema), sql::quoted(table.name), columns.join(", "))};
+    return QString("CREATE TABLE %1.%2 (%3)").arg(sql::quoted(schema), sql::quoted(table.name), columns.join(", "));
+}
+
+std::vector<ServerIndex> indexesOf(const QString& schema, const TableDefinition& table) {
+    std::vector<ServerIndex> indexes;
+    const auto add = [&](const Tag& tag, bool inBig5Order) {
+        indexes.push_back({indexName(table, tag, inBig5Order), indexCreation(schema, table, tag, inBig5Order)});
+    };
     for (const auto* tags : {&table.tags, &table.extraIndexes}) {
         for (const Tag& tag : *tags) {
-            statements << indexCreation(schema, table, tag, false);
+            if (!isPrefixOfAnother(table, tag))
+                add(tag, false);
             if (tags == &table.tags && hasText(table, tag))
-                statements << indexCreation(schema, table, tag, true);
+                add(tag, true);
         }
     }
-    return statements;
+    return indexes;
+}
+
+QSet<QString> namesOfTagIndexes(const TableDefinition& table) {
+    QSet<QString> names;
+    for (const auto* tags : {&table.tags, &table.extraIndexes})
+        for (const Tag& tag : *tags)
+            names << indexName(table, tag, false) << indexName(table, tag, true);
+    return names;
+}
+
+QString indexDesignOf(const QString& schema, const DatabaseDefinition& database) {
+    QStringList statements;
+    for (const TableDefinition& table : database.tables)
+        for (const ServerIndex& index : indexesOf(schema, table))
+            statements << index.creation;
+    const QByteArray all = statements.join('\n').toUtf8();
+    return "indexes " + QString::fromLatin1(QCryptographicHash::hash(all, QCryptographicHash::Sha256).toHex());
 }
 
 } // namespace nv::pg

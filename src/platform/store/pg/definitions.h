@@ -4,6 +4,8 @@
 
 #include "platform/store/catalogue.h"
 
+#include <QSet>
+
 namespace nv::pg {
 
 /// The schema that holds the functions that both stores provide: big5key, cut, instr, undashed_instr, glob, ifnull.
@@ -27,5 +29,20 @@ QString functionsVersion();
 QString keyedIndexRebuilding();
 /// The statements that make the table, its indexes, and each tag's index in Big5 order, in `schema`.
 QStringList tableCreation(const QString& schema, const TableDefinition& table);
+/// The statement that makes the table alone, with the key on its row ids.
+QString bareTableCreation(const QString& schema, const TableDefinition& table);
+
+/// An index that the server keeps of a table, beside the key on its row ids.
+struct ServerIndex {
+    QString name;
+    QString creation;
+};
+/// The indexes of the table in `schema`: for each tag and each other index of the table one in the server's own
+/// order, unless a longer one begins with its fields, and for each tag with a text one in Big5 order.
+std::vector<ServerIndex> indexesOf(const QString& schema, const TableDefinition& table);
+/// Every name that an index of one of the table's tags or other indexes may have, made or not.
+QSet<QString> namesOfTagIndexes(const TableDefinition& table);
+/// What marks the schema of the database as holding the indexes that indexesOf() makes now.
+QString indexDesignOf(const QString& schema, const DatabaseDefinition& database);
 
 } // namespace nv::pg

@@ -15,6 +15,8 @@ namespace {
 constexpr int rowsAtOnce = 200;
 /// The rows of a table that a backup holds at once: a few megabytes of the widest table, however long it is.
 constexpr int rowsFetched = 2000;
+/// The threads that sort an index of a backup's copy beside it, each with a few megabytes.
+constexpr int sortingHelpers = 3;
 
 QString tableIn(const QString& schema, const TableDefinition& table) {
     return sql::quoted(schema) + '.' + sql::quoted(table.name);
@@ -96,6 +98,9 @@ void ServerEngine::snapshot(const QString& folder) {
             copies << replacement.aside(target);
             Store::create(database, copies.last());
             sql::Connection file(copies.last(), sql::Connection::Mode::ReadWrite);
+            // Helpers sort the runs of each index that is built: the merging of the runs of a table of millions of
+            // rows is what grew faster than the office, and the helpers take a part of it off the backup's way.
+            file.execute(QString("PRAGMA threads = %1").arg(sortingHelpers));
             file.execute("BEGIN IMMEDIATE");
             for (const TableDefinition& table : database.tables)
                 copyTable(link_, tableIn(schemaOf(database), table), table, file);
@@ -155,11 +160,16 @@ void ServerEngine::load(const QString& folder) {
             link_.command("DROP SCHEMA IF EXISTS " + sql::quoted(schema) + " CASCADE");
             link_.command("CREATE SCHEMA " + sql::quoted(schema));
             DatabaseFile file(Store::fileOf(database, folder));
+            // Each index is built once its table's rows are in: one sort, with its pages full. Kept up row by row,
+            // an index in Big5 order of a million charge lines came out three or four times its size, which every
+            // later write to the table pays for.
             for (const TableDefinition& table : database.tables) {
-                for (const QString& statement : tableCreation(schema, table))
-                    link_.command(statement);
+                link_.command(bareTableCreation(schema, table));
                 copyInto(schema, table, file);
+                for (const ServerIndex& index : indexesOf(schema, table))
+                    link_.command(index.creation);
             }
+            markIndexDesign(schema, database);
         }
         link_.command("COMMIT");
     } catch (const Error&) {

@@ -96,9 +96,15 @@ void ServerEngine::makeAbsentSchemas() {
     QStringList wanted;
     for (const DatabaseDefinition& database : catalogue_.databases)
         wanted << '\'' + schemaOf(database) + '\'';
-    const QString count = QString("SELECT count(*) = %1 FROM pg_namespace WHERE nspname IN (%2) AND %3")
-                              .arg(wanted.size())
-                              .arg(wanted.join(", "), functionsAreCurrent());
+    // Each schema is marked with the design of its indexes.
+    QString designs;
+    for (const DatabaseDefinition& database : catalogue_.databases)
+        designs += QString(" WHEN '%1' THEN '%2'").arg(schemaOf(database), indexDesignOf(schemaOf(database), database));
+    const QString count =
+        QString("SELECT count(*) = %1 FROM pg_namespace WHERE nspname IN (%2) AND coalesce(obj_description(oid, "
+                "'pg_namespace'), '') OPERATOR(pg_catalog.=) CASE nspname%3 END AND %4")
+            .arg(wanted.size())
+            .arg(wanted.join(", "), designs, functionsAreCurrent());
     if (answer(link_.command(count)))
         return;
     // Several stations may start at once on a new database: one makes what is missing, the others find it.
@@ -108,18 +114,64 @@ void ServerEngine::makeAbsentSchemas() {
             makeFunctions();
         for (const DatabaseDefinition& database : catalogue_.databases) {
             const QString schema = schemaOf(database);
-            if (answer(link_.command("SELECT count(*) > 0 FROM pg_namespace WHERE nspname = '" + schema + "'")))
+            if (answer(link_.command("SELECT count(*) > 0 FROM pg_namespace WHERE nspname = '" + schema + "'"))) {
+                updateIndexes(schema, database);
                 continue;
+            }
             link_.command("CREATE SCHEMA " + sql::quoted(schema));
             for (const TableDefinition& table : database.tables)
                 for (const QString& statement : tableCreation(schema, table))
                     link_.command(statement);
+            markIndexDesign(schema, database);
         }
         link_.command("COMMIT");
     } catch (const StoreError&) {
         if (link_.isInTransaction())
             link_.command("ROLLBACK");
         throw;
+    }
+}
+
+void ServerEngine::markIndexDesign(const QString& schema, const DatabaseDefinition& database) {
+    link_.command(QString("COMMENT ON SCHEMA %1 IS '%2'").arg(sql::quoted(schema), indexDesignOf(schema, database)));
+}
+
+void ServerEngine::updateIndexes(const QString& schema, const DatabaseDefinition& database) {
+    const QString design = indexDesignOf(schema, database);
+    const Result marked =
+        link_.run("SELECT coalesce(obj_description(to_regnamespace(?)::oid, 'pg_namespace'), '')", {schema});
+    if (QString::fromUtf8(PQgetvalue(marked.get(), 0, 0)) == design)
+        return;
+    QHash<QString, QSet<QString>> held;
+    const Result listed = link_.run("SELECT tablename, indexname FROM pg_indexes WHERE schemaname = ?", {schema});
+    for (int row = 0; row < PQntuples(listed.get()); ++row)
+        held[QString::fromUtf8(PQgetvalue(listed.get(), row, 0))].insert(
+            QString::fromUtf8(PQgetvalue(listed.get(), row, 1)));
+    // A station that may not change the tables, or that finds them in use, works on with the indexes that they have,
+    // which answer alike; the next station to start tries again.
+    link_.command("SAVEPOINT indexes");
+    try {
+        const Link::Patience patience(link_, maintenanceBound);
+        for (const TableDefinition& table : database.tables) {
+            // A table that the server lacks has no key either; a structure update makes it whole.
+            const QSet<QString> present = held.value(table.name);
+            if (!present.contains(table.name + "_pkey"))
+                continue;
+            // Only an index by a name that the table's tags would give goes: one that the site made stays.
+            QSet<QString> unwanted = present & namesOfTagIndexes(table);
+            for (const ServerIndex& index : indexesOf(schema, table))
+                if (!unwanted.remove(index.name) && !present.contains(index.name))
+                    link_.command(index.creation);
+            for (const QString& index : unwanted)
+                link_.command(QString("DROP INDEX %1.%2").arg(sql::quoted(schema), sql::quoted(index)));
+        }
+        markIndexDesign(schema, database);
+        link_.command("RELEASE SAVEPOINT indexes");
+    } catch (const StoreError& error) {
+        if (link_.lastState() != "42501" && link_.lastState() != lockRefused)
+            throw;
+        qWarning("%s", error.what());
+        link_.command("ROLLBACK TO SAVEPOINT indexes");
     }
 }
 

@@ -77,6 +77,11 @@ private:
 
     void startSession();
     void makeAbsentSchemas();
+    /// Marks the schema as holding the indexes that the catalogue's tables have now.
+    void markIndexDesign(const QString& schema, const DatabaseDefinition& database);
+    /// Brings the indexes of a schema made by an earlier version to those of the catalogue's tables now: those no
+    /// longer wanted go, those missing are built.
+    void updateIndexes(const QString& schema, const DatabaseDefinition& database);
     /// Makes the functions that both stores provide, or brings those of an earlier version up to date.
     void makeFunctions();
     /// Runs a statement of the business, connecting again first when the connection was lost between saves.
