@@ -3,6 +3,7 @@
 #include "platform/os/paths.h"
 #include "platform/os/replace_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -73,7 +74,9 @@ public:
         // The library would find out only at the end, and tell the terminal rather than us.
         if (QFile file(path); !file.open(QIODevice::WriteOnly))
             throw FileError("無法寫入檔案", shownPath, file.errorString());
-        lxw_workbook_options options{.constant_memory = rowsInOrder, .tmpdir = nullptr, .use_zip64 = LXW_FALSE};
+        // The rows wait where the office keeps its other temporary files, and not in the library's own choice.
+        lxw_workbook_options options{
+            .constant_memory = rowsInOrder, .tmpdir = temporaryFolder_.data(), .use_zip64 = LXW_FALSE};
         workbook_.reset(workbook_new_opt(os::pathForCLibrary(path).constData(), &options));
         worksheet_ = workbook_ ? workbook_add_worksheet(workbook_.get(), nullptr) : nullptr;
         // In row order, the rows wait in a temporary file that could not be made.
@@ -164,6 +167,7 @@ private:
     const Sheet& sheet_;
     const QString path_;
     const QString shownPath_;
+    QByteArray temporaryFolder_ = os::pathForCLibrary(QDir::tempPath());
     std::unique_ptr<lxw_workbook, decltype(&lxw_workbook_free)> workbook_{nullptr, lxw_workbook_free};
     lxw_worksheet* worksheet_ = nullptr;
     std::vector<std::pair<Sheet::Look, lxw_format*>> formats_;
