@@ -109,6 +109,26 @@ TEST_F(Exports, AnUnwritableTargetIsReported) {
     EXPECT_THROW(exportPictures(document, folder.filePath("file/a")), FileError);
 }
 
+TEST_F(Exports, AReportOfMoreRowsThanASheetHoldsIsRefusedBeforeAnyIsWritten) {
+    Document tall{.styles = document.styles};
+    constexpr int rowsAPage = 50'000;
+    for (int first = 0; first <= Sheet::lastRow; first += rowsAPage) {
+        Page page;
+        for (int row = 0; row < rowsAPage; ++row)
+            page.cells.push_back({.box = {10, row * 0.2, 40, 0.2}, .text = "x"});
+        tall.pages.append(std::move(page));
+    }
+    int pagesRead = 0;
+    try {
+        exportDocument(tall, Format::Workbook, folder.filePath("a.xlsx"), [&](int, int) { return ++pagesRead > 0; });
+        ADD_FAILURE() << "written";
+    } catch (const Error& error) {
+        EXPECT_THAT(error.what(), testing::HasSubstr("報表有 1050000 列,工作表最多 1048576 列"));
+    }
+    EXPECT_EQ(pagesRead, 0) << "nothing is written before it is refused";
+    EXPECT_THAT(files(), testing::IsEmpty());
+}
+
 // On Windows the C libraries open files by narrow names, which the system reads in its ANSI code page: a workbook
 // named in Chinese went to a file of another name, and the status said it was written. "汤" is not even Big5.
 TEST_F(Exports, EachKindIsWrittenUnderAChineseNameAndReadBack) {
