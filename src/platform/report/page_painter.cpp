@@ -3,7 +3,6 @@
 #include "platform/report/pictures.h"
 #include "platform/values/error.h"
 
-#include <QBuffer>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
@@ -155,14 +154,12 @@ bool paintPages(const Document& document, QPagedPaintDevice& device, const PageP
     return true;
 }
 
-std::optional<QByteArray> toPdf(const Document& document, const PageProgress& progress) {
-    QBuffer file;
-    file.open(QIODevice::WriteOnly);
+bool writePdf(const Document& document, QIODevice& file, const PageProgress& progress) {
     QPdfWriter writer(&file);
     writer.setTitle(document.title);
     writer.setCreator("Norvane");
     writer.setPageLayout(pageLayoutOf(document));
-    return paintPages(document, writer, progress) ? std::optional(file.data()) : std::nullopt;
+    return paintPages(document, writer, progress);
 }
 
 } // namespace nv::report

@@ -4,6 +4,7 @@
 
 #include <QTransform>
 
+class QIODevice;
 class QPagedPaintDevice;
 class QPageLayout;
 class QPainter;
@@ -40,6 +41,7 @@ bool paintPages(const Document& document, QPagedPaintDevice& device, const PageP
                 const QTransform& placing = {});
 
 /// The document as a PDF file; nothing when `progress` cancelled.
-std::optional<QByteArray> toPdf(const Document& document, const PageProgress& progress = {});
+/// Writes a PDF file to `file` a page at a time. False when `progress` cancelled.
+bool writePdf(const Document& document, QIODevice& file, const PageProgress& progress = {});
 
 } // namespace nv::report

@@ -6,6 +6,12 @@
 
 #include <QImage>
 #include <QTemporaryDir>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+#include <atomic>
+#include <thread>
 
 namespace nv::report {
 namespace {
@@ -88,11 +94,39 @@ TEST_F(Exports, PicturesAreWrittenAllOrNone) {
     EXPECT_TRUE(colour.red() > 240 && colour.green() < 20);
 }
 
+TEST_F(Exports, ACancelledExportLeavesNoFile) {
+    for (const Format format :
+         {Format::Workbook, Format::Pdf, Format::Rtf, Format::Html, Format::Text, Format::Rpd, Format::RpdXml})
+        EXPECT_FALSE(exportDocument(document, format, folder.filePath("a"), [](int done, int) { return done < 1; }))
+            << static_cast<int>(format);
+    EXPECT_THAT(files(), testing::IsEmpty());
+}
+
 TEST_F(Exports, AnUnwritableTargetIsReported) {
     os::replaceFile(folder.filePath("file"), "x");
     for (const Format format : {Format::Workbook, Format::Pdf})
         EXPECT_THROW(exportDocument(document, format, folder.filePath("file/a")), FileError);
     EXPECT_THROW(exportPictures(document, folder.filePath("file/a")), FileError);
+}
+
+TEST_F(Exports, AReportOfMoreRowsThanASheetHoldsIsRefusedBeforeAnyIsWritten) {
+    Document tall{.styles = document.styles};
+    constexpr int rowsAPage = 50'000;
+    for (int first = 0; first <= Sheet::lastRow; first += rowsAPage) {
+        Page page;
+        for (int row = 0; row < rowsAPage; ++row)
+            page.cells.push_back({.box = {10, row * 0.2, 40, 0.2}, .text = "x"});
+        tall.pages.append(std::move(page));
+    }
+    int pagesRead = 0;
+    try {
+        exportDocument(tall, Format::Workbook, folder.filePath("a.xlsx"), [&](int, int) { return ++pagesRead > 0; });
+        ADD_FAILURE() << "written";
+    } catch (const Error& error) {
+        EXPECT_THAT(error.what(), testing::HasSubstr("報表有 1050000 列,工作表最多 1048576 列"));
+    }
+    EXPECT_EQ(pagesRead, 0) << "nothing is written before it is refused";
+    EXPECT_THAT(files(), testing::IsEmpty());
 }
 
 // On Windows the C libraries open files by narrow names, which the system reads in its ANSI code page: a workbook
@@ -153,6 +187,67 @@ TEST_F(Exports, ADamagedSavedDocumentIsRefused) {
         os::replaceFile(folder.filePath(name), content);
         EXPECT_THROW(readSavedDocument(folder.filePath(name)), FileError) << content.left(200).toStdString();
     }
+}
+
+#ifdef __GLIBC__
+/// The most heap in use, above what was in use at the start, while it is kept.
+class HeapPeak {
+public:
+    HeapPeak() : start_(inUse()), peak_(start_) {}
+    ~HeapPeak() { watch_.request_stop(); }
+
+    double rise() {
+        watch_.request_stop();
+        watch_.join();
+        return static_cast<double>(std::max(peak_.load(), inUse()) - start_);
+    }
+
+private:
+    static size_t inUse() {
+        const auto heap = mallinfo2();
+        return heap.uordblks + heap.hblkhd;
+    }
+
+    const size_t start_;
+    std::atomic<size_t> peak_;
+    std::jthread watch_{[this](const std::stop_token& stop) {
+        while (!stop.stop_requested()) {
+            for (size_t now = inUse(), was = peak_; now > was && !peak_.compare_exchange_weak(was, now);) {
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+    }};
+};
+#endif
+
+// A long report comes from its file a page at a time, and each kind of file is written as it comes: what a further
+// page costs is a little bookkeeping, never the page's share of the file.
+TEST(LongExports, HoldAboutAPageWhateverTheirLength) {
+#ifndef __GLIBC__
+    GTEST_SKIP() << "the heap in use is counted through the GNU C library";
+#else
+    const auto longReport = [](int members) {
+        return laidOut(chargesByMember, charges(members, 100), {}, asALongReport);
+    };
+    const Document few = longReport(20);
+    const Document many = longReport(100);
+    ASSERT_TRUE(many.pages.isSpilled());
+    const int extraPages = many.pageCount() - few.pageCount();
+    QTemporaryDir folder;
+    const std::pair<Format, const char*> kinds[] = {
+        {Format::Workbook, "a.xlsx"}, {Format::Pdf, "a.pdf"}, {Format::Rtf, "a.rtf"},    {Format::Html, "a.htm"},
+        {Format::Text, "a.txt"},      {Format::Rpd, "a.rpd"}, {Format::RpdXml, "a.xml"},
+    };
+    for (const auto& [format, name] : kinds) {
+        const auto riseOf = [&](const Document& document) {
+            HeapPeak heap;
+            EXPECT_TRUE(exportDocument(document, format, folder.filePath(name)));
+            return heap.rise();
+        };
+        const double fewRise = riseOf(few);
+        EXPECT_LT((riseOf(many) - fewRise) / extraPages, 1000.0) << name;
+    }
+#endif
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/report/exports/saved_document.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 
@@ -14,21 +15,30 @@ constexpr double pictureDotsPerInch = 200;
 constexpr double mostPixelsAcross = 5000;
 constexpr int pictureQuality = 80;
 
-std::optional<QByteArray> contentOf(const Document& document, Format format, const PageProgress& progress) {
+bool writeTo(QIODevice& file, const Document& document, Format format, const PageProgress& progress) {
     switch (format) {
     case Format::Rtf:
-        return toRtf(document);
+        return writeRtf(document, file, progress);
     case Format::Html:
-        return toHtml(document);
+        return writeHtml(document, file, progress);
     case Format::Text:
-        return toText(document);
+        return writeText(document, file, progress);
     case Format::Rpd:
-        return toRpd(document);
+        return writeRpd(document, file, progress);
     case Format::RpdXml:
-        return toRpdXml(document);
+        return writeRpdXml(document, file, progress);
     default:
-        return toPdf(document, progress);
+        return writePdf(document, file, progress);
     }
+}
+
+using Writer = bool (*)(const Document&, QIODevice&, const PageProgress&);
+
+QByteArray inMemory(const Document& document, Writer write) {
+    QBuffer file;
+    file.open(QIODevice::WriteOnly);
+    write(document, file, {});
+    return file.data();
 }
 
 QByteArray jpegOf(PagePainter& pages, const Page& page, QSizeF paper) {
@@ -51,14 +61,50 @@ QByteArray jpegOf(PagePainter& pages, const Page& page, QSizeF paper) {
 } // namespace
 
 bool exportDocument(const Document& document, Format format, const QString& path, const PageProgress& progress) {
+    os::Replacement replacement;
     if (format == Format::Workbook) {
-        toSheet(document).save(path);
+        if (!writeWorkbook(document, replacement.aside(path), path, progress))
+            return false;
+        replacement.commit();
         return true;
     }
-    const auto content = contentOf(document, format, progress);
-    if (content)
-        os::replaceFile(path, *content);
-    return content.has_value();
+    QFile file(replacement.aside(path));
+    const auto failed = [&] { return FileError("無法寫入檔案", path, file.errorString()); };
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        throw failed();
+    // A full disk shows itself in the first write that fails, and the pages after it are not read for nothing.
+    const PageProgress checked = [&](int done, int total) {
+        if (file.error() != QFileDevice::NoError)
+            throw failed();
+        return !progress || progress(done, total);
+    };
+    if (!writeTo(file, document, format, checked))
+        return false;
+    if (!file.flush() || file.error() != QFileDevice::NoError)
+        throw failed();
+    file.close();
+    replacement.commit();
+    return true;
+}
+
+QByteArray toRtf(const Document& document) {
+    return inMemory(document, writeRtf);
+}
+
+QByteArray toHtml(const Document& document) {
+    return inMemory(document, writeHtml);
+}
+
+QByteArray toText(const Document& document) {
+    return inMemory(document, writeText);
+}
+
+QByteArray toRpd(const Document& document) {
+    return inMemory(document, writeRpd);
+}
+
+QByteArray toRpdXml(const Document& document) {
+    return inMemory(document, writeRpdXml);
 }
 
 bool exportPictures(const Document& document, const QString& mainName, const PageProgress& progress) {

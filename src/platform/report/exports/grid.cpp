@@ -5,18 +5,18 @@
 namespace nv::report {
 namespace {
 
-/// The left and right edges of a row's cells, in whole points.
-using Pattern = std::vector<std::pair<double, double>>;
-
 bool showsSomething(const Cell& cell) {
     return !cell.text.isEmpty() || cell.picture >= 0;
 }
 
-/// Rows of many cells that come often go first. The pages are read one at a time.
-std::vector<Pattern> patternsOf(const auto& pages) {
+} // namespace
+
+Grid::Patterns Grid::patternsOf(const auto& pages) {
     std::map<Pattern, size_t> weights;
+    qsizetype rows = 0;
     for (const Page& page : pages) {
         for (const auto& row : page.rows()) {
+            ++rows;
             Pattern pattern;
             for (const Cell* cell : row)
                 pattern.emplace_back(std::round(cell->box.left()), std::round(cell->box.right()));
@@ -27,16 +27,15 @@ std::vector<Pattern> patternsOf(const auto& pages) {
     for (const auto& [pattern, weight] : weights)
         patterns.push_back(pattern);
     std::ranges::stable_sort(patterns, std::greater(), [&](const Pattern& pattern) { return weights[pattern]; });
-    return patterns;
+    return {patterns, rows};
 }
-
-} // namespace
 
 Grid::Grid(const Pages& pages, Fit fit) : Grid(patternsOf(pages), fit) {}
 
 Grid::Grid(const Page& page, Fit fit) : Grid(patternsOf(std::span(&page, 1)), fit) {}
 
-Grid::Grid(const std::vector<Pattern>& patterns, Fit fit) {
+Grid::Grid(const Patterns& found, Fit fit) : rows_(found.rows) {
+    const std::vector<Pattern>& patterns = found.patterns;
     // A new edge can draw both ends of an earlier cell to itself, so this goes on until all have room.
     for (size_t known = SIZE_MAX; std::exchange(known, edges_.size()) != edges_.size();) {
         for (const Pattern& pattern : patterns) {

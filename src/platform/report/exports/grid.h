@@ -24,6 +24,8 @@ public:
     Grid(const Pages& pages, Fit fit);
     Grid(const Page& page, Fit fit);
 
+    /// The rows of cells that the pages hold.
+    qsizetype rowCount() const { return rows_; }
     int columnCount() const { return std::max(0, static_cast<int>(edges_.size()) - 1); }
     double widthOf(int column) const { return edges_[column + 1] - edges_[column]; }
     /// Where the cells of a row go. No two overlap; an empty cell that finds no room is left out.
@@ -31,12 +33,20 @@ public:
 
 private:
     using Pattern = std::vector<std::pair<double, double>>;
+    struct Patterns {
+        std::vector<Pattern> patterns;
+        qsizetype rows = 0;
+    };
 
-    Grid(const std::vector<Pattern>& patterns, Fit fit);
+    /// Rows of many cells that come often go first. The pages are read one at a time.
+    static Patterns patternsOf(const auto& pages);
+
+    Grid(const Patterns& found, Fit fit);
     int nearestEdge(double x) const;
     void addEdge(double x);
 
     std::vector<double> edges_;
+    qsizetype rows_;
 };
 
 } // namespace nv::report

@@ -3,6 +3,7 @@
 #include "platform/report/pictures.h"
 
 #include <QColor>
+#include <QIODevice>
 #include <QImage>
 
 namespace nv::report {
@@ -82,8 +83,8 @@ QString tableOf(const Document& document, const Page& page) {
 
 } // namespace
 
-QByteArray toHtml(const Document& document) {
-    QString html = "<!DOCTYPE html>\n<html lang=\"zh-Hant\"><head><meta charset=\"utf-8\">\n<title>" +
+bool writeHtml(const Document& document, QIODevice& file, const PageProgress& progress) {
+    QString head = "<!DOCTYPE html>\n<html lang=\"zh-Hant\"><head><meta charset=\"utf-8\">\n<title>" +
                    document.title.toHtmlEscaped() +
                    "</title>\n<style>\n"
                    "table{border-collapse:collapse;table-layout:fixed;margin:24pt auto}\n"
@@ -91,11 +92,15 @@ QByteArray toHtml(const Document& document) {
                    "p{line-height:1.35;white-space:pre-wrap;overflow-wrap:anywhere}\n"
                    "@media print{table{margin:0 auto}table+table{break-before:page}}\n";
     for (size_t index = 0; index < document.styles.size(); ++index)
-        html += "p.s" + QString::number(index) + '{' + letteringOf(document.styles[index]) + "}\n";
-    html += "</style></head><body>\n";
-    for (const Page& page : document.pages)
-        html += tableOf(document, page) + '\n';
-    return (html + "</body></html>\n").toUtf8();
+        head += "p.s" + QString::number(index) + '{' + letteringOf(document.styles[index]) + "}\n";
+    file.write((head + "</style></head><body>\n").toUtf8());
+    for (auto page = document.pages.begin(); page != document.pages.end(); ++page) {
+        if (progress && !progress(page.index(), document.pageCount()))
+            return false;
+        file.write((tableOf(document, *page) + '\n').toUtf8());
+    }
+    file.write("</body></html>\n");
+    return true;
 }
 
 } // namespace nv::report

@@ -1,6 +1,7 @@
 #include "platform/report/exports/exports.h"
 #include "platform/report/pictures.h"
 
+#include <QIODevice>
 #include <QImage>
 
 namespace nv::report {
@@ -29,17 +30,34 @@ QByteArray escaped(const QString& text) {
 /// Every row of a page becomes a row of a table with its own cell edges.
 class RtfWriter {
 public:
-    explicit RtfWriter(const Document& document) : document_(document), used_(document.usedArea()) {}
+    /// The tables of fonts and colours come before the pages, so they are taken from the styles, and not gathered
+    /// from the pages as they are written.
+    explicit RtfWriter(const Document& document) : document_(document), used_(document.usedArea()) {
+        for (const Style& style : document.styles) {
+            for (const double thickness :
+                 {style.borders.top, style.borders.left, style.borders.bottom, style.borders.right})
+                if (thickness > 0)
+                    addColour(style.lineColour);
+            if (style.fill != 0)
+                addColour(style.fill);
+            if (!style.font.isEmpty() && !fonts_.contains(style.font))
+                fonts_ << style.font;
+            addColour(style.colour);
+        }
+    }
 
-    QByteArray write() {
-        QByteArray body;
+    bool write(QIODevice& file, const PageProgress& progress) {
+        file.write("{\\rtf1\\ansi\\ansicpg950\\uc1\\deff0\\deflangfe1028\n" + tables() + paper());
         for (auto page = document_.pages.begin(); page != document_.pages.end(); ++page) {
-            body += page.index() == 0 ? "\\pard\\plain\\fs2\\par\n" : "\\pard\\plain\\pagebb\\fs2\\par\n";
+            if (progress && !progress(page.index(), document_.pageCount()))
+                return false;
+            QByteArray body = page.index() == 0 ? "\\pard\\plain\\fs2\\par\n" : "\\pard\\plain\\pagebb\\fs2\\par\n";
             for (const auto& row : page->rows())
                 body += rowOf(row);
+            file.write(body);
         }
-        return "{\\rtf1\\ansi\\ansicpg950\\uc1\\deff0\\deflangfe1028\n" + tables() + paper() + body +
-               "\\pard\\plain\\fs2\\par}\n";
+        file.write("\\pard\\plain\\fs2\\par}\n");
+        return true;
     }
 
 private:
@@ -65,15 +83,16 @@ private:
                twips("\\margb", bottomMargin) + (paper.width() > paper.height() ? "\\landscape\n" : "\n");
     }
 
-    QByteArray colour(const char* word, QRgb colour) {
+    void addColour(QRgb colour) {
         if (!colours_.contains(colour))
             colours_ << colour;
+    }
+
+    QByteArray colour(const char* word, QRgb colour) const {
         return word + QByteArray::number(colours_.indexOf(colour) + 1);
     }
 
-    QByteArray font(const QString& name) {
-        if (!name.isEmpty() && !fonts_.contains(name))
-            fonts_ << name;
+    QByteArray font(const QString& name) const {
         return "\\f" + QByteArray::number(std::max<qsizetype>(0, fonts_.indexOf(name)));
     }
 
@@ -137,8 +156,8 @@ private:
 
 } // namespace
 
-QByteArray toRtf(const Document& document) {
-    return RtfWriter(document).write();
+bool writeRtf(const Document& document, QIODevice& file, const PageProgress& progress) {
+    return RtfWriter(document).write(file, progress);
 }
 
 } // namespace nv::report

@@ -61,7 +61,9 @@ void describe(auto& file, std::same_as<Cell> auto& cell) {
 
 class Writer {
 public:
-    QByteArray write(const Document& document) {
+    explicit Writer(QIODevice& file) : xml_(&file) {}
+
+    bool write(const Document& document, const PageProgress& progress) {
         xml_.setAutoFormatting(true);
         xml_.setAutoFormattingIndent(1);
         xml_.writeStartDocument();
@@ -72,16 +74,18 @@ public:
         }
         for (const QByteArray& picture : document.pictures)
             xml_.writeTextElement("picture", picture.toBase64());
-        for (const Page& page : document.pages) {
+        for (auto page = document.pages.begin(); page != document.pages.end(); ++page) {
+            if (progress && !progress(page.index(), document.pageCount()))
+                return false;
             xml_.writeStartElement("page");
-            for (const Cell& cell : page.cells) {
+            for (const Cell& cell : page->cells) {
                 start("cell", cell);
                 xml_.writeEndElement();
             }
             xml_.writeEndElement();
         }
         xml_.writeEndDocument();
-        return bytes_;
+        return true;
     }
 
     void text(const char* name, const QString& text) {
@@ -104,8 +108,44 @@ private:
         describe(*this, part);
     }
 
-    QByteArray bytes_;
-    QXmlStreamWriter xml_{&bytes_};
+    QXmlStreamWriter xml_;
+};
+
+/// Parts what is written into blocks of the same size, and writes each to `file`, compressed, after its length.
+class Blocks : public QIODevice {
+public:
+    explicit Blocks(QIODevice& file) : file_(file) {
+        file_.write(signature.data(), signature.size());
+        open(QIODevice::WriteOnly);
+    }
+
+    /// Writes the last block, which may be shorter.
+    void finish() {
+        if (!waiting_.isEmpty())
+            pack(waiting_.size());
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+
+    qint64 writeData(const char* data, qint64 size) override {
+        waiting_.append(data, size);
+        while (waiting_.size() >= blockSize)
+            pack(blockSize);
+        return size;
+    }
+
+private:
+    void pack(qsizetype size) {
+        const QByteArray block = qCompress(reinterpret_cast<const uchar*>(waiting_.constData()), size);
+        const quint32 length = qToBigEndian<quint32>(block.size());
+        file_.write(reinterpret_cast<const char*>(&length), sizeof length);
+        file_.write(block);
+        waiting_.remove(0, size);
+    }
+
+    QIODevice& file_;
+    QByteArray waiting_;
 };
 
 class Reader {
@@ -199,19 +239,16 @@ QByteArray unpacked(QByteArrayView rpd) {
 
 } // namespace
 
-QByteArray toRpdXml(const Document& document) {
-    return Writer().write(document);
+bool writeRpdXml(const Document& document, QIODevice& file, const PageProgress& progress) {
+    return Writer(file).write(document, progress);
 }
 
-QByteArray toRpd(const Document& document) {
-    const QByteArray xml = toRpdXml(document);
-    QByteArray rpd = signature.toByteArray();
-    for (qsizetype start = 0; start < xml.size(); start += blockSize) {
-        const QByteArray block = qCompress(xml.mid(start, blockSize));
-        const quint32 length = qToBigEndian<quint32>(block.size());
-        rpd.append(reinterpret_cast<const char*>(&length), sizeof length).append(block);
-    }
-    return rpd;
+bool writeRpd(const Document& document, QIODevice& file, const PageProgress& progress) {
+    Blocks blocks(file);
+    if (!writeRpdXml(document, blocks, progress))
+        return false;
+    blocks.finish();
+    return true;
 }
 
 Document readSavedDocument(const QString& path) try {

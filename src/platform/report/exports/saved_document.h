@@ -3,10 +3,14 @@
 // The page model in a file, so that a report can be kept and shown elsewhere. The XML form is the page model element
 // for element; an RPD file is "NVRPD1\n" and then that XML in compressed blocks, each after its length.
 
-#include "platform/report/document.h"
+#include "platform/report/page_painter.h"
 
 namespace nv::report {
 
+/// Write to `file` a page at a time. False when `progress` cancelled.
+bool writeRpd(const Document& document, QIODevice& file, const PageProgress& progress = {});
+bool writeRpdXml(const Document& document, QIODevice& file, const PageProgress& progress = {});
+/// The same in memory, for a short document.
 QByteArray toRpd(const Document& document);
 QByteArray toRpdXml(const Document& document);
 

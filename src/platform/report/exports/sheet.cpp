@@ -3,6 +3,7 @@
 #include "platform/os/paths.h"
 #include "platform/os/replace_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -64,24 +65,50 @@ void applyLook(lxw_format* format, const Sheet::Look& look) {
         format_set_num_format(format, qUtf8Printable(look.numberFormat));
 }
 
-class WorkbookWriter {
+} // namespace
+
+class WorkbookFile::Writer {
 public:
-    WorkbookWriter(const Sheet& sheet, const QString& path, const QString& shownPath)
+    Writer(const QString& path, const QString& shownPath, const Sheet& sheet, bool rowsInOrder)
         : sheet_(sheet), path_(path), shownPath_(shownPath) {
         // The library would find out only at the end, and tell the terminal rather than us.
         if (QFile file(path); !file.open(QIODevice::WriteOnly))
             throw FileError("無法寫入檔案", shownPath, file.errorString());
-        workbook_.reset(workbook_new(os::pathForCLibrary(path).constData()));
-        worksheet_ = workbook_add_worksheet(workbook_.get(), nullptr);
+        // The rows wait where the office keeps its other temporary files, and not in the library's own choice.
+        lxw_workbook_options options{
+            .constant_memory = rowsInOrder, .tmpdir = temporaryFolder_.data(), .use_zip64 = LXW_FALSE};
+        workbook_.reset(workbook_new_opt(os::pathForCLibrary(path).constData(), &options));
+        worksheet_ = workbook_ ? workbook_add_worksheet(workbook_.get(), nullptr) : nullptr;
+        // In row order, the rows wait in a temporary file that could not be made.
+        if (!worksheet_)
+            throw FileError("無法寫入檔案", shownPath, "no room for the rows");
     }
 
-    void write() {
-        for (const auto& [column, width] : sheet_.columnWidths)
-            check(worksheet_set_column(worksheet_, column - 1, column - 1, width, nullptr));
-        for (const auto& [row, height] : sheet_.rowHeights)
-            check(worksheet_set_row(worksheet_, row - 1, height, nullptr));
-        for (const auto& [address, entry] : sheet_.entries)
-            writeEntry(address.first - 1, address.second - 1, entry);
+    void setColumnWidth(int column, double width) {
+        check(worksheet_set_column(worksheet_, column - 1, column - 1, width, nullptr));
+    }
+
+    void setRowHeight(int row, double height) { check(worksheet_set_row(worksheet_, row - 1, height, nullptr)); }
+
+    void put(int row, int column, const Sheet::Entry& entry) {
+        lxw_format* format = formatOf(entry);
+        if (entry.span > 1)
+            check(worksheet_merge_range(worksheet_, row - 1, column - 1, row - 1, column + entry.span - 2, "", format));
+        check(writeValue(row - 1, column - 1, entry.value, format));
+        if (!entry.picture.isEmpty()) {
+            lxw_image_options options{.x_scale = entry.pictureScale, .y_scale = entry.pictureScale};
+            check(worksheet_insert_image_buffer_opt(worksheet_, row - 1, column - 1,
+                                                    reinterpret_cast<const unsigned char*>(entry.picture.constData()),
+                                                    entry.picture.size(), &options));
+        }
+    }
+
+    void breakPageAt(int row) {
+        if (row > 1 && breaks_.size() < LXW_BREAKS_MAX)
+            breaks_.push_back(row - 1);
+    }
+
+    void finish() {
         worksheet_gridlines(worksheet_, sheet_.showsGrid ? LXW_SHOW_SCREEN_GRIDLINES : LXW_HIDE_ALL_GRIDLINES);
         setUpPages();
         check(workbook_close(workbook_.release()));
@@ -110,19 +137,6 @@ private:
         return formats_.emplace_back(look, format).second;
     }
 
-    void writeEntry(lxw_row_t row, lxw_col_t column, const Sheet::Entry& entry) {
-        lxw_format* format = formatOf(entry);
-        if (entry.span > 1)
-            check(worksheet_merge_range(worksheet_, row, column, row, column + entry.span - 1, "", format));
-        check(writeValue(row, column, entry.value, format));
-        if (!entry.picture.isEmpty()) {
-            lxw_image_options options{.x_scale = entry.pictureScale, .y_scale = entry.pictureScale};
-            check(worksheet_insert_image_buffer_opt(worksheet_, row, column,
-                                                    reinterpret_cast<const unsigned char*>(entry.picture.constData()),
-                                                    entry.picture.size(), &options));
-        }
-    }
-
     lxw_error writeValue(lxw_row_t row, lxw_col_t column, const Value& value, lxw_format* format) {
         if (value.kind() == Value::Kind::Number)
             return worksheet_write_number(worksheet_, row, column, value.number().toDouble(), format);
@@ -146,23 +160,44 @@ private:
             worksheet_set_landscape(worksheet_);
         worksheet_set_margins(worksheet_, 0.45, 0.45, 0.4, 0.3);
         worksheet_fit_to_pages(worksheet_, 1, 0);
-        std::vector<lxw_row_t> breaks;
-        for (const int row : sheet_.pageBreaks)
-            if (row > 1 && breaks.size() < LXW_BREAKS_MAX)
-                breaks.push_back(row - 1);
-        breaks.push_back(0);
-        check(worksheet_set_h_pagebreaks(worksheet_, breaks.data()));
+        breaks_.push_back(0);
+        check(worksheet_set_h_pagebreaks(worksheet_, breaks_.data()));
     }
 
     const Sheet& sheet_;
     const QString path_;
     const QString shownPath_;
+    QByteArray temporaryFolder_ = os::pathForCLibrary(QDir::tempPath());
     std::unique_ptr<lxw_workbook, decltype(&lxw_workbook_free)> workbook_{nullptr, lxw_workbook_free};
     lxw_worksheet* worksheet_ = nullptr;
     std::vector<std::pair<Sheet::Look, lxw_format*>> formats_;
+    std::vector<lxw_row_t> breaks_;
 };
 
-} // namespace
+WorkbookFile::WorkbookFile(const QString& path, const QString& shownPath, const Sheet& sheet, bool rowsInOrder)
+    : writer_(std::make_unique<Writer>(path, shownPath, sheet, rowsInOrder)) {}
+
+WorkbookFile::~WorkbookFile() = default;
+
+void WorkbookFile::setColumnWidth(int column, double width) {
+    writer_->setColumnWidth(column, width);
+}
+
+void WorkbookFile::setRowHeight(int row, double height) {
+    writer_->setRowHeight(row, height);
+}
+
+void WorkbookFile::put(int row, int column, const Sheet::Entry& entry) {
+    writer_->put(row, column, entry);
+}
+
+void WorkbookFile::breakPageAt(int row) {
+    writer_->breakPageAt(row);
+}
+
+void WorkbookFile::finish() {
+    writer_->finish();
+}
 
 Sheet::Entry& Sheet::at(int row, int column) {
     if (row < 1 || row > lastRow || column < 1 || column > lastColumn)
@@ -183,7 +218,16 @@ std::optional<Sheet::Address> Sheet::addressOf(const QString& name) {
 
 void Sheet::save(const QString& path) const {
     os::Replacement replacement;
-    WorkbookWriter(*this, replacement.aside(path), path).write();
+    WorkbookFile file(replacement.aside(path), path, *this, false);
+    for (const auto& [column, width] : columnWidths)
+        file.setColumnWidth(column, width);
+    for (const auto& [row, height] : rowHeights)
+        file.setRowHeight(row, height);
+    for (const auto& [address, entry] : entries)
+        file.put(address.first, address.second, entry);
+    for (const int row : pageBreaks)
+        file.breakPageAt(row);
+    file.finish();
     replacement.commit();
 }
 

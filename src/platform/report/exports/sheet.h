@@ -48,4 +48,24 @@ struct Sheet {
     void save(const QString& path) const;
 };
 
+/// Writes an .xlsx file at `path` a cell at a time, with the paper, grid and date format of `sheet`, whose entries it
+/// does not read. With `rowsInOrder`, each row goes to a temporary file once a later one is begun, so the memory held
+/// is that of a row, and the rows must come in order. Throws Error, telling of the file as `shownPath`.
+class WorkbookFile {
+public:
+    WorkbookFile(const QString& path, const QString& shownPath, const Sheet& sheet, bool rowsInOrder);
+    ~WorkbookFile();
+
+    void setColumnWidth(int column, double width);
+    void setRowHeight(int row, double height);
+    void put(int row, int column, const Sheet::Entry& entry);
+    void breakPageAt(int row);
+    /// Puts the file together.
+    void finish();
+
+private:
+    class Writer;
+    std::unique_ptr<Writer> writer_;
+};
+
 } // namespace nv::report

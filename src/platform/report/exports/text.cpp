@@ -1,6 +1,8 @@
 #include "platform/report/exports/exports.h"
 #include "platform/values/big5.h"
 
+#include <QIODevice>
+
 namespace nv::report {
 namespace {
 
@@ -31,16 +33,17 @@ QStringList linesOf(const Document& document, const std::vector<const Cell*>& ro
 
 } // namespace
 
-QByteArray toText(const Document& document) {
-    QStringList pages;
+bool writeText(const Document& document, QIODevice& file, const PageProgress& progress) {
     const double margin = document.usedArea().left();
-    for (const Page& page : document.pages) {
+    for (auto page = document.pages.begin(); page != document.pages.end(); ++page) {
+        if (progress && !progress(page.index(), document.pageCount()))
+            return false;
         QStringList lines;
-        for (const auto& row : page.rows())
+        for (const auto& row : page->rows())
             lines += linesOf(document, row, margin);
-        pages << lines.join("\r\n") + "\r\n";
+        file.write(((page.index() == 0 ? "" : "\f") + lines.join("\r\n") + "\r\n").toUtf8());
     }
-    return pages.join('\f').toUtf8();
+    return true;
 }
 
 } // namespace nv::report

@@ -1,6 +1,7 @@
 #include "platform/report/exports/exports.h"
 #include "platform/report/exports/grid.h"
 #include "platform/report/pictures.h"
+#include "platform/values/error.h"
 
 #include <QImage>
 
@@ -35,23 +36,60 @@ Sheet::Entry entryOf(const Document& document, const Grid::Slot& slot) {
     return entry;
 }
 
+/// Gives `sheet` the columns, rows and entries of the document, row after row, reading a page at a time.
+bool fill(auto& sheet, const Document& document, const PageProgress& progress) {
+    const Grid grid(document.pages, Grid::Fit::FewestColumns);
+    if (grid.rowCount() > Sheet::lastRow)
+        throw Error(QString("報表有 %1 列,工作表最多 %2 列,無法轉成工作表:請減少頁數或資料量")
+                        .arg(grid.rowCount())
+                        .arg(Sheet::lastRow));
+    for (int column = 0; column < grid.columnCount(); ++column)
+        sheet.setColumnWidth(column + 1, grid.widthOf(column) / pointsPerCharacter);
+    int row = 1;
+    for (auto page = document.pages.begin(); page != document.pages.end(); ++page) {
+        if (progress && !progress(page.index(), document.pageCount()))
+            return false;
+        sheet.breakPageAt(row);
+        for (const auto& cells : page->rows()) {
+            sheet.setRowHeight(row, std::clamp(heightOf(cells), 1.0, tallestRow));
+            for (const Grid::Slot& slot : grid.slotsOf(cells))
+                sheet.put(row, slot.column + 1, entryOf(document, slot));
+            ++row;
+        }
+    }
+    return true;
+}
+
+/// A sheet in memory, filled as a file is.
+struct SheetFilling {
+    void setColumnWidth(int column, double width) { sheet.columnWidths[column] = width; }
+    void setRowHeight(int row, double height) { sheet.rowHeights[row] = height; }
+    void put(int row, int column, Sheet::Entry entry) { sheet.at(row, column) = std::move(entry); }
+    void breakPageAt(int row) { sheet.pageBreaks.push_back(row); }
+
+    Sheet sheet;
+};
+
+Sheet settingsOf(const Document& document) {
+    return {.paper = document.paper, .dateFormat = document.dateFormat};
+}
+
 } // namespace
 
 Sheet toSheet(const Document& document) {
-    Sheet sheet{.paper = document.paper, .dateFormat = document.dateFormat};
-    const Grid grid(document.pages, Grid::Fit::FewestColumns);
-    for (int column = 0; column < grid.columnCount(); ++column)
-        sheet.columnWidths[column + 1] = grid.widthOf(column) / pointsPerCharacter;
-    int row = 1;
-    for (const Page& page : document.pages) {
-        sheet.pageBreaks.push_back(row);
-        for (const auto& cells : page.rows()) {
-            for (const Grid::Slot& slot : grid.slotsOf(cells))
-                sheet.at(row, slot.column + 1) = entryOf(document, slot);
-            sheet.rowHeights[row++] = std::clamp(heightOf(cells), 1.0, tallestRow);
-        }
-    }
-    return sheet;
+    SheetFilling filling{settingsOf(document)};
+    fill(filling, document, {});
+    return filling.sheet;
+}
+
+bool writeWorkbook(const Document& document, const QString& path, const QString& shownPath,
+                   const PageProgress& progress) {
+    const Sheet settings = settingsOf(document);
+    WorkbookFile file(path, shownPath, settings, true);
+    if (!fill(file, document, progress))
+        return false;
+    file.finish();
+    return true;
 }
 
 } // namespace nv::report
