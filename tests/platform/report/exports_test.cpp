@@ -1,3 +1,4 @@
+#include "described.h"
 #include "laying_out.h"
 #include "platform/os/replace_file.h"
 #include "platform/report/exports/exports.h"
@@ -6,6 +7,7 @@
 
 #include <QImage>
 #include <QTemporaryDir>
+#include <QtEndian>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -169,6 +171,24 @@ TEST_F(Exports, ASavedDocumentComesBackByItsExtension) {
     }
 }
 
+/// A saved report whose one page unpacks to more than any page holds: small blocks, each of 32 KB of one letter.
+QByteArray swollenPage() {
+    const auto block = [](const QByteArray& xml) {
+        const QByteArray packed = qCompress(xml);
+        const quint32 length = qToBigEndian<quint32>(packed.size());
+        return QByteArray(reinterpret_cast<const char*>(&length), sizeof length) + packed;
+    };
+    QByteArray rpd = "NVRPD1\n" + block(R"(<report width="595" height="842" copies="0" tray="0" dates="0">)"
+                                        R"(<style size="10" bold="0" italic="0" underline="0" colour="0" fill="0" )"
+                                        R"(pen="0" left="0" top="0" right="0" bottom="0" across="0" down="0"/>)"
+                                        R"(<page><cell x="0" y="0" width="9" height="9" style="0" picture="-1" )"
+                                        R"(text=")");
+    const QByteArray letters = block(QByteArray(32 * 1024, 'a'));
+    for (int at = 0; at < 65 * 32; ++at)
+        rpd += letters;
+    return rpd + block(R"("/></page></report>)");
+}
+
 TEST_F(Exports, ADamagedSavedDocumentIsRefused) {
     const QByteArray xml = toRpdXml(document);
     const QByteArray rpd = toRpd(document);
@@ -182,10 +202,20 @@ TEST_F(Exports, ADamagedSavedDocumentIsRefused) {
         {"a.rpd", ""},
         {"a.rpd", rpd.chopped(1)},
         {"a.rpd", QByteArray(rpd).replace(11, 1, "\x7f")},
+        {"a.rpd", rpd.left(rpd.size() / 2)},
+        {"a.rpd", rpd + rpd.sliced(7, 20)},
+        {"a.xml", QByteArray(xml).replace("</report>", "<picture>AAAA</picture></report>")},
+        {"a.rpd", swollenPage()},
     };
     for (const auto& [name, content] : cases) {
         os::replaceFile(folder.filePath(name), content);
-        EXPECT_THROW(readSavedDocument(folder.filePath(name)), FileError) << content.left(200).toStdString();
+        try {
+            readSavedDocument(folder.filePath(name));
+            ADD_FAILURE() << "read: " << content.left(200).toStdString();
+        } catch (const FileError& error) {
+            EXPECT_THAT(error.what(), testing::HasSubstr("不是報表檔,或檔案已損壞")) << content.left(200).toStdString();
+        }
+        EXPECT_EQ(os::readFile(folder.filePath(name)), content) << "the file is left as it was";
     }
 }
 
@@ -246,6 +276,65 @@ TEST(LongExports, HoldAboutAPageWhateverTheirLength) {
         };
         const double fewRise = riseOf(few);
         EXPECT_LT((riseOf(many) - fewRise) / extraPages, 1000.0) << name;
+    }
+#endif
+}
+
+// A long saved report is read as it is unpacked, each page to the document's file as it comes: opening it costs
+// about a page whatever its length, and each page comes back as it went in.
+TEST(LongExports, ASavedReportOpensAgainPageByPageHoldingAboutAPage) {
+#ifndef __GLIBC__
+    GTEST_SKIP() << "the heap in use is counted through the GNU C library";
+#else
+    const auto longReport = [](int pages) {
+        Document document{.title = "客戶清單",
+                          .paper = {595.5, 842},
+                          .styles = {Style{}, Style{.font = "標楷體",
+                                                    .size = 12.5,
+                                                    .bold = true,
+                                                    .fill = 0xffeeeeee,
+                                                    .borders = {0, 0.5, 0, 1},
+                                                    .align = Align::Right}},
+                          .pictures = {"\x89PNG one", "\xff\xd8 two"},
+                          .pages = Pages(0)};
+        for (int number = 0; number < pages; ++number) {
+            Page page;
+            for (int line = 0; line < 10; ++line)
+                page.cells.push_back(
+                    {.box = {20.25 + line % 3 * 150, 40 + line * 18.5, 150.125, 18.5},
+                     .style = line % 2,
+                     .text = QString("C%1 許功蓋\n第 %2 頁 ").arg(line).arg(number + 1).repeated(12),
+                     .unbroken = line == 3 ? QString("C%1 許功蓋 第 %2 頁").arg(line).arg(number + 1) : QString(),
+                     .value = line == 1   ? Value(Decimal(number) + "0.50"_dec)
+                              : line == 2 ? Value(Date(2025, 3, 5).addDays(number))
+                                          : Value(),
+                     .picture = line == 7 ? number % 2 : -1});
+            document.pages.append(std::move(page));
+        }
+        return document;
+    };
+    const Document few = longReport(1'000);
+    const Document many = longReport(3'000);
+    QTemporaryDir folder;
+    for (const auto& [format, name] : {std::pair{Format::Rpd, "a.rpd"}, {Format::RpdXml, "a.xml"}}) {
+        const auto readAgain = [&](const Document& document, double& rise) {
+            ASSERT_TRUE(exportDocument(document, format, folder.filePath(name)));
+            HeapPeak heap;
+            const Document read = readSavedDocument(folder.filePath(name));
+            rise = heap.rise();
+            EXPECT_TRUE(read.pages.isSpilled()) << "so that both hold the same in memory";
+            EXPECT_EQ(read.title, document.title);
+            EXPECT_EQ(read.paper, document.paper);
+            EXPECT_EQ(read.styles, document.styles);
+            EXPECT_EQ(read.pictures, document.pictures);
+            ASSERT_EQ(read.pageCount(), document.pageCount());
+            for (auto page = read.pages.begin(); page != read.pages.end(); ++page)
+                ASSERT_EQ(described(*page), described(*document.pages.at(page.index()))) << name << page.index();
+        };
+        double fewRise = 0, manyRise = 0;
+        readAgain(few, fewRise);
+        readAgain(many, manyRise);
+        EXPECT_LT((manyRise - fewRise) / (many.pageCount() - few.pageCount()), 1000.0) << name;
     }
 #endif
 }

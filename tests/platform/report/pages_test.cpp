@@ -1,3 +1,4 @@
+#include "described.h"
 #include "platform/report/document.h"
 #include "platform/values/error.h"
 #include "support/printing.h"
@@ -19,22 +20,6 @@ Page pageNumbered(int number) {
     page.cells.push_back({.box = {5, 700, 40, 40}, .picture = number % 3 - 1});
     page.cells.push_back({.box = {0, 0, 595, 0.3}});
     return page;
-}
-
-QStringList described(const Page& page) {
-    QStringList cells;
-    for (const Cell& cell : page.cells)
-        cells << QString("%1 %2 %3 %4 s%5 p%6 [%7] [%8] %9:%10")
-                     .arg(cell.box.x(), 0, 'g', 17)
-                     .arg(cell.box.y(), 0, 'g', 17)
-                     .arg(cell.box.width(), 0, 'g', 17)
-                     .arg(cell.box.height(), 0, 'g', 17)
-                     .arg(cell.style)
-                     .arg(cell.picture)
-                     .arg(cell.text, cell.unbroken)
-                     .arg(int(cell.value.kind()))
-                     .arg(cell.value.text());
-    return cells;
 }
 
 std::unique_ptr<QIODevice> fullDisk() {

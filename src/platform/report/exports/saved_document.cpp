@@ -2,9 +2,13 @@
 
 #include "platform/os/replace_file.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QXmlStreamReader>
 #include <QtEndian>
+
+#include <cstring>
+#include <limits>
 
 namespace nv::report {
 namespace {
@@ -12,7 +16,14 @@ namespace {
 constexpr QByteArrayView signature = "NVRPD1\n";
 /// Small blocks keep a forged file from unpacking to any size.
 constexpr qsizetype blockSize = 32 * 1024;
-constexpr qsizetype largestDocument = 512 * 1024 * 1024;
+// A saved report is read as it is unpacked, and its pages go to the document's file as they come, so its length is
+// bounded by the disk alone. What stays in memory is bounded instead: all that comes before the pages (the styles and
+// the pictures, held as long as the document), each page while it is read, and the count of pages, whose places are
+// held. A laid-out page of a long list is some 23 KB of XML, and a million customers each on a page of their own make
+// a million pages.
+constexpr qint64 largestHead = 512 * 1024 * 1024;
+constexpr qint64 largestPage = 64 * 1024 * 1024;
+constexpr int mostPages = 10'000'000;
 constexpr double longest = 20000;
 
 struct Damaged {};
@@ -148,12 +159,102 @@ private:
     QByteArray waiting_;
 };
 
+/// What a saved report holds, its XML as it is unpacked, for the XML reader. It never gives more than allow() lets
+/// it: a forged element that would swell without end is cut short and found damaged.
+class Unpacking : public QIODevice {
+public:
+    Unpacking(QFile& file, bool packed) : file_(file), packed_(packed) {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        if (packed_)
+            damaged_ = file_.read(signature.size()) != signature;
+    }
+
+    bool isSequential() const override { return true; }
+
+    /// Lets `bytes` more be read from here on.
+    void allow(qint64 bytes) { allowed_ = given_ + bytes; }
+
+    bool isDamaged() const { return damaged_; }
+    bool hasFailed() const { return failed_; }
+
+    /// Reads what is left, so that a damaged or cut-short end is found also after the report's last element.
+    void readRest() {
+        allow(std::numeric_limits<qint64>::max() / 2);
+        char rest[4096];
+        while (readData(rest, sizeof rest) > 0) {
+        }
+    }
+
+protected:
+    qint64 readData(char* data, qint64 most) override {
+        if (damaged_ || failed_)
+            return -1;
+        if (given_ >= allowed_) {
+            damaged_ = true;
+            return -1;
+        }
+        most = std::min(most, allowed_ - given_);
+        qint64 read = 0;
+        if (!packed_) {
+            read = file_.read(data, most);
+            failed_ = read < 0;
+        } else {
+            if (at_ == block_.size() && !nextBlock())
+                return damaged_ || failed_ ? -1 : 0;
+            read = std::min<qint64>(most, block_.size() - at_);
+            std::memcpy(data, block_.constData() + at_, read);
+            at_ += read;
+        }
+        given_ += std::max<qint64>(read, 0);
+        return failed_ ? -1 : read;
+    }
+
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    /// The next block, unpacked; false at the end of the file, or when it cannot be read or is damaged.
+    bool nextBlock() {
+        block_.clear();
+        at_ = 0;
+        // The block's length, then the unpacked length with which a compressed block begins.
+        const QByteArray head = file_.read(8);
+        if (head.isEmpty()) {
+            failed_ = file_.error() != QFile::NoError;
+            return false;
+        }
+        const qsizetype length = head.size() < 8 ? 0 : qFromBigEndian<quint32>(head.constData());
+        if (length < 4 || length > 2 * blockSize || qFromBigEndian<quint32>(head.constData() + 4) > blockSize)
+            return damage();
+        const QByteArray packed = head.sliced(4) + file_.read(length - 4);
+        failed_ = file_.error() != QFile::NoError;
+        if (packed.size() != length)
+            return damage();
+        block_ = qUncompress(packed);
+        return !block_.isEmpty() && block_.size() <= blockSize ? true : damage();
+    }
+
+    bool damage() {
+        damaged_ = true;
+        return false;
+    }
+
+    QFile& file_;
+    const bool packed_;
+    QByteArray block_;
+    qsizetype at_ = 0;
+    qint64 given_ = 0;
+    qint64 allowed_ = 0;
+    bool damaged_ = false;
+    bool failed_ = false;
+};
+
 class Reader {
 public:
-    explicit Reader(const QByteArray& bytes) : xml_(bytes) {}
+    explicit Reader(Unpacking& xml) : device_(xml), xml_(&xml) {}
 
     Document read() {
         Document document;
+        device_.allow(largestHead);
         // A document type could declare entities that swell without end.
         while (!xml_.atEnd() && xml_.readNext() != QXmlStreamReader::StartElement)
             require(!xml_.isDTD());
@@ -161,14 +262,16 @@ public:
         attributes_ = xml_.attributes();
         describe(*this, document);
         while (xml_.readNextStartElement()) {
-            if (xml_.name() == u"style")
+            if (xml_.name() == u"style" && document.pages.empty())
                 readLeaf(document.styles.emplace_back());
-            else if (xml_.name() == u"picture")
+            else if (xml_.name() == u"picture" && document.pages.empty())
                 document.pictures.push_back(QByteArray::fromBase64(xml_.readElementText().toLatin1()));
             else
                 readPage(document);
         }
         require(!xml_.hasError() && !document.pages.empty());
+        device_.readRest();
+        require(!device_.isDamaged() && !device_.hasFailed());
         return document;
     }
 
@@ -205,37 +308,23 @@ private:
     }
 
     void readPage(Document& document) {
-        require(xml_.name() == u"page");
+        require(xml_.name() == u"page" && document.pageCount() < mostPages);
+        // The page's start tag is read, and the reader may have read ahead by a buffer.
+        device_.allow(largestPage);
         Page page;
         while (xml_.readNextStartElement()) {
             Cell& cell = page.cells.emplace_back();
             readLeaf(cell);
             require(cell.style < std::ssize(document.styles) && cell.picture < std::ssize(document.pictures));
         }
+        require(!xml_.hasError());
         document.pages.append(std::move(page));
     }
 
+    Unpacking& device_;
     QXmlStreamReader xml_;
     QXmlStreamAttributes attributes_;
 };
-
-QByteArray unpacked(QByteArrayView rpd) {
-    if (!rpd.startsWith(signature))
-        throw Damaged();
-    QByteArray xml;
-    for (rpd = rpd.sliced(signature.size()); !rpd.isEmpty();) {
-        // The block's length, then the unpacked length with which a compressed block begins.
-        const qsizetype length = rpd.size() < 8 ? 0 : qFromBigEndian<quint32>(rpd.data());
-        if (length < 4 || length > std::min(2 * blockSize, rpd.size() - 4) ||
-            qFromBigEndian<quint32>(rpd.data() + 4) > blockSize)
-            throw Damaged();
-        const QByteArray block = qUncompress(rpd.sliced(4, length).toByteArray());
-        if (block.isEmpty() || block.size() > blockSize || (xml += block).size() > largestDocument)
-            throw Damaged();
-        rpd = rpd.sliced(4 + length);
-    }
-    return xml;
-}
 
 } // namespace
 
@@ -251,14 +340,17 @@ bool writeRpd(const Document& document, QIODevice& file, const PageProgress& pro
     return true;
 }
 
-Document readSavedDocument(const QString& path) try {
-    const QFileInfo file(path);
-    if (file.size() > largestDocument)
-        throw Damaged();
-    const QByteArray bytes = os::readFile(path);
-    return Reader(file.suffix().toLower() == "xml" ? bytes : unpacked(bytes)).read();
-} catch (const Damaged&) {
-    throw FileError("不是報表檔,或檔案已損壞:", path);
+Document readSavedDocument(const QString& path) {
+    QFile file(path);
+    os::openToRead(file);
+    Unpacking xml(file, QFileInfo(path).suffix().toLower() != "xml");
+    try {
+        return Reader(xml).read();
+    } catch (const Damaged&) {
+        if (xml.hasFailed())
+            throw FileError("無法讀取檔案", path, file.errorString());
+        throw FileError("不是報表檔,或檔案已損壞:", path);
+    }
 }
 
 } // namespace nv::report

@@ -14,8 +14,9 @@ bool writeRpdXml(const Document& document, QIODevice& file, const PageProgress& 
 QByteArray toRpd(const Document& document);
 QByteArray toRpdXml(const Document& document);
 
-/// Reads the XML form when the extension is "xml", else an RPD file. The file is not trusted: one that is damaged,
-/// too large or out of range throws Error.
+/// Reads the XML form when the extension is "xml", else an RPD file, a page at a time into the document's pages, so
+/// that a long report goes to their file as it is read. The file is not trusted: one that is damaged, out of range or
+/// of a page or a head too large to hold throws FileError; a disk too full for the pages throws Error.
 Document readSavedDocument(const QString& path);
 
 } // namespace nv::report
