@@ -61,7 +61,9 @@ void plabelc(PrintForm& form) {
         if (!copiesConfirmed(form, "plabbroc", *customers))
             return reports;
         const QStringList sender{"Etitle", "Title", "Address", "Eaddress1", "Eaddress2", "Mail", "Fax", "Tel"};
-        reports.push_back({layout, labelRows(*customers, "prnqty"), senderVariables(form.settings(), sender)});
+        reports.push_back({.layout = layout,
+                           .variables = senderVariables(form.settings(), sender),
+                           .streamed = std::make_shared<LabelRows>(customers, "prnqty")});
         return reports;
     });
     // The report-to-file button hands the labels to the spreadsheet, without the line of field names.
@@ -70,10 +72,12 @@ void plabelc(PrintForm& form) {
             xReport2(form.station(), run, report);
             return;
         }
+        // The sheet takes its rows as one file, made whole in memory, so the labels are too: five fields a label.
         Cursor rows =
             Cursor::of({"ctmno C(10)", "ctmname C(100)", "attention C(30)", "addressc C(120)", "areano C(10)"});
-        for (const Row& label : report.rows)
-            rows.append(label);
+        const RowList& labels = report.printed();
+        for (int index = 0; index < labels.count(); ++index)
+            rows.append(labels.at(index));
         openInSpreadsheet(form.station(), rows, FieldNames::LeftOut);
     });
 }
@@ -174,13 +178,14 @@ void plabelp(PrintForm& form) {
 
     form.printsEach([&, ranges] {
         std::vector<Report> reports;
-        Cursor table = prospectLabelTable(selectedProspects(form.store(), ranges.criteria()));
-        if (!copiesConfirmed(form, "plabbrocc", table))
+        auto table = std::make_shared<Cursor>(prospectLabelTable(selectedProspects(form.store(), ranges.criteria())));
+        if (!copiesConfirmed(form, "plabbrocc", *table))
             return reports;
         const QStringList layouts{"lplabeltt", "lplabelcc", "lplabelm"};
         const QStringList sender{"Etitle", "Eaddress1", "Eaddress2", "Mail", "Fax", "Tel"};
-        reports.push_back({layouts.value(paper.integer() - 1, layouts.front()), labelRows(table, "credit"),
-                           senderVariables(form.settings(), sender)});
+        reports.push_back({.layout = layouts.value(paper.integer() - 1, layouts.front()),
+                           .variables = senderVariables(form.settings(), sender),
+                           .streamed = std::make_shared<LabelRows>(table, "credit")});
         return reports;
     });
 }
