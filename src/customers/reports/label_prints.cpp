@@ -33,6 +33,28 @@ bool copiesConfirmed(PrintForm& form, const QString& editor, Cursor& rows) {
     return form.sampling() || form.run(editor, {.rows = &rows}).has_value();
 }
 
+/// The labels as the spreadsheet takes them, five fields a label, each made as it is asked for: the sheet's file is
+/// made whole, but the labels are not held beside it.
+class SheetRows : public RowList {
+public:
+    explicit SheetRows(const RowList& labels) : labels_(labels) {}
+
+    const Columns& columns() const override { return *columns_; }
+    int count() const override { return labels_.count(); }
+    /// The reference holds until the next is asked for.
+    const Row& at(int index) const override {
+        row_.assign(labels_.at(index));
+        return row_;
+    }
+
+private:
+    const RowList& labels_;
+    std::shared_ptr<const Columns> columns_ = std::make_shared<const Columns>(
+        std::vector<Field>{Field::parse("ctmno C(10)"), Field::parse("ctmname C(100)"), Field::parse("attention C(30)"),
+                           Field::parse("addressc C(120)"), Field::parse("areano C(10)")});
+    mutable Row row_{columns_};
+};
+
 // Customers' labels
 
 void plabelc(PrintForm& form) {
@@ -72,13 +94,7 @@ void plabelc(PrintForm& form) {
             xReport2(form.station(), run, report);
             return;
         }
-        // The sheet takes its rows as one file, made whole in memory, so the labels are too: five fields a label.
-        Cursor rows =
-            Cursor::of({"ctmno C(10)", "ctmname C(100)", "attention C(30)", "addressc C(120)", "areano C(10)"});
-        const RowList& labels = report.printed();
-        for (int index = 0; index < labels.count(); ++index)
-            rows.append(labels.at(index));
-        openInSpreadsheet(form.station(), rows, FieldNames::LeftOut);
+        openInSpreadsheet(form.station(), SheetRows(report.printed()), FieldNames::LeftOut);
     });
 }
 
