@@ -165,6 +165,47 @@ TEST_F(CustomerLabels, ManyCustomersHoldLittleMoreThanTheirRowIdsWhileTheClerkGi
     EXPECT_EQ(labels.count("客戶30000"), 1);
 }
 
+/// A label each for many customers costs the list of them, not a row for each label: the labels are read as they
+/// are printed, in the list's order.
+TEST_F(CustomerLabels, ALabelEachForManyCustomersHoldsLittleMoreThanTheirRowIds) {
+    if (!heapIsCounted)
+        GTEST_SKIP() << "the heap in use is counted through the GNU C library";
+    constexpr int many = 30'000;
+    addCustomers(office.store(), many);
+    const auto customers = labelledCustomers(office.store(), office.settings(), {.lastCode = "Z"}, {});
+    const double before = heapInUse();
+    double most = 0;
+    {
+        const LabelRows labels(customers, "prnqty");
+        ASSERT_EQ(labels.count(), many + 3);
+        for (int index = 0; index < labels.count(); ++index) {
+            const QString expected =
+                index < 3 ? QStringList{"C1", "C2", "C3"}[index] : QString("D%1").arg(100000 + index - 2);
+            ASSERT_EQ(labels.at(index).text("ctmno"), expected) << index;
+            most = std::max(most, heapInUse() - before);
+        }
+    }
+    EXPECT_LT(most, 1.0 * 1024 * 1024);
+}
+
+/// Each row with a code gives as many labels as its copies, one after another; a row without a code, or without
+/// copies, gives none, and nothing is asked for past the last label.
+TEST(LabelRows, EachRowWithACodeRepeatsByItsCopiesInItsPlace) {
+    auto rows = std::make_shared<Cursor>(Cursor::of({"ctmno C(10)", "ctmname C(40)", "credit N(10)"}));
+    const std::vector<std::tuple<QString, int>> given{{"", 2},   {"P1", 2}, {"P2", 0}, {"P3", -1},
+                                                      {"P4", 1}, {"", 1},   {"P5", 3}, {"", 0}};
+    for (const auto& [code, copies] : given)
+        rows->append().set("ctmno", code).set("ctmname", "名" + code).set("credit", copies);
+    const LabelRows labels(rows, "credit");
+    QStringList printed;
+    for (int index = 0; index < labels.count(); ++index)
+        printed << labels.at(index).text("ctmno") + " " + labels.at(index).text("ctmname");
+    EXPECT_THAT(printed, ElementsAre("P1 名P1", "P1 名P1", "P4 名P4", "P5 名P5", "P5 名P5", "P5 名P5"));
+    EXPECT_THROW(labels.at(labels.count()), std::out_of_range);
+    EXPECT_THROW(labels.at(-1), std::out_of_range);
+    EXPECT_EQ(LabelRows(std::make_shared<Cursor>(Cursor::of({"ctmno C(10)", "credit N(3)"})), "credit").count(), 0);
+}
+
 TEST_F(CustomerLabels, TheFileButtonHandsTheLabelsToTheSpreadsheetWithoutAHeading) {
     auto form = clerk.open("plabelc");
     copiesOfClass(form, "trsbtn").typeCell(0, "prnqty", "2").press("okbtn");

@@ -31,7 +31,7 @@ struct Report {
     std::map<QString, Value> variables; ///< Layouts and export programs find these whatever their case.
     /// Rows too many to hold, which the store hands over as the report goes through them: when given, they are
     /// printed in place of `rows`, and an export program, which may walk and change its rows at will, gets them whole.
-    std::shared_ptr<const ChunkedRows> streamed;
+    std::shared_ptr<const RowList> streamed;
 
     const RowList& printed() const {
         if (streamed)

@@ -33,6 +33,28 @@ bool copiesConfirmed(PrintForm& form, const QString& editor, Cursor& rows) {
     return form.sampling() || form.run(editor, {.rows = &rows}).has_value();
 }
 
+/// The labels as the spreadsheet takes them, five fields a label, each made as it is asked for: the sheet's file is
+/// made whole, but the labels are not held beside it.
+class SheetRows : public RowList {
+public:
+    explicit SheetRows(const RowList& labels) : labels_(labels) {}
+
+    const Columns& columns() const override { return *columns_; }
+    int count() const override { return labels_.count(); }
+    /// The reference holds until the next is asked for.
+    const Row& at(int index) const override {
+        row_.assign(labels_.at(index));
+        return row_;
+    }
+
+private:
+    const RowList& labels_;
+    std::shared_ptr<const Columns> columns_ = std::make_shared<const Columns>(
+        std::vector<Field>{Field::parse("ctmno C(10)"), Field::parse("ctmname C(100)"), Field::parse("attention C(30)"),
+                           Field::parse("addressc C(120)"), Field::parse("areano C(10)")});
+    mutable Row row_{columns_};
+};
+
 // Customers' labels
 
 void plabelc(PrintForm& form) {
@@ -57,7 +79,9 @@ void plabelc(PrintForm& form) {
         if (!copiesConfirmed(form, "plabbroc", *customers))
             return reports;
         const QStringList sender{"Etitle", "Title", "Address", "Eaddress1", "Eaddress2", "Mail", "Fax", "Tel"};
-        reports.push_back({layout, labelRows(*customers, "prnqty"), senderVariables(form.settings(), sender)});
+        reports.push_back({.layout = layout,
+                           .variables = senderVariables(form.settings(), sender),
+                           .streamed = std::make_shared<LabelRows>(customers, "prnqty")});
         return reports;
     });
     // The report-to-file button hands the labels to the spreadsheet, without the line of field names.
@@ -66,11 +90,7 @@ void plabelc(PrintForm& form) {
             xReport2(form.station(), run, report);
             return;
         }
-        Cursor rows =
-            Cursor::of({"ctmno C(10)", "ctmname C(100)", "attention C(30)", "addressc C(120)", "areano C(10)"});
-        for (const Row& label : report.rows)
-            rows.append(label);
-        openInSpreadsheet(form.station(), rows, FieldNames::LeftOut);
+        openInSpreadsheet(form.station(), SheetRows(report.printed()), FieldNames::LeftOut);
     });
 }
 
@@ -171,13 +191,15 @@ void plabelp(PrintForm& form) {
     form.printsEach([&, ranges] {
         std::vector<Report> reports;
         // The labels are laid out from their own table, which holds nothing else.
-        Cursor table = prospectLabelTable(selectedProspects(form.store(), ranges.criteria(), prospectLabelFields));
-        if (!copiesConfirmed(form, "plabbrocc", table))
+        auto table = std::make_shared<Cursor>(
+            prospectLabelTable(selectedProspects(form.store(), ranges.criteria(), prospectLabelFields)));
+        if (!copiesConfirmed(form, "plabbrocc", *table))
             return reports;
         const QStringList layouts{"lplabeltt", "lplabelcc", "lplabelm"};
         const QStringList sender{"Etitle", "Eaddress1", "Eaddress2", "Mail", "Fax", "Tel"};
-        reports.push_back({layouts.value(paper.integer() - 1, layouts.front()), labelRows(table, "credit"),
-                           senderVariables(form.settings(), sender)});
+        reports.push_back({.layout = layouts.value(paper.integer() - 1, layouts.front()),
+                           .variables = senderVariables(form.settings(), sender),
+                           .streamed = std::make_shared<LabelRows>(table, "credit")});
         return reports;
     });
 }

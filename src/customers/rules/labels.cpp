@@ -40,20 +40,25 @@ Cursor selectedProspects(Store& store, const ProspectCriteria& criteria, const Q
                         where.parameters());
 }
 
-Cursor labelRows(const RowList& rows, const QString& copiesField) {
-    Cursor labels(std::vector<Field>(rows.columns().begin(), rows.columns().end()));
-    for (int index = 0; index < rows.count(); ++index) {
-        const Row& row = rows.at(index);
-        if (row.isBlank("ctmno"))
-            continue;
-        for (int copy = 0; copy < row.integer(copiesField); ++copy) {
-            Row& label = labels.append();
-            for (const QString& field : labelFields)
-                label.set(field, row[field]);
-        }
+LabelRows::LabelRows(std::shared_ptr<const RowList> rows, const QString& copiesField) : rows_(std::move(rows)) {
+    // No office prints anywhere near 4,294,967,295 labels (a million customers at the stock's most of 999), so the
+    // running count fits 4 bytes; it stops there rather than wrap.
+    constexpr quint64 most = std::numeric_limits<int>::max();
+    ends_.reserve(static_cast<std::size_t>(rows_->count()));
+    quint64 labels = 0;
+    for (int index = 0; index < rows_->count(); ++index) {
+        const Row& row = rows_->at(index);
+        if (!row.isBlank("ctmno"))
+            labels = std::min(most, labels + static_cast<quint64>(std::max(0, row.integer(copiesField))));
+        ends_.push_back(static_cast<quint32>(labels));
     }
-    labels.goTop();
-    return labels;
+}
+
+const Row& LabelRows::at(int index) const {
+    if (index < 0 || index >= count())
+        throw std::out_of_range("LabelRows::at");
+    const auto row = std::ranges::upper_bound(ends_, static_cast<quint32>(index));
+    return rows_->at(static_cast<int>(row - ends_.begin()));
 }
 
 } // namespace nv

@@ -41,8 +41,21 @@ inline const QStringList prospectLabelFields{"ctmno", "ctmname", "addressc", "at
 /// Rows of `ctmp` in stored order, of the fields named (every field for "*").
 Cursor selectedProspects(Store& store, const ProspectCriteria& criteria, const QStringList& fields);
 
-/// One row to each label: `copiesField` rows of each row with a code, one after another, with the fields that
-/// a label shows.
-Cursor labelRows(const RowList& rows, const QString& copiesField);
+/// One row to each label: `copiesField` rows of each row with a code, one after another, as `rows` holds them. It
+/// keeps 4 bytes for each row of `rows` and reads a row when one of its labels is asked for, so a million customers
+/// on a label each cost what their list costs.
+class LabelRows : public RowList {
+public:
+    LabelRows(std::shared_ptr<const RowList> rows, const QString& copiesField);
+
+    const Columns& columns() const override { return rows_->columns(); }
+    int count() const override { return ends_.empty() ? 0 : static_cast<int>(ends_.back()); }
+    /// The reference holds as long as one that `rows` gives does.
+    const Row& at(int index) const override;
+
+private:
+    std::shared_ptr<const RowList> rows_;
+    std::vector<quint32> ends_; ///< The labels of the rows up to and including each.
+};
 
 } // namespace nv

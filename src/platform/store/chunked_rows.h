@@ -38,8 +38,7 @@ public:
     RowId idAt(int index) const;
     /// Takes the rows with those ids out of the list.
     void leaveOut(const std::vector<RowId>& ids);
-    /// The rows whole, in memory, for those that must have them so, such as a site's export program; at most `most`.
-    Cursor whole(int most = std::numeric_limits<int>::max()) const;
+    Cursor whole(int most = std::numeric_limits<int>::max()) const override;
 
     /// The rows of one read.
     static constexpr int chunkRows = 512;

@@ -4,6 +4,14 @@
 
 namespace nv {
 
+Cursor RowList::whole(int most) const {
+    Cursor rows(std::vector<Field>(columns().begin(), columns().end()));
+    for (int index = 0; index < std::min(most, count()); ++index)
+        rows.append(at(index));
+    rows.goTop();
+    return rows;
+}
+
 Cursor::Cursor() : Cursor(std::vector<Field>()) {}
 
 Cursor::Cursor(std::vector<Field> fields) : columns_(std::make_shared<const Columns>(std::move(fields))) {}

@@ -5,9 +5,12 @@
 #include <QStringList>
 
 #include <functional>
+#include <limits>
 #include <optional>
 
 namespace nv {
+
+class Cursor;
 
 /// Rows that can be read by position: all that a list needs.
 class RowList {
@@ -17,6 +20,8 @@ public:
     virtual int count() const = 0;
     virtual const Row& at(int index) const = 0;
     bool isEmpty() const { return count() == 0; }
+    /// The first `most` rows in memory, for those that must have them so, such as a site's export program.
+    virtual Cursor whole(int most = std::numeric_limits<int>::max()) const;
 };
 
 /// Rows in memory, one of which is current. By itself it is a work table; View ties it to the store.

@@ -1,5 +1,7 @@
+#include "platform/store/pg/link.h"
 #include "platform/store/shop.h"
 #include "platform/values/big5.h"
+#include "support/many_rows.h"
 #include "support/refused_writes.h"
 
 namespace nv::test {
@@ -279,6 +281,41 @@ TEST_F(StoreValues, AQueryCanRunWithinItselfAndLeavesNoLock) {
     other.setLockPatience({});
     other.onLockRefused([]() -> bool { throw StoreError("locked"); });
     EXPECT_EQ(other.execute("DELETE FROM bill"), 2);
+}
+
+/// A scan of many rows holds a batch of them at a time, whatever their number, and one that stops early leaves the
+/// store as it was, ready for the next.
+TEST_F(StoreValues, AScanOfManyRowsHoldsFewOfThemAtATime) {
+    if (!heapIsCounted)
+        GTEST_SKIP() << "the heap in use is counted through the GNU C library";
+    constexpr int many = 30'000;
+    store.execute("INSERT INTO bill (no, name) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                  "WHERE i < ?) SELECT CAST(i AS TEXT), '甲乙丙丁' || CAST(i AS TEXT) FROM n",
+                  {many});
+    const QString query = "SELECT rid, no, name FROM bill WHERE no <> ? ORDER BY rid";
+    const qulonglong trips = pg::Link::roundTrips();
+    const double before = heapInUse();
+    double most = 0;
+    int seen = 0;
+    store.scan(query, {""}, [&](const Row& row) {
+        ++seen;
+        if (row.text("name") != "甲乙丙丁" + QString::number(seen))
+            ADD_FAILURE() << "row " << seen << " is " << row.text("name").toStdString();
+        most = std::max(most, heapInUse() - before);
+        return true;
+    });
+    EXPECT_EQ(seen, many);
+    EXPECT_LT(most, 1.0 * 1024 * 1024);
+    if (onServer()) {
+        EXPECT_EQ(pg::Link::roundTrips() - trips, 1u + many / 2000);
+    }
+
+    for (const int stop : {1, 2500}) {
+        seen = 0;
+        store.scan(query, {""}, [&](const Row&) { return ++seen < stop; });
+        EXPECT_EQ(seen, stop);
+    }
+    EXPECT_EQ(store.selectValue("SELECT count(*) FROM bill").integer(), many);
 }
 
 } // namespace

@@ -491,9 +491,41 @@ Cursor ServerEngine::select(const QString& sql, const Values& parameters) {
 }
 
 void ServerEngine::scan(const QString& sql, const Values& parameters, const std::function<bool(const Row&)>& visit) {
-    const Rows rows(run(sql, parameters), &expressionFields_, sql);
-    for (int index = 0; index < rows.count() && visit(rows.at(index)); ++index) {
+    // The client library holds a result whole, so a scan of a million rows reads them through a cursor, a batch at
+    // a time. The cursor outlives the statement, in or outside a transaction: the first batch comes with it in one
+    // wait, and it is closed without a wait of its own. One name for each depth, as a visit may scan in turn.
+    constexpr int rowsFetched = 2000;
+    const QString name = QString("scanned%1").arg(scansOpen_);
+    const QString fetch = QString("FETCH %1 FROM ").arg(rowsFetched) + name;
+    const QString declaration = "DECLARE " + name + " NO SCROLL CURSOR WITH HOLD FOR " + sql;
+    Result first = retried(sql, [&] {
+        link_.send(declaration, parameters);
+        return link_.run(fetch);
+    });
+    ++scansOpen_;
+    const auto close = [&] {
+        --scansOpen_;
+        if (link_.isBroken() || link_.isInFailedTransaction())
+            return;
+        if (link_.isInTransaction())
+            link_.send("CLOSE " + name, {});
+        else
+            link_.post("CLOSE " + name, {});
+    };
+    try {
+        for (;;) {
+            const Rows rows(first ? std::move(first) : run(fetch, {}), &expressionFields_, sql);
+            int index = 0;
+            while (index < rows.count() && visit(rows.at(index)))
+                ++index;
+            if (index < rows.count() || rows.count() < rowsFetched)
+                break;
+        }
+    } catch (...) {
+        close();
+        throw;
     }
+    close();
 }
 
 std::vector<Cursor> ServerEngine::selectEach(const QString& sql, const std::vector<Values>& parameters) {

@@ -135,6 +135,7 @@ private:
     std::optional<qint64> lockTimeout_; ///< The session's lock_timeout, in milliseconds.
     bool foreseesIds_ = true; ///< Whether the server tells the last ids of tables at the start of a transaction.
     bool reportingLock_ = false;
+    int scansOpen_ = 0; ///< The scans under way, one within another.
     /// Shared locks that go with the next statement of the business.
     std::vector<TableLock> holdsWithNext_;
     /// The guards that the transaction has taken, by number. The server lets go of those taken since a savepoint
