@@ -98,8 +98,8 @@ void ServerEngine::snapshot(const QString& folder) {
             copies << replacement.aside(target);
             Store::create(database, copies.last());
             sql::Connection file(copies.last(), sql::Connection::Mode::ReadWrite);
-            // Helpers sort the runs of each index that is built: the merging of the runs of a table of millions of
-            // rows is what grew faster than the office, and the helpers take a part of it off the backup's way.
+            // Sorting threads sort the runs of each index that is built: the merging of the runs of a table of
+            // millions of rows is what grew faster than the office, and the threads take a part of it off the way.
             file.execute(QString("PRAGMA threads = %1").arg(sortingHelpers));
             file.execute("BEGIN IMMEDIATE");
             for (const TableDefinition& table : database.tables)
