@@ -3,14 +3,12 @@
 #include "platform/os/replace_file.h"
 #include "platform/report/exports/exports.h"
 #include "platform/report/exports/saved_document.h"
+#include "support/many_rows.h"
 #include "support/programs.h"
 
 #include <QImage>
 #include <QTemporaryDir>
 #include <QtEndian>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include <atomic>
 #include <thread>
@@ -233,10 +231,7 @@ public:
     }
 
 private:
-    static size_t inUse() {
-        const auto heap = mallinfo2();
-        return heap.uordblks + heap.hblkhd;
-    }
+    static size_t inUse() { return static_cast<size_t>(test::heapInUse()); }
 
     const size_t start_;
     std::atomic<size_t> peak_;

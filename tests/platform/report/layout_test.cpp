@@ -1,12 +1,10 @@
 #include "laying_out.h"
 #include "platform/os/replace_file.h"
 #include "platform/report/lettering.h"
+#include "support/many_rows.h"
 #include "support/programs.h"
 
 #include <QImage>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -330,10 +328,7 @@ TEST(Layout, ALongReportHoldsNeitherItsSetRowsNorItsPages) {
     GTEST_SKIP() << "the heap in use is counted through the GNU C library";
 #else
     // What each further row costs while it is laid out; each byte here is a megabyte at a million customers.
-    const auto inUse = [] {
-        const auto heap = mallinfo2();
-        return static_cast<double>(heap.uordblks + heap.hblkhd);
-    };
+    const auto inUse = test::heapInUse;
     const auto peakOf = [&](int members) {
         const Cursor rows = charges(members, 100);
         const double before = inUse();
