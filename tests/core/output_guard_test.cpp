@@ -5,6 +5,8 @@
 #include "support/office.h"
 
 #include <QDirIterator>
+
+#include <filesystem>
 #include <gmock/gmock.h>
 
 namespace nv {
@@ -100,6 +102,46 @@ TEST_F(OutputGuard, SiteProgramsWriteNoneOfTheOfficesOwnFiles) {
     office.restart();
     EXPECT_EQ(office.column("ctm", "ctmno"), QStringList{"C000000001"});
     EXPECT_EQ(office.settings().secret(Secret::SmsPassword), "secret");
+}
+
+TEST_F(OutputGuard, KnowsTheOfficesOwnFilesUnderASecondName) {
+    // Hard links: other names of the very files, which no comparison of names can tell from a file of their own.
+    const std::pair<const char*, const char*> links[] = {
+        {"sysinit.ovl", "old.fpt"},
+        {"sysinit.ovl", "old.dbf"},
+        {"sysinit.key", "key.fpt"},
+        {"data/ZV.sqlite", "zv.dbf"},
+        {"data/CR.sqlite", "out/報表.pdf"},
+        {"prg/scr_ctm.js", "page.txt"},
+        {"bak/20250101_101010/ZV.sqlite", "older.xlsx"},
+    };
+    QDir(office.folder()).mkpath("out");
+    for (const auto& [own, second] : links)
+        std::filesystem::create_hard_link((office.folder() + '/' + own).toStdString(),
+                                          (office.folder() + '/' + second).toStdString());
+    const auto before = files();
+    for (const auto& [own, second] : links) {
+        SCOPED_TRACE(second);
+        EXPECT_THROW(outputPath(office.station(), second), Refusal);
+    }
+    const std::pair<const char*, int> repairs[] = {{"UFIXFPT('old.fpt')", -5},
+                                                   {"UFIXFPT('key.fpt')", -5},
+                                                   {"UFIXDBF('zv.dbf')", -5},
+                                                   {"FixTable('old.dbf', 1)", -2},
+                                                   {"FixTable('zv.dbf', 1)", -2}};
+    for (const auto& [program, answer] : repairs)
+        EXPECT_EQ(runCommand(office.station(), program, {}), Value(answer)) << program;
+    EXPECT_THROW(runCommand(office.station(), "nFldn = 1; cFld1 = 'a C(4)'; createdbf('old.dbf')", {}), Error);
+    EXPECT_EQ(files(), before);
+    office.restart();
+    EXPECT_EQ(office.column("ctm", "ctmno"), QStringList{"C000000001"});
+    EXPECT_EQ(office.settings().secret(Secret::SmsPassword), "secret");
+
+    // A file of its own with two names is no file of the office.
+    office.write("mine.txt", "mine");
+    std::filesystem::create_hard_link((office.folder() + "/mine.txt").toStdString(),
+                                      (office.folder() + "/out/mine.txt").toStdString());
+    EXPECT_EQ(outputPath(office.station(), "out/mine.txt"), office.station().path("out/mine.txt"));
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 #include "messaging/rules/transfer_set.h"
 #include "platform/dbf/dbf.h"
+#include "shell/rules/data_copies.h"
 #include "support/clerk.h"
 #include "support/programs.h"
 #include "support/refused_writes.h"
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <filesystem>
 #include <gmock/gmock.h>
 
 namespace nv::test {
@@ -191,12 +193,41 @@ TEST_F(CustomerTransfer, AFileThatCannotBeWrittenIsSaidAndNoSuccessIsClaimed) {
     EXPECT_FALSE(QFile::exists(QDir(sets.path()).filePath("20250616_ctm.dbf"))) << "no half set is left";
 
     // The office's own folders are no place for a set.
-    for (const char* folder : {"data", "BAK\\"}) {
+    for (const char* folder : {"data", "prg", "BAK\\20250101_101010"}) {
+        QDir(source.folder()).mkpath("bak/20250101_101010");
         clerk.window("ctmout").type("folder", folder).press("exportbtn");
         EXPECT_THAT(source.messages(), ElementsAre(Says("是系統自己的檔案,不可作為輸出檔")));
     }
     EXPECT_THAT(QDir(source.folder() + "/data").entryList({"2025*"}), ElementsAre());
-    EXPECT_THAT(QDir(source.folder() + "/bak").entryList(QDir::Files), ElementsAre());
+    EXPECT_THAT(QDir(source.folder() + "/bak/20250101_101010").entryList(QDir::Files), ElementsAre());
+}
+
+TEST_F(CustomerTransfer, ASetIsWrittenInBakBesideTheBackupsAndReadFromThere) {
+    backUpData(source.station(), {"data", "bak"});
+    const QStringList backup = QDir(source.folder() + "/bak").entryList(QDir::Files);
+    Clerk clerk(source);
+    // As the window offers it.
+    clerk.open("ctmout").choose("kind", "客戶主檔").press("exportbtn");
+    EXPECT_THAT(source.messages(), ElementsAre("匯出成功!"));
+    QStringList expected = backup + QStringList{"20250616_ctm.dbf", "20250616_ctm.fpt", "20250616_ctmitem.dbf"};
+    expected.sort();
+    EXPECT_EQ(QDir(source.folder() + "/bak").entryList(QDir::Files, QDir::Name), expected);
+
+    // Written again, it replaces only its own files; a hard link of an own file under a set's name stays refused.
+    clerk.window("ctmout").press("exportbtn");
+    EXPECT_THAT(source.messages(), ElementsAre("匯出成功!"));
+    std::filesystem::create_hard_link((source.folder() + "/data/ZV.sqlite").toStdString(),
+                                      (source.folder() + "/bak/20250616_ctmrec.dbf").toStdString());
+    clerk.window("ctmout").choose("kind", "全部").press("exportbtn");
+    EXPECT_THAT(source.messages(), ElementsAre(Says("是系統自己的檔案,不可作為輸出檔")));
+    QFile::remove(source.folder() + "/bak/20250616_ctmrec.dbf");
+
+    Office other;
+    readSet(other, source.folder() + "/bak/20250616_ctm.dbf", "客戶主檔");
+    EXPECT_THAT(other.messages(), ElementsAre("匯入存檔成功!"));
+    EXPECT_THAT(other.column("ctm", "ctmno"), ElementsAre("C001", "C002"));
+    source.restart();
+    EXPECT_THAT(source.column("ctm", "ctmno"), ElementsAre("C001", "C002"));
 }
 
 TEST_F(CustomerTransfer, ARefusedStoreIsSaidInTheWindowsOwnWordsAndChangesNothing) {

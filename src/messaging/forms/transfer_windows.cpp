@@ -58,9 +58,16 @@ private:
             throw Refusal("s請輸入資料輸出之路徑");
         const auto& dates = static_cast<Range&>(control("dates"));
         const auto& codes = static_cast<Range&>(control("codes"));
-        writeTransferSet(store(), kindOf(entry("kind")),
+        const TransferKind kind = kindOf(entry("kind"));
+        // Each table's file and its memo file, which alone may lie in `BAK` beside the backups.
+        QStringList members;
+        for (const QString& table : transferTables(kind)) {
+            const QString file = transferFileName(station().today(), table);
+            members << file << QFileInfo(file).completeBaseName() + ".fpt";
+        }
+        writeTransferSet(store(), kind,
                          {dates.from().date(), dates.to().date(), codes.from().text(), codes.to().text()},
-                         outputPath(station(), folder), station().today());
+                         transferSetFolder(station(), folder, members), station().today());
         msgbox("S匯出成功!");
     }
 };

@@ -5,6 +5,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#endif
+
 namespace nv::os {
 namespace {
 
@@ -161,6 +167,29 @@ bool overlaps(const QString& one, const QString& other) {
     const QString first = placeOf(one) + '/';
     const QString second = placeOf(other) + '/';
     return first.startsWith(second) || second.startsWith(first);
+}
+
+std::optional<FileIdentity> identityOf(const QString& path) {
+#ifdef _WIN32
+    // No access is asked for: the identity is read even of a file that another program holds open.
+    const HANDLE handle = CreateFileW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path).utf16()), 0,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION information{};
+    const bool known = GetFileInformationByHandle(handle, &information);
+    CloseHandle(handle);
+    if (!known)
+        return std::nullopt;
+    return FileIdentity{information.dwVolumeSerialNumber,
+                        (quint64(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
+#else
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return FileIdentity{quint64(status.st_dev), quint64(status.st_ino)};
+#endif
 }
 
 bool isPlainFileName(const QString& name) {

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <compare>
 #include <optional>
 
 namespace nv::os {
@@ -39,6 +40,17 @@ QString placeOf(const QString& path);
 
 /// Whether the real paths `one` and `other` name the same place, or one lies within the other.
 bool overlaps(const QString& one, const QString& other);
+
+/// What the system knows a file or folder by, whatever name reaches it: a hard link, a second mount of its folder or,
+/// on Windows, a short (8.3) name all lead to the same identity.
+struct FileIdentity {
+    quint64 volume = 0; ///< The device, or on Windows the volume's serial number.
+    quint64 file = 0;   ///< The file number on it, or on Windows the file index.
+    friend auto operator<=>(const FileIdentity&, const FileIdentity&) = default;
+};
+
+/// The identity of what `path` names, links followed; nothing when it does not exist or cannot be looked at.
+std::optional<FileIdentity> identityOf(const QString& path);
 
 /// Whether `name` names a file within a folder and cannot lead out of it: no separator, drive or "..".
 bool isPlainFileName(const QString& name);
