@@ -59,6 +59,82 @@ void DatabaseFile::scan(const QString& table, const std::function<bool(const Row
     }
 }
 
+void DatabaseFile::copyTo(const QString& path) {
+    connection_->copyTo("main", path);
+}
+
+QStringList DatabaseFile::fieldsOf(const QString& table) {
+    QStringList fields;
+    sql::Statement statement(*connection_, "SELECT name FROM pragma_table_info(?) ORDER BY cid", {table});
+    while (statement.step())
+        fields << statement.firstValue().text().toLower();
+    return fields;
+}
+
+namespace {
+
+/// What a value of `field`, as SQLite keeps it, must be for the field to store it whole: a condition that every
+/// faulty value meets and most sound ones do not, so that only rows that may be at fault are read whole and checked.
+QString mayBeFaulty(const Field& field) {
+    const QString column = sql::quoted(field.name);
+    const QString hasNul = QString("instr(CAST(%1 AS BLOB), x'00') > 0").arg(column);
+    switch (field.type) {
+    case FieldType::Character:
+        // Big5 takes no more bytes than UTF-8 does.
+        return QString("length(CAST(%1 AS BLOB)) > %2 OR %3").arg(column).arg(field.width).arg(hasNul);
+    case FieldType::Memo:
+        return hasNul;
+    case FieldType::Numeric:
+    case FieldType::Integer: {
+        // A negative number takes a digit less; compared, not through abs(), which fails on the lowest integer.
+        const int whole =
+            field.type == FieldType::Integer ? 10 : field.width - (field.decimals > 0 ? field.decimals + 1 : 0);
+        const QString tooWide = field.type == FieldType::Numeric && field.width == 0
+                                    ? QString("0")
+                                    : QString("%1 >= 1e%2 OR %1 <= -1e%2").arg(column).arg(std::max(whole - 1, 0));
+        return QString("typeof(%1) NOT IN ('integer', 'real', 'null') OR %2").arg(column, tooWide);
+    }
+    case FieldType::Date:
+        return QString("typeof(%1) NOT IN ('text', 'null') OR (%1 <> '' AND date(%1) IS NOT %1)").arg(column);
+    case FieldType::Logical:
+        return QString("typeof(%1) NOT IN ('integer', 'null') OR %1 NOT IN (0, 1)").arg(column);
+    }
+    return "1";
+}
+
+} // namespace
+
+void DatabaseFile::checkValues(const TableDefinition& table) {
+    if (!hasTable(table.name))
+        return;
+    std::vector<Field> fields;
+    QStringList columns{"rowid AS rid"};
+    QStringList conditions;
+    for (const QString& name : fieldsOf(table.name)) {
+        if (!table.columns->has(name))
+            continue;
+        fields.push_back(table.columns->field(name));
+        // As SQLite keeps them: converted by the types that the file declares, a faulty value would come empty.
+        columns << QString("coalesce(%1, NULL) AS v%2").arg(sql::quoted(name)).arg(fields.size());
+        conditions << '(' + mayBeFaulty(fields.back()) + ')';
+    }
+    if (fields.empty())
+        return;
+    sql::Statement rows(*connection_, QString("SELECT %1 FROM %2 WHERE %3 ORDER BY rowid")
+                                          .arg(columns.join(", "), sql::quoted(table.name), conditions.join(" OR ")));
+    while (rows.step()) {
+        const Row row = rows.row();
+        const qint64 id = row.id();
+        for (std::size_t index = 0; index < fields.size(); ++index) {
+            try {
+                fields[index].carriedWhole(row.at(static_cast<int>(index)));
+            } catch (const ValueError& error) {
+                throw incomingRowError(table.name, id, error);
+            }
+        }
+    }
+}
+
 QStringList DatabaseFile::structure() {
     return firstColumn("SELECT type || ' ' || name || ' ' || ifnull(sql, '') FROM sqlite_schema "
                        "WHERE name NOT GLOB 'sqlite_*' ORDER BY type, name");

@@ -25,6 +25,15 @@ public:
     /// false.
     void scan(const QString& table, const std::function<bool(const Row&)>& visit);
 
+    /// Makes a copy of the file at `path`, page for page, as it stands at one moment; the file itself is only read.
+    void copyTo(const QString& path);
+    /// Throws ValueError naming the table, the row and the field of the first value in the file's table that the
+    /// field of `table` of the same name would not store whole (Field::carriedWhole()). Fields that only one of the
+    /// two has are not looked at. One pass over the table, which reads whole only the rows that may be at fault.
+    void checkValues(const TableDefinition& table);
+    /// The fields of the file's table, in lower case, in their order.
+    QStringList fieldsOf(const QString& table);
+
     /// What the file declares of its tables, fields, indexes and views, to tell two structures apart.
     QStringList structure();
     /// Reads every page and index, and throws when something is damaged. It seeks each row's entry in each index,

@@ -141,6 +141,30 @@ Value Field::fittedWhole(const Value& value) const {
     return stored;
 }
 
+Value Field::carriedWhole(const Value& value) const {
+    const bool isGivenText = value.kind() == Value::Kind::Text;
+    const QString text = isGivenText ? value.text() : QString();
+    if (isText() && value.text().contains(QChar(0)))
+        throw ValueError(QString("欄位 %1 中有資料庫無法存放的字元 NUL").arg(name));
+    if (type == FieldType::Character)
+        return fittedWhole(value);
+    if (!isGivenText || text.trimmed().isEmpty())
+        return fitted(value);
+    if (isNumber() || type == FieldType::Logical) {
+        const auto number = Decimal::parse(text);
+        if (!number)
+            throw ValueError(QString("欄位 %1 的內容「%2」不是數值").arg(name, text.left(40)));
+        return fitted(*number);
+    }
+    if (type == FieldType::Date) {
+        const Date date = Date::fromIso(text);
+        if (date.isEmpty() || (date.toIso() != text.trimmed().left(10) && date.toCompact() != text.trimmed()))
+            throw ValueError(QString("欄位 %1 的內容「%2」不是日期").arg(name, text.left(40)));
+        return date;
+    }
+    return fitted(value);
+}
+
 Columns::Columns(std::vector<Field> fields)
     : fields_(std::move(fields)), indexByHash_(std::bit_ceil(fields_.size() * 2 + 1), -1) {
     Values empties;

@@ -38,6 +38,11 @@ struct Field {
     /// The same for a key, which must come through whole: text that the width would cut, or a number that the
     /// decimals would round, throws ValueError, since the key would then name another record or merge two.
     Value fittedWhole(const Value& value) const;
+    /// A value that a backup or another store brings, as this field stores it, only when it comes whole: a text that
+    /// the width would cut or that holds a NUL, a text that is no number in a number field or no date in a date field,
+    /// and a number too wide all throw ValueError naming the field. Rows that the program did not save are stored so
+    /// alike on both stores, and no row is stored that a later save or move would refuse.
+    Value carriedWhole(const Value& value) const;
 
     friend bool operator==(const Field&, const Field&) = default;
 };

@@ -3,6 +3,7 @@
 #include "platform/os/replace_file.h"
 #include "platform/store/database_file.h"
 #include "platform/store/engine.h"
+#include "platform/store/pg/definitions.h"
 #include "platform/store/pg/rows.h"
 #include "platform/store/pg/server_engine.h"
 #include "platform/store/store_state.h"
@@ -30,6 +31,16 @@ void Store::probe(const ServerAddress& server) {
         throw StoreError(QString("資料庫 %1 的編碼必須是 UTF8").arg(link.subject()));
     if (!checks.at(1).flag())
         throw StoreError(QString("資料庫帳號沒有在 %1 建立資料表的權限").arg(link.subject()));
+}
+
+QString Store::generationOn(const Catalogue& catalogue, const ServerAddress& server) {
+    pg::Link link(server);
+    QStringList numbers;
+    for (const DatabaseDefinition& database : catalogue.databases) {
+        const pg::Rows found(link.run("SELECT coalesce(to_regnamespace(?)::oid::text, '')", {pg::schemaOf(database)}));
+        numbers << found.at(0).at(0).text();
+    }
+    return numbers.join(',');
 }
 
 void Store::snapshot(const QString& folder) {

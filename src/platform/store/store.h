@@ -118,6 +118,9 @@ public:
     /// Connects to the server and checks what an office needs of it: a database in UTF-8 and the right to make
     /// schemas in it. Throws StoreError that says what is wrong.
     static void probe(const ServerAddress& server);
+    /// What tells one whole load of the catalogue's databases onto `server` from the next: the server's numbers of
+    /// their schemas, which each load makes anew in its one transaction. Throws StoreError.
+    static QString generationOn(const Catalogue& catalogue, const ServerAddress& server);
 
     /// Opens the catalogue's files in `folder`. They must exist and be sound. The catalogue outlives the store.
     /// It is refused while another station has the folder in ExclusiveUse.

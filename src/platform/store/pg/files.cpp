@@ -40,14 +40,19 @@ QStringList sharedFields(const Columns& rows, const TableDefinition& table) {
     return shared;
 }
 
-/// A value of a file's row as the server stores it. The files may hold a NUL in a text, which the server cannot:
-/// rather than the text cut there, the load stops, naming the row, and stores nothing.
+/// A value of a file's row as the server stores it, whole. The files may hold a NUL in a text, which the server
+/// cannot, or a text wider than its field: rather than the text cut, the load stops, naming the row, and stores
+/// nothing, as a restore onto files does.
 Value carried(const TableDefinition& table, const Field& field, const Row& row) {
-    Value value = field.fitted(row[field.name]);
+    const Value& value = row[field.name];
     if (field.isText() && value.text().contains(QChar(0)))
         throw incomingRowError(table.name, row.id(),
                                ValueError(QString("欄位 %1 中有資料庫伺服器無法存放的字元 NUL").arg(field.name)));
-    return value;
+    try {
+        return field.carriedWhole(value);
+    } catch (const ValueError& error) {
+        throw incomingRowError(table.name, row.id(), error);
+    }
 }
 
 void writeTable(const Rows& rows, const TableDefinition& table, sql::Connection& file) {
