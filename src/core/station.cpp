@@ -1,6 +1,7 @@
 #include "core/station.h"
 
 #include "core/change_log.h"
+#include "core/restore_journal.h"
 #include "core/server/server_connection.h"
 #include "core/setting_changes.h"
 #include "core/version.h"
@@ -61,7 +62,13 @@ void Station::refuseNetworkDatabases() const {
 
 struct Station::State {
     State(const QString& folder, Ports ports)
-        : folder(QDir(folder).absolutePath()), ports(ports), settings(this->folder) {}
+        : folder(settled(QDir(folder).absolutePath())), ports(ports), settings(this->folder) {}
+
+    /// A restore cut short is finished or undone before its settings are read: they go with its data.
+    static QString settled(const QString& folder) {
+        RestoreJournal::settle(folder);
+        return folder;
+    }
 
     QString folder;
     Ports ports;

@@ -33,7 +33,6 @@
 namespace nv {
 namespace {
 
-constexpr char formerIdentifier[] = "NVERP_QZV50";
 constexpr int longestChangeLog = 10'000;
 /// A search path of this many characters or fewer names too little to be meant.
 constexpr int shortSearchPath = 11;
@@ -111,7 +110,7 @@ bool StartUp::acceptsIdentifier() {
         settings.setVariable("_xprogram", stored.left(2) + programIdentifier);
         settings.save();
         station_.msgbox("S版本調整設定完成,請重新進入系統");
-    } else if (identifier != programIdentifier) {
+    } else if (!isOfThisProgram(identifier)) {
         station_.msgbox("W版本不符,無法使用");
     }
     return identifier == programIdentifier;

@@ -6,11 +6,18 @@
 #include "support/programs.h"
 #include "support/rows.h"
 
+#include "core/version.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <gmock/gmock.h>
+
+#include <thread>
 
 namespace nv::test {
 namespace {
 
+using testing::AllOf;
 using testing::ElementsAre;
 
 class DataCopies : public testing::Test {
@@ -24,8 +31,34 @@ protected:
         office.answer(Answer::Yes);
         form.press("okbtn");
         QStringList messages = office.messages();
-        messages.removeFirst(); // The question.
+        // The question, which a restore asks only of a sound source.
+        if (!messages.isEmpty() && messages.first().contains("請確定其他人員已離開系統"))
+            messages.removeFirst();
         return messages;
+    }
+
+    /// Presses confirm in the window with these folders, answering each question with the next of `answers`, and gives
+    /// every message, the questions among them.
+    QStringList press(const QString& window, const QString& source, const QString& target,
+                      std::initializer_list<Answer> answers = {}) {
+        auto form = clerk.open(window);
+        form.type("getkey1", source).type("getkey2", target);
+        for (const Answer answer : answers)
+            office.answer(answer);
+        form.press("okbtn");
+        return office.messages();
+    }
+
+    /// Runs `statement` on the database of customers in `bak`, as another program would.
+    void changeBackup(const QString& statement) {
+        test::python("import re, sqlite3, sys\n"
+                     "db = sqlite3.connect(sys.argv[1])\n"
+                     "schema = db.execute('select sql from sqlite_schema').fetchall()\n"
+                     "for name in set(re.findall(r'COLLATE \"?(\\w+)', ' '.join(sql or '' for sql, in schema))):\n"
+                     "    db.create_collation(name, lambda a, b: (a > b) - (a < b))\n"
+                     "db.executescript(sys.argv[2])\n"
+                     "db.commit()",
+                     {office.folder() + "/bak/ZV.sqlite", statement});
     }
 
     QStringList customers() { return office.column("ctm", "ctmno"); }
@@ -79,6 +112,7 @@ TEST_F(DataCopies, ARestoredSettingsFileKeepsTheOfficeWhereItsDatabasesAre) {
 }
 
 TEST_F(DataCopies, AQuestionAnsweredNoCopiesNothing) {
+    backUpData(office.station(), {"data", "bak"});
     auto form = clerk.open("preduce");
     form.press("okbtn");
     EXPECT_THAT(office.messages(), ElementsAre(Says("請確定其他人員已離開系統")));
@@ -237,6 +271,166 @@ TEST_F(DataCopies, BrowseFillsTheBoxOrEmptiesItWhenCancelled) {
     office.answer(Answer::Yes);
     form.press("okbtn");
     EXPECT_THAT(office.messages(), ElementsAre(Says("其他人員"), Says("目錄不可為空白，請輸入")));
+}
+
+TEST_F(DataCopies, AMissingOrUnusableSourceIsSaidBeforeAnyQuestionAndTheBackupIsOnlyRead) {
+    office.write("damaged/ZV.sqlite", QString(4096, 'x'));
+    office.write("damaged/CR.sqlite", QString(4096, 'x'));
+    for (const auto& [source, message] :
+         {std::pair{"nowhere", "資料庫存放目錄不存在，請先建立"}, std::pair{"damaged", "沒有完整的資料庫"}}) {
+        EXPECT_THAT(press("preduce", source, "data", {Answer::Yes, Answer::Yes}), ElementsAre(Says(message))) << source;
+        clerk.window("preduce").press("exitbtn");
+    }
+
+    backUpData(office.station(), {"data", "bak"});
+    const auto before =
+        QDir(office.folder() + "/bak").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    EXPECT_THAT(press("preduce", "bak", "data", {Answer::Yes}), ElementsAre(Says("其他人員"), Says("還原成功")));
+    EXPECT_EQ(QDir(office.folder() + "/bak").entryList(QDir::Files | QDir::Hidden), QStringList(before));
+    EXPECT_FALSE(QFile::exists(office.folder() + "/bak/stations.lock"));
+}
+
+TEST_F(DataCopies, TheSettingsOfAnotherProgramAreRefusedBeforeAnythingChanges) {
+    backUpData(office.station(), {"data", "bak"});
+    Settings backup(office.folder() + "/bak");
+    backup.setVariable("_xprogram", "01OTHER_PROGRAM");
+    backup.save();
+    office.add("ctm", {{"ctmno", "NEW"}});
+
+    EXPECT_THAT(press("preduce", "bak", "data", {Answer::Yes}),
+                ElementsAre(Says("系統參數檔屬於另一個程式(OTHER_PROGRAM)，還原後將無法進入系統，未作任何變更")));
+    EXPECT_THAT(customers(), ElementsAre("OLD", "NEW"));
+    office.restart();
+    EXPECT_EQ(office.settings().variable("_xprogram").text().mid(2), programIdentifier);
+    EXPECT_THAT(customers(), ElementsAre("OLD", "NEW"));
+}
+
+TEST_F(DataCopies, AValueThatTheStoreWouldNotKeepWholeRefusesTheWholeRestoreNamingIt) {
+    office.add("ctm", {{"ctmno", "SECOND"}});
+    backUpData(office.station(), {"data", "bak"});
+    office.add("ctm", {{"ctmno", "NEW"}});
+    const std::pair<QString, QString> faults[] = {
+        {"update ctm set ctmno = 'C0000000000001' where rid = 2",
+         "CTM 的第 2 筆資料無法轉入: 欄位 ctmno 的內容「C0000000000001」超過 10 個字元"},
+        {"update ctm set age = 'abc' where rid = 2", "CTM 的第 2 筆資料無法轉入: 欄位 age 的內容「abc」不是數值"},
+        {"update ctm set age = 1234 where rid = 2", "CTM 的第 2 筆資料無法轉入: 數值 1234 超出欄位 age 可存放的位數"},
+        {"update ctm set ctmname = 'A' || char(0) || 'B' where rid = 2",
+         "CTM 的第 2 筆資料無法轉入: 欄位 ctmname 中有"},
+        {"update ctm set datadate = '2025-13-45' where rid = 2",
+         "CTM 的第 2 筆資料無法轉入: 欄位 datadate 的內容「2025-13-45」不是日期"},
+    };
+    const QByteArray sound = os::readFile(office.folder() + "/bak/ZV.sqlite");
+    for (const auto& [statement, message] : faults) {
+        SCOPED_TRACE(statement.toStdString());
+        os::replaceFile(office.folder() + "/bak/ZV.sqlite", sound);
+        changeBackup(statement);
+        EXPECT_THAT(press("preduce", "bak", "data", {Answer::Yes}),
+                    ElementsAre(Says("其他人員"), AllOf(Says("未作任何變更"), Says(message))));
+        clerk.window("preduce").press("exitbtn");
+        EXPECT_THAT(customers(), ElementsAre("OLD", "SECOND", "NEW"));
+        EXPECT_THAT(QDir(office.folder() + "/bak").entryList(QDir::Dirs | QDir::NoDotAndDotDot), ElementsAre());
+    }
+    office.restart();
+    EXPECT_THAT(customers(), ElementsAre("OLD", "SECOND", "NEW"));
+}
+
+TEST_F(DataCopies, AMissingTableAndAnUnknownFieldAreAskedAboutAndNoChangesNothing) {
+    office.add("ctmitem", {{"ctmno", "OLD"}, {"line_no", 1}, {"idnameno", "VIP"}});
+    backUpData(office.station(), {"data", "bak"});
+    changeBackup("drop table ctmitem; alter table ctm add column newfield text; update ctm set newfield = 'x'");
+    office.add("ctm", {{"ctmno", "NEW"}});
+
+    EXPECT_THAT(press("preduce", "bak", "data", {Answer::Yes, Answer::No}),
+                ElementsAre(Says("其他人員"), AllOf(Says("沒有下列資料表"), Says("CTMITEM"), Says("CTM.NEWFIELD"),
+                                                    Says("是否繼續還原?"))));
+    EXPECT_THAT(customers(), ElementsAre("OLD", "NEW"));
+    EXPECT_THAT(office.column("ctmitem", "idnameno"), ElementsAre("VIP"));
+    clerk.window("preduce").press("exitbtn");
+
+    EXPECT_THAT(press("preduce", "bak", "data", {Answer::Yes, Answer::Yes}),
+                ElementsAre(Says("其他人員"), Says("CTMITEM"), Says("還原成功")));
+    EXPECT_THAT(customers(), ElementsAre("OLD"));
+    EXPECT_THAT(office.column("ctmitem", "idnameno"), ElementsAre());
+}
+
+TEST_F(DataCopies, ARestoreKilledAtAnyMomentLeavesTheOfficeWhollyBeforeOrWhollyAfter) {
+    // An office of its own, which no station of this process holds while a child process restores it.
+    const QTemporaryDir place;
+    auto station = std::make_unique<Office>(place.path());
+    const std::shared_ptr<ServerDatabase> database = station->leaveServer();
+    station->add("ctm", {{"ctmno", "OLD"}});
+    station->settings().setVariable("_xtitle", "翠嶺商行");
+    station->settings().save();
+    backUpData(station->station(), {"data", "bak"});
+    const auto makeBefore = [&] {
+        station->add("ctm", {{"ctmno", "NEW"}});
+        station->settings().setVariable("_xtitle", "別家");
+        station->settings().save();
+    };
+    makeBefore();
+    const auto restoreIn = [&](Office& office) { restoreData(office.station(), {"bak", "data"}); };
+
+    // How long a whole restore takes in a child process, to spread the kills over it and a little beyond.
+    station.reset();
+    const auto timedRestore = [&] {
+        Office child(place.path(), database);
+        QElapsedTimer clock;
+        clock.start();
+        restoreIn(child);
+        os::replaceFile(place.path() + "/lasting.txt", QByteArray::number(clock.elapsed()));
+        dieAtOnce();
+    };
+    EXPECT_EXIT(timedRestore(), diedAtOnce(), "");
+    const qint64 lasting = std::max<qint64>(os::readFile(place.path() + "/lasting.txt").toLongLong(), 20);
+    station = std::make_unique<Office>(place.path(), database);
+    makeBefore();
+
+    constexpr int kills = 16;
+    int before = 0;
+    int after = 0;
+    for (int kill = 0; kill < kills; ++kill) {
+        const auto delay = std::chrono::microseconds(lasting * 1000 * kill / (kills - 2));
+        station.reset();
+        const auto restoreUntilKilled = [&] {
+            Office child(place.path(), database);
+            std::thread([delay] {
+                std::this_thread::sleep_for(delay);
+                dieAtOnce();
+            }).detach();
+            restoreIn(child);
+            dieAtOnce();
+        };
+        EXPECT_EXIT(restoreUntilKilled(), diedAtOnce(), "");
+        // The next start, once a server has seen that the killed station is gone.
+        QElapsedTimer waited;
+        waited.start();
+        while (!station) {
+            try {
+                station = std::make_unique<Office>(place.path(), database);
+            } catch (const StoreError&) {
+                if (waited.elapsed() > 10'000)
+                    throw;
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        }
+        const QStringList found = station->column("ctm", "ctmno");
+        const QString title = station->settings().variable("_xtitle").text();
+        SCOPED_TRACE(
+            QString("killed after %1 us: %2, %3").arg(delay.count()).arg(found.join(','), title).toStdString());
+        if (found == QStringList{"OLD", "NEW"}) {
+            EXPECT_EQ(title, "別家");
+            ++before;
+        } else {
+            EXPECT_THAT(found, ElementsAre("OLD"));
+            EXPECT_EQ(title, "翠嶺商行");
+            ++after;
+            makeBefore();
+        }
+        EXPECT_FALSE(QDir(place.path() + "/data/~restore").exists());
+        EXPECT_FALSE(QFile::exists(place.path() + "/data/restore.journal"));
+    }
+    EXPECT_GT(before, 0);
+    EXPECT_GT(after, 0);
 }
 
 } // namespace

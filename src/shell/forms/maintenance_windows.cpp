@@ -191,22 +191,28 @@ private:
     }
 
     void confirm() {
-        // A restore keeps what it replaces, and says where.
-        const QString kept = kind_ == Kind::Restore ? "\r還原前的資料庫會先複製到 bak 下以日期時間命名的目錄" : "";
-        if (!station().confirms("Y請確定其他人員已離開系統，以免造成資料的流失" + kept))
-            return;
         const DataFolders folders{source_->text(), target_->text()};
         if (kind_ == Kind::Backup) {
+            if (!station().confirms("Y請確定其他人員已離開系統，以免造成資料的流失"))
+                return;
             backUpData(station(), folders);
             msgbox("S 資料庫備份完成，請重新進入系統");
-        } else {
-            refuseWhileRowsAreOpen(*this);
-            const QString dated = restoreData(station(), folders);
-            msgbox("S 資料庫還原成功，請重新進入系統" +
-                   (dated.isEmpty()
-                        ? QString()
-                        : "\r原有的資料庫已複製到 " + os::shownPath(QDir(station().folder()).relativeFilePath(dated))));
+            return;
         }
+        // The restore says what is wrong with its folders before it asks anything.
+        const auto confirms = [this](const QString& question) {
+            if (!station().confirms(question))
+                return false;
+            refuseWhileRowsAreOpen(*this);
+            return true;
+        };
+        const auto dated = restoreData(station(), folders, confirms);
+        if (!dated)
+            return;
+        msgbox("S 資料庫還原成功，請重新進入系統" +
+               (dated->isEmpty()
+                    ? QString()
+                    : "\r原有的資料庫已複製到 " + os::shownPath(QDir(station().folder()).relativeFilePath(*dated))));
     }
 
     Kind kind_;

@@ -1,8 +1,11 @@
 #include "shell/rules/data_copies.h"
 
+#include "core/restore_journal.h"
 #include "core/station.h"
+#include "core/version.h"
 #include "platform/os/paths.h"
 #include "platform/os/replace_file.h"
+#include "platform/store/database_file.h"
 #include "platform/store/presence.h"
 #include "schema/copy_back.h"
 #include "schema/staged_databases.h"
@@ -104,10 +107,11 @@ void reportingFailures(const QString& typed, Direction direction, Work work) {
     }
 }
 
-/// What a folder holds for a restore, found and checked before anything changes.
+/// What a folder holds for a restore, found and checked before anything changes. The folder is only read: no store is
+/// opened on it, which would mark it as in use.
 struct Backup {
-    QString databases; ///< The folder itself, or its `data`, where the weekday backup keeps them.
-    std::unique_ptr<SourceData> source;
+    QString databases;                    ///< The folder itself, or its `data`, where the weekday backup keeps them.
+    bool isStationsOwn = false;           ///< The databases that the station works in: copied through its store.
     std::optional<SettingsFile> settings; ///< Nothing when the folder has none: the working folder's stays.
     bool isOfPresentStructure = true;     ///< Otherwise the rows are brought into this version's structure.
 };
@@ -127,32 +131,110 @@ QString databaseFolderIn(const Catalogue& catalogue, const QString& folder) {
     return data && holdsDatabases(catalogue, *data) ? *data : folder;
 }
 
-/// The settings file of a backup folder, read whole. Throws Refusal when it is there but cannot be read.
+/// The file of a database in a backup folder, in any case of its name.
+QString databaseFileIn(const DatabaseDefinition& database, const QString& folder) {
+    return os::existingPath(QFileInfo(Store::fileOf(database, folder)).fileName(), folder)
+        .value_or(Store::fileOf(database, folder));
+}
+
+/// The settings file of a backup folder, read whole and checked as the start of the program checks it. Throws Refusal
+/// when it is there but cannot be read, or belongs to another program, whose settings would lock the office out.
 std::optional<SettingsFile> settingsIn(const QString& folder, const QString& typed) {
     const auto path = os::existingPath(Settings::fileName, folder);
     if (!path || !QFileInfo(*path).isFile())
         return std::nullopt;
+    SettingsFile settings;
     try {
-        return SettingsFile::read(*path);
+        settings = SettingsFile::read(*path);
     } catch (const Error& failure) {
         throw Refusal("W " + typed.trimmed() + " 內的系統參數檔無法讀取，未作任何變更。\n" + failure.message());
     }
+    const auto program = settings.variables.find("_xprogram");
+    const QString identifier =
+        program == settings.variables.end() ? QString() : program->second.text().mid(2).trimmed();
+    if (!isOfThisProgram(identifier))
+        throw Refusal("W " + typed.trimmed() + " 內的系統參數檔屬於另一個程式(" + identifier +
+                      ")，還原後將無法進入系統，未作任何變更");
+    return settings;
 }
 
 /// Everything that the restore needs of its source, checked. Throws Refusal, naming the cause.
 Backup checkedBackup(Station& station, const DataFolders& folders, const QString& typed) {
     Backup backup;
-    backup.databases = databaseFolderIn(station.store().catalogue(), folders.source);
+    const Catalogue& catalogue = station.store().catalogue();
+    backup.databases = databaseFolderIn(catalogue, folders.source);
     if (isSameFolder(backup.databases, folders.target))
         throw Refusal("W 來源目錄與存放目錄不可相同，請重新輸入");
-    backup.source = std::make_unique<SourceData>(station, backup.databases, typed);
+    backup.isStationsOwn = isSameFolder(backup.databases, station.store().folder());
     backup.settings = settingsIn(folders.source, typed);
+    if (backup.isStationsOwn)
+        return backup;
     try {
-        backup.isOfPresentStructure = backup.source->isStoreInUse() || hasPresentStructure(backup.databases);
+        for (const DatabaseDefinition& database : catalogue.databases)
+            DatabaseFile(databaseFileIn(database, backup.databases)).tables();
+        backup.isOfPresentStructure = hasPresentStructure(backup.databases);
     } catch (const Error& failure) {
         throw Refusal("W " + typed.trimmed() + " 內沒有完整的資料庫，未作任何變更。\n" + failure.message());
     }
     return backup;
+}
+
+/// The question of a restore whose databases are of another structure: which tables they lack, which would be
+/// empty after it, and which fields of their tables this version does not know, which it would drop. Empty when
+/// they have all and no more.
+QString differencesOf(const Catalogue& catalogue, const Backup& backup) {
+    if (backup.isStationsOwn || backup.isOfPresentStructure)
+        return {};
+    const QStringList lacking = tablesLackingIn(backup.databases);
+    QStringList unknown;
+    for (const DatabaseDefinition& database : catalogue.databases) {
+        DatabaseFile file(databaseFileIn(database, backup.databases));
+        for (const TableDefinition& table : database.tables) {
+            if (!file.hasTable(table.name))
+                continue;
+            for (const QString& field : file.fieldsOf(table.name))
+                if (field != "rid" && !table.columns->has(field))
+                    unknown << table.name.toUpper() + '.' + field.toUpper();
+        }
+    }
+    QString question;
+    if (!lacking.isEmpty())
+        question += "備份中沒有下列資料表,還原後這些資料表將是空的:\r" + lacking.join(", ") + "\r";
+    if (!unknown.isEmpty())
+        question += "備份中下列欄位本程式沒有,還原後不會保留:\r" + unknown.join(", ") + "\r";
+    return question.isEmpty() ? question : "Y" + question + "是否繼續還原?";
+}
+
+/// Copies the backup's databases into `staged`, each value checked as it goes: every value that a store of this
+/// version would not keep whole refuses the restore, naming its table, row and field. Throws Error.
+void stageDatabases(Station& station, const Backup& backup, const QString& staged) {
+    const Catalogue& catalogue = station.store().catalogue();
+    if (backup.isStationsOwn) {
+        station.store().snapshot(staged);
+        return;
+    }
+    if (!backup.isOfPresentStructure) {
+        for (const DatabaseDefinition& database : catalogue.databases) {
+            DatabaseFile file(databaseFileIn(database, backup.databases));
+            for (const TableDefinition& table : database.tables)
+                file.checkValues(table);
+        }
+        copyBack(staged, backup.databases, {.adjustRow = hashClearPassword});
+        return;
+    }
+    // Page for page, the quickest copy; then read once from the system's cache, pages, indexes and values.
+    for (const DatabaseDefinition& database : catalogue.databases) {
+        const QString copy = Store::fileOf(database, staged);
+        try {
+            DatabaseFile(databaseFileIn(database, backup.databases)).copyTo(copy);
+        } catch (const StoreError& failure) {
+            throw FileError("無法寫入檔案", copy, failure.message());
+        }
+        DatabaseFile copied(copy);
+        copied.checkCopy();
+        for (const TableDefinition& table : database.tables)
+            copied.checkValues(table);
+    }
 }
 
 Refusal inUse(const QString& typed, const Error& failure) {
@@ -178,26 +260,11 @@ Presence presenceIn(const QString& folder, const QString& typed) {
     }
 }
 
-/// Copies the databases that `folder` holds, which a restore is about to replace, into a dated folder in `bak`, whole
-/// or not at all, and gives its path; nothing when the folder holds none. No store may have them open.
-QString keepCopyOf(Station& station, const QString& folder) {
-    QStringList files;
-    for (const DatabaseDefinition& database : station.store().catalogue().databases)
-        if (const QString file = Store::fileOf(database, folder); QFileInfo(file).isFile())
-            files << file;
-    if (files.isEmpty())
-        return {};
-    const QString dated = datedBackupFolder(station);
-    os::Replacement replacement;
-    const QString copy = replacement.aside(dated);
-    if (!QDir().mkpath(copy))
-        throw FileError("無法建立資料夾", dated);
-    for (const QString& file : files) {
-        if (QFile original(file); !original.copy(QDir(copy).filePath(QFileInfo(file).fileName())))
-            throw FileError("無法寫入檔案", QDir(dated).filePath(QFileInfo(file).fileName()), original.errorString());
-    }
-    replacement.commit();
-    return dated;
+/// Whether `folder` holds a database that a restore would replace.
+bool holdsAnyDatabase(const Catalogue& catalogue, const QString& folder) {
+    return std::ranges::any_of(catalogue.databases, [&](const DatabaseDefinition& database) {
+        return QFileInfo(Store::fileOf(database, folder)).isFile();
+    });
 }
 
 } // namespace
@@ -226,67 +293,90 @@ void backUpData(Station& station, const DataFolders& typed, const BeforeSwap& be
     });
 }
 
-QString restoreData(Station& station, const DataFolders& typed, const BeforeSwap& beforeSwap) {
+std::optional<QString> restoreData(Station& station, const DataFolders& typed, const Confirms& confirms,
+                                   const BeforeSwap& beforeSwap) {
     const DataFolders folders = checkedFolders(station, typed, Direction::Restore);
     const Backup backup = checkedBackup(station, folders, typed.source);
-    const bool intoOwnData = isSameFolder(folders.target, station.store().folder());
-    // A server's databases are replaced only when the files that stand for them meanwhile are loaded.
-    const bool intoServer = intoOwnData && station.store().server();
+    Store& store = station.store();
+    const bool intoOwnData = isSameFolder(folders.target, store.folder());
+    const std::optional<ServerAddress> server = intoOwnData ? store.server() : std::nullopt;
+    if (!confirms("Y請確定其他人員已離開系統，以免造成資料的流失\r還原前的資料庫會先複製到 bak 下以日期時間命名的目錄"))
+        return std::nullopt;
+    if (const QString question = differencesOf(store.catalogue(), backup); !question.isEmpty() && !confirms(question))
+        return std::nullopt;
 
-    // The settings file goes aside first: a disk without room for it refuses the restore before the data change.
-    os::Replacement settings;
     QString dated;
-    bool replaced = false;
-    QString afterwards; ///< What failed once the databases were replaced.
+    const auto failed = [&](const Error& failure) -> Refusal {
+        // The copy kept of data that stay as they were would only stand for a restore that did not happen.
+        if (!dated.isEmpty())
+            QDir(dated).removeRecursively();
+        if (const auto* refusal = dynamic_cast<const Refusal*>(&failure))
+            return *refusal;
+        if (dynamic_cast<const ValueError*>(&failure))
+            return Refusal("W " + typed.source.trimmed() + " 內的資料有誤，未作任何變更。\n" + failure.message());
+        return Refusal("W 資料庫還原失敗，未作任何變更。\n" + failure.message());
+    };
+    std::optional<RestoreJournal> journal;
     try {
+        journal.emplace(station.folder());
+        std::optional<Presence> presence;
+        if (!intoOwnData)
+            presence.emplace(presenceIn(folders.target, typed.source));
+        const ExclusiveUse alone = intoOwnData ? aloneIn(store, typed.source) : aloneIn(*presence, typed.source);
+        const QString staged = journal->stage(folders.target);
+        stageDatabases(station, backup, staged);
         if (backup.settings) {
             SettingsFile kept = *backup.settings;
             // The data go into the store in use, so the settings go on naming it, whatever store the copy was made in.
             station.settings().keepServerIn(kept);
-            kept.write(settings.aside(station.settings().path()));
+            kept.write(RestoreJournal::settingsFileIn(staged));
         }
-        const auto replace = [&](const QString& target) {
-            dated = keepCopyOf(station, target);
-            if (!backup.isOfPresentStructure) {
-                copyBack(target, backup.databases, {.adjustRow = hashClearPassword});
-            } else {
-                StagedDatabases staged(target);
-                backup.source->store().snapshot(staged.folder());
+        if (server || holdsAnyDatabase(store.catalogue(), folders.target))
+            dated = datedBackupFolder(station);
+        if (server) {
+            // The copy of what is replaced is made aside and whole first; then the server's one transaction decides.
+            os::Replacement kept;
+            const QString copy = kept.aside(dated);
+            store.snapshot(copy);
+            kept.commit();
+            const QString generation = Store::generationOn(store.catalogue(), *server);
+            if (beforeSwap)
+                beforeSwap();
+            journal->decide({}, generation);
+            try {
+                store.replaceWithFiles(staged);
+            } catch (const Error&) {
+                // Unless the server is known to have kept its schemas, the next start looks again.
+                if (Store::generationOn(store.catalogue(), *server) == generation)
+                    journal->abandon();
+                throw;
+            }
+            journal->finish();
+        } else {
+            // The files are closed while they move, and this station's store opens the new ones.
+            const auto replace = [&] {
                 if (beforeSwap)
                     beforeSwap();
-                staged.commit();
-            }
-            replaced = !intoServer;
-        };
-        if (intoOwnData) {
-            const ExclusiveUse alone = aloneIn(station.store(), typed.source);
-            station.store().whileClosed(replace);
-        } else {
-            Presence presence = presenceIn(folders.target, typed.source);
-            const ExclusiveUse alone = aloneIn(presence, typed.source);
-            replace(folders.target);
+                journal->decide(dated);
+                journal->finish();
+            };
+            if (intoOwnData)
+                store.whileClosed([&](const QString&) { replace(); });
+            else
+                replace();
         }
-        replaced = true;
     } catch (const Error& failure) {
-        if (replaced) {
-            afterwards = failure.message();
-        } else {
-            // The copy kept of data that stay as they were would only stand for a restore that did not happen.
-            if (!dated.isEmpty())
-                QDir(dated).removeRecursively();
-            if (dynamic_cast<const Refusal*>(&failure))
-                throw;
-            throw Refusal("W 資料庫還原失敗，未作任何變更。\n" + failure.message());
-        }
+        if (!journal || !journal->isDecided())
+            throw failed(failure);
+        throw Refusal("W 資料庫還原尚未完成，下次進入系統時會完成，請重新進入系統。\n" + failure.message());
     }
-    try {
-        settings.commit();
-    } catch (const Error& failure) {
-        throw Refusal("W 資料庫已還原，但系統參數檔無法更新，仍是原有的設定。\n" + failure.message());
-    }
-    if (!afterwards.isEmpty())
-        throw Refusal("W 資料庫已還原，請重新進入系統。\n" + afterwards);
     return dated;
+}
+
+QString restoreData(Station& station, const DataFolders& folders, const BeforeSwap& beforeSwap) {
+    return restoreData(
+               station, folders, [](const QString&) { return true; }, beforeSwap)
+        .value_or(QString());
 }
 
 } // namespace nv

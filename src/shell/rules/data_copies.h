@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace nv {
 
@@ -28,16 +29,26 @@ void backUpData(Station& station, const DataFolders& folders, const BeforeSwap& 
 /// both kept, the second with a number after the time. The system never erases these copies.
 QString datedBackupFolder(Station& station);
 
+/// Answers a question of the restore: whether to go on.
+using Confirms = std::function<bool(const QString& question)>;
+
 /// Puts the databases of `folders.source` in place of those in `folders.target`, and the source's settings file, when
 /// it has one, in place of the working folder's, which goes on naming the store in use: files or the server. The source
 /// may be a weekday backup, which keeps the databases in its `data` beside the settings file. Databases of an older
-/// structure are brought into this version's, as the structure update does.
+/// or newer structure are brought into this version's, as the structure update does. The source is only read.
 ///
-/// Everything is checked before anything changes: the source's databases and its settings file, whole and readable,
-/// and the room for what is written, the settings file aside and a copy of the databases that are replaced, in a
-/// dated folder of `bak`, whose path it gives (empty when the target held none). Refused while another station works
-/// in the target. Throws Refusal naming the cause, and then nothing has changed; a kill midway leaves the old data or
-/// the whole new one.
+/// Everything is checked before anything changes, and before anything is asked: the folders, the source's databases
+/// whole and readable, and its settings file, readable and of this program. Then `confirms` is asked whether the
+/// others have left, and, for databases of another structure, whether to go on without the tables that they lack and
+/// the fields that this version does not know; a No changes nothing and gives nothing. Then every value is checked as
+/// it is copied, as a store of this version would keep it; and the databases that are replaced are kept in a dated
+/// folder of `bak`, whose path it gives (empty when the target held none). Refused while another station works in
+/// the target. Throws Refusal naming the cause, and then nothing has changed. The data and the settings become the
+/// office's together: a restore cut short at any moment leaves the office as it was or, at its next start, wholly
+/// restored.
+std::optional<QString> restoreData(Station& station, const DataFolders& folders, const Confirms& confirms,
+                                   const BeforeSwap& beforeSwap = {});
+/// The same, going on at every question.
 QString restoreData(Station& station, const DataFolders& folders, const BeforeSwap& beforeSwap = {});
 
 } // namespace nv
