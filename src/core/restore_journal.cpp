@@ -11,8 +11,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <filesystem>
-
 namespace nv {
 namespace {
 
@@ -33,36 +31,22 @@ QString settingsPathIn(const QString& folder) {
     return os::existingPath(Settings::fileName, folder).value_or(QDir(folder).filePath(Settings::fileName));
 }
 
-std::filesystem::path systemPath(const QString& path) {
-#ifdef _WIN32
-    return std::filesystem::path(path.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-#endif
-}
-
-/// Renames `from` to `to`, which may be there already, and throws FileError when it cannot.
-void rename(const QString& from, const QString& to) {
-    std::error_code failure;
-    std::filesystem::rename(systemPath(from), systemPath(to), failure);
-    if (failure)
-        throw FileError("無法移動檔案", from, QString::fromStdString(failure.message()));
-}
-
 /// Moves the file `from` to `to`, in one rename where both lie on one disk; to another disk by a copy that is renamed
 /// into place once whole, so that `to` is there only whole. Cut short, it can be done again.
 void move(const QString& from, const QString& to) {
     if (!QFile::exists(from))
         return;
-    std::error_code failure;
-    std::filesystem::rename(systemPath(from), systemPath(to), failure);
-    if (!failure)
+    try {
+        os::renameFile(from, to);
         return;
+    } catch (const FileError&) {
+        // On another disk, or held for a while: copied below, which says what is wrong in the end.
+    }
     const QString part = to + ".part";
     QFile::remove(part);
     if (QFile copy(from); !copy.copy(part))
         throw FileError("無法寫入檔案", to, copy.errorString());
-    rename(part, to);
+    os::renameFile(part, to);
     QFile::remove(from);
 }
 
@@ -119,7 +103,7 @@ struct Journal {
             if (!kept.isEmpty() && QDir(kept).exists() && QFile::exists(settings) &&
                 !QFile::exists(QDir(kept).filePath(Settings::fileName)))
                 os::replaceFile(QDir(kept).filePath(Settings::fileName), os::readFile(settings));
-            rename(freshSettings, settings);
+            os::renameFile(freshSettings, settings);
         }
         QDir(staged).removeRecursively();
         QFile::remove(journalPath(workingFolder));

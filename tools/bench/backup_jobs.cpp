@@ -1,8 +1,11 @@
 // The backup of a whole office, which must cost about a copy of it, in memory that does not grow with the office.
 
 #include "bench/bench.h"
+#include "platform/store/store.h"
+#include "shell/rules/data_copies.h"
 #include "support/office.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 namespace nv::bench {
@@ -48,6 +51,31 @@ const Job memory100k(
     "backup-100k-megabytes", [] { return backupMegabytes(100'000); }, Job::Process::Own);
 const Job memory1m(
     "backup-1m-megabytes", [] { return backupMegabytes(1'000'000); }, Job::Process::Own);
+
+/// A restore of the sample office from its backup in `bak`, against a bare copy of the backup's database files: the
+/// floor of a restore, which copies the backup and checks every page, index and value once. Each restore keeps what
+/// it replaces in a dated folder of `bak`, which goes before the next run.
+Result restoreTime(int customers, int runs) {
+    test::Office office(sampleOffice(customers));
+    backUpData(office.station(), {"data", "bak"});
+    const QString bak = office.station().path("bak");
+    const auto ours = [&] {
+        const QString kept = restoreData(office.station(), {"bak", "data"});
+        QDir(kept).removeRecursively();
+    };
+    // On the same disk as the restore's copy.
+    const QString copies = office.station().path("copies");
+    const auto copy = [&] {
+        QDir(copies).removeRecursively();
+        QDir().mkpath(copies);
+        for (const DatabaseDefinition& database : office.store().catalogue().databases)
+            QFile::copy(Store::fileOf(database, bak), Store::fileOf(database, copies));
+    };
+    return fastestByTurns(ours, copy, runs);
+}
+
+const Job restore10k("restore-10k-vs-copy", [] { return restoreTime(10'000, 3); });
+const Job restore100k("restore-100k-vs-copy", [] { return restoreTime(100'000, 3); });
 
 } // namespace
 } // namespace nv::bench

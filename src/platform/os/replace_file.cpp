@@ -206,6 +206,11 @@ void syncToDisk(QFile& file) {
         failToWrite(file.fileName(), lastError());
 }
 
+void renameFile(const QString& from, const QString& to) {
+    if (!rename(from, to))
+        throw FileError("無法移動檔案", from, lastError());
+}
+
 Replacement::~Replacement() {
     for (const Entry& entry : entries_)
         if (!entry.fresh.isEmpty())

@@ -18,6 +18,9 @@ void openToRead(QFile& file);
 void replaceFile(const QString& path, QByteArrayView content);
 /// Returns once what was written to the open `file` is on the disk. Throws FileError.
 void syncToDisk(QFile& file);
+/// Gives the file `from` the name `to` on the same disk, in one step that replaces `to` when it is there. It never
+/// copies: to another disk it fails. Throws FileError.
+void renameFile(const QString& from, const QString& to);
 
 /// Replaces files or folders by new ones that are first written aside. Without commit() nothing changes and what was
 /// written aside is removed.
