@@ -115,6 +115,8 @@ public:
     /// Whether another station holds a lock in the way of one of these.
     virtual bool isInTheWay(std::span<const LockRequest> locks) = 0;
 
+    /// What the databases lacked of the catalogue when they were opened, as lackedStructure() names it.
+    QStringList lackedStructure;
     /// Called once a lost connection is made again, outside a transaction: the server has dropped this station's
     /// locks with the old one.
     std::function<void()> reconnected;

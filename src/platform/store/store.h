@@ -127,6 +127,9 @@ public:
     const QString& folder() const;
     /// The server whose databases these are; nothing for files.
     const std::optional<ServerAddress>& server() const;
+    /// What databases made by an earlier version lacked of the catalogue when they were opened: "table" for a table,
+    /// "table.field" for a field. The structure update brings them to the catalogue.
+    QStringList lackedStructure();
 
     /// Called, outside any transaction, each time a lock has been refused for a moment (a quarter of a second, or the
     /// patience where that is shorter). While it answers true the
