@@ -5,11 +5,13 @@
 #include "support/programs.h"
 #include "support/systems.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QMenuBar>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QtTest/qtestspontaneevent.h>
 #include <gmock/gmock.h>
 
 namespace nv::test {
@@ -292,6 +294,14 @@ TEST(StartUp, TheFrameShowsNoCloseBoxAndEndsWithTheSessionOnlyWhenNothingWouldBe
     EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
     // The clerk can reach the desktop. Windows draws a close box with it, which the frame greys there.
     EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+
+    // Nor does a close sent by the window system (the system menu's Close, Alt+F4) end it, with no form open.
+    QCloseEvent fromTheSystem;
+    QSpontaneKeyEvent::setSpontaneous(&fromTheSystem);
+    // Delivered as the window system delivers it: sending an event makes it the program's own.
+    clerk.perform([&] { static_cast<QObject&>(clerk.desk()).event(&fromTheSystem); });
+    EXPECT_FALSE(fromTheSystem.isAccepted());
+    EXPECT_THAT(office.messages(), testing::IsEmpty());
 
     EXPECT_TRUE(mayEndWithTheSession(clerk.desk()));
     auto prospect = clerk.open("ctmp");
