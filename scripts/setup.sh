@@ -35,21 +35,29 @@ wait_for_package_locks() {
     [ -z "$said" ] || echo "The other install has finished." >&2
 }
 
-# Installs the packages of packages.txt that this machine lacks, after any install that is running already. apt-get
-# also waits, saying so, for a lock taken between the check and its own start.
+# apt_get ARGUMENTS...: runs apt-get as root after any install that is running already. apt-get also waits, saying
+# so, for a lock taken between the check and its own start.
+apt_get() {
+    local as_root=()
+    [ "$(id -u)" = 0 ] || as_root=(sudo)
+    wait_for_package_locks
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=3600 "$@"
+}
+
+# install_packages [PACKAGE...]: installs those of the packages (by default those of packages.txt) that this machine
+# lacks, through apt_get; with those they recommend when install_recommended is set.
 install_packages() {
-    local package missing=() as_root=() wait=(-o DPkg::Lock::Timeout=3600)
-    for package in $(grep -v '^#' packages.txt); do
+    local package wanted missing=() options=(-y -qq)
+    [ -n "${install_recommended:-}" ] || options+=(--no-install-recommends)
+    # shellcheck disable=SC2207 # a name to a word
+    if [ $# -gt 0 ]; then wanted=("$@"); else wanted=($(grep -v '^#' packages.txt)); fi
+    for package in "${wanted[@]}"; do
         [ "$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null)" = installed ] || missing+=("$package")
     done
     [ ${#missing[@]} -gt 0 ] || return 0
     echo "Installing: ${missing[*]}"
-    [ "$(id -u)" = 0 ] || as_root=(sudo)
-    wait_for_package_locks
-    "${as_root[@]}" apt-get "${wait[@]}" update -qq
-    wait_for_package_locks
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${wait[@]}" install -y -qq --no-install-recommends \
-        "${missing[@]}"
+    apt_get update -qq
+    apt_get install "${options[@]}" "${missing[@]}"
 }
 
 # build PRESET [TARGET]

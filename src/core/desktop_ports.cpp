@@ -2,6 +2,7 @@
 
 #include "core/mail/mail_message.h"
 #include "platform/os/commands.h"
+#include "platform/os/documents.h"
 #include "platform/os/file_error.h"
 #include "platform/os/system_mail.h"
 
@@ -73,7 +74,11 @@ bool DesktopDocumentOpener::open(const QString& path) {
     if (path.startsWith("http://") || path.startsWith("https://"))
         return QDesktopServices::openUrl(QUrl(path));
     const QFileInfo file(path);
-    return file.exists() && QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
+    if (!file.exists())
+        return false;
+    if (const std::optional<bool> opened = os::openInItsProgram(file.absoluteFilePath()))
+        return *opened;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
 }
 
 } // namespace nv

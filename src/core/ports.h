@@ -28,6 +28,7 @@ struct FileChoice {
     QString filter; ///< "JPG (*.jpg *.jpeg)"; empty for every file.
     QString start;  ///< The folder or file at which the dialog opens.
     QString acceptCaption;
+    QString fileNameCaption; ///< Before the box of the file's name; empty for the dialog's own.
 };
 
 class Dialogs {

@@ -38,7 +38,7 @@ std::optional<Value> fromJson(const QJsonValue& json) {
 } // namespace
 
 SettingsFile SettingsFile::read(const QString& path) {
-    const Error damaged("系統參數檔已損壞,請由備份還原:" + path);
+    const Error damaged("系統參數檔已損壞,請由備份還原:" + os::shownPath(path));
     const QJsonDocument document = QJsonDocument::fromJson(os::readFile(path));
     if (!document["variables"].isObject())
         throw damaged;

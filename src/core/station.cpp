@@ -181,7 +181,7 @@ void Station::runAgainAfterLocks(const std::function<void()>& work, bool onlyWhi
             if (store().inTransaction() || (onlyWhileNothingStored && store().commitsMade() != storedBefore))
                 throw;
             const LockKind before = state_->lockWaits;
-            reportLockWaitsAs(held.isRecord() ? LockKind::Record : LockKind::File);
+            reportLockWaitsAs(store().isRecordInTheWay(held) ? LockKind::Record : LockKind::File);
             const auto restore = qScopeGuard([&] { reportLockWaitsAs(before); });
             store().awaitRelease(held);
         }

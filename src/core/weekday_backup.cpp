@@ -33,7 +33,7 @@ QString treeRoot(Station& station, const QString& drive) {
 bool makeTree(Station& station, const QString& root) {
     const QString question =
         station.text("Y備份目錄不存,產生備份目錄", "YBackup directory not exist, generate backup directory");
-    if (!QFileInfo(root).isDir() && !station.confirms(question + root))
+    if (!QFileInfo(root).isDir() && !station.confirms(question + os::shownPath(root)))
         return false;
     for (int weekday = Qt::Monday; weekday <= Qt::Sunday; ++weekday) {
         if (!QDir().mkpath(root + '/' + QString::number(weekday))) {

@@ -123,8 +123,18 @@ void StartUp::completeSearchPath() {
 
 bool StartUp::updatesStructureWhenDue() {
     Settings& settings = station_.settings();
-    if (!settings.isOn(setting::structureUpdateAtStart) || settings.variable("_xoldverno").text() == programVersion)
+    // Databases made by an earlier version are found out as they open, whether or not the update is due by the
+    // version: no form opens on a table that lacks a field it reads.
+    const QStringList lacked = lackedStructure();
+    const bool due =
+        settings.isOn(setting::structureUpdateAtStart) && settings.variable("_xoldverno").text() != programVersion;
+    if (!due && lacked.isEmpty())
         return true;
+    if (!lacked.isEmpty())
+        station_.msgbox(station_.text("W資料庫的結構比本版程式舊,缺少下列資料表或欄位,須先執行結構更新:\r",
+                                      "WThe databases are older than this version and lack these tables or fields; "
+                                      "the data update must run first:\r") +
+                        namedBriefly(lacked));
     if (!station_.confirms("Y請確認已先作備份及所有使用者已離線,是否繼續")) {
         station_.msgbox("S請重新確認後再執行本系統!");
         return false;
@@ -135,7 +145,27 @@ bool StartUp::updatesStructureWhenDue() {
         settings.save();
         station_.msgbox(QString("S版本已更新為") + programVersion);
     }
-    return true;
+    if (lacked.isEmpty() || lackedStructure().isEmpty())
+        return true;
+    station_.msgbox("S請重新確認後再執行本系統!");
+    return false;
+}
+
+QStringList StartUp::lackedStructure() {
+    try {
+        return station_.store().lackedStructure();
+    } catch (const StoreError&) {
+        // Databases that cannot be opened are reported by the first window that reads them.
+        return {};
+    }
+}
+
+QString StartUp::namedBriefly(const QStringList& lacked) {
+    constexpr qsizetype named = 12;
+    if (lacked.size() <= named)
+        return lacked.join(", ");
+    return lacked.mid(0, named).join(", ") +
+           station_.text(QString(" 等 %1 項"), QString(" and %1 more")).arg(lacked.size() - named);
 }
 
 void StartUp::showFrame() {

@@ -20,7 +20,11 @@ public:
 private:
     bool acceptsIdentifier();
     void completeSearchPath();
+    /// Offers the structure update where the version asks for it or the databases lack what this version reads.
     bool updatesStructureWhenDue();
+    QStringList lackedStructure();
+    /// The first of the tables and fields, and how many more.
+    QString namedBriefly(const QStringList& lacked);
     void showFrame();
     void archiveFullChangeLog();
     bool logsIn();

@@ -192,6 +192,11 @@ TEST_F(Previews, AnOpenedFileChangesOnlyWhatIsShown) {
 
     office.willChoose(office.write("b.rpd", "NVRPD1\nbroken"));
     window.press("Command1");
+    const FileChoice& asked = office.fakes().dialogs.offered.back();
+    EXPECT_EQ(asked.title, "Select a report to open");
+    EXPECT_EQ(asked.filter, "RPD File (*.rpd);;XML File (*.xml)") << "the two kinds that a conversion writes";
+    EXPECT_EQ(asked.fileNameCaption, "Report:");
+    EXPECT_EQ(asked.acceptCaption, "Open");
     EXPECT_EQ(office.messages().size(), 1);
     EXPECT_EQ(view.document().pageCount(), 6);
     office.willChoose(path("a.xml"));

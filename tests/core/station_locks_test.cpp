@@ -8,6 +8,7 @@
 #include "support/test_server.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
 
@@ -160,6 +161,71 @@ TEST_F(TwoStations, ASaveWaitsOnlyForALockOnWhatItWritesAndAGivenUpWaitFailsItWh
     b.station().saving(ageOf("M00001", 9));
     EXPECT_THAT(b.messages(), ElementsAre(recordLocked));
     EXPECT_THAT(a.column("ctm", "age"), ElementsAre("9", "2", "1", "0"));
+}
+
+TEST_F(TwoStations, ARefusedSaveSpeaksOfTheLockInItsWayAFileLockAsTheFileARecordLockAsTheRecord) {
+    a.add("seqno", {{"ctmseqno", "M00003"}});
+    b.settings().set(setting::customerSerial, "1");
+    const auto ageOfFirst = [this](const QString& table) {
+        return [this, table] {
+            Row row =
+                table == "ctm" ? *b.store().find(table, "ctmno", "M00001") : *b.store().find(table, "itemno", "A");
+            row.set(table == "ctm" ? "age" : "amount", 7);
+            b.store().update(table, row);
+        };
+    };
+    const auto number = [this] { takeNumber(b.station(), numbering::customers); };
+    struct Case {
+        const char* heldAtA;
+        std::function<void()> savedAtB;
+        const char* chinese;
+        const char* english;
+    };
+    const Case cases[] = {
+        {"openfile('ctm'); lockfdb();", ageOfFirst("ctm"), fileLocked, "The current file is locked, please try again"},
+        {"openfile('chargei'); lockfdb();", ageOfFirst("chargei"), fileLocked,
+         "The current file is locked, please try again"},
+        {"openfile('seqno'); lockfdb();", number, fileLocked, "The current file is locked, please try again"},
+        {"openfile('ctm'); go(1); lockrdb();", ageOfFirst("ctm"), recordLocked,
+         "The current record is locked, please try again"},
+        {"openfile('seqno'); go(1); lockrdb();", number, recordLocked,
+         "The current record is locked, please try again"},
+    };
+    for (const bool english : {false, true}) {
+        b.settings().turn(setting::english, english);
+        for (const Case& each : cases) {
+            SCOPED_TRACE(std::string(each.heldAtA) + (english ? " in English" : ""));
+            Going held(a);
+            held(each.heldAtA);
+            b.answer(Answer::Cancel);
+            EXPECT_THROW(b.station().saving(each.savedAtB), LockError);
+            EXPECT_THAT(b.messages(), ElementsAre(english ? each.english : each.chinese));
+        }
+    }
+}
+
+TEST_F(TwoStations, TheMessageOfALockKeptByAnotherStationComesAtOnceAfterARefusedTry) {
+    Going held(a);
+    held("openfile('ctm'); go(1); lockrdb(); openfile('seqno'); lockfdb();");
+    // The patience that a station starts with.
+    b.store().setLockPatience(std::chrono::seconds(5));
+    Row row = *b.store().find("ctm", "ctmno", "M00001");
+    row.set("age", 2);
+    const std::function<void()> steps[] = {
+        [&] { b.station().saving([&] { b.store().update("ctm", row); }); },
+        [&] { b.store().lockRecord("ctm", row.id()); },
+        [&] { b.store().lockTable("seqno"); },
+    };
+    for (const auto& step : steps) {
+        QElapsedTimer shown;
+        shown.start();
+        qint64 waited = -1;
+        b.whileShown([&](const Message&) { waited = shown.elapsed(); });
+        b.answer(Answer::Cancel);
+        EXPECT_THROW(step(), LockError);
+        EXPECT_THAT(waited, testing::AllOf(testing::Ge(0), testing::Lt(1000))) << "ms before the message";
+        b.messages();
+    }
 }
 
 TEST_F(TwoStations, OpenOnlyIsNotGrantedWhileAnotherStationHoldsTheTableOpen) {

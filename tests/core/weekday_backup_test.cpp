@@ -4,6 +4,7 @@
 #include "support/programs.h"
 #include "support/systems.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <gmock/gmock.h>
 
@@ -43,7 +44,8 @@ TEST_F(WeekdayBackup, ReplacesOneWeekdayByAnOfficeThatOpens) {
     office.settings().setSecret(Secret::SmsPassword, "secret");
     office.settings().save();
     EXPECT_TRUE(backUp());
-    EXPECT_THAT(office.messages(), ElementsAre("備份目錄不存,產生備份目錄" + root, "備份完成,請離開系統,重新進入!"));
+    EXPECT_THAT(office.messages(), ElementsAre("備份目錄不存,產生備份目錄" + QDir::toNativeSeparators(root),
+                                               "備份完成,請離開系統,重新進入!"));
     EXPECT_THAT(office.waitWindows(),
                 testing::IsSupersetOf<QString>({"備份執行中請稍候......", "資料整理中>1--2--3--4--5--6--7--OK",
                                                 "資料整理中>1>>2>>3>>4>>5>>6>>7>>OK"}));

@@ -88,6 +88,17 @@ TEST_F(CustomerLabels, OnlyTheFieldsThatALabelShowsOrTheCallerNamesAreRead) {
     EXPECT_THAT(read,
                 testing::UnorderedElementsAre("ctmno", "ctmname", "attention", "addressc", "areano", "tel1", "prnqty"));
     EXPECT_EQ(labelled->count(), 2);
+    // A label fills those five alone; the fields that a site's layout names besides stay blank.
+    office.store().execute("update ctm set tel1 = '02-1234', ckindno = '甲'");
+    for (const QStringList& named : {QStringList{"tel1", "ckindno"}, QStringList{"*"}}) {
+        const auto listed = labelledCustomers(office.store(), office.settings(), {.lastCode = "C9"}, named);
+        ASSERT_GT(listed->count(), 0);
+        for (int row = 0; row < listed->count(); ++row) {
+            EXPECT_FALSE(listed->at(row).isBlank("ctmno"));
+            for (const char* field : {"tel1", "ckindno"})
+                EXPECT_TRUE(listed->at(row).isBlank(field)) << field;
+        }
+    }
 }
 
 TEST_F(CustomerLabels, TheCopiesEditorShowsAWholeAddress) {

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# usage: package_lock_test.sh SETUP
-# install_packages of SETUP (scripts/setup.sh), while another install holds a lock of the package manager: it says
-# that it waits, and calls apt-get only once that install has ended.
+# usage: package_lock_test.sh SETUP [TOOLCHAIN]
+# install_packages of SETUP (scripts/setup.sh), or the Windows TOOLCHAIN's install of its packages, while another
+# install holds a lock of the package manager: it says that it waits, and calls apt-get only once that install has
+# ended, with a time to wait for a lock taken meanwhile.
 set -euo pipefail
 setup=$(realpath "$1")
+toolchain=${2:+$(realpath "$2")}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/bin"
@@ -16,6 +18,8 @@ cat >"$work/bin/apt-get" <<EOF
 #!/bin/sh
 [ -e "$work/ended" ] || { echo "E: Could not get lock $work/lock" >&2; exit 100; }
 echo "\$*" >>"$work/apt-get.log"
+# The toolchain fetches its first source next, which ends it here.
+case "\$*" in *source*) exit 1 ;; esac
 EOF
 chmod +x "$work/bin/"*
 echo some-package >"$work/packages.txt"
@@ -32,9 +36,18 @@ with open(sys.argv[1], "w") as lock:
     pathlib.Path(sys.argv[3]).touch()' "$work/lock" "$work/taken" "$work/ended" &
 while [ ! -e "$work/taken" ]; do sleep 0.05; done
 
+# The toolchain finds the archive without its source entries, and adds them in a folder of the test's own.
+mkdir -p "$work/apt/sources.list.d"
+echo 'Types: deb' >"$work/apt/sources.list.d/debian.sources"
+
 status=0
-output=$(cd "$work" && PATH="$work/bin:$PATH" NV_PACKAGE_LOCKS="$work/lock" \
-    bash -c '. "$1"; install_packages' install "$setup" 2>&1) || status=$?
+if [ -z "$toolchain" ]; then
+    output=$(cd "$work" && PATH="$work/bin:$PATH" NV_PACKAGE_LOCKS="$work/lock" \
+        bash -c '. "$1"; install_packages' install "$setup" 2>&1) || status=$?
+else
+    output=$(PATH="$work/bin:$PATH" NV_PACKAGE_LOCKS="$work/lock" NV_APT_SOURCES="$work/apt" \
+        "$toolchain" "$work" "$work/prefix" 2>&1) || status=$?
+fi
 wait
 
 fail() {
@@ -43,10 +56,19 @@ fail() {
     echo "$output" >&2
     exit 1
 }
-[ $status = 0 ] || fail "install_packages failed ($status)"
+if [ -z "$toolchain" ]; then
+    [ $status = 0 ] || fail "install_packages failed ($status)"
+    installed=some-package
+    calls=2
+else
+    grep -q "served no upstream tarball for zlib" <<<"$output" || fail "the toolchain did not go on to its sources"
+    grep -q "^Types: deb-src" "$work/apt/sources.list.d/debian-src.sources" || fail "no source entries were added"
+    installed=g++-mingw-w64-x86-64-posix
+    calls=3
+fi
 grep -q "^Waiting for another install of packages to finish: $work/lock (held by python3, process [0-9]*)" \
-    <<<"$output" || fail "install_packages did not say that it waits, and for what"
-[ "$(grep -c 'DPkg::Lock::Timeout=' "$work/apt-get.log")" = 2 ] ||
-    fail "apt-get was not called twice with a time to wait for a lock: $(cat "$work/apt-get.log")"
-grep -q 'install .*some-package' "$work/apt-get.log" || fail "the missing package was not installed"
-echo "install_packages waited for the other install and then installed"
+    <<<"$output" || fail "the install did not say that it waits, and for what"
+[ "$(grep -c 'DPkg::Lock::Timeout=' "$work/apt-get.log")" = $calls ] ||
+    fail "apt-get was not called $calls times with a time to wait for a lock: $(cat "$work/apt-get.log")"
+grep -q "install .*$installed" "$work/apt-get.log" || fail "the missing package was not installed"
+echo "the install waited for the other install and then installed"

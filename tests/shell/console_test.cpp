@@ -6,7 +6,9 @@
 #include "shell/start_up.h"
 #include "support/clerk.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -62,6 +64,31 @@ TEST_F(Console, TheWindowHoldsTheWholeOfTheStepChosen) {
         EXPECT_EQ(heights["G"], heights["1"]) << desk.width();
         console.press("quitbtn");
     }
+}
+
+/// The console stands in the middle of the desk whatever the fields of its step, and each return to the menu draws
+/// the date and time of that moment.
+TEST_F(Console, StaysCentredAsItsStepsComeAndGoAndRedrawsTheTimeAtTheMenu) {
+    clerk.perform([&] { clerk.desk().resize(1024, 768 - 52); });
+    office.setClock(QDateTime(QDate(2025, 6, 16), QTime(10, 30, 0)));
+    auto console = open();
+    const auto shownTime = [&] {
+        for (const QLabel* label : console.form().findChildren<QLabel*>())
+            if (label->text().startsWith("系統日期:"))
+                return label->text();
+        return QString();
+    };
+    EXPECT_EQ(shownTime(), "系統日期:20250616   時間:10:30:00");
+    const QWidget* frame = WindowFrame::of(console.form());
+    const int middle = frame->parentWidget()->width() / 2;
+    for (const char* key : {"H", "1", "G", "H"}) {
+        choose(console, key);
+        clerk.perform([] { QCoreApplication::processEvents(); });
+        EXPECT_NEAR(frame->geometry().center().x(), middle, 2) << key;
+    }
+    office.setClock(QDateTime(QDate(2025, 6, 16), QTime(10, 31, 5)));
+    choose(console, "1").type("position", "5").type("character", "X").press("runbtn");
+    EXPECT_EQ(shownTime(), "系統日期:20250616   時間:10:31:05");
 }
 
 TEST_F(Console, OneCharacterOfAStringIsChangedAndSavedAtOnce) {
@@ -216,8 +243,8 @@ TEST(ConsoleServer, AnOfficeMovesOntoAServerAndBackAndItsServerIsSetWithASealedP
     console.type("dbstep", "4").press("runbtn");
     choose(console, "C").type("command", "update ctm set ctmname = '乙' where ctmno = 'M00002'").press("runbtn");
     EXPECT_THAT(office.messages(),
-                ElementsAre("資料庫伺服器連線成功", "資料庫伺服器上的資料表建立完成", Says("搬入資料庫伺服器"),
-                            Says("資料已在資料庫伺服器上"), Says("1筆資料變更")));
+                ElementsAre("資料庫伺服器連線成功,這個資料庫可以存放事務所的資料", "資料庫伺服器上的資料表建立完成",
+                            Says("搬入資料庫伺服器"), Says("資料已在資料庫伺服器上"), Says("1筆資料變更")));
     // The files stay behind the move.
     EXPECT_TRUE(QFile::exists(Store::fileOf(officeCatalogue().databases.front(), office.folder() + "/data")));
     office.restart();

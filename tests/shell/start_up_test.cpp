@@ -5,11 +5,13 @@
 #include "support/programs.h"
 #include "support/systems.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QMenuBar>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QtTest/qtestspontaneevent.h>
 #include <gmock/gmock.h>
 
 namespace nv::test {
@@ -179,6 +181,36 @@ TEST(StartUp, TheVersionIsRecordedAsUpdatedOnlyAfterACompletedUpdate) {
     EXPECT_THAT(office.messages(), ElementsAre(question, "資料結構更新完成", QString("版本已更新為") + programVersion));
 }
 
+TEST(StartUp, DatabasesOlderThanTheProgramAreNamedAndUpdatedBeforeAnyFormOpens) {
+    Office office;
+    office.settings().set(setting::firstRun, "0");
+    office.settings().save();
+    office.add("ctm", {{"ctmno", "M00001"}, {"ctmname", "許功蓋"}});
+    // As a database made by an earlier version has it.
+    office.store().execute("ALTER TABLE ctm DROP COLUMN shortname");
+    office.restart();
+    const QString lacking = "資料庫的結構比本版程式舊,缺少下列資料表或欄位,須先執行結構更新:\nctm.shortname";
+    const QString question = "請確認已先作備份及所有使用者已離線,是否繼續";
+    {
+        office.answer(Answer::No);
+        Clerk clerk(office);
+        EXPECT_FALSE(startUp(clerk));
+        EXPECT_THAT(office.messages(), ElementsAre(lacking, question, "請重新確認後再執行本系統!"));
+        EXPECT_FALSE(clerk.isOpen("funqzctm"));
+    }
+    office.restart();
+    office.answer(Answer::Yes);
+    Clerk clerk(office);
+    clerk.perform([&] { EXPECT_TRUE(StartUp(clerk.desk()).run()); });
+    EXPECT_FALSE(clerk.isOpen("funqzctm")) << "no form before the update";
+    clerk.window("autondx").type("getkey1", "BAK\\").press("scmdbtn3");
+    EXPECT_THAT(office.messages(),
+                ElementsAre(lacking, question, "資料結構更新完成", QString("版本已更新為") + programVersion));
+    EXPECT_TRUE(clerk.isOpen("funqzctm"));
+    EXPECT_THAT(office.store().lackedStructure(), testing::IsEmpty());
+    EXPECT_EQ(office.store().lookUp("ctm", "ctmno", "M00001", "ctmname"), "許功蓋") << "the rows are kept";
+}
+
 TEST(StartUp, AnOfficeWithLoginsButNoUserGetsBackInThroughTheConsole) {
     Office office;
     office.settings().set(setting::firstRun, "0");
@@ -262,6 +294,14 @@ TEST(StartUp, TheFrameShowsNoCloseBoxAndEndsWithTheSessionOnlyWhenNothingWouldBe
     EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
     // The clerk can reach the desktop. Windows draws a close box with it, which the frame greys there.
     EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+
+    // Nor does a close sent by the window system (the system menu's Close, Alt+F4) end it, with no form open.
+    QCloseEvent fromTheSystem;
+    QSpontaneKeyEvent::setSpontaneous(&fromTheSystem);
+    // Delivered as the window system delivers it: sending an event makes it the program's own.
+    clerk.perform([&] { static_cast<QObject&>(clerk.desk()).event(&fromTheSystem); });
+    EXPECT_FALSE(fromTheSystem.isAccepted());
+    EXPECT_THAT(office.messages(), testing::IsEmpty());
 
     EXPECT_TRUE(mayEndWithTheSession(clerk.desk()));
     auto prospect = clerk.open("ctmp");

@@ -5,6 +5,7 @@
 #include "classes/forms/focus_controller.h"
 #include "classes/forms/stdforms.h"
 #include "classes/look/theme.h"
+#include "platform/os/window_buttons.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -214,6 +215,12 @@ bool Desk::routeInput(QWidget* target, QEvent* event) {
 }
 
 void Desk::closeEvent(QCloseEvent* event) {
+    // The program is left through 結束, or with the system's session, which asks it otherwise: a close that the window
+    // system sends (the system menu's Close, Alt+F4, a window manager) ends nothing, whatever its menu showed.
+    if (event->spontaneous()) {
+        event->ignore();
+        return;
+    }
     // A window is left through its own buttons, so that no entry is lost to a stray click on the frame.
     for (auto window = windows_.rbegin(); window != windows_.rend(); ++window) {
         if (window->form->kind() == WindowKind::Modal || window->form->kind() == WindowKind::Modeless) {
@@ -224,6 +231,10 @@ void Desk::closeEvent(QCloseEvent* event) {
         }
     }
     event->accept();
+}
+
+bool Desk::nativeEvent(const QByteArray& type, void* message, qintptr* result) {
+    return os::keepsCloseGreyed(type, message, result) || QMainWindow::nativeEvent(type, message, result);
 }
 
 } // namespace nv

@@ -66,6 +66,8 @@ std::optional<QString> choose(QWidget* frame, const FileChoice& choice, QFileDia
     dialog.setOption(QFileDialog::ShowDirsOnly, mode == QFileDialog::Directory);
     if (!choice.acceptCaption.isEmpty())
         dialog.setLabelText(QFileDialog::Accept, choice.acceptCaption);
+    if (!choice.fileNameCaption.isEmpty())
+        dialog.setLabelText(QFileDialog::FileName, choice.fileNameCaption);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().first();

@@ -109,8 +109,12 @@ void WindowFrame::place() {
         return;
     }
     resize(withinRoom(wantedSize()));
-    const QPoint centred((room.width() - width()) / 2, (room.height() - height()) * 2 / 5);
-    move(inRoom(movedByUser_ ? pos() : form_.wantedPosition().value_or(centred)));
+    move(inRoom(movedByUser_ ? pos() : form_.wantedPosition().value_or(centred())));
+}
+
+QPoint WindowFrame::centred() const {
+    const QSize room = parentWidget()->size();
+    return {(room.width() - width()) / 2, (room.height() - height()) * 2 / 5};
 }
 
 QPoint WindowFrame::inRoom(QPoint wanted) const {
@@ -151,8 +155,10 @@ void WindowFrame::grow() {
     if (isBackdrop() || restored_.isValid())
         return;
     resize(withinRoom(wantedSize()));
-    // A window that grew once it was shown, as one that fills its pages then does, keeps all of it in reach.
-    move(inRoom(pos()));
+    // A window that grew once it was shown, as one that fills its pages then does, keeps all of it in reach. One
+    // that stands centred stays so, as its fields come and go, until the clerk moves it.
+    const bool isCentred = !movedByUser_ && !form_.wantedPosition();
+    move(inRoom(isCentred ? centred() : pos()));
 }
 
 void WindowFrame::paintEvent(QPaintEvent*) {

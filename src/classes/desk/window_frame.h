@@ -38,6 +38,8 @@ private:
     void place();
     /// The position nearest to `wanted` at which the frame lies on the workspace, its shadow aside.
     QPoint inRoom(QPoint wanted) const;
+    /// Where the frame stands in the middle of the workspace, a little above its centre.
+    QPoint centred() const;
     /// Takes the size that the window's content now asks for, growing and shrinking with it, as far as the workspace
     /// allows, and stays on it.
     void grow();

@@ -106,7 +106,8 @@ void nvpreview::openSaved() {
     const auto path = station().ports().dialogs.chooseFileToOpen({.title = "Select a report to open",
                                                                   .filter = "RPD File (*.rpd);;XML File (*.xml)",
                                                                   .start = station().folder(),
-                                                                  .acceptCaption = "Open"});
+                                                                  .acceptCaption = "Open",
+                                                                  .fileNameCaption = "Report:"});
     if (!path)
         return;
     view().setDocument(report::readSavedDocument(*path));

@@ -4,6 +4,7 @@
 #include "customers/forms/customer_filters.h"
 #include "customers/forms/selection_editor.h"
 #include "customers/rules/customer_lists.h"
+#include "platform/os/paths.h"
 
 namespace nv {
 namespace {
@@ -84,7 +85,7 @@ Entry& smsNameLengthBox(stdforms& form) {
 }
 
 void deliverSmsFile(Station& station, const RowList& rows, int nameBytes, Date day) {
-    station.msgbox("S簡訊檔傳輸完成,檔名:" + writeSmsFile(station, rows, nameBytes, day));
+    station.msgbox("S簡訊檔傳輸完成,檔名:" + os::shownPath(writeSmsFile(station, rows, nameBytes, day)));
 }
 
 void registerListPrint(Registry& registry, const QString& name, const ListPrint& list) {

@@ -14,11 +14,17 @@ std::shared_ptr<TickedRows> labelledCustomers(Store& store, const Settings& sett
     where.equals("ckindno", criteria.customerClass).equals("placeno", criteria.district);
     where.equals("areano", criteria.postalCode);
     const CustomCondition condition(store, criteria.conditions);
+    // A label is filled with its five fields alone: any other that a site's layout names is there, and blank.
+    QStringList blank;
+    for (const Field& field : *store.catalogue().table("ctm").columns)
+        if (!labelFields.contains(field.name, Qt::CaseInsensitive) &&
+            (fields.contains("*") || fields.contains(field.name, Qt::CaseInsensitive)))
+            blank << field.name + ' ' + field.typeNotation();
     auto customers = std::make_shared<TickedRows>(
         std::make_shared<ChunkedRows>(
             store, ChunkedRows::Query{.table = "ctm",
-                                      .fields = withFields(fields, labelFields),
-                                      .addedColumns = {"prnqty N(3)"},
+                                      .fields = labelFields,
+                                      .addedColumns = blank << "prnqty N(3)",
                                       .where = where.sql(),
                                       .parameters = where.parameters(),
                                       .tested = condition.fields(),

@@ -21,7 +21,8 @@ struct LabelCriteria {
 inline const QStringList labelFields{"ctmno", "ctmname", "attention", "addressc", "areano"};
 
 /// Rows of `ctm` in stored order, with `prnqty`: 1 each, or 0 where the office presets no copies. They hold the
-/// fields that a label shows, and `fields` too (every field for "*"), such as those that a site's label layout names.
+/// fields that a label shows; `fields` (every field for "*"), such as those that a site's label layout names, are
+/// there too but blank, as a label fills only its own.
 /// They are read from the store a chunk at a time, and the clerk's copies kept for the rows that the clerk changes.
 std::shared_ptr<TickedRows> labelledCustomers(Store& store, const Settings& settings, const LabelCriteria& criteria,
                                               const QStringList& fields = {"*"});

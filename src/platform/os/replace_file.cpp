@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QStorageInfo>
 
 #include <ranges>
 #include <thread>
@@ -20,10 +21,22 @@
 #endif
 
 namespace nv::os {
+
+FileError writeFailure(const QString& path, const QString& reason) {
+    // A disk with less than a block left is full, for whoever wrote to it last.
+    constexpr qint64 fullBelow = 64 * 1024;
+    QFileInfo folder(QFileInfo(path).absolutePath());
+    while (!folder.exists() && !folder.isRoot())
+        folder.setFile(folder.absolutePath());
+    const QStorageInfo disk(folder.absoluteFilePath());
+    const bool isFull = disk.isValid() && disk.bytesAvailable() < fullBelow;
+    return FileError("無法寫入檔案", path, isFull ? QString("磁碟已滿") : reason);
+}
+
 namespace {
 
 [[noreturn]] void failToWrite(const QString& path, const QString& reason) {
-    throw FileError("無法寫入檔案", path, reason);
+    throw writeFailure(path, reason);
 }
 
 QString unusedNameBeside(const QString& target) {

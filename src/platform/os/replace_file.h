@@ -10,6 +10,10 @@ class QFile;
 
 namespace nv::os {
 
+/// The failure to write the file `path`, for `reason`. Where the disk that holds it has no room left, it says so,
+/// whatever the system or a library called the failure.
+FileError writeFailure(const QString& path, const QString& reason);
+
 /// The whole content of a file. Throws FileError.
 QByteArray readFile(const QString& path);
 /// Opens `file`, named but not open, to be read, as readFile() does. Throws FileError.

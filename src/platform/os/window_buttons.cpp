@@ -26,7 +26,7 @@ public:
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         const auto* msg = static_cast<const MSG*>(message);
-        if (type != "windows_generic_MSG" || msg->hwnd != window_)
+        if ((type != "windows_generic_MSG" && type != "windows_dispatcher_MSG") || msg->hwnd != window_)
             return false;
         switch (msg->message) {
         case WM_SYSCOMMAND:
@@ -51,6 +51,49 @@ private:
 
 } // namespace
 #endif
+
+bool keepsCloseGreyed([[maybe_unused]] const QByteArray& type, [[maybe_unused]] void* message,
+                      [[maybe_unused]] qintptr* result) {
+#ifdef _WIN32
+    const auto* msg = static_cast<const MSG*>(message);
+    if (type != "windows_generic_MSG")
+        return false;
+    const bool isSpace = msg->wParam == VK_SPACE;
+    switch (msg->message) {
+    case WM_SYSCOMMAND:
+        // Qt's own menu of Alt+Space sends its choice straight to the window, past every filter of the program.
+        if ((msg->wParam & 0xFFF0) != SC_CLOSE)
+            return false;
+        *result = 0;
+        return true;
+    case WM_SYSKEYDOWN: {
+        // Qt shows that menu itself, with Close enabled and without telling the window: this one keeps it grey.
+        if (!isSpace)
+            return false;
+        grey(msg->hwnd);
+        RECT frame{};
+        GetWindowRect(msg->hwnd, &frame);
+        const UINT chosen = static_cast<UINT>(TrackPopupMenuEx(GetSystemMenu(msg->hwnd, FALSE),
+                                                               TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD, frame.left,
+                                                               frame.top, msg->hwnd, nullptr));
+        if (chosen != 0 && (chosen & 0xFFF0) != SC_CLOSE)
+            PostMessageW(msg->hwnd, WM_SYSCOMMAND, chosen, 0);
+        *result = 0;
+        return true;
+    }
+    case WM_SYSCHAR:
+        // The space that follows opens no second menu.
+        if (!isSpace)
+            return false;
+        *result = 0;
+        return true;
+    default:
+        return false;
+    }
+#else
+    return false;
+#endif
+}
 
 void greyCloseBox([[maybe_unused]] std::uintptr_t window) {
 #ifdef _WIN32

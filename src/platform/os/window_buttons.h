@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 #include <cstdint>
 
 namespace nv::os {
@@ -9,5 +11,9 @@ namespace nv::os {
 /// close it either. Only Windows draws a close box wherever it draws a minimise box; elsewhere the window simply has
 /// none, and this does nothing.
 void greyCloseBox(std::uintptr_t window);
+
+/// For the native events of that window itself, which reach it past the filters of the program: the Close of its
+/// system menu, and the menu itself, which Alt+Space shows with Close greyed. True where the event is taken.
+bool keepsCloseGreyed(const QByteArray& type, void* message, qintptr* result);
 
 } // namespace nv::os

@@ -11,6 +11,18 @@ constexpr double smallestLabelScale = 0.5;
 
 struct Cancelled {};
 
+/// Another station changed the rows between the passes so that they no longer make the bands of the first: the
+/// report is laid out again from its first pass.
+struct RowsReshaped {};
+
+/// Stands for the values of a row, to tell whether another station changed it between the passes.
+std::size_t fingerprintOf(const Row& row) {
+    std::size_t seed = qHash(row.id());
+    for (int index = 0; index < row.columns().count(); ++index)
+        seed = qHashMulti(seed, row.at(index).text());
+    return seed;
+}
+
 /// What the first pass keeps of a row of the body: enough to break the pages and to head each of them.
 struct Mark {
     int row = 0;
@@ -26,8 +38,17 @@ struct Section {
     /// For each level of groups, its runs in order.
     std::vector<std::vector<Span>> runs;
     int pageCount = 0;
-    /// For each page, where its body begins and how tall it may be.
-    std::vector<std::pair<double, double>> bodies;
+    /// For each page, where its body begins and how tall it may be, and the piece that it begins with.
+    struct Body {
+        double top = 0;
+        double height = 0;
+        int piece = 0;
+        friend bool operator==(const Body&, const Body&) = default;
+    };
+    std::vector<Body> bodies;
+    /// The counts of its pages and of the report's, as they came out, that the page header and footer are measured
+    /// for besides the page's own number and the next.
+    std::vector<std::pair<int, int>> counts;
 };
 
 /// The lines of a cell that fall on one page.
@@ -53,10 +74,15 @@ void put(Page& page, SetRows rows, QPointF at) {
 /// A report is laid out twice over its rows, both times in order. The first pass sets each row only to learn its
 /// height, and breaks the pages; the second sets the rows again a page at a time, now that the pages are counted, and
 /// hands each page to the document as soon as it is whole. A short report keeps its rows from the first pass instead.
+///
+/// A long one reads its rows again, and another station may have changed some meanwhile. A changed row of another
+/// height keeps the room that it was measured for: it is cut to its lines there, or leaves some of the room blank,
+/// so that nothing prints over the rows around it. Where the changes make other bands than the first pass made, the
+/// whole report is laid out again. Only where the rows are as they were is a difference the layout's program.
 class Composer {
 public:
     Composer(const Layout& layout, const RowList& rows, const Surroundings& surroundings)
-        : layout_(layout), all_{0, rows.count()},
+        : layout_(layout), rows_(rows), all_{0, rows.count()},
           surroundings_(surroundings), document_{.pages = Pages(surroundings.pagesInMemory)},
           evaluator_(layout, rows, surroundings), setter_(layout, evaluator_, surroundings, document_),
           room_(QRectF({}, layout.paper).marginsRemoved(layout.margins)) {}
@@ -154,15 +180,9 @@ private:
         std::vector<Section> sections;
         for (const Span rows : all_.count() > 0 ? runsOf(layout_.documentKeys, contextOf(all_)) : std::vector{all_})
             sections.push_back({rows});
-        int pagesInAll = 0;
-        for (Section& section : sections) {
+        for (Section& section : sections)
             setBody(section);
-            // Only counted now; the second pass breaks the pages again, one at a time, as it sets them.
-            for (PageBreaker breaker = breakerOf(section); breaker.next();)
-                ++section.pageCount;
-            pagesInAll += section.pageCount;
-        }
-        pagesInAll_ = pagesInAll;
+        countPages(sections);
         pass_ = Pass::Setting;
         auto kept = kept_.begin();
         for (Section& section : sections) {
@@ -175,9 +195,39 @@ private:
             else
                 setBody(section);
             if (firstWaiting_ + std::ssize(waiting_) < std::ssize(section.pieces))
-                throw LayoutError(layout_.place, "版面的程式兩次排版結果不同");
+                differsFromFirstPass(section.rows.end - 1);
             emitPages(section, std::ssize(section.pieces));
             section = {};
+        }
+    }
+
+    /// Only counted now; the second pass breaks the pages again, one at a time, as it sets them. "Page n of m" is
+    /// as tall as its count makes it, which is known only once the pages are broken: measured again for that count,
+    /// a header or footer that takes room from a page has the pages broken again, until the count stays.
+    void countPages(std::vector<Section>& sections) {
+        for (;;) {
+            int pagesInAll = 0;
+            for (Section& section : sections) {
+                section.bodies.clear();
+                section.pageCount = 0;
+                for (PageBreaker breaker = breakerOf(section); breaker.next();)
+                    ++section.pageCount;
+                pagesInAll += section.pageCount;
+            }
+            pagesInAll_ = pagesInAll;
+            bool settled = true;
+            for (Section& section : sections) {
+                const std::pair count{section.pageCount, pagesInAll};
+                if (std::ranges::find(section.counts, count) != section.counts.end())
+                    continue;
+                section.counts.push_back(count);
+                for (int page = 1; settled && page <= section.pageCount; ++page) {
+                    const Section::Body& body = section.bodies[page - 1];
+                    settled = bodyOf(section, page, body.piece) == body;
+                }
+            }
+            if (settled)
+                return;
         }
     }
 
@@ -185,7 +235,7 @@ private:
         // The second time the pages are broken, their rooms are known.
         return {section.pieces,
                 [this, &section](int page, int piece) {
-                    return page <= std::ssize(section.bodies) ? section.bodies[page - 1].second
+                    return page <= std::ssize(section.bodies) ? section.bodies[page - 1].height
                                                               : roomOn(section, page, piece);
                 },
                 layout_.rowsPerPage};
@@ -259,8 +309,29 @@ private:
     }
 
     void addDetail(Section& section, const Context& context) {
+        if (!context.isFiller)
+            noteRow(context.row);
         if (add(section, layout_.detail, context, true))
             ++detailsOnSlip_;
+    }
+
+    /// The first pass notes what each row held; the second, whether it still holds that.
+    void noteRow(int row) {
+        const std::size_t fingerprint = fingerprintOf(rows_.at(row));
+        if (pass_ == Pass::Measuring) {
+            if (fingerprints_.empty())
+                fingerprints_.resize(static_cast<std::size_t>(all_.end));
+            fingerprints_[static_cast<std::size_t>(row)] = fingerprint;
+        } else if (fingerprint != fingerprints_[static_cast<std::size_t>(row)]) {
+            rowsChanged_ = true;
+        }
+    }
+
+    /// Whether the rows read again differ from the first pass: then the second may set other heights.
+    bool rowsChangedAt(int row) {
+        if (!rowsChanged_ && !fingerprints_.empty() && row >= 0 && row < all_.end)
+            rowsChanged_ = fingerprintOf(rows_.at(row)) != fingerprints_[static_cast<std::size_t>(row)];
+        return rowsChanged_;
     }
 
     void addHeader(Section& section, const Band& band, const Context& context) {
@@ -317,22 +388,30 @@ private:
         return context;
     }
 
-    /// Whether this page is the last is not known yet, so there is room for the header and footer of either case.
-    double roomOn(Section& section, int page, int piece) {
+    /// Whether this page is the last is not known yet, so there is room for the header and footer of either case,
+    /// and of each count that the pages have come to.
+    Section::Body bodyOf(const Section& section, int page, int piece) {
         Context context = contextOf(section.rows);
         context.row = section.marks.empty() ? context.row : section.marks[piece].row;
         context.page = page;
+        std::vector<std::pair<int, int>> counts{{page, page}, {page + 1, page + 1}};
+        counts.insert(counts.end(), section.counts.begin(), section.counts.end());
         double head = 0;
         double foot = 0;
-        for (const int pages : {page, page + 1}) {
-            context.pages = context.pagesInAll = pages;
+        for (const auto& [pages, pagesInAll] : counts) {
+            context.pages = pages;
+            context.pagesInAll = pagesInAll;
             head = std::max(head, heightOf(headOf(section, piece, context)));
             foot = std::max(foot, heightOf(setter_.set(layout_.pageFooter, context)));
         }
         if (head + foot >= room_.height() && !section.marks.empty())
             throw LayoutError(layout_.place, "頁首與頁尾已佔滿整頁");
-        section.bodies.emplace_back(room_.top() + head, room_.height() - head - foot);
-        return section.bodies.back().second;
+        return {room_.top() + head, room_.height() - head - foot, piece};
+    }
+
+    double roomOn(Section& section, int page, int piece) {
+        section.bodies.push_back(bodyOf(section, page, piece));
+        return section.bodies.back().height;
     }
 
     void startSetting() {
@@ -342,13 +421,22 @@ private:
         page_ = breaker_->next();
     }
 
+    /// The second pass makes other bands than the first: rows changed meanwhile, or else the layout's program.
+    [[noreturn]] void differsFromFirstPass(int row) {
+        if (rowsChangedAt(row))
+            throw RowsReshaped();
+        // A program in the layout that answers otherwise the second time would put rows where others were measured.
+        throw LayoutError(layout_.place, "版面的程式兩次排版結果不同");
+    }
+
     /// The rows of the second pass wait until their page is whole.
     void takeRow(Section& section, SetRow&& row) {
-        // A program in the layout that answers otherwise the second time would put rows where others were measured.
         const qsizetype piece = firstWaiting_ + std::ssize(waiting_);
-        if (piece >= std::ssize(section.pieces) || section.marks[piece].row != row.context.row ||
-            section.pieces[piece].height != row.height)
-            throw LayoutError(layout_.place, "版面的程式兩次排版結果不同");
+        if (piece >= std::ssize(section.pieces) || section.marks[piece].row != row.context.row)
+            differsFromFirstPass(row.context.row);
+        // A row of another height than measured is fitted into its room as it is put on its page.
+        if (section.pieces[piece].height != row.height && !rowsChangedAt(row.context.row))
+            differsFromFirstPass(row.context.row);
         waiting_.push_back(std::move(row));
         emitPages(section, firstWaiting_ + std::ssize(waiting_));
     }
@@ -386,7 +474,9 @@ private:
         put(page, headOf(section, slices.empty() ? 0 : slices.front().piece, context), room_.topLeft());
         for (const Slice& slice : slices) {
             SetRow& row = waiting_[slice.piece - firstWaiting_];
-            const bool isSplit = slice.lines < row.lines;
+            // A row that another station changed between the passes keeps to the room it was measured for.
+            const bool isRefitted = row.height != section.pieces[slice.piece].height;
+            const bool isSplit = slice.lines < row.lines || isRefitted;
             std::vector<Cell> cells = isSplit             ? row.cells
                                       : row.dependsOnPage ? setter_.set(*row.plan, onPage(row.context, context)).cells
                                                           : std::move(row.cells);
@@ -395,7 +485,9 @@ private:
                     keepLines(cell, slice);
                 if (!row.plan->placed)
                     cell.box.setHeight(slice.height);
-                cell.box.translate(room_.left(), section.bodies[number - 1].first + slice.top);
+                else if (isRefitted)
+                    cell.box.setBottom(std::min(cell.box.bottom(), slice.height));
+                cell.box.translate(room_.left(), section.bodies[number - 1].top + slice.top);
                 page.cells.push_back(std::move(cell));
             }
             context.row = row.context.row;
@@ -407,6 +499,7 @@ private:
     }
 
     const Layout& layout_;
+    const RowList& rows_;
     const Span all_;
     const Surroundings& surroundings_;
     Document document_;
@@ -426,15 +519,25 @@ private:
     std::deque<SetRow> waiting_; ///< The rows of the second pass from the first piece of the page being made.
     qsizetype firstWaiting_ = 0;
     int pagesDone_ = 0;
+    std::vector<std::size_t> fingerprints_; ///< Of each row, as the first pass of a long report read it.
+    bool rowsChanged_ = false;              ///< The second pass has met a row that is not as the first read it.
 };
 
 } // namespace
 
 std::optional<Document> compose(const Layout& layout, const RowList& rows, const Surroundings& surroundings) {
-    try {
-        return Composer(layout, rows, surroundings).run();
-    } catch (const Cancelled&) {
-        return std::nullopt;
+    // Rows changed so much that they make other bands are laid out afresh, as they now stand. Where they change so
+    // again at every try, the clerk is asked to print once more: the layout is not at fault.
+    constexpr int tries = 3;
+    for (int tried = 1;; ++tried) {
+        try {
+            return Composer(layout, rows, surroundings).run();
+        } catch (const Cancelled&) {
+            return std::nullopt;
+        } catch (const RowsReshaped&) {
+            if (tried == tries)
+                throw Error("列印期間其他工作站一再修改資料,請重新列印");
+        }
     }
 }
 

@@ -46,6 +46,22 @@ const ViewDefinition& Catalogue::view(const QString& name) const {
     throw Error(QString("找不到資料檢視 %1").arg(name));
 }
 
+QStringList lackedStructure(const Catalogue& catalogue, const std::set<QString>& present) {
+    QStringList lacked;
+    for (const DatabaseDefinition& database : catalogue.databases) {
+        for (const TableDefinition& table : database.tables) {
+            if (!present.contains(table.name)) {
+                lacked << table.name;
+                continue;
+            }
+            for (const Field& field : *table.columns)
+                if (const QString name = table.name + '.' + field.name.toLower(); !present.contains(name))
+                    lacked << name;
+        }
+    }
+    return lacked;
+}
+
 ExpressionFields::ExpressionFields(const Catalogue& catalogue) {
     QSet<QString> shared;
     for (const DatabaseDefinition& database : catalogue.databases)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <set>
+
 #include "platform/store/field.h"
 
 #include <QHash>
@@ -66,6 +68,11 @@ struct Catalogue {
     const TableDefinition& table(const QString& name) const;
     const ViewDefinition& view(const QString& name) const;
 };
+
+/// What databases made by an earlier version lack of the catalogue, given what they hold: `present` has each table's
+/// name and "table.field" for each of its fields, in lower case. It names the tables and fields that are not there in
+/// the same way, in the catalogue's order; empty where the databases hold all of it.
+QStringList lackedStructure(const Catalogue& catalogue, const std::set<QString>& present);
 
 /// The fields of result columns that are no table's fields. Either store gives such a column the field that its
 /// expression tells, so that an answer comes back in the same kinds from both, whatever each works the expression

@@ -10,7 +10,8 @@
 
 namespace nv::sql {
 
-/// How a connection waits for the locks of other stations: each try ends after `patience`. Outside a transaction
+/// How a connection waits for the locks of other stations: each try ends after `patience` (outside a transaction
+/// after a moment at most, so that no window is held still while a clerk's lock lasts). Outside a transaction
 /// `onRefused` is told and answers whether the next try begins; when it answers no, or inside a transaction, the
 /// statement fails with a LockError of `refusal`'s message, which is asked for when the wait ends.
 struct LockPolicy {
@@ -114,6 +115,8 @@ public:
     /// Whether another station holds a lock in the way of one of these.
     virtual bool isInTheWay(std::span<const LockRequest> locks) = 0;
 
+    /// What the databases lacked of the catalogue when they were opened, as lackedStructure() names it.
+    QStringList lackedStructure;
     /// Called once a lost connection is made again, outside a transaction: the server has dropped this station's
     /// locks with the old one.
     std::function<void()> reconnected;

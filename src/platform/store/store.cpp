@@ -116,6 +116,10 @@ void Store::open() {
     takeHoldingsAgain();
 }
 
+QStringList Store::lackedStructure() {
+    return engine().lackedStructure;
+}
+
 Store::~Store() {
     if (state_)
         state_->holdings->engine = nullptr;

@@ -69,11 +69,8 @@ class HeldLockError : public LockError {
 public:
     HeldLockError(const QString& message, std::vector<std::pair<TableLock, LockHold>> locks)
         : LockError(message), locks_(std::move(locks)) {}
+    /// Every lock that the write asked for, of which one at least was in the way.
     const std::vector<std::pair<TableLock, LockHold>>& locks() const { return locks_; }
-    /// Whether a record of another station is in the way, and not its file lock.
-    bool isRecord() const {
-        return std::ranges::any_of(locks_, [](const auto& lock) { return lock.first.isRecord(); });
-    }
 
 private:
     std::vector<std::pair<TableLock, LockHold>> locks_;
@@ -133,8 +130,12 @@ public:
     const QString& folder() const;
     /// The server whose databases these are; nothing for files.
     const std::optional<ServerAddress>& server() const;
+    /// What databases made by an earlier version lacked of the catalogue when they were opened: "table" for a table,
+    /// "table.field" for a field. The structure update brings them to the catalogue.
+    QStringList lackedStructure();
 
-    /// Called, outside any transaction, each time a lock has been refused for some seconds. While it answers true the
+    /// Called, outside any transaction, each time a lock has been refused for a moment (a quarter of a second, or the
+    /// patience where that is shorter). While it answers true the
     /// wait goes on; false gives it up, as a refusal inside a transaction does.
     void onLockRefused(std::function<bool()> handler);
     /// Inside a transaction the wait ends there: the statement throws LockError with this message, and the
@@ -143,7 +144,8 @@ public:
     void setLockRefusal(const QString& message) {
         setLockRefusal([message] { return message; });
     }
-    /// How long a lock is waited for before the handler is called, or the transaction fails.
+    /// How long a lock is waited for inside a transaction before it fails; outside one the handler is called after the
+    /// patience or a moment, whichever is the shorter.
     void setLockPatience(std::chrono::milliseconds patience);
 
     /// This station's locks on a row of a table and on a whole table, which other stations meet in their own locks
@@ -167,6 +169,9 @@ public:
     /// Outside a transaction: waits, as a refused lock does, until the locks that stopped a write are free. Given up,
     /// it throws LockError.
     void awaitRelease(const HeldLockError& held);
+    /// Whether what stopped the write is another station's record lock, and not its file lock: the wait speaks of
+    /// the one that is in the way.
+    bool isRecordInTheWay(const HeldLockError& held);
     /// For a write to a table that lies outside the store, such as a table file, which no transaction guards: keeps
     /// other stations' locks off the table and off the rows that the write changes for as long as the result lives.
     /// Throws HeldLockError where another station holds one of them, as a save in a transaction does.

@@ -44,8 +44,11 @@ void Store::waitForLock(const std::function<bool()>& attempt) {
     if (inTransaction())
         throw state_->lockPolicy.givenUp();
     constexpr std::chrono::milliseconds pause{20};
+    // A lock kept for the moment of another station's write is waited out unseen. One kept longer is the clerk's to
+    // wait on, and its message comes after that moment, within the patience: the window is never held still longer.
+    constexpr std::chrono::milliseconds moment{250};
     for (;;) {
-        const QDeadlineTimer deadline(state_->lockPolicy.patience);
+        const QDeadlineTimer deadline(std::min(state_->lockPolicy.patience, moment));
         while (!deadline.hasExpired()) {
             std::this_thread::sleep_for(pause);
             if (attempt())
@@ -132,6 +135,17 @@ void Store::awaitRelease(const HeldLockError& held) {
     waitForLock([&] { return !engine().isInTheWay(held.locks()); });
 }
 
+bool Store::isRecordInTheWay(const HeldLockError& held) {
+    // A write asks for its table's lock beside the lock of each row it changes, so the table's lock held by another
+    // station stops it whatever the rows: then the file is what is locked.
+    for (const auto& [lock, hold] : held.locks()) {
+        const sql::LockRequest whole{lock, LockHold::Shared};
+        if (lock.part == TableLock::whole && engine().isInTheWay({&whole, 1}))
+            return false;
+    }
+    return std::ranges::any_of(held.locks(), [](const auto& lock) { return lock.first.isRecord(); });
+}
+
 std::shared_ptr<void> Store::holdForWrite(const QString& table, const std::set<RowId>& rows) {
     const QString name = keyOf(table);
     const auto own = state_->holdings->tables.find(name);
@@ -148,13 +162,8 @@ std::shared_ptr<void> Store::holdForWrite(const QString& table, const std::set<R
             locks.push_back({{name, row}, LockHold::Shared});
     if (locks.empty())
         return {};
-    if (!engine().tryHold(locks)) {
-        // The wait speaks of what is in the way: the other station's lock of the table, or of a record.
-        std::erase(locks, whole);
-        if (locks.empty() || engine().isInTheWay({&whole, 1}))
-            locks = {whole};
+    if (!engine().tryHold(locks))
         throw HeldLockError(state_->lockPolicy.givenUp().message(), locks);
-    }
     return {nullptr, [holdings = std::weak_ptr(state_->holdings), locks](void*) {
                 if (const std::shared_ptr<Holdings> still = holdings.lock(); still && still->engine)
                     still->engine->letGo(locks);

@@ -63,9 +63,9 @@ public:
         choice_ = &box("choice C(1)", text("功能選擇<0->K>:", "function select<0->K>:")).initial("0");
         choice_->onKey(Qt::Key_Return, [this] { choose(); }).onKey(Qt::Key_Enter, [this] { choose(); });
         layOutFields();
-        body().card().line(label(text("系統日期:", "System date:") + station().now().toString("yyyyMMdd") +
-                                 text("   時間:", "   time:") + station().now().toString("HH:mm:ss"))
-                               .muted());
+        now_ = &label("").muted();
+        body().card().line(*now_);
+        showNow();
         footer().lineAtRight(
             button("runbtn", "執行", [this] { carryOut(); }).icon("ok").prominent().visibleWhen([this] {
                 return needsFields();
@@ -133,6 +133,7 @@ private:
         chosen_ = typed.isEmpty() ? QChar('0') : typed.front();
         if (chosen_ == '0')
             return finish();
+        showNow();
         if (chosen_ == 'K')
             return pageSelection();
         if (editsString(chosen_)) {
@@ -185,9 +186,17 @@ private:
         }
     }
 
+    /// The menu is drawn again on each return to it, with the date and time of that moment.
+    void showNow() {
+        const QDateTime now = station().now();
+        now_->setCaption(text("系統日期:", "System date:") + now.toString("yyyyMMdd") + text("   時間:", "   time:") +
+                         now.toString("HH:mm:ss"));
+    }
+
     void backToMenu() {
         chosen_ = QChar();
         choice_->setValue("0");
+        showNow();
         focusOn(*choice_);
     }
 
@@ -360,7 +369,8 @@ private:
         } catch (const StoreError& error) {
             throw Refusal(text("W資料庫伺服器連線失敗: ", "WThe database server cannot be used: ") + error.message());
         }
-        msgbox(text("S資料庫伺服器連線成功", "SThe database server answers and can hold the office"));
+        msgbox(text("S資料庫伺服器連線成功,這個資料庫可以存放事務所的資料",
+                    "SThe database server answers and can hold the office"));
         focusOn(*dbStep_);
     }
 
@@ -390,6 +400,7 @@ private:
     Entry* dbPassword_;
     Entry* dbStep_;
     slabel* dbSteps_;
+    slabel* now_;
 };
 
 } // namespace

@@ -185,7 +185,7 @@ void copyOrderingStore(const QString& folder, const std::optional<ServerAddress>
     const QString copy = Store::fileOf(catalogue.databases.front(), copies.path());
     if (!copies.isValid() || !QFile::copy(file, copy) ||
         (QFile::exists(file + "-journal") && !QFile::copy(file + "-journal", copy + "-journal")))
-        throw StoreError("無法複製點餐資料庫 " + file);
+        throw StoreError("無法複製點餐資料庫 " + os::shownPath(file));
     replaceOnServer(catalogue, copies.path(), folder, *to);
 }
 

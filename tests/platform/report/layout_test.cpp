@@ -323,6 +323,86 @@ TEST(Layout, AProgramThatAnswersOtherwiseTheSecondTimeIsRefused) {
     }
 }
 
+/// Where a page prints text over text: a cell whose lines outgrow its box, or two cells with text that meet.
+QString textOverText(const Document& document) {
+    for (int number = 1; number <= document.pageCount(); ++number) {
+        const std::vector<Cell>& cells = document.pages[number - 1].cells;
+        for (size_t one = 0; one < cells.size(); ++one) {
+            if (cells[one].text.isEmpty())
+                continue;
+            const Style& style = document.styles[cells[one].style];
+            if ((cells[one].text.count('\n') + 1) * lineHeightOf(style) > cells[one].box.height() + 0.01)
+                return QString("page %1: %2 outgrows its box").arg(number).arg(cells[one].text);
+            for (size_t other = one + 1; other < cells.size(); ++other)
+                if (!cells[other].text.isEmpty() &&
+                    cells[one].box.adjusted(0.01, 0.01, -0.01, -0.01).intersects(cells[other].box))
+                    return QString("page %1: %2 over %3").arg(number).arg(cells[one].text, cells[other].text);
+        }
+    }
+    return {};
+}
+
+TEST(Layout, AnotherStationsChangeBetweenThePassesOfALongReportNeitherFailsItNorPrintsTextOverText) {
+    const QString wrapping = "許功蓋許功蓋許功蓋許功蓋許功蓋許功蓋許功蓋許功蓋許功蓋許功蓋";
+    struct Case {
+        const char* what;
+        const char* layout;
+        bool deletes;
+    };
+    // A deleted row keeps its place in the list, with every field empty.
+    const auto change = [&](Row& row, bool deletes) {
+        for (int field = 0; field < row.columns().count(); ++field)
+            if (deletes || row.columns().at(field).name == "ctmname")
+                row.set(row.columns().at(field).name, deletes ? row.columns().at(field).emptyValue() : wrapping);
+    };
+    const Case cases[] = {
+        {"renamed to a name that wraps", "band detail\n  row | ctmno 20mm | ctmname 30mm | amount 30mm", false},
+        {"deleted, a name that wrapped", "band detail\n  row | ctmno 20mm | ctmname 30mm | amount 30mm", true},
+        {"deleted, its band's row left out",
+         "band detail\n  row | ctmno 20mm | amount 30mm\n  row if {ctmname != ''} | ctmname 30mm", true},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        Cursor rows = charges(1, 3000);
+        for (const int row : {1500, 2500})
+            rows.at(row).set("ctmname", each.deletes ? wrapping : QString("許功蓋"));
+        bool changed = false;
+        const auto meanwhile = [&](Surroundings& surroundings) {
+            asALongReport(surroundings);
+            // The first pass is over once the count passes the rows: another station saves then.
+            surroundings.progress = [&](int done, int) {
+                if (done > rows.count() && !std::exchange(changed, true))
+                    for (const int row : {1500, 2500})
+                        change(rows.at(row), each.deletes);
+                return true;
+            };
+        };
+        const Document document = laidOut(each.layout, rows, {}, meanwhile);
+        ASSERT_TRUE(changed);
+        EXPECT_EQ(textOverText(document), "");
+        const QStringList lines = linesOf(document);
+        EXPECT_EQ(lines.filter("M1").size(), each.deletes ? 2998 : 3000);
+    }
+}
+
+TEST(Layout, APageCountThatWidensTheHeaderOrFooterNeverPrintsThemOverTheRows) {
+    // Narrow enough that "頁 1/155" wraps where "頁 1/2" does not.
+    const QString layout = "band page-header\n  row | \"頁 {$page}/{$pages}\" 14mm\n"
+                           "band detail\n  row | ctmno 20mm | amount 30mm\n"
+                           "band page-footer\n  row | \"{$page}/{$pages}\" 7mm";
+    const Cursor rows = charges(1, 6000);
+    for (const bool isLong : {false, true}) {
+        SCOPED_TRACE(isLong ? "long" : "short");
+        const Document document = laidOut(layout, rows, {}, [&](Surroundings& surroundings) {
+            if (isLong)
+                asALongReport(surroundings);
+        });
+        ASSERT_GT(document.pageCount(), 99);
+        EXPECT_EQ(textOverText(document), "");
+        EXPECT_EQ(linesOf(document).filter("M1").size(), 6000);
+    }
+}
+
 TEST(Layout, ALongReportHoldsNeitherItsSetRowsNorItsPages) {
 #ifndef __GLIBC__
     GTEST_SKIP() << "the heap in use is counted through the GNU C library";

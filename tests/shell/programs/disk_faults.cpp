@@ -2,6 +2,9 @@
 // they run in a mount namespace of their own: `unshare --mount disk-faults`, or with `--map-root-user` for a user
 // other than root.
 
+#include "platform/os/paths.h"
+#include "platform/report/exports/exports.h"
+#include "platform/report/laying_out.h"
 #include "shell/rules/data_copies.h"
 #include "support/clerk.h"
 
@@ -108,6 +111,25 @@ TEST_F(DiskFaults, AReadOnlyFolderGivesAMessageAndLosesNothing) {
     Office office(folder.path());
     EXPECT_THAT(office.column("ctm", "ctmname"), ElementsAre("甲"));
     EXPECT_THAT(integrity(office), Each(Eq("ok")));
+}
+
+using ExportsOnAFullDisk = MountedDisk;
+
+TEST_F(ExportsOnAFullDisk, EveryKindSaysThatTheFileCouldNotBeWrittenForTheFullDiskAndLeavesNone) {
+    const report::Document document = report::laidOut(report::chargesByMember, report::charges(20, 30));
+    fill();
+    using enum report::Format;
+    for (const report::Format format : {Workbook, Rtf, Pdf, Html, Text, Rpd, RpdXml}) {
+        SCOPED_TRACE(static_cast<int>(format));
+        const QString path = folder.filePath("報表.out");
+        try {
+            report::exportDocument(document, format, path);
+            ADD_FAILURE() << "written on a full disk";
+        } catch (const Error& error) {
+            EXPECT_EQ(error.message(), "無法寫入檔案 " + os::shownPath(path) + " (磁碟已滿)");
+        }
+    }
+    EXPECT_THAT(QDir(folder.path()).entryList(QDir::Files), ElementsAre("filler"));
 }
 
 /// A restore into a working folder whose disk is full, with the databases in it or on a server.

@@ -69,7 +69,7 @@ bool exportDocument(const Document& document, Format format, const QString& path
         return true;
     }
     QFile file(replacement.aside(path));
-    const auto failed = [&] { return FileError("無法寫入檔案", path, file.errorString()); };
+    const auto failed = [&] { return os::writeFailure(path, file.errorString()); };
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         throw failed();
     // A full disk shows itself in the first write that fails, and the pages after it are not read for nothing.
@@ -78,7 +78,17 @@ bool exportDocument(const Document& document, Format format, const QString& path
             throw failed();
         return !progress || progress(done, total);
     };
-    if (!writeTo(file, document, format, checked))
+    bool written = false;
+    try {
+        written = writeTo(file, document, format, checked);
+    } catch (const Error&) {
+        // A writer that meets a file it cannot write speaks of its own device, such as a printer: the file is what
+        // failed.
+        if (file.error() != QFileDevice::NoError)
+            throw failed();
+        throw;
+    }
+    if (!written)
         return false;
     if (!file.flush() || file.error() != QFileDevice::NoError)
         throw failed();

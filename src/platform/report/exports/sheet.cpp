@@ -73,7 +73,7 @@ public:
         : sheet_(sheet), path_(path), shownPath_(shownPath) {
         // The library would find out only at the end, and tell the terminal rather than us.
         if (QFile file(path); !file.open(QIODevice::WriteOnly))
-            throw FileError("無法寫入檔案", shownPath, file.errorString());
+            throw os::writeFailure(shownPath, file.errorString());
         // The rows wait where the office keeps its other temporary files, and not in the library's own choice.
         lxw_workbook_options options{
             .constant_memory = rowsInOrder, .tmpdir = temporaryFolder_.data(), .use_zip64 = LXW_FALSE};
@@ -81,7 +81,7 @@ public:
         worksheet_ = workbook_ ? workbook_add_worksheet(workbook_.get(), nullptr) : nullptr;
         // In row order, the rows wait in a temporary file that could not be made.
         if (!worksheet_)
-            throw FileError("無法寫入檔案", shownPath, "no room for the rows");
+            throw os::writeFailure(shownPath, "no room for the rows");
     }
 
     void setColumnWidth(int column, double width) {
@@ -114,13 +114,13 @@ public:
         check(workbook_close(workbook_.release()));
         // A library that wrote somewhere else, under a name that it misread, tells no error: the file stays empty.
         if (QFileInfo(path_).size() == 0)
-            throw FileError("無法寫入檔案", shownPath_, "nothing was written");
+            throw os::writeFailure(shownPath_, "nothing was written");
     }
 
 private:
     void check(lxw_error error) const {
         if (error != LXW_NO_ERROR)
-            throw FileError("無法寫入檔案", shownPath_, lxw_strerror(error));
+            throw os::writeFailure(shownPath_, lxw_strerror(error));
     }
 
     lxw_format* formatOf(const Sheet::Entry& entry) {

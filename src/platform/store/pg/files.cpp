@@ -182,6 +182,8 @@ void ServerEngine::load(const QString& folder) {
             link_.command("ROLLBACK");
         throw;
     }
+    // Made again from the catalogue, the schemas lack nothing of it.
+    lackedStructure.clear();
     link_.forgetStatements();
     // The server plans a table it has not yet looked at as empty, and reads a row's key from an index alone only
     // where it knows the row to be visible: both come from a VACUUM ANALYZE, which would otherwise wait for its

@@ -100,12 +100,23 @@ void ServerEngine::makeAbsentSchemas() {
     QString designs;
     for (const DatabaseDefinition& database : catalogue_.databases)
         designs += QString(" WHEN '%1' THEN '%2'").arg(schemaOf(database), indexDesignOf(schemaOf(database), database));
+    // With the same wait, the fields that the schemas' tables have, to find what those of an earlier version lack.
     const QString count =
-        QString("SELECT count(*) = %1 FROM pg_namespace WHERE nspname IN (%2) AND coalesce(obj_description(oid, "
-                "'pg_namespace'), '') OPERATOR(pg_catalog.=) CASE nspname%3 END AND %4")
+        QString("SELECT (SELECT count(*) = %1 FROM pg_namespace WHERE nspname IN (%2) AND coalesce(obj_description("
+                "oid, 'pg_namespace'), '') OPERATOR(pg_catalog.=) CASE nspname%3 END AND %4), (SELECT "
+                "string_agg(c.relname || '.' || a.attname, ',') FROM pg_attribute AS a JOIN pg_class AS c ON c.oid = "
+                "a.attrelid JOIN pg_namespace AS n ON n.oid = c.relnamespace WHERE n.nspname IN (%2) AND c.relkind "
+                "IN ('r', 'p') AND a.attnum > 0 AND NOT a.attisdropped)")
             .arg(wanted.size())
             .arg(wanted.join(", "), designs, functionsAreCurrent());
-    if (answer(link_.command(count)))
+    const Result found = link_.command(count);
+    std::set<QString> present;
+    for (const QString& field : QString::fromUtf8(PQgetvalue(found.get(), 0, 1)).split(',', Qt::SkipEmptyParts)) {
+        present.insert(field.section('.', 0, 0).toLower());
+        present.insert(field.toLower());
+    }
+    lackedStructure = nv::lackedStructure(catalogue_, present);
+    if (answer(found))
         return;
     // Several stations may start at once on a new database: one makes what is missing, the others find it.
     link_.command("BEGIN; " + lockCall("pg_advisory_xact_lock", creationLock, catalogue_));
@@ -119,9 +130,13 @@ void ServerEngine::makeAbsentSchemas() {
                 continue;
             }
             link_.command("CREATE SCHEMA " + sql::quoted(schema));
-            for (const TableDefinition& table : database.tables)
+            for (const TableDefinition& table : database.tables) {
                 for (const QString& statement : tableCreation(schema, table))
                     link_.command(statement);
+                // Made now, it lacks nothing.
+                lackedStructure.removeIf(
+                    [&](const QString& lacked) { return lacked.section('.', 0, 0) == table.name; });
+            }
             markIndexDesign(schema, database);
         }
         link_.command("COMMIT");

@@ -19,6 +19,24 @@ SqliteEngine::SqliteEngine(const Catalogue& catalogue, const QString& folder, co
     }
     connection_->transactionDepth = &transactionDepth;
     connection_->expressionFields = &expressionFields_;
+    findLackedStructure();
+}
+
+void SqliteEngine::findLackedStructure() {
+    // One read of the files' own description of their tables, for both databases.
+    QStringList reads;
+    for (const DatabaseDefinition& database : catalogue_.databases)
+        reads << QString("SELECT m.name, p.name FROM %1.sqlite_master AS m, pragma_table_info(m.name, '%2') AS p "
+                         "WHERE m.type = 'table'")
+                     .arg(quoted(schemaOf(database)), schemaOf(database));
+    std::set<QString> present;
+    scan(reads.join(" UNION ALL "), {}, [&](const Row& row) {
+        const QString table = row.at(0).text().toLower();
+        present.insert(table);
+        present.insert(table + '.' + row.at(1).text().toLower());
+        return true;
+    });
+    lackedStructure = nv::lackedStructure(catalogue_, present);
 }
 
 QString SqliteEngine::schemaOf(const DatabaseDefinition& database) const {

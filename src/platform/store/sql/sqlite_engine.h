@@ -35,6 +35,8 @@ public:
 private:
     /// The name under which the connection knows one of the catalogue's databases.
     QString schemaOf(const DatabaseDefinition& database) const;
+    /// Finds what the files lack of the catalogue.
+    void findLackedStructure();
 
     const Catalogue& catalogue_;
     const ExpressionFields expressionFields_{catalogue_};
