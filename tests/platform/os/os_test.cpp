@@ -234,5 +234,13 @@ TEST_F(Os, AFailedReplacementLeavesEverythingAsItWas) {
     EXPECT_TRUE(QDir(folder.filePath("sub")).isEmpty());
 }
 
+TEST_F(Os, AFileThatCannotBeWrittenIsSaidSoWhateverItsName) {
+    // The message looks for the disk of the nearest folder that exists, which an empty name must reach too.
+    for (const QString& name : {QString(), folder.filePath("none/deeper/file"), QString("relative/none/file")}) {
+        const FileError failure = writeFailure(name, "reason");
+        EXPECT_TRUE(failure.message().contains("無法寫入檔案")) << qPrintable(name);
+    }
+}
+
 } // namespace
 } // namespace nv::os
