@@ -9,6 +9,7 @@
 
 #include <QPrinter>
 #include <QRegularExpression>
+#include <filesystem>
 
 namespace nv::test {
 namespace {
@@ -133,10 +134,14 @@ TEST_F(Previews, NoConversionWritesOverTheOfficesOwnFiles) {
     std::map<QString, std::optional<QByteArray>> before;
     for (const QString& file : own)
         before[file] = contentOf(file);
+    // Second names of the same files, which only their identity tells apart from files of the clerk's.
+    std::filesystem::create_hard_link(path("sysinit.ovl").toStdString(), path("old.fpt").toStdString());
+    std::filesystem::create_hard_link(path("sysinit.key").toStdString(), path("key.txt").toStdString());
     Window window = open(PrintMode::Convert);
     const std::pair<const char*, QString> cases[] = {{"txtbtn", "data/ZV.sqlite"}, {"txtbtn", "DATA\\CR.SQLITE"},
                                                      {"Command3", "sysinit.ovl"},  {"Command5", "SYSINIT.KEY"},
-                                                     {"Command6", "data/ZV"},      {"Rpdbtn", "rpt/rptest.layout"}};
+                                                     {"Command6", "data/ZV"},      {"Rpdbtn", "rpt/rptest.layout"},
+                                                     {"Command3", "old.fpt"},      {"Command2", "key.txt"}};
     for (const auto& [button, file] : cases) {
         SCOPED_TRACE(file.toStdString());
         window.press(button);

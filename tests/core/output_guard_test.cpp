@@ -106,22 +106,25 @@ TEST_F(OutputGuard, SiteProgramsWriteNoneOfTheOfficesOwnFiles) {
 
 TEST_F(OutputGuard, KnowsTheOfficesOwnFilesUnderASecondName) {
     // Hard links: other names of the very files, which no comparison of names can tell from a file of their own.
-    const std::pair<const char*, const char*> links[] = {
+    std::vector<std::pair<QString, QString>> links = {
         {"sysinit.ovl", "old.fpt"},
         {"sysinit.ovl", "old.dbf"},
         {"sysinit.key", "key.fpt"},
-        {"data/ZV.sqlite", "zv.dbf"},
-        {"data/CR.sqlite", "out/報表.pdf"},
         {"prg/scr_ctm.js", "page.txt"},
         {"bak/20250101_101010/ZV.sqlite", "older.xlsx"},
     };
+    // On a server the data folder holds no databases.
+    if (!office.store().server())
+        links.insert(links.end(), {{"data/ZV.sqlite", "zv.dbf"}, {"data/CR.sqlite", "out/報表.pdf"}});
+    else
+        links.emplace_back("bak/20250101_101010/ZV.sqlite", "zv.dbf");
     QDir(office.folder()).mkpath("out");
     for (const auto& [own, second] : links)
         std::filesystem::create_hard_link((office.folder() + '/' + own).toStdString(),
                                           (office.folder() + '/' + second).toStdString());
     const auto before = files();
     for (const auto& [own, second] : links) {
-        SCOPED_TRACE(second);
+        SCOPED_TRACE(second.toStdString());
         EXPECT_THROW(outputPath(office.station(), second), Refusal);
     }
     const std::pair<const char*, int> repairs[] = {{"UFIXFPT('old.fpt')", -5},

@@ -216,7 +216,7 @@ TEST_F(CustomerTransfer, ASetIsWrittenInBakBesideTheBackupsAndReadFromThere) {
     // Written again, it replaces only its own files; a hard link of an own file under a set's name stays refused.
     clerk.window("ctmout").press("exportbtn");
     EXPECT_THAT(source.messages(), ElementsAre("匯出成功!"));
-    std::filesystem::create_hard_link((source.folder() + "/data/ZV.sqlite").toStdString(),
+    std::filesystem::create_hard_link((source.folder() + "/bak/ZV.sqlite").toStdString(),
                                       (source.folder() + "/bak/20250616_ctmrec.dbf").toStdString());
     clerk.window("ctmout").choose("kind", "全部").press("exportbtn");
     EXPECT_THAT(source.messages(), ElementsAre(Says("是系統自己的檔案,不可作為輸出檔")));

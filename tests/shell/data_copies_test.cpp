@@ -389,14 +389,17 @@ TEST_F(DataCopies, ARestoreKilledAtAnyMomentLeavesTheOfficeWhollyBeforeOrWhollyA
     int before = 0;
     int after = 0;
     for (int kill = 0; kill < kills; ++kill) {
+        // The last is killed only once it has finished: a busy machine may draw a restore out past every delay.
+        const bool killedMidway = kill < kills - 1;
         const auto delay = std::chrono::microseconds(lasting * 1000 * kill / (kills - 2));
         station.reset();
         const auto restoreUntilKilled = [&] {
             Office child(place.path(), database);
-            std::thread([delay] {
-                std::this_thread::sleep_for(delay);
-                dieAtOnce();
-            }).detach();
+            if (killedMidway)
+                std::thread([delay] {
+                    std::this_thread::sleep_for(delay);
+                    dieAtOnce();
+                }).detach();
             restoreIn(child);
             dieAtOnce();
         };

@@ -6,7 +6,11 @@
 #include "support/office.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QTemporaryDir>
+
+#include <atomic>
+#include <thread>
 
 namespace nv::bench {
 namespace {
@@ -76,6 +80,41 @@ Result restoreTime(int customers, int runs) {
 
 const Job restore10k("restore-10k-vs-copy", [] { return restoreTime(10'000, 3); });
 const Job restore100k("restore-100k-vs-copy", [] { return restoreTime(100'000, 3); });
+
+/// The bytes of every file in `folder` and below.
+qint64 bytesIn(const QString& folder) {
+    qint64 bytes = 0;
+    for (QDirIterator entries(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); entries.hasNext();)
+        bytes += entries.nextFileInfo().size();
+    return bytes;
+}
+
+/// The most disk that a restore of the sample office takes beside the office and its backup, in megabytes, against
+/// the size of the databases that it replaces: their copy in `bak` is all that it should need.
+Result restoreMegabytes(int customers) {
+    test::Office office(sampleOffice(customers));
+    backUpData(office.station(), {"data", "bak"});
+    const QString folder = office.folder();
+    const qint64 before = bytesIn(folder);
+    std::atomic<qint64> most = before;
+    std::atomic<bool> done = false;
+    std::thread watch([&] {
+        while (!done) {
+            most = std::max<qint64>(most, bytesIn(folder));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    restoreData(office.station(), {"bak", "data"});
+    done = true;
+    watch.join();
+    constexpr double megabyte = 1 << 20;
+    qint64 replaced = 0;
+    for (const DatabaseDefinition& database : office.store().catalogue().databases)
+        replaced += QFileInfo(Store::fileOf(database, office.station().path("bak"))).size();
+    return Result{static_cast<double>(most - before) / megabyte, static_cast<double>(replaced) / megabyte};
+}
+
+const Job disk100k("restore-100k-disk-megabytes", [] { return restoreMegabytes(100'000); });
 
 } // namespace
 } // namespace nv::bench

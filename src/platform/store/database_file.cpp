@@ -73,66 +73,76 @@ QStringList DatabaseFile::fieldsOf(const QString& table) {
 
 namespace {
 
-/// What a value of `field`, as SQLite keeps it, must be for the field to store it whole: a condition that every
-/// faulty value meets and most sound ones do not, so that only rows that may be at fault are read whole and checked.
-QString mayBeFaulty(const Field& field) {
-    const QString column = sql::quoted(field.name);
-    const QString hasNul = QString("instr(CAST(%1 AS BLOB), x'00') > 0").arg(column);
+/// A field as maybefaulty() takes it: "C10", "N14.2", "I", "D", "L", "M".
+QString kindOf(const Field& field) {
     switch (field.type) {
     case FieldType::Character:
-        // Big5 takes no more bytes than UTF-8 does.
-        return QString("length(CAST(%1 AS BLOB)) > %2 OR %3").arg(column).arg(field.width).arg(hasNul);
-    case FieldType::Memo:
-        return hasNul;
+        return QString("C%1").arg(field.width);
     case FieldType::Numeric:
-    case FieldType::Integer: {
-        // A negative number takes a digit less; compared, not through abs(), which fails on the lowest integer.
-        const int whole =
-            field.type == FieldType::Integer ? 10 : field.width - (field.decimals > 0 ? field.decimals + 1 : 0);
-        const QString tooWide = field.type == FieldType::Numeric && field.width == 0
-                                    ? QString("0")
-                                    : QString("%1 >= 1e%2 OR %1 <= -1e%2").arg(column).arg(std::max(whole - 1, 0));
-        return QString("typeof(%1) NOT IN ('integer', 'real', 'null') OR %2").arg(column, tooWide);
-    }
+        return QString("N%1.%2").arg(field.width).arg(field.decimals);
+    case FieldType::Integer:
+        return "I";
     case FieldType::Date:
-        return QString("typeof(%1) NOT IN ('text', 'null') OR (%1 <> '' AND date(%1) IS NOT %1)").arg(column);
+        return "D";
     case FieldType::Logical:
-        return QString("typeof(%1) NOT IN ('integer', 'null') OR %1 NOT IN (0, 1)").arg(column);
+        return "L";
+    case FieldType::Memo:
+        return "M";
     }
-    return "1";
+    return "M";
 }
 
 } // namespace
 
-void DatabaseFile::checkValues(const TableDefinition& table) {
-    if (!hasTable(table.name))
-        return;
+/// The fields of a file's table that a table of the program also has, with the sieve of its rows.
+struct DatabaseFile::Sieve {
     std::vector<Field> fields;
-    QStringList columns{"rowid AS rid"};
-    QStringList conditions;
+    QStringList columns{"rowid AS rid"}; ///< Each value as a text, for the exact check.
+    QString mayBeFaulty;                 ///< True for a row that may hold a faulty value.
+};
+
+DatabaseFile::Sieve DatabaseFile::sieveOf(const TableDefinition& table) {
+    Sieve sieve;
+    QStringList kinds;
+    QStringList values;
     for (const QString& name : fieldsOf(table.name)) {
         if (!table.columns->has(name))
             continue;
-        fields.push_back(table.columns->field(name));
-        // As SQLite keeps them: converted by the types that the file declares, a faulty value would come empty.
-        columns << QString("coalesce(%1, NULL) AS v%2").arg(sql::quoted(name)).arg(fields.size());
-        conditions << '(' + mayBeFaulty(fields.back()) + ')';
+        sieve.fields.push_back(table.columns->field(name));
+        // As texts, as SQLite keeps them: converted by the types that the file declares, or by those of earlier
+        // rows, a faulty value would come empty or stop the read. Numbers with decimals are texts already.
+        sieve.columns << QString(
+                             "CASE typeof(%1) WHEN 'real' THEN printf('%.10f', %1) ELSE CAST(%1 AS TEXT) END AS v%2")
+                             .arg(sql::quoted(name))
+                             .arg(sieve.fields.size());
+        kinds << kindOf(sieve.fields.back());
+        values << sql::quoted(name);
     }
-    if (fields.empty())
-        return;
+    if (!sieve.fields.empty())
+        sieve.mayBeFaulty = QString("maybefaulty('%1', %2)").arg(kinds.join(' '), values.join(", "));
+    return sieve;
+}
+
+void DatabaseFile::checkSievedRows(const TableDefinition& table, const Sieve& sieve) {
     sql::Statement rows(*connection_, QString("SELECT %1 FROM %2 WHERE %3 ORDER BY rowid")
-                                          .arg(columns.join(", "), sql::quoted(table.name), conditions.join(" OR ")));
+                                          .arg(sieve.columns.join(", "), sql::quoted(table.name), sieve.mayBeFaulty));
     while (rows.step()) {
         const Row row = rows.row();
-        const qint64 id = row.id();
-        for (std::size_t index = 0; index < fields.size(); ++index) {
+        for (std::size_t index = 0; index < sieve.fields.size(); ++index) {
             try {
-                fields[index].carriedWhole(row.at(static_cast<int>(index)));
+                sieve.fields[index].carriedWhole(row.at(static_cast<int>(index)));
             } catch (const ValueError& error) {
-                throw incomingRowError(table.name, id, error);
+                throw incomingRowError(table.name, row.id(), error);
             }
         }
     }
+}
+
+void DatabaseFile::checkValues(const TableDefinition& table) {
+    if (!hasTable(table.name))
+        return;
+    if (const Sieve sieve = sieveOf(table); !sieve.fields.empty())
+        checkSievedRows(table, sieve);
 }
 
 QStringList DatabaseFile::structure() {
@@ -147,7 +157,7 @@ void DatabaseFile::checkIntegrity() {
         refuseDamaged(path_, finding.simplified());
 }
 
-void DatabaseFile::checkCopy() {
+void DatabaseFile::checkCopy(const DatabaseDefinition* values) {
     // The check walks the file's trees, whose pages lie all over it: read from the disk in that order, one page at a
     // time, the copy of a million customers took six minutes where reading it end to end takes half of one. Read so
     // first, the file is walked in the system's cache wherever memory holds it.
@@ -179,12 +189,24 @@ void DatabaseFile::checkCopy() {
             indexes << index;
             sums << "rowsum(" + fields.join(", ") + ')';
         }
-        if (indexes.isEmpty())
+        // The values are sieved in the same pass over the table's rows.
+        const TableDefinition* definition = nullptr;
+        if (values)
+            for (const TableDefinition& each : values->tables)
+                if (each.name.compare(table, Qt::CaseInsensitive) == 0)
+                    definition = &each;
+        const Sieve sieve = definition ? sieveOf(*definition) : Sieve{};
+        QStringList read = sums;
+        if (!sieve.mayBeFaulty.isEmpty())
+            read << "max(" + sieve.mayBeFaulty + ')';
+        if (read.isEmpty())
             continue;
         // The table once for all its indexes, then each index alone, read in its own order from end to end.
-        sql::Statement rows(*connection_, "SELECT " + sums.join(", ") + " FROM " + sql::quoted(table) + " NOT INDEXED");
+        sql::Statement rows(*connection_, "SELECT " + read.join(", ") + " FROM " + sql::quoted(table) + " NOT INDEXED");
         rows.step();
         const Row expected = rows.row();
+        if (!sieve.mayBeFaulty.isEmpty() && expected.at(static_cast<int>(sums.size())).number().toInteger() != 0)
+            checkSievedRows(*definition, sieve);
         for (qsizetype at = 0; at < indexes.size(); ++at) {
             sql::Statement entries(*connection_, "SELECT " + sums[at] + " FROM " + sql::quoted(table) + " INDEXED BY " +
                                                      sql::quoted(indexes[at]));

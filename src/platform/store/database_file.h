@@ -41,10 +41,14 @@ public:
     /// an hour's maintenance.
     void checkIntegrity();
     /// Reads every page once, and checks each index against its table by what they hold, without a seek; throws
-    /// when something is damaged. Its time grows with the file, as a copy's does: the check of a backup.
-    void checkCopy();
+    /// when something is damaged. Its time grows with the file, as a copy's does: the check of a backup. Given the
+    /// database's definition, it checks every value too, as checkValues() does, in the same pass over each table.
+    void checkCopy(const DatabaseDefinition* values = nullptr);
 
 private:
+    struct Sieve;
+    Sieve sieveOf(const TableDefinition& table);
+    void checkSievedRows(const TableDefinition& table, const Sieve& sieve);
     /// The texts of the first column of what `sql` selects, in its order.
     QStringList firstColumn(const QString& sql);
 

@@ -230,10 +230,7 @@ void stageDatabases(Station& station, const Backup& backup, const QString& stage
         } catch (const StoreError& failure) {
             throw FileError("無法寫入檔案", copy, failure.message());
         }
-        DatabaseFile copied(copy);
-        copied.checkCopy();
-        for (const TableDefinition& table : database.tables)
-            copied.checkValues(table);
+        DatabaseFile(copy).checkCopy(&database);
     }
 }
 

@@ -196,6 +196,148 @@ void endRows(sqlite3_context* context) {
     sqlite3_result_int64(context, state ? static_cast<sqlite3_int64>(state->sum) : 0);
 }
 
+/// What maybefaulty() knows of one field: its letter, width and decimals.
+struct FieldKind {
+    char letter = 'M';
+    int width = 0;
+    int decimals = 0;
+    /// The least magnitude of a positive and of a negative number that the width cannot hold, once rounded: half a
+    /// step of the last decimal below the next power of ten.
+    double positiveBound = 0;
+    double negativeBound = 0;
+};
+
+std::vector<FieldKind> parsedKinds(const char* text) {
+    std::vector<FieldKind> kinds;
+    for (const QByteArray& word : QByteArray(text).split(' ')) {
+        if (word.isEmpty())
+            continue;
+        FieldKind kind{word.at(0)};
+        const QList<QByteArray> numbers = word.mid(1).split('.');
+        kind.width = numbers.value(0).toInt();
+        kind.decimals = numbers.value(1).toInt();
+        const int whole = kind.width - (kind.decimals > 0 ? kind.decimals + 1 : 0);
+        const double halfStep = 0.5 * std::pow(10.0, -kind.decimals);
+        kind.positiveBound = std::pow(10.0, std::max(whole, 0)) - halfStep;
+        kind.negativeBound = std::pow(10.0, std::max(whole - 1, 0)) - halfStep;
+        kinds.push_back(kind);
+    }
+    return kinds;
+}
+
+/// Whether a number of `digits` digits before the point, `negative` or not, fits the kind's width.
+bool fitsWidth(const FieldKind& kind, int digits, bool negative) {
+    const int point = kind.decimals > 0 ? kind.decimals + 1 : 0;
+    return kind.width == 0 || digits + point + (negative ? 1 : 0) <= kind.width;
+}
+
+/// A text number as the program writes it: an optional minus, digits, and at most one point, no wider than the kind.
+bool isPlainNumber(const FieldKind& kind, const unsigned char* text, int bytes) {
+    int at = text[0] == '-' ? 1 : 0;
+    int whole = 0;
+    int decimals = 0;
+    bool point = false;
+    for (; at < bytes; ++at) {
+        if (text[at] == '.' && !point)
+            point = true;
+        else if (text[at] >= '0' && text[at] <= '9')
+            (point ? decimals : whole) += 1;
+        else
+            return false;
+    }
+    return whole + decimals > 0 && decimals <= kind.decimals && fitsWidth(kind, whole, text[0] == '-');
+}
+
+bool isPlainDate(const unsigned char* text, int bytes) {
+    const auto digits = [&](int from, int count) {
+        int value = 0;
+        for (int at = from; at < from + count; ++at) {
+            if (text[at] < '0' || text[at] > '9')
+                return -1;
+            value = value * 10 + (text[at] - '0');
+        }
+        return value;
+    };
+    if (bytes != 10 || text[4] != '-' || text[7] != '-' || digits(0, 4) < 1)
+        return false;
+    const int year = digits(0, 4);
+    const int month = digits(5, 2);
+    const int day = digits(8, 2);
+    if (month < 1 || month > 12 || day < 1)
+        return false;
+    static constexpr int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return day <= lengths[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
+/// Whether a value may not be what the kind stores whole. Errs only towards yes: the caller checks those exactly.
+bool mayBeFaulty(const FieldKind& kind, sqlite3_value* value) {
+    const int type = sqlite3_value_type(value);
+    if (type == SQLITE_NULL)
+        return false;
+    if (type == SQLITE_BLOB)
+        return true;
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+        const double number = sqlite3_value_double(value);
+        switch (kind.letter) {
+        case 'N':
+            return kind.width > 0 && std::abs(number) >= (number < 0 ? kind.negativeBound : kind.positiveBound);
+        case 'I':
+            return number > 2147483647.0 || number < -2147483648.0 || type == SQLITE_FLOAT;
+        case 'L':
+            return type == SQLITE_FLOAT || (number != 0 && number != 1);
+        case 'D':
+            return true;
+        default:
+            // A number in a text field is a short text.
+            return kind.letter == 'C' && kind.width > 0 && kind.width < 21;
+        }
+    }
+    const auto* text = sqlite3_value_text(value);
+    const int bytes = sqlite3_value_bytes(value);
+    if (std::memchr(text, 0, bytes) != nullptr)
+        return true;
+    switch (kind.letter) {
+    case 'C': {
+        if (kind.width == 0 || bytes <= kind.width)
+            return false;
+        // A character takes at most two bytes in Big5.
+        int characters = 0;
+        for (int at = 0; at < bytes; ++at)
+            characters += (text[at] & 0xC0) != 0x80;
+        return 2 * characters > kind.width;
+    }
+    case 'N':
+    case 'I':
+        return bytes > 0 && !isPlainNumber(kind, text, bytes);
+    case 'D':
+        return bytes > 0 && !isPlainDate(text, bytes);
+    case 'L':
+        return bytes > 0;
+    default:
+        return false;
+    }
+}
+
+/// maybefaulty(kinds, value...): 1 when one of the values may not be stored whole by its field, as `kinds` gives them
+/// ("C10 N14.2 D L M I"), else 0. A quick sieve of a backup's rows, before the exact check of the few it lets through.
+void maybeFaulty(sqlite3_context* context, int count, sqlite3_value** arguments) {
+    auto* kinds = static_cast<std::vector<FieldKind>*>(sqlite3_get_auxdata(context, 0));
+    if (!kinds) {
+        kinds =
+            new std::vector<FieldKind>(parsedKinds(reinterpret_cast<const char*>(sqlite3_value_text(arguments[0]))));
+        sqlite3_set_auxdata(context, 0, kinds, [](void* data) { delete static_cast<std::vector<FieldKind>*>(data); });
+        kinds = static_cast<std::vector<FieldKind>*>(sqlite3_get_auxdata(context, 0));
+        if (!kinds)
+            return sqlite3_result_error_nomem(context);
+    }
+    for (int index = 1; index < count; ++index) {
+        if (index - 1 >= std::ssize(*kinds) || mayBeFaulty((*kinds)[index - 1], arguments[index]))
+            return sqlite3_result_int(context, 1);
+    }
+    sqlite3_result_int(context, 0);
+}
+
 } // namespace
 
 void addExtensions(sqlite3* handle) {
@@ -209,6 +351,8 @@ void addExtensions(sqlite3* handle) {
     sqlite3_create_window_function(handle, "sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sumStep, sumValue,
                                    sumValue, sumInverse, nullptr);
     sqlite3_create_function(handle, "undashed_instr", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, containsUndashed,
+                            nullptr, nullptr);
+    sqlite3_create_function(handle, "maybefaulty", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, maybeFaulty,
                             nullptr, nullptr);
     sqlite3_create_function(handle, "rowsum", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, addRow,
                             endRows);
