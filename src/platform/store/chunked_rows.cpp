@@ -1,6 +1,7 @@
 #include "platform/store/chunked_rows.h"
 
 #include "platform/store/sql/text.h"
+#include "platform/store/sql/tokens.h"
 
 #include <array>
 
@@ -32,19 +33,112 @@ struct ChunkedRows::Chunks {
         for (const QString& definition : query.addedColumns)
             added.push_back(Field::parse(definition));
 
-        const QString tested = (QStringList("rid") + query.tested).join(", ");
-        const QString where = query.where.isEmpty() ? QString() : " WHERE " + query.where;
-        store.scan("SELECT " + tested + " FROM " + table + where + sql::ordering(name, query.orderBy), query.parameters,
-                   [&](const Row& row) {
-                       if (!query.keeps || query.keeps(row))
-                           ids.push_back(row.id());
-                       return true;
-                   });
+        listIds(query, name);
         ids.shrink_to_fit();
         if (ids.empty())
             columnsOf(store.select("SELECT " + fields + " FROM " + table + " LIMIT 0"));
         else
             chunk(0);
+    }
+
+    /// The first pass. On files a reader keeps every commit out for as long as its statement runs, so there it
+    /// reads the ids a chunk at a time, each from where the one before ended in the order: with a term of the order
+    /// that an index answers, each chunk reads its own rows alone. A server's reader holds up no writer.
+    void listIds(const Query& query, const QString& name) {
+        const QString table = sql::quoted(name);
+        const QString tested = (QStringList("rid") + query.tested).join(", ");
+        const QString ordering = sql::ordering(name, query.orderBy);
+        const auto keep = [&](const Row& row) {
+            if (!query.keeps || query.keeps(row))
+                ids.push_back(row.id());
+            return true;
+        };
+        if (store.server()) {
+            const QString where = query.where.isEmpty() ? QString() : " WHERE " + query.where;
+            store.scan("SELECT " + tested + " FROM " + table + where + ordering, query.parameters, keep);
+            return;
+        }
+        std::vector<std::pair<QString, bool>> terms = termsOf(query.orderBy);
+        terms.emplace_back(sql::qualified(name, "rid"), false);
+        QStringList keys;
+        for (std::size_t at = 0; at < terms.size(); ++at)
+            keys << QString("%1 AS nv_key%2").arg(terms[at].first).arg(at);
+        // Beyond the last row read: the first term at or beyond its value, as an index reads a range, and then
+        // the order's terms one after the other.
+        QStringList beyond;
+        for (std::size_t at = 0; at < terms.size(); ++at) {
+            QStringList equal;
+            for (std::size_t before = 0; before < at; ++before)
+                equal << terms[before].first + " = ?";
+            beyond << '(' +
+                          (equal + QStringList(terms[at].first + (terms[at].second ? " < ?" : " > ?"))).join(" AND ") +
+                          ')';
+        }
+        const QString first = terms.front().first + (terms.front().second ? " <= ?" : " >= ?");
+        const QString where = query.where.isEmpty() ? QString() : '(' + query.where + ") AND ";
+        const QString selection = "SELECT " + tested + ", " + keys.join(", ") + " FROM " + table;
+        const QString limit = " LIMIT " + QString::number(listedAtOnce);
+        Values last;
+        std::vector<Row> chunk;
+        while (true) {
+            // The test in code runs once the chunk's read has let go of the lock, however long it takes.
+            chunk.clear();
+            const auto take = [&](const Row& row) {
+                chunk.push_back(row);
+                return true;
+            };
+            if (last.empty()) {
+                const QString all = query.where.isEmpty() ? QString() : " WHERE " + query.where;
+                store.scan(selection + all + ordering + limit, query.parameters, take);
+            } else {
+                Values parameters = query.parameters;
+                parameters.push_back(last.front());
+                for (std::size_t at = 0; at < terms.size(); ++at)
+                    parameters.insert(parameters.end(), last.begin(),
+                                      last.begin() + static_cast<std::ptrdiff_t>(at) + 1);
+                store.scan(selection + " WHERE " + where + first + " AND (" + beyond.join(" OR ") + ')' + ordering +
+                               limit,
+                           parameters, take);
+            }
+            for (const Row& row : chunk)
+                keep(row);
+            if (std::ssize(chunk) < listedAtOnce)
+                return;
+            last.clear();
+            const Row& end = chunk.back();
+            for (int at = end.columns().count() - static_cast<int>(terms.size()); at < end.columns().count(); ++at)
+                last.push_back(end.at(at));
+        }
+    }
+
+    /// The terms of an ORDER BY, each with whether it descends: split at its commas outside parentheses.
+    static std::vector<std::pair<QString, bool>> termsOf(const QString& orderBy) {
+        std::vector<std::pair<QString, bool>> terms;
+        const std::vector<sql::Token> tokens = sql::tokensOf(orderBy);
+        qsizetype begun = 0;
+        const auto end = [&](qsizetype at, std::size_t last) {
+            QString term = orderBy.mid(begun, at - begun).trimmed();
+            bool descending = false;
+            if (last < tokens.size() && tokens[last].depth == 0 &&
+                (sql::isWord(tokens[last], u"DESC") || sql::isWord(tokens[last], u"ASC"))) {
+                descending = tokens[last].word == "DESC";
+                term = orderBy.mid(begun, tokens[last].at - begun).trimmed();
+            }
+            if (!term.isEmpty())
+                terms.emplace_back(term, descending);
+        };
+        std::size_t lastToken = tokens.size();
+        for (std::size_t at = 0; at < tokens.size(); ++at) {
+            if (tokens[at].depth == 0 && sql::isSign(tokens[at], ',')) {
+                end(tokens[at].at, lastToken);
+                begun = tokens[at].at + 1;
+                lastToken = tokens.size();
+            } else {
+                lastToken = at;
+            }
+        }
+        end(orderBy.size(), lastToken);
+        return terms;
     }
 
     void columnsOf(const Cursor& found) {
