@@ -24,6 +24,7 @@ constexpr auto betweenSaves = std::chrono::milliseconds(500);
 double slowestSave(test::Office& office, const std::function<void()>& reading, int alone = 0) {
     std::atomic<bool> done = false;
     std::atomic<int> saves = 0;
+    int refused = 0;
     double slowest = 0;
     std::jthread clerk([&] {
         Store own(office.store().catalogue(), office.store().folder(), office.store().server());
@@ -31,9 +32,15 @@ double slowestSave(test::Office& office, const std::function<void()>& reading, i
         for (int made = 0; reading ? !done : made < alone; ++made) {
             QElapsedTimer timer;
             timer.start();
-            Transaction transaction(own);
-            own.execute("UPDATE ctm SET shortname = ? WHERE rid = ?", {QString("存%1").arg(made % 100), first->id()});
-            transaction.commit();
+            try {
+                Transaction transaction(own);
+                own.execute("UPDATE ctm SET shortname = ? WHERE rid = ?",
+                            {QString("存%1").arg(made % 100), first->id()});
+                transaction.commit();
+            } catch (const LockError&) {
+                // Refused after the lock's patience, as the clerk is told; the wait still counts.
+                ++refused;
+            }
             slowest = std::max(slowest, static_cast<double>(timer.nsecsElapsed()) / 1e6);
             ++saves;
             std::this_thread::sleep_for(betweenSaves);
@@ -47,7 +54,7 @@ double slowestSave(test::Office& office, const std::function<void()>& reading, i
         done = true;
     }
     clerk.join();
-    std::printf("    (%d saves, the slowest %.2f ms)\n", saves.load(), slowest);
+    std::printf("    (%d saves, %d refused, the slowest %.2f ms)\n", saves.load(), refused, slowest);
     return slowest;
 }
 

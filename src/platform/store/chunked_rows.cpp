@@ -42,73 +42,66 @@ struct ChunkedRows::Chunks {
     }
 
     /// The first pass. On files a reader keeps every commit out for as long as its statement runs, so there it
-    /// reads the ids a chunk at a time, each from where the one before ended in the order: with a term of the order
-    /// that an index answers, each chunk reads its own rows alone. A server's reader holds up no writer.
+    /// reads the rows that pass a chunk at a time by row id, each chunk after the last one read, with the values of
+    /// the order's terms, and puts them in order itself, as the store orders values: texts in Big5 order. A server's
+    /// reader holds up no writer.
     void listIds(const Query& query, const QString& name) {
         const QString table = sql::quoted(name);
         const QString tested = (QStringList("rid") + query.tested).join(", ");
-        const QString ordering = sql::ordering(name, query.orderBy);
-        const auto keep = [&](const Row& row) {
-            if (!query.keeps || query.keeps(row))
-                ids.push_back(row.id());
-            return true;
-        };
         if (store.server()) {
             const QString where = query.where.isEmpty() ? QString() : " WHERE " + query.where;
-            store.scan("SELECT " + tested + " FROM " + table + where + ordering, query.parameters, keep);
+            store.scan("SELECT " + tested + " FROM " + table + where + sql::ordering(name, query.orderBy),
+                       query.parameters, [&](const Row& row) {
+                           if (!query.keeps || query.keeps(row))
+                               ids.push_back(row.id());
+                           return true;
+                       });
             return;
         }
-        std::vector<std::pair<QString, bool>> terms = termsOf(query.orderBy);
-        terms.emplace_back(sql::qualified(name, "rid"), false);
-        QStringList keys;
+        const std::vector<std::pair<QString, bool>> terms = termsOf(query.orderBy);
+        QStringList keys{tested};
         for (std::size_t at = 0; at < terms.size(); ++at)
             keys << QString("%1 AS nv_key%2").arg(terms[at].first).arg(at);
-        // Beyond the last row read: the first term at or beyond its value, as an index reads a range, and then
-        // the order's terms one after the other.
-        QStringList beyond;
-        for (std::size_t at = 0; at < terms.size(); ++at) {
-            QStringList equal;
-            for (std::size_t before = 0; before < at; ++before)
-                equal << terms[before].first + " = ?";
-            beyond << '(' +
-                          (equal + QStringList(terms[at].first + (terms[at].second ? " < ?" : " > ?"))).join(" AND ") +
-                          ')';
-        }
-        const QString first = terms.front().first + (terms.front().second ? " <= ?" : " >= ?");
         const QString where = query.where.isEmpty() ? QString() : '(' + query.where + ") AND ";
-        const QString selection = "SELECT " + tested + ", " + keys.join(", ") + " FROM " + table;
-        const QString limit = " LIMIT " + QString::number(listedAtOnce);
-        Values last;
+        const QString reading = "SELECT " + keys.join(", ") + " FROM " + table + " WHERE " + where +
+                                sql::qualified(name, "rid") + " > ? ORDER BY " + sql::qualified(name, "rid") +
+                                " LIMIT " + QString::number(listedAtOnce);
+        struct Listed {
+            Values keys;
+            RowId id;
+        };
+        std::vector<Listed> listed;
         std::vector<Row> chunk;
-        while (true) {
-            // The test in code runs once the chunk's read has let go of the lock, however long it takes.
+        RowId after = 0;
+        do {
             chunk.clear();
-            const auto take = [&](const Row& row) {
+            Values parameters = query.parameters;
+            parameters.push_back(Value(after));
+            store.scan(reading, parameters, [&](const Row& row) {
                 chunk.push_back(row);
                 return true;
-            };
-            if (last.empty()) {
-                const QString all = query.where.isEmpty() ? QString() : " WHERE " + query.where;
-                store.scan(selection + all + ordering + limit, query.parameters, take);
-            } else {
-                Values parameters = query.parameters;
-                parameters.push_back(last.front());
-                for (std::size_t at = 0; at < terms.size(); ++at)
-                    parameters.insert(parameters.end(), last.begin(),
-                                      last.begin() + static_cast<std::ptrdiff_t>(at) + 1);
-                store.scan(selection + " WHERE " + where + first + " AND (" + beyond.join(" OR ") + ')' + ordering +
-                               limit,
-                           parameters, take);
+            });
+            // The test in code runs once the read has let go of the lock, however long it takes.
+            for (const Row& row : chunk) {
+                if (query.keeps && !query.keeps(row))
+                    continue;
+                Values values;
+                for (int at = row.columns().count() - static_cast<int>(terms.size()); at < row.columns().count(); ++at)
+                    values.push_back(row.at(at));
+                listed.push_back({std::move(values), row.id()});
             }
-            for (const Row& row : chunk)
-                keep(row);
-            if (std::ssize(chunk) < listedAtOnce)
-                return;
-            last.clear();
-            const Row& end = chunk.back();
-            for (int at = end.columns().count() - static_cast<int>(terms.size()); at < end.columns().count(); ++at)
-                last.push_back(end.at(at));
-        }
+            if (!chunk.empty())
+                after = chunk.back().id();
+        } while (std::ssize(chunk) == listedAtOnce);
+        std::ranges::sort(listed, [&](const Listed& left, const Listed& right) {
+            for (std::size_t at = 0; at < terms.size(); ++at)
+                if (const auto order = left.keys[at] <=> right.keys[at]; order != 0)
+                    return terms[at].second ? order > 0 : order < 0;
+            return left.id < right.id;
+        });
+        ids.reserve(listed.size());
+        for (const Listed& each : listed)
+            ids.push_back(each.id);
     }
 
     /// The terms of an ORDER BY, each with whether it descends: split at its commas outside parentheses.

@@ -97,10 +97,10 @@ TEST_F(Chunked, AClerkSavesWithinAMomentWhileALongListIsDrawnUp) {
     std::chrono::nanoseconds longest{0};
     std::jthread clerk([&] {
         Store own = otherStation();
-        while (!listed) {
+        for (int saves = 0; !listed; ++saves) {
             const auto began = std::chrono::steady_clock::now();
             Transaction transaction(own);
-            own.execute("UPDATE bill SET amount = amount + 1 WHERE no = 'Z'");
+            own.execute("UPDATE bill SET name = ? WHERE no = 'Z'", {QString::number(saves)});
             transaction.commit();
             longest = std::max(longest, std::chrono::steady_clock::now() - began);
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
