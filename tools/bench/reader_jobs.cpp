@@ -58,37 +58,38 @@ double slowestSave(test::Office& office, const std::function<void()>& reading, i
     return slowest;
 }
 
-/// The slowest save while another station backs the office up, against the slowest of as many saves alone.
-Result whileBackingUp(int customers) {
+/// The slowest save while this station does `work` in a copy of the sample office of that many customers, against
+/// the slowest of as many saves alone.
+Result whileDoing(int customers, const char* what, const std::function<void(test::Office&)>& work) {
     test::Office office(sampleOffice(customers));
     int saves = 0;
     const double slowest = slowestSave(office, [&] {
         QElapsedTimer timer;
         timer.start();
-        const QTemporaryDir backup;
-        office.store().snapshot(backup.path());
+        work(office);
         saves = static_cast<int>(timer.elapsed() / betweenSaves.count()) + 1;
-        std::printf("    (the backup %.0f ms)\n", static_cast<double>(timer.elapsed()));
+        std::printf("    (%s %lld ms)\n", what, timer.elapsed());
     });
     return Result{slowest, slowestSave(office, {}, saves)};
 }
 
-/// The slowest save while another station previews the whole customer list, against as many saves alone.
+/// A backup of the whole office.
+Result whileBackingUp(int customers) {
+    return whileDoing(customers, "the backup", [](test::Office& office) {
+        const QTemporaryDir backup;
+        office.store().snapshot(backup.path());
+    });
+}
+
+/// The whole customer list previewed.
 Result whileListing(int customers) {
-    test::Office office(sampleOffice(customers));
-    int saves = 0;
-    const double slowest = slowestSave(office, [&] {
-        QElapsedTimer timer;
-        timer.start();
+    return whileDoing(customers, "the list", [](test::Office& office) {
         test::Clerk clerk(office);
         clerk.open("pctm").press("prvbtn");
         clerk.window("ctmcho").press("okbtn");
         if (office.printout().pageCount() < 2)
             throw Error("the list has fewer than two pages");
-        saves = static_cast<int>(timer.elapsed() / betweenSaves.count()) + 1;
-        std::printf("    (the list %.0f ms)\n", static_cast<double>(timer.elapsed()));
     });
-    return Result{slowest, slowestSave(office, {}, saves)};
 }
 
 const Job backup100k("save-while-backing-up-100k", [] { return whileBackingUp(100'000); });
