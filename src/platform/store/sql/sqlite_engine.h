@@ -35,6 +35,7 @@ public:
 private:
     /// The name under which the connection knows one of the catalogue's databases.
     QString schemaOf(const DatabaseDefinition& database) const;
+    QStringList schemas() const;
 
     const Catalogue& catalogue_;
     const ExpressionFields expressionFields_{catalogue_};
