@@ -90,7 +90,7 @@ void SqliteEngine::snapshot(const QString& folder) {
 
 namespace {
 
-/// Gives the connection room for the upkeep of whole databases while it lives: a page cache of 128 MB for each
+/// Gives the connection room for the upkeep of whole databases while it lives: a page cache of 256 MB for each
 /// database, which the sorter that builds an index takes as its memory too, and threads for the sorter. With
 /// SQLite's 2 MB a rebuild spills its pages to the disk again and again, the more as the database grows.
 class UpkeepRoom {
@@ -103,7 +103,7 @@ public:
             cacheSizes_.push_back(kept.firstValue().integer());
         }
         for (const QString& schema : schemas_)
-            connection_.execute("PRAGMA " + quoted(schema) + ".cache_size = -131072");
+            connection_.execute("PRAGMA " + quoted(schema) + ".cache_size = -262144");
         connection_.execute("PRAGMA threads = 4");
     }
     ~UpkeepRoom() {
