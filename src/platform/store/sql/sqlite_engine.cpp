@@ -88,57 +88,11 @@ void SqliteEngine::snapshot(const QString& folder) {
     replacement.commit();
 }
 
-namespace {
-
-/// Gives the connection room for the upkeep of whole databases while it lives: a page cache of 256 MB for each
-/// database, which the sorter that builds an index takes as its memory too, and threads for the sorter. With
-/// SQLite's 2 MB a rebuild spills its pages to the disk again and again, the more as the database grows.
-class UpkeepRoom {
-public:
-    UpkeepRoom(Connection& connection, QStringList schemas) : connection_(connection), schemas_(std::move(schemas)) {
-        for (const QString& schema : schemas_) {
-            const QString pragma = "PRAGMA " + quoted(schema) + ".cache_size";
-            Statement kept(connection_, pragma);
-            kept.step();
-            cacheSizes_.push_back(kept.firstValue().integer());
-        }
-        for (const QString& schema : schemas_)
-            connection_.execute("PRAGMA " + quoted(schema) + ".cache_size = -262144");
-        connection_.execute("PRAGMA threads = 4");
-    }
-    ~UpkeepRoom() {
-        try {
-            for (qsizetype at = 0; at < schemas_.size(); ++at)
-                connection_.execute(
-                    QString("PRAGMA %1.cache_size = %2").arg(quoted(schemas_[at])).arg(cacheSizes_[at]));
-            connection_.execute("PRAGMA threads = 0");
-        } catch (const StoreError&) {
-            // The settings go with the connection at the latest.
-        }
-    }
-
-private:
-    Connection& connection_;
-    QStringList schemas_;
-    std::vector<int> cacheSizes_;
-};
-
-} // namespace
-
-QStringList SqliteEngine::schemas() const {
-    QStringList names;
-    for (const DatabaseDefinition& database : catalogue_.databases)
-        names << schemaOf(database);
-    return names;
-}
-
 void SqliteEngine::reindex() {
-    const UpkeepRoom room(*connection_, schemas());
     connection_->execute("REINDEX");
 }
 
 void SqliteEngine::pack() {
-    const UpkeepRoom room(*connection_, schemas());
     for (const DatabaseDefinition& database : catalogue_.databases)
         connection_->execute("VACUUM " + quoted(schemaOf(database)));
 }

@@ -35,7 +35,6 @@ public:
 private:
     /// The name under which the connection knows one of the catalogue's databases.
     QString schemaOf(const DatabaseDefinition& database) const;
-    QStringList schemas() const;
 
     const Catalogue& catalogue_;
     const ExpressionFields expressionFields_{catalogue_};
