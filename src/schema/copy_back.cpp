@@ -3,6 +3,7 @@
 #include "platform/dbf/dbf.h"
 #include "platform/os/paths.h"
 #include "platform/store/database_file.h"
+#include "platform/store/sql/text.h"
 #include "schema/schema.h"
 #include "schema/staged_databases.h"
 
@@ -81,6 +82,31 @@ void copyTable(OldTables& source, Store& store, const QString& table, const Copy
     });
 }
 
+/// Takes out the indexes of the new databases that no row needs while they fill, and gives their definitions: all
+/// but the unique ones, which refuse a row whose key is taken as it comes. Built again from the filled tables, each
+/// is one sort, where an index kept through the filling takes every row into its place in a tree that soon outgrows
+/// the cache, and the copy grew faster than the data.
+QStringList takeOutIndexes(Store& store) {
+    QStringList creations;
+    for (const DatabaseDefinition& database : officeCatalogue().databases) {
+        const QString schema =
+            sql::quoted(&database == &officeCatalogue().databases.front() ? QString("main") : database.name);
+        const Cursor indexes = store.select("SELECT name, sql FROM " + schema +
+                                            ".sqlite_schema WHERE type = 'index' AND sql IS NOT NULL AND "
+                                            "sql NOT LIKE 'CREATE UNIQUE %' ORDER BY rowid");
+        const QString creation = "CREATE INDEX ";
+        for (const Row& index : indexes) {
+            store.execute("DROP INDEX " + schema + '.' + sql::quoted(index.text("name")));
+            // In its own database: SQLite keeps the statement without the name of the database.
+            QString again = index.text("sql");
+            if (!again.startsWith(creation, Qt::CaseInsensitive))
+                throw StoreError("無法重建索引: " + again);
+            creations << creation + schema + '.' + again.mid(creation.size());
+        }
+    }
+    return creations;
+}
+
 void fill(const QString& stagedFolder, const QString& sourceFolder, const CopyBackHooks& hooks) {
     int tables = 0;
     for (const DatabaseDefinition& database : officeCatalogue().databases)
@@ -94,6 +120,7 @@ void fill(const QString& stagedFolder, const QString& sourceFolder, const CopyBa
     Store store(officeCatalogue(), stagedFolder);
     // Nobody else knows these files, so their write lock may be held while the hooks show something.
     Transaction transaction(store);
+    const QStringList indexes = takeOutIndexes(store);
     showProgress();
     for (const DatabaseDefinition& database : officeCatalogue().databases) {
         OldTables source(database, sourceFolder);
@@ -103,6 +130,9 @@ void fill(const QString& stagedFolder, const QString& sourceFolder, const CopyBa
             showProgress();
         }
     }
+    // Made again by the same statements, so that the files declare what new ones do.
+    for (const QString& creation : indexes)
+        store.execute(creation);
     transaction.commit();
 }
 

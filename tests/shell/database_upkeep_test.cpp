@@ -1,5 +1,6 @@
 #include "core/passwords.h"
 #include "platform/os/replace_file.h"
+#include "schema/copy_back.h"
 #include "schema/schema.h"
 #include "shell/rules/database_upkeep.h"
 #include "support/clerk.h"
@@ -62,6 +63,10 @@ TEST_F(DatabaseUpkeep, AStructureUpdateFromTheBackupKeepsEveryRowAndCopiesTheDat
     EXPECT_THAT(run("bak\\", "scmdbtn3"), ElementsAre("資料結構更新完成"));
     EXPECT_EQ(rows(), allRows);
     EXPECT_EQ(clerk.result()->flag(), true);
+    // Its indexes, built again once the rows are in, are those that new files declare.
+    if (!onServer()) {
+        EXPECT_TRUE(hasPresentStructure(office.store().folder()));
+    }
     const QStringList dated = QDir(office.folder() + "/bak").entryList({"20250616_1030*"}, QDir::Dirs);
     ASSERT_EQ(dated.size(), 1);
     EXPECT_TRUE(QFileInfo::exists(office.folder() + "/bak/" + dated[0] + "/ZV.sqlite"));

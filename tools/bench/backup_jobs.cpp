@@ -2,11 +2,13 @@
 
 #include "bench/bench.h"
 #include "platform/store/store.h"
+#include "schema/copy_back.h"
 #include "shell/rules/data_copies.h"
 #include "support/office.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -115,6 +117,39 @@ Result restoreMegabytes(int customers) {
 }
 
 const Job disk100k("restore-100k-disk-megabytes", [] { return restoreMegabytes(100'000); });
+
+/// The milliseconds of packing a copy of the sample office and building its indexes afresh, as the upkeep of the
+/// databases does.
+double reindexAndPackTime(int customers) {
+    test::Office office(sampleOffice(customers));
+    QElapsedTimer timer;
+    timer.start();
+    office.store().pack();
+    office.store().reindex();
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+/// Upkeep no more than linear: ten times the office against ten times the time.
+const Job reindex100k("reindex-and-pack-100k-vs-10k", [] {
+    return Result{reindexAndPackTime(100'000), 10 * reindexAndPackTime(10'000)};
+});
+const Job reindex1m("reindex-and-pack-1m-vs-100k", [] {
+    return Result{reindexAndPackTime(1'000'000), 10 * reindexAndPackTime(100'000)};
+});
+
+/// A structure update's copy of every row of the sample office into new databases, from a backup of it, against
+/// the backup itself. The kept office is only read.
+Result structureUpdateAt(int customers) {
+    const SharedOffice shared = sharedSampleOffice(customers);
+    test::Office office(shared.folder, shared.database);
+    const QTemporaryDir backup;
+    const double snapshot = fastest([&] { office.store().snapshot(backup.path()); }, 1);
+    const QTemporaryDir data;
+    return Result{fastest([&] { copyBack(data.path(), backup.path(), {}); }, 1), snapshot};
+}
+
+const Job structure100k("structure-update-100k-vs-backup", [] { return structureUpdateAt(100'000); });
+const Job structure1m("structure-update-1m-vs-backup", [] { return structureUpdateAt(1'000'000); });
 
 } // namespace
 } // namespace nv::bench

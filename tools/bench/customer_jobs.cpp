@@ -74,6 +74,26 @@ const Job next("ctm-next-100k-vs-1k", [] {
     return scaled([](test::Clerk&, test::Window& form) { form.press("nextbtn").form().grab(); }, movingTrips);
 });
 
+/// Next on the form in the office of a million customers against the same in the office of 10,000, by turns: a
+/// step that stays flat as the office grows. Neither changes a row.
+Result nextInMillion(const QString& form) {
+    const SharedOffice many = sharedSampleOffice(1'000'000);
+    const SharedOffice few = sharedSampleOffice(10'000);
+    test::Office manyOffice(many.folder, many.database);
+    test::Office fewOffice(few.folder, few.database);
+    test::Clerk manyClerk(manyOffice);
+    test::Clerk fewClerk(fewOffice);
+    test::Window manyForm = manyClerk.open(form);
+    test::Window fewForm = fewClerk.open(form);
+    const auto next = [](test::Window& at) { at.press("nextbtn").form().grab(); };
+    Result result = fastestByTurns([&] { next(manyForm); }, [&] { next(fewForm); }, clerkRuns);
+    result.trips = RoundTrips{roundTripsOf([&] { next(manyForm); }), movingTrips};
+    return result;
+}
+
+const Job nextCustomerInMillion("ctm-next-1m-vs-10k", [] { return nextInMillion("ctm"); });
+const Job nextMemberInMillion("meb-next-1m-vs-10k", [] { return nextInMillion("meb"); });
+
 /// Back from the last customer, one at a time.
 const Job previous("ctm-previous-100k-vs-1k", [] {
     return scaled([](test::Clerk&, test::Window& form) { form.press("backbtn").form().grab(); }, movingTrips,

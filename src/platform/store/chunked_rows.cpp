@@ -1,6 +1,7 @@
 #include "platform/store/chunked_rows.h"
 
 #include "platform/store/sql/text.h"
+#include "platform/store/sql/tokens.h"
 
 #include <array>
 
@@ -32,19 +33,105 @@ struct ChunkedRows::Chunks {
         for (const QString& definition : query.addedColumns)
             added.push_back(Field::parse(definition));
 
-        const QString tested = (QStringList("rid") + query.tested).join(", ");
-        const QString where = query.where.isEmpty() ? QString() : " WHERE " + query.where;
-        store.scan("SELECT " + tested + " FROM " + table + where + sql::ordering(name, query.orderBy), query.parameters,
-                   [&](const Row& row) {
-                       if (!query.keeps || query.keeps(row))
-                           ids.push_back(row.id());
-                       return true;
-                   });
+        listIds(query, name);
         ids.shrink_to_fit();
         if (ids.empty())
             columnsOf(store.select("SELECT " + fields + " FROM " + table + " LIMIT 0"));
         else
             chunk(0);
+    }
+
+    /// The first pass. On files a reader keeps every commit out for as long as its statement runs, so there it
+    /// reads the rows that pass a chunk at a time by row id, each chunk after the last one read, with the values of
+    /// the order's terms, and puts them in order itself, as the store orders values: texts in Big5 order. A server's
+    /// reader holds up no writer.
+    void listIds(const Query& query, const QString& name) {
+        const QString table = sql::quoted(name);
+        const QString tested = (QStringList("rid") + query.tested).join(", ");
+        if (store.server()) {
+            const QString where = query.where.isEmpty() ? QString() : " WHERE " + query.where;
+            store.scan("SELECT " + tested + " FROM " + table + where + sql::ordering(name, query.orderBy),
+                       query.parameters, [&](const Row& row) {
+                           if (!query.keeps || query.keeps(row))
+                               ids.push_back(row.id());
+                           return true;
+                       });
+            return;
+        }
+        const std::vector<std::pair<QString, bool>> terms = termsOf(query.orderBy);
+        QStringList keys{tested};
+        for (std::size_t at = 0; at < terms.size(); ++at)
+            keys << QString("%1 AS nv_key%2").arg(terms[at].first).arg(at);
+        const QString where = query.where.isEmpty() ? QString() : '(' + query.where + ") AND ";
+        const QString reading = "SELECT " + keys.join(", ") + " FROM " + table + " WHERE " + where +
+                                sql::qualified(name, "rid") + " > ? ORDER BY " + sql::qualified(name, "rid") +
+                                " LIMIT " + QString::number(listedAtOnce);
+        struct Listed {
+            Values keys;
+            RowId id;
+        };
+        std::vector<Listed> listed;
+        std::vector<Row> chunk;
+        RowId after = 0;
+        do {
+            chunk.clear();
+            Values parameters = query.parameters;
+            parameters.push_back(Value(after));
+            store.scan(reading, parameters, [&](const Row& row) {
+                chunk.push_back(row);
+                return true;
+            });
+            // The test in code runs once the read has let go of the lock, however long it takes.
+            for (const Row& row : chunk) {
+                if (query.keeps && !query.keeps(row))
+                    continue;
+                Values values;
+                for (int at = row.columns().count() - static_cast<int>(terms.size()); at < row.columns().count(); ++at)
+                    values.push_back(row.at(at));
+                listed.push_back({std::move(values), row.id()});
+            }
+            if (!chunk.empty())
+                after = chunk.back().id();
+        } while (std::ssize(chunk) == listedAtOnce);
+        std::ranges::sort(listed, [&](const Listed& left, const Listed& right) {
+            for (std::size_t at = 0; at < terms.size(); ++at)
+                if (const auto order = left.keys[at] <=> right.keys[at]; order != 0)
+                    return terms[at].second ? order > 0 : order < 0;
+            return left.id < right.id;
+        });
+        ids.reserve(listed.size());
+        for (const Listed& each : listed)
+            ids.push_back(each.id);
+    }
+
+    /// The terms of an ORDER BY, each with whether it descends: split at its commas outside parentheses.
+    static std::vector<std::pair<QString, bool>> termsOf(const QString& orderBy) {
+        std::vector<std::pair<QString, bool>> terms;
+        const std::vector<sql::Token> tokens = sql::tokensOf(orderBy);
+        qsizetype begun = 0;
+        const auto end = [&](qsizetype at, std::size_t last) {
+            QString term = orderBy.mid(begun, at - begun).trimmed();
+            bool descending = false;
+            if (last < tokens.size() && tokens[last].depth == 0 &&
+                (sql::isWord(tokens[last], u"DESC") || sql::isWord(tokens[last], u"ASC"))) {
+                descending = tokens[last].word == "DESC";
+                term = orderBy.mid(begun, tokens[last].at - begun).trimmed();
+            }
+            if (!term.isEmpty())
+                terms.emplace_back(term, descending);
+        };
+        std::size_t lastToken = tokens.size();
+        for (std::size_t at = 0; at < tokens.size(); ++at) {
+            if (tokens[at].depth == 0 && sql::isSign(tokens[at], ',')) {
+                end(tokens[at].at, lastToken);
+                begun = tokens[at].at + 1;
+                lastToken = tokens.size();
+            } else {
+                lastToken = at;
+            }
+        }
+        end(orderBy.size(), lastToken);
+        return terms;
     }
 
     void columnsOf(const Cursor& found) {

@@ -42,6 +42,8 @@ public:
 
     /// The rows of one read.
     static constexpr int chunkRows = 512;
+    /// The ids of one read of the first pass, on files.
+    static constexpr int listedAtOnce = 8192;
 
 private:
     struct Chunks;

@@ -87,7 +87,10 @@ Query MasterView::fetching(const Seek& seek, const QString& columns) const {
     const QString selected = columns == selectList() ? selection(where)
                                                      : "SELECT " + columns + " FROM " + sql::quoted(table()) + ' ' +
                                                            definition_.join + " WHERE " + where;
-    return {selected + " ORDER BY " + order + " LIMIT 1", seek.parameters};
+    if (!seek.onlyIf)
+        return {selected + " ORDER BY " + order + " LIMIT 1", seek.parameters};
+    return {selected + " ORDER BY " + order + " LIMIT (CASE WHEN " + seek.onlyIf->sql + " THEN 1 ELSE 0 END)",
+            joined({seek.parameters, seek.onlyIf->parameters})};
 }
 
 bool MasterView::fetch(const QString& condition, const Values& parameters, Direction direction) {
@@ -189,10 +192,8 @@ MasterView::BarStep MasterView::stepAsRead(int rows) {
     const QString keyColumn = sql::qualified(table(), keyField_);
     const QString idColumn = sql::qualified(table(), "rid");
     const auto guarded = [](std::vector<Seek> seeks, const Query& guard) {
-        for (Seek& seek : seeks) {
-            seek.condition += " AND " + guard.sql;
-            seek.parameters = joined({seek.parameters, guard.parameters});
-        }
+        for (Seek& seek : seeks)
+            seek.onlyIf = guard;
         return seeks;
     };
     if (rows < 0) {
@@ -221,10 +222,9 @@ MasterView::BarStep MasterView::stepAsRead(int rows) {
     const Query gone{"NOT " + stored.sql, stored.parameters};
     const Query key = successors(keyColumn), id = successors(idColumn);
     std::vector<Seek> seeks = guarded(after, stored);
-    seeks.push_back({gone.sql + " AND " + keyColumn + " = " + key.sql + " AND " + idColumn + " > " + id.sql,
-                     joined({gone.parameters, key.parameters, id.parameters}), Direction::Forward});
-    seeks.push_back({gone.sql + " AND " + orderedKey(keyColumn) + " > " + orderedKey(key.sql),
-                     joined({gone.parameters, key.parameters}), Direction::Forward});
+    seeks.push_back({keyColumn + " = " + key.sql + " AND " + idColumn + " > " + id.sql,
+                     joined({key.parameters, id.parameters}), Direction::Forward, gone});
+    seeks.push_back({orderedKey(keyColumn) + " > " + orderedKey(key.sql), key.parameters, Direction::Forward, gone});
     return fetch(seeks) ? BarStep::Moved : BarStep::PastEnd;
 }
 

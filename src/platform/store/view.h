@@ -146,6 +146,9 @@ private:
         QString condition;
         Values parameters;
         Direction direction;
+        /// A condition of no row, which the seek needs to hold: in its limit, so that where it fails the index is not
+        /// read at all. Beside the others it would be tried on each row beyond the place, to the end of the index.
+        std::optional<Query> onlyIf = {};
     };
     /// Reads the first row that one of the seeks finds, trying them in order, all in one wait for the server, with
     /// the reads alongside. When there is none, nothing changes.

@@ -2,6 +2,9 @@
 #include "platform/store/pg/link.h"
 #include "platform/store/shop.h"
 
+#include <atomic>
+#include <thread>
+
 namespace nv::test {
 namespace {
 
@@ -70,6 +73,56 @@ TEST_F(Chunked, RowsReadInAnyOrderAreThoseOfTheWholeSelection) {
     EXPECT_TRUE(rows.at(total - 1).isBlank("telmsg"));
     EXPECT_EQ(rows.whole().count(), total);
     EXPECT_EQ(listed(rows.whole(), "name"), listed(rows, "name"));
+}
+
+/// The first pass over many rows, in the order of a repeated key and a descending one, with a slow test in code:
+/// the ids of the whole selection, in its order, and meanwhile another station's saves wait a moment at most (on
+/// files a reader keeps every commit out for as long as its statement runs).
+TEST_F(Chunked, AClerkSavesWithinAMomentWhileALongListIsDrawnUp) {
+    constexpr int total = 3 * ChunkedRows::listedAtOnce + 5;
+    store.execute("INSERT INTO bill (no, name, amount) WITH RECURSIVE made(n) AS (SELECT 0 UNION ALL SELECT n + 1 "
+                  "FROM made WHERE n < ?) SELECT substr('乙甲丙', n % 3 + 1, 1) || CAST(n % 13 AS TEXT), "
+                  "CAST(n AS TEXT), n % 7 FROM made",
+                  {total - 1});
+    addBill("Z");
+    const QString order = store.inBig5Order("no") + ", amount DESC";
+    std::vector<RowId> whole;
+    store.scan("SELECT rid, amount FROM bill WHERE amount < ? ORDER BY " + order + ", rid", {6}, [&](const Row& row) {
+        if (row.integer("amount") != 2)
+            whole.push_back(row.id());
+        return true;
+    });
+
+    std::atomic<bool> listed = false;
+    std::chrono::nanoseconds longest{0};
+    std::jthread clerk([&] {
+        Store own = otherStation();
+        for (int saves = 0; !listed; ++saves) {
+            const auto began = std::chrono::steady_clock::now();
+            Transaction transaction(own);
+            own.execute("UPDATE bill SET name = ? WHERE no = 'Z'", {QString::number(saves)});
+            transaction.commit();
+            longest = std::max(longest, std::chrono::steady_clock::now() - began);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    const ChunkedRows rows(store, {.table = "bill",
+                                   .fields = {"name"},
+                                   .where = "amount < ?",
+                                   .parameters = {6},
+                                   .orderBy = order,
+                                   .tested = {"amount"},
+                                   .keeps = [](const Row& row) {
+                                       std::this_thread::sleep_for(std::chrono::microseconds(20));
+                                       return row.integer("amount") != 2;
+                                   }});
+    listed = true;
+    clerk.join();
+    std::vector<RowId> ids;
+    for (int place = 0; place < rows.count(); ++place)
+        ids.push_back(rows.idAt(place));
+    EXPECT_EQ(ids, whole);
+    EXPECT_LT(longest, std::chrono::milliseconds(300));
 }
 
 /// The places stay as they were drawn up: a row deleted meanwhile at another station keeps its place, empty, and a

@@ -3,6 +3,9 @@
 #include "platform/store/presence.h"
 #include "platform/store/shop.h"
 
+#include <atomic>
+#include <thread>
+
 namespace nv::test {
 namespace {
 
@@ -43,6 +46,35 @@ TEST_F(Maintenance, ASnapshotDeclaresEveryTableAndIndexAsANewFileDoes) {
         EXPECT_EQ(DatabaseFile(Store::fileOf(database, backup.path())).structure(), DatabaseFile(made).structure())
             << qPrintable(database.name);
     }
+}
+
+TEST_F(Maintenance, AClerksSaveWaitsAMomentAtMostWhileAnotherStationBacksUpAndTheCopyIsStillOneMoment) {
+    // On files, enough rows that the copy of the first database takes longer than a save may wait.
+    const int bills = onServer() ? 2'000 : 24'000;
+    std::vector<Row> rows;
+    for (int made = 0; made < bills; ++made)
+        rows.push_back(
+            store.newRow("bill").set("no", QString::number(made)).set("rem", QString(8'000, QChar('a' + made % 26))));
+    {
+        Transaction transaction(store);
+        store.insertAll("bill", rows);
+        transaction.commit();
+    }
+    std::jthread backingUp([&] { otherStation().snapshot(backup.path()); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    // The save counts itself in both databases at once, so that a copy of one moment holds the same count in both.
+    const auto began = std::chrono::steady_clock::now();
+    Transaction transaction(store);
+    store.execute("UPDATE bill SET amount = amount + 1 WHERE no = '0'");
+    store.execute("INSERT INTO note (no) VALUES ('N')");
+    transaction.commit();
+    const auto waited = std::chrono::steady_clock::now() - began;
+    backingUp.join();
+    EXPECT_LT(waited, std::chrono::milliseconds(200));
+    Store copy(shopCatalogue(), backup.path());
+    EXPECT_EQ(copy.selectValue("SELECT count(*) FROM bill").integer(), bills);
+    EXPECT_EQ(copy.selectValue("SELECT amount FROM bill WHERE no = '0'").integer(),
+              copy.selectValue("SELECT count(*) FROM note").integer());
 }
 
 TEST_F(Maintenance, DamagedDataNeverReplacesAGoodSnapshot) {

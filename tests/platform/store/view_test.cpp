@@ -152,6 +152,39 @@ TEST_F(Views, AMoveReadsTheLinesOfTheRowItFindsInTheSameWait) {
     EXPECT_THAT(trips, testing::Each(onServer() ? 1u : 0u));
 }
 
+/// A step of the bar reads the next row from the key's index, from a row still stored and from one deleted
+/// meanwhile alike: it never reads on to the end of the index, so that it costs as much in a large table.
+TEST_F(Views, AStepOfTheBarFromTheFirstOfManyRowsReadsOnlyTheNext) {
+    store.execute("INSERT INTO bill (no) WITH RECURSIVE made(n) AS (SELECT 100000 UNION ALL SELECT n + 1 FROM made "
+                  "WHERE n < 499999) SELECT CAST(n AS TEXT) FROM made");
+    // A server plans by what it has measured of the table.
+    if (onServer())
+        measuredRows(store, "bill", 400'000);
+    const auto quickestStep = [&] {
+        auto least = std::chrono::nanoseconds::max();
+        for (int run = 0; run < 3; ++run) {
+            EXPECT_TRUE(bill.goTop());
+            const auto began = std::chrono::steady_clock::now();
+            EXPECT_EQ(bill.stepAsRead(1), MasterView::BarStep::Moved);
+            least = std::min(least, std::chrono::steady_clock::now() - began);
+        }
+        return least;
+    };
+    EXPECT_LT(quickestStep(), std::chrono::milliseconds(10));
+    EXPECT_EQ(bill.current().text("no"), "100001");
+
+    ASSERT_TRUE(bill.goTop());
+    otherStation().execute("DELETE FROM bill WHERE no = '100000'");
+    const auto began = std::chrono::steady_clock::now();
+    EXPECT_EQ(bill.stepAsRead(1), MasterView::BarStep::Moved);
+    // A server plans the seeks from a deleted row for their values, which this does not measure.
+    if (!onServer()) {
+        EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(10));
+    }
+    // From the successor of the row that is gone, as the bar steps.
+    EXPECT_EQ(bill.current().text("no"), "100002");
+}
+
 TEST_F(Views, AMasterStepsOnFromADeletedRow) {
     for (const QString number : {"A", "C", "E", "G"})
         addBill(number);

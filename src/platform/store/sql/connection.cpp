@@ -11,6 +11,7 @@
 #include <QScopedValueRollback>
 #include <sqlite3.h>
 
+#include <optional>
 #include <thread>
 
 namespace nv::sql {
@@ -101,14 +102,79 @@ bool Connection::isInTransaction() const {
     return sqlite3_get_autocommit(handle_.get()) == 0;
 }
 
-void Connection::copyTo(const QString& name, const QString& path) {
-    Connection copy(path, Mode::Create);
-    sqlite3_backup* backup = sqlite3_backup_init(copy.handle_.get(), "main", handle_.get(), name.toUtf8().constData());
-    if (!backup)
-        copy.fail();
-    const int result = sqlite3_backup_step(backup, -1);
-    if (sqlite3_backup_finish(backup) != SQLITE_OK || result != SQLITE_DONE)
-        copy.fail();
+void Connection::copyTo(const std::vector<std::pair<QString, QString>>& copies) {
+    // A rollback journal lets no commit in while a reader holds its lock, so no read lasts longer than a step. Each
+    // step reads the schemas' versions in its own read transaction: SQLite starts a copy again by itself where its
+    // schema has changed since its last step, and a copy that is whole stays the schema as it stood at its last step
+    // while the versions read in a later step are still the ones read then. The copies are one moment when every
+    // version read in one step is the one of its copy's last step.
+    struct Copy {
+        std::unique_ptr<Connection> target;
+        std::unique_ptr<sqlite3_backup, int (*)(sqlite3_backup*)> backup{nullptr, sqlite3_backup_finish};
+        std::optional<qint64> wholeAt; ///< The version that the whole copy holds.
+    };
+    std::vector<Copy> made(copies.size());
+    QStringList versions;
+    for (std::size_t at = 0; at < copies.size(); ++at) {
+        made[at].target = std::make_unique<Connection>(copies[at].second, Mode::Create);
+        versions << "(SELECT data_version FROM " + quoted(copies[at].first) + ".pragma_data_version)";
+    }
+    const auto begin = [&](std::size_t at) {
+        Copy& copy = made[at];
+        // Its copy before, if any, ends before the next begins.
+        copy.backup.reset();
+        copy.wholeAt.reset();
+        copy.backup.reset(sqlite3_backup_init(copy.target->handle_.get(), "main", handle_.get(),
+                                              copies[at].first.toUtf8().constData()));
+        if (!copy.backup)
+            copy.target->fail();
+    };
+    for (std::size_t at = 0; at < copies.size(); ++at)
+        begin(at);
+    // A step copies pages for this long; a station's commit waits for it, and then for its next try.
+    std::chrono::milliseconds stepTime{40};
+    constexpr int pagesAtOnce = 64;
+    while (true) {
+        // While this statement stands on its row it holds the read lock of every database.
+        Statement readLock(*this, "SELECT " + versions.join(", "));
+        readLock.step();
+        const Row read = readLock.row();
+        const auto versionOf = [&](std::size_t at) { return read.at(static_cast<int>(at)).integer(); };
+        for (std::size_t at = 0; at < copies.size(); ++at) {
+            if (made[at].wholeAt && *made[at].wholeAt != versionOf(at)) {
+                begin(at);
+                stepTime *= 2;
+            }
+        }
+        const auto until = std::chrono::steady_clock::now() + stepTime;
+        for (std::size_t at = 0; at < copies.size() && std::chrono::steady_clock::now() < until; ++at) {
+            Copy& copy = made[at];
+            if (copy.wholeAt)
+                continue;
+            const auto copied = [&] {
+                return sqlite3_backup_pagecount(copy.backup.get()) - sqlite3_backup_remaining(copy.backup.get());
+            };
+            const int before = copied();
+            int result = SQLITE_OK, calls = 0;
+            do {
+                result = sqlite3_backup_step(copy.backup.get(), pagesAtOnce);
+                ++calls;
+            } while (result == SQLITE_OK && std::chrono::steady_clock::now() < until);
+            if (result == SQLITE_DONE)
+                copy.wholeAt = versionOf(at);
+            else if (result != SQLITE_OK)
+                copy.target->fail();
+            // Begun again, as the schema changed since the last step. So that a schema that changes more often than
+            // it can be copied is still copied, each such start makes the steps twice as long.
+            else if (copied() < before + calls * pagesAtOnce)
+                stepTime *= 2;
+        }
+        if (std::ranges::all_of(made, [](const Copy& copy) { return copy.wholeAt.has_value(); }))
+            break;
+    }
+    for (Copy& copy : made)
+        if (sqlite3_backup_finish(copy.backup.release()) != SQLITE_OK)
+            copy.target->fail();
 }
 
 Connection::Cache::node_type Connection::checkOut(const QString& sql) {

@@ -39,8 +39,10 @@ public:
     RowId lastInsertedId() const;
     /// Whether SQLite has a transaction open. After some failures it has rolled back by itself.
     bool isInTransaction() const;
-    /// Writes the schema `name` as the new file `path`. The caller holds its read lock.
-    void copyTo(const QString& name, const QString& path);
+    /// Writes each schema as a new file, `copies` giving the schema's name and the file's path, as the schemas all
+    /// stood at one moment. The copy goes in short steps, each in a read transaction of its own, so that another
+    /// connection's commit waits for a step at most.
+    void copyTo(const std::vector<std::pair<QString, QString>>& copies);
 
     LockPolicy lockPolicy;
     /// How many Transaction objects are open, for a connection that a store uses; then a transaction that SQLite

@@ -92,26 +92,17 @@ void SqliteEngine::setLockPolicy(const LockPolicy& policy) {
 }
 
 void SqliteEngine::snapshot(const QString& folder) {
-    QStringList counts;
-    for (const DatabaseDefinition& database : catalogue_.databases)
-        counts << "(SELECT count(*) FROM " + quoted(schemaOf(database)) + ".sqlite_schema)";
-
     os::Replacement replacement;
-    QStringList copies;
-    {
-        // While this statement stands on its row it holds the read lock of every database.
-        Statement readLock(*connection_, "SELECT " + counts.join(", "));
-        readLock.step();
-        for (const DatabaseDefinition& database : catalogue_.databases) {
-            const QString target = Store::fileOf(database, folder);
-            // A journal left by the old file would be played into the new one.
-            replacement.remove(target + "-journal");
-            copies << replacement.aside(target);
-            connection_->copyTo(schemaOf(database), copies.last());
-        }
+    std::vector<std::pair<QString, QString>> copies;
+    for (const DatabaseDefinition& database : catalogue_.databases) {
+        const QString target = Store::fileOf(database, folder);
+        // A journal left by the old file would be played into the new one.
+        replacement.remove(target + "-journal");
+        copies.emplace_back(schemaOf(database), replacement.aside(target));
     }
-    for (const QString& copy : copies)
-        DatabaseFile(copy).checkCopy();
+    connection_->copyTo(copies);
+    for (const auto& copy : copies)
+        DatabaseFile(copy.second).checkCopy();
     replacement.commit();
 }
 
