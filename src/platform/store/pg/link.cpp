@@ -1,5 +1,7 @@
 #include "platform/store/pg/link.h"
 
+#include "platform/store/sql/syntax.h"
+
 #include "platform/store/pg/orders.h"
 #include "platform/store/sql/text.h"
 #include "platform/store/sql/tokens.h"
@@ -330,7 +332,8 @@ void Link::queue(const QString& sql, const Values& parameters, Refusal refusal, 
         int count = 0;
         bool isSeveral = false;
         QList<qsizetype> places;
-        const QString prepared = inBig5Orders(sql, textNames_);
+        const std::optional<QString> written = schema_ ? sql::rewritten(sql, *schema_, true) : std::nullopt;
+        const QString prepared = written ? *written : inBig5Orders(sql, textNames_);
         text = numberedParameters(prepared, count, isSeveral, &places).toUtf8();
         if (isSeveral)
             throw StoreError("一次只能執行一個 SQL 指令: " + sql);

@@ -4,6 +4,7 @@
 #include "platform/store/sql/extensions.h"
 #include "platform/store/sql/folder_vfs.h"
 #include "platform/store/sql/statement.h"
+#include "platform/store/sql/syntax.h"
 #include "platform/store/sql/text.h"
 #include "platform/store/store.h"
 
@@ -126,7 +127,8 @@ void Connection::checkIn(Cache::node_type statement) noexcept {
 
 Prepared Connection::prepare(const QString& sql) {
     // A store's statements compare texts as the store does, also where a side is no field.
-    const QByteArray text = (expressionFields ? withTextComparisonsInBig5(sql) : sql).toUtf8();
+    std::optional<QString> written = schema ? rewritten(sql, *schema, false) : std::nullopt;
+    const QByteArray text = (written ? *written : expressionFields ? withTextComparisonsInBig5(sql) : sql).toUtf8();
     sqlite3_stmt* statement = nullptr;
     const char* rest = nullptr;
     int result = SQLITE_OK;

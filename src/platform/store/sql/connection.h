@@ -12,6 +12,7 @@ struct sqlite3_stmt;
 namespace nv::sql {
 
 class FolderVfs;
+class Schema;
 
 /// A compiled statement, with what is known of its result.
 struct Prepared {
@@ -48,6 +49,8 @@ public:
     const int* transactionDepth = nullptr;
     /// For a connection that a store uses: the fields after which its results' expressions may be named.
     const ExpressionFields* expressionFields = nullptr;
+    /// The catalogue's tables, by which a data statement is read and written for the files.
+    const Schema* schema = nullptr;
 
 private:
     friend class Statement;

@@ -60,6 +60,28 @@ void cut(sqlite3_context* context, int, sqlite3_value** arguments) {
     sqlite3_result_text(context, kept.constData(), static_cast<int>(kept.size()), SQLITE_TRANSIENT);
 }
 
+/// The magnitude of a number, exact: SQLite's own abs() makes floating point of a number held as text.
+void magnitude(sqlite3_context* context, int, sqlite3_value** arguments) {
+    sqlite3_value* value = arguments[0];
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_NULL:
+        return sqlite3_result_null(context);
+    case SQLITE_INTEGER:
+        if (const sqlite3_int64 number = sqlite3_value_int64(value); number != std::numeric_limits<qint64>::min())
+            return sqlite3_result_int64(context, number < 0 ? -number : number);
+        break;
+    case SQLITE_FLOAT:
+        return sqlite3_result_error(context, "abs() 的值是以浮點數算出的,結果不精確", -1);
+    default:
+        break;
+    }
+    const auto number = Decimal::parse(textOf(value).trimmed());
+    if (!number)
+        return sqlite3_result_error(context, "abs() 的值不是數值", -1);
+    const QByteArray text = number->abs().toString().toUtf8();
+    sqlite3_result_text(context, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
 /// The text's Big5 sort key, as a blob, which SQL compares byte by byte.
 void sortKey(sqlite3_context* context, int, sqlite3_value** arguments) {
     const QByteArray key = big5::sortKey(textOf(arguments[0]));
@@ -204,6 +226,7 @@ void addExtensions(sqlite3* handle) {
     sqlite3_create_collation(handle, "BIG5", SQLITE_UTF8, nullptr, compareBig5);
     sqlite3_create_collation(handle, "DECIMAL", SQLITE_UTF8, nullptr, compareDecimal);
     sqlite3_create_function(handle, "cut", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, cut, nullptr, nullptr);
+    sqlite3_create_function(handle, "abs", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, magnitude, nullptr, nullptr);
     sqlite3_create_function(handle, "big5key", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sortKey, nullptr,
                             nullptr);
     sqlite3_create_window_function(handle, "sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sumStep, sumValue,

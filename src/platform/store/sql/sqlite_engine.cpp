@@ -19,6 +19,7 @@ SqliteEngine::SqliteEngine(const Catalogue& catalogue, const QString& folder, co
     }
     connection_->transactionDepth = &transactionDepth;
     connection_->expressionFields = &expressionFields_;
+    connection_->schema = &schema_;
 }
 
 QString SqliteEngine::schemaOf(const DatabaseDefinition& database) const {

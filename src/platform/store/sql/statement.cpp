@@ -65,6 +65,7 @@ Statement::Statement(Connection& connection, const QString& sql) : connection_(c
     if (connection.transactionDepth && *connection.transactionDepth > 0 && !connection.isInTransaction())
         throw StoreError("先前的錯誤已取消這次存檔,資料未存入");
     statement_ = connection.checkOut(sql);
+    sql_ = sql;
 }
 
 Statement::Statement(Connection& connection, const QString& sql, const Values& parameters)
@@ -154,8 +155,7 @@ void Statement::describeResult() {
         const int count = sqlite3_column_count(handle());
         const ExpressionFields* expressionFields = connection_.expressionFields;
         const std::vector<std::optional<Field>> expressed =
-            expressionFields ? expressionFields->ofColumns(QString::fromUtf8(sqlite3_sql(handle())), count)
-                             : std::vector<std::optional<Field>>(count);
+            expressionFields ? expressionFields->ofColumns(sql_, count) : std::vector<std::optional<Field>>(count);
         for (int column = 0; column < count; ++column) {
             const auto [field, isDeclared] = describeColumn(handle(), column, expressed[column], expressionFields);
             if (field.name == "rid") {
