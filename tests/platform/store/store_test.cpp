@@ -1,5 +1,6 @@
 #include "platform/store/pg/link.h"
 #include "platform/store/shop.h"
+#include "platform/store/sql/syntax.h"
 #include "platform/values/big5.h"
 #include "support/many_rows.h"
 #include "support/refused_writes.h"
@@ -108,15 +109,16 @@ TEST_F(StoreValues, ALookUpOfACodeIsPlannedOnceForEveryCodeAndAPatternForEachPat
     for (const QString no : {"A", "B", "AB"})
         addBill(no, "n" + no);
     const QString lookUp = "SELECT name FROM bill WHERE no = ?", pattern = "SELECT no FROM bill WHERE no LIKE ?";
-    // The server's own count of the plans of each statement that this station has prepared.
+    // The server's own count of the plans of each statement that this station has prepared, as the store wrote it.
     const auto plans = [&](const QString& sql) {
         if (!onServer())
             return QString();
-        const Row counted = store
-                                .selectFirst("SELECT generic_plans, custom_plans FROM pg_prepared_statements "
-                                             "WHERE statement = ?",
-                                             {QString(sql).replace('?', "$1")})
-                                .value();
+        const Row counted =
+            store
+                .selectFirst("SELECT generic_plans, custom_plans FROM pg_prepared_statements "
+                             "WHERE statement = ?",
+                             {sql::rewritten(sql, sql::Schema(shopCatalogue()), true).value().replace('?', "$1")})
+                .value();
         return counted.text("generic_plans") + '/' + counted.text("custom_plans");
     };
     const QString once = onServer() ? "3/0" : "", each = onServer() ? "0/3" : "";
