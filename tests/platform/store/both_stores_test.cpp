@@ -318,6 +318,57 @@ TEST_F(BothStores, ExpressionsCompareGroupAndSortAsTheStoredValuesDo) {
     };
     for (const QString& sql : statements)
         expectAlike(sql);
+    // An empty memo and a blank one are one, as are texts that differ by trailing blanks alone.
+    expectAlike("SELECT count(DISTINCT rem) AS n, count(DISTINCT rem || ' ') AS m FROM bill");
+    for (const char* sql : {"SELECT rem, count(*) AS n FROM bill GROUP BY rem ORDER BY rem",
+                            "SELECT upper(rem) AS r, count(*) AS n FROM bill GROUP BY rem ORDER BY 1",
+                            "SELECT DISTINCT rem FROM bill ORDER BY rem",
+                            "SELECT rem FROM bill UNION SELECT rem || ' ' FROM bill ORDER BY 1"})
+        expectAlike(sql, {}, {}, true);
+    // A quick find on a whole-number column passes what the clerk typed.
+    for (const Value& typed : Values{"0.5"_dec, "-0.5"_dec, 0, "2.5"_dec})
+        for (const char* sql : {"SELECT no FROM line WHERE \"order\" < ? ORDER BY rid",
+                                "SELECT no FROM line WHERE rid >= ? ORDER BY rid"})
+            expectAlike(sql, {typed});
+}
+
+/// A work table or a DBF written from a result has one structure, whichever store gave it.
+TEST_F(BothStores, ResultColumnsHaveOneKindAndWidthOnBothStores) {
+    const auto structure = [](const Cursor& rows) {
+        QStringList fields;
+        for (const Field& field : rows.columns())
+            fields << field.name + ' ' + field.typeNotation();
+        return fields.join(", ").toStdString();
+    };
+    const std::pair<const char*, const char*> cases[] = {
+        {"SELECT 1 AS qty, length(name) AS l, instr(name, 'a') AS i, CASE WHEN rid > 0 THEN 1 ELSE 0 END AS c "
+         "FROM bill WHERE no = 'A1'",
+         "qty I, l I, i I, c I"},
+        {"SELECT count(*) AS n, max(name) AS m, ifnull((SELECT amount FROM bill AS b WHERE b.no = 'A1'), 0) AS a, "
+         "sum(amount) AS s FROM bill",
+         "n I, m C(10), a N(16,4), s N(0,4)"},
+        {"SELECT no FROM bill UNION SELECT name FROM bill", "no C(6)"},
+    };
+    for (const auto& [sql, expected] : cases) {
+        SCOPED_TRACE(sql);
+        EXPECT_EQ(structure(files.select(sql)), expected);
+        EXPECT_EQ(structure(store.select(sql)), expected);
+    }
+}
+
+/// A value that no field can hold is fitted, or refused, by the same rule on both stores.
+TEST_F(BothStores, WritesOfValuesThatNoFieldCanHoldAreFittedOrRefusedAlike) {
+    const QString latest = "SELECT no, name, amount FROM bill WHERE rid = (SELECT max(rid) FROM bill)";
+    for (Store* each : {&store, &files}) {
+        each->execute("INSERT INTO bill (no, name, amount) VALUES ('ABCDEFGHIJKL', ?, 1.000055)",
+                      {"一二三四五六七八九十"});
+        each->execute("UPDATE bill SET amount = ? WHERE rid = (SELECT max(rid) FROM bill)", {"-2.00005"_dec});
+    }
+    expectAlike(latest);
+    EXPECT_EQ(shown(files.select(latest)).toStdString(), "no=T:ABCDEF name=T:一二三四五 amount=N:-2.0001");
+    for (Store* each : {&store, &files})
+        EXPECT_THROW(each->execute("UPDATE line SET \"order\" = ?", {"2147483648"_dec}), ValueError);
+    expectAlike("SELECT \"order\" FROM line ORDER BY rid");
 }
 
 TEST_F(BothStores, ALogicalComparedWithATextIsRefusedAlike) {

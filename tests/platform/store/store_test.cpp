@@ -105,6 +105,22 @@ TEST_F(StoreValues, OnAServerTheIndexesOnKeysOfAnEarlierKeyFunctionAreBuiltAgain
     EXPECT_EQ(listed(station.select(below, {"é"}), "no"), "a,王");
 }
 
+TEST_F(StoreValues, OnAServerAChangeOfAFunctionThatLeavesTheKeyAloneBuildsNoIndexAgain) {
+    if (!onServer())
+        GTEST_SKIP() << "A server's own functions.";
+    addBill("a");
+    const QString file = "SELECT relfilenode FROM pg_class WHERE relname = 'bill_no_big5'";
+    const Value before = store.selectValue(file);
+    // An earlier version's instr(), which keys nothing.
+    store.execute("CREATE OR REPLACE FUNCTION norvane.instr(t text, part text) RETURNS integer LANGUAGE sql "
+                  "IMMUTABLE STRICT PARALLEL SAFE AS 'SELECT strpos(t, part) + 0'");
+    store.execute("COMMENT ON SCHEMA norvane IS 'functions of an earlier version'");
+    Store station = otherStation();
+    EXPECT_EQ(station.selectValue("SELECT prosrc FROM pg_proc WHERE oid = 'norvane.instr(text, text)'::regprocedure"),
+              Value("SELECT strpos(t, part)"));
+    EXPECT_EQ(station.selectValue(file), before);
+}
+
 TEST_F(StoreValues, ALookUpOfACodeIsPlannedOnceForEveryCodeAndAPatternForEachPattern) {
     for (const QString no : {"A", "B", "AB"})
         addBill(no, "n" + no);
@@ -117,7 +133,7 @@ TEST_F(StoreValues, ALookUpOfACodeIsPlannedOnceForEveryCodeAndAPatternForEachPat
             store
                 .selectFirst("SELECT generic_plans, custom_plans FROM pg_prepared_statements "
                              "WHERE statement = ?",
-                             {sql::rewritten(sql, sql::Schema(shopCatalogue()), true).value().replace('?', "$1")})
+                             {sql::rewritten(sql, sql::Schema(shopCatalogue()), true).value().sql.replace('?', "$1")})
                 .value();
         return counted.text("generic_plans") + '/' + counted.text("custom_plans");
     };

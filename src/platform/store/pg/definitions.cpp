@@ -266,8 +266,9 @@ END $$)",
             ".undashed_instr(t text, part text) RETURNS integer LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS "
             "'SELECT (strpos(replace(t, ''-'', ''''), part) > 0)::integer'",
         // SQLite's glob(pattern, text): * for any run, ? for any one character, [...] for one of a set, and every
-        // other sign, the backslash too, stands for itself; case counts.
-        "CREATE OR REPLACE FUNCTION " + schema + R"(.glob(pattern text, t text) RETURNS boolean
+        // other sign, the backslash too, stands for itself; case counts. This one builds an expression of the
+        // pattern for each text, and is called for a pattern with a set alone: glob() below.
+        "CREATE OR REPLACE FUNCTION " + schema + R"(.glob_matches(pattern text, t text) RETURNS boolean
 LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
 DECLARE
     expression text := '';
@@ -291,6 +292,31 @@ BEGIN
     END LOOP;
     RETURN t ~ ('^' || expression || '$');
 END $$)",
+        // The pattern with the sets that stand for one sign ([[], [*] and [?], as a search writes them) marked by
+        // the control characters 1 to 3, and the signs of LIKE made its own.
+        "CREATE OR REPLACE FUNCTION " + schema + R"(.glob_marked(pattern text) RETURNS text
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$
+SELECT replace(replace(replace(replace(replace(replace(pattern, '\', '\\'), '%', '\%'), '_', '\_'),
+       '[[]', chr(1)), '[*]', chr(2)), '[?]', chr(3))
+$$)",
+        // The glob pattern as one of LIKE, or NULL where it has another set.
+        "CREATE OR REPLACE FUNCTION " + schema + R"(.glob_as_like(pattern text) RETURNS text
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$
+SELECT CASE WHEN strpos()" +
+            schema + R"(.glob_marked(pattern), '[') > 0 THEN NULL
+            ELSE translate(translate()" +
+            schema + R"(.glob_marked(pattern), '*?', '%_'), chr(1) || chr(2) || chr(3), '[*?')
+       END
+$$)",
+        // Written in SQL, the server writes it into the query in place of a call: a pattern given once for a
+        // search is made a LIKE pattern once, and a search of a beginning reads the texts as a LIKE scan does.
+        "CREATE OR REPLACE FUNCTION " + schema + R"(.glob(pattern text, t text) RETURNS boolean
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+SELECT CASE WHEN )" +
+            schema + R"(.glob_as_like(pattern) IS NULL THEN )" + schema + R"(.glob_matches(pattern, t)
+            ELSE t OPERATOR(pg_catalog.~~) )" +
+            schema + R"(.glob_as_like(pattern) END
+$$)",
         "CREATE OR REPLACE FUNCTION " + schema +
             ".ifnull(value anycompatible, otherwise anycompatible) RETURNS anycompatible LANGUAGE sql IMMUTABLE "
             "PARALLEL SAFE AS 'SELECT coalesce(value, otherwise)'",
@@ -323,6 +349,12 @@ QString functionsAreCurrent() {
                    "coalesce(obj_description(to_regnamespace('%1')::oid, 'pg_namespace') OPERATOR(pg_catalog.=) "
                    "'%2', false)")
         .arg(functionSchema, functionsVersion());
+}
+
+QString keyDefinition() {
+    return QString("SELECT md5(string_agg(prosrc, '/' ORDER BY proname)) FROM pg_proc WHERE pronamespace = "
+                   "to_regnamespace('%1') AND proname IN ('big5key', 'wide_big5key', 'big5_codes')")
+        .arg(functionSchema);
 }
 
 QString keyedIndexRebuilding() {

@@ -141,6 +141,10 @@ private:
         QByteArray name;
         int count = 0;
         Planning planning = Planning::Either;
+        /// The field that each parameter is stored in, where the statement says.
+        std::vector<std::optional<Field>> parameterFields;
+        /// The parameters compared with whole-number fields.
+        std::vector<int> wholeParameters;
     };
     /// `places`: where the statement's values stand in `sql`, as numberedParameters() found them.
     static Planning planningOf(const QString& sql, const QList<qsizetype>& places);

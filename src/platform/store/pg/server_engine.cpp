@@ -194,9 +194,17 @@ void ServerEngine::makeFunctions() {
     // results, only slower.
     link_.command("SAVEPOINT functions");
     try {
+        // The indexes on the keys are built again only when the key itself has changed: rebuilding those of a
+        // million customers takes minutes, and a change of another function changes no key.
+        const auto keyNow = [&] {
+            const Result key = link_.command(keyDefinition());
+            return QByteArray(PQgetvalue(key.get(), 0, 0));
+        };
+        const QByteArray keyBefore = keyNow();
         for (const QString& statement : functionCreation())
             link_.command(statement);
-        link_.command(keyedIndexRebuilding());
+        if (keyNow() != keyBefore)
+            link_.command(keyedIndexRebuilding());
         link_.command("RELEASE SAVEPOINT functions");
     } catch (const StoreError& error) {
         if (link_.lastState() != "42501")

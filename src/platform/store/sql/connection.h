@@ -21,6 +21,8 @@ struct Prepared {
     std::vector<int> sources;               ///< The result column of each field.
     std::vector<int> expressions;           ///< The fields that have no declared type.
     int idSource = -1;
+    /// The field that each parameter is stored in, where the statement says.
+    std::vector<std::optional<Field>> parameterFields;
 };
 
 /// An open SQLite handle. Every failure is a StoreError.

@@ -1,5 +1,6 @@
 #include "platform/store/sql/statement.h"
 
+#include "platform/store/sql/syntax.h"
 #include "platform/store/sql/text.h"
 #include "platform/store/store.h"
 
@@ -83,7 +84,10 @@ Statement::~Statement() {
 }
 
 void Statement::bind(int index, const Value& value) {
-    if (bindValue(handle(), index + 1, value) != SQLITE_OK)
+    const auto& fields = prepared().parameterFields;
+    const Value& bound =
+        index < std::ssize(fields) && fields[index] ? fittedForStatement(*fields[index], value) : value;
+    if (bindValue(handle(), index + 1, bound) != SQLITE_OK)
         connection_.fail();
 }
 

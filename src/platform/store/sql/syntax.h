@@ -68,6 +68,8 @@ struct Expression {
     bool hasOperand = false;
     bool hasElse = false;
     Typed typed; ///< Filled by the typing pass.
+    /// The field that the value is stored in, as a value of an insertion or of an update's SET.
+    std::optional<Field> target;
 };
 
 struct Item {
@@ -112,8 +114,8 @@ struct Query {
     QStringList compounds; ///< Between cores: "UNION", "UNION ALL", "INTERSECT", "EXCEPT".
     std::vector<OrderTerm> orderBy;
     std::optional<Expression> limit, offset;
-    /// The field of each result column, as the typing pass tells it.
-    std::vector<Field> fields;
+    /// What each result column gives, its field named as the column, as the typing pass tells it.
+    std::vector<Typed> columns;
 };
 
 struct Statement {
@@ -150,8 +152,24 @@ void type(tree::Statement& statement, const Schema& schema);
 QString writtenForFiles(const tree::Statement& statement);
 QString writtenForServer(const tree::Statement& statement);
 
-/// A data statement in the store's SQL; nothing for a command of the store's own, or a statement that the grammar
-/// does not hold, which the store then takes as it stands.
-std::optional<QString> rewritten(const QString& sql, const Schema& schema, bool forServer);
+/// A data statement as a store writes it.
+struct Written {
+    QString sql;
+    /// For each parameter, the field that it is stored in, whose fitting it takes first: a text cut to the width, a
+    /// number rounded to the decimals, one too wide refused, as rows written through views are.
+    std::vector<std::optional<Field>> parameterFields;
+    /// The parameters that the server compares with whole-number fields, and so takes as whole numbers.
+    std::vector<int> wholeParameters;
+};
+/// Nothing for a command of the store's own, or a statement that the grammar does not hold, which the store then
+/// takes as it stands.
+/// `exactNumbers`: the server's parameters compared with whole-number fields are taken as numbers of any kind,
+/// for values with a fraction, as the files take them: that costs such a comparison its index.
+std::optional<Written> rewritten(const QString& sql, const Schema& schema, bool forServer, bool exactNumbers = false);
+/// A value as the field that a statement stores it in holds it; a value that already fits is given back as it is.
+Value fittedForStatement(const Field& field, const Value& value);
+/// The field of each result column of a query of the grammar, where its expression tells one; nothing for a
+/// statement outside the grammar.
+std::optional<std::vector<std::optional<Field>>> resultFields(const QString& sql, const Schema& schema);
 
 } // namespace nv::sql

@@ -80,8 +80,8 @@ struct Scope {
     struct Named {
         QString name;
         const TableDefinition* table = nullptr;
-        std::vector<Field> fields; ///< Of a subquery or a named query.
-        bool mayBeNull = false;    ///< The partner of a left join.
+        std::vector<Typed> columns; ///< Of a subquery or a named query.
+        bool mayBeNull = false;     ///< The partner of a left join.
     };
     std::vector<Named> sources;
     const Scope* outer = nullptr;
@@ -102,11 +102,23 @@ public:
             if (statement.alias.size() > 0)
                 scope.sources.push_back({statement.table, schema_.table(statement.table)});
         }
+        const TableDefinition* table = schema_.table(statement.table);
+        const auto target = [&](Expression& value, const QString& column) {
+            if (table && table->columns->has(column))
+                value.target = table->columns->field(column);
+        };
         for (auto& row : statement.values)
-            for (Expression& value : row)
-                expression(value, scope);
-        for (Expression& value : statement.assignments)
-            expression(value, scope);
+            for (std::size_t index = 0; index < row.size(); ++index) {
+                expression(row[index], scope);
+                if (!statement.columns.isEmpty() && std::ssize(statement.columns) > qsizetype(index))
+                    target(row[index], statement.columns[qsizetype(index)]);
+                else if (statement.columns.isEmpty() && table && qsizetype(index) < table->columns->count())
+                    row[index].target = table->columns->at(int(index));
+            }
+        for (std::size_t index = 0; index < statement.assignments.size(); ++index) {
+            expression(statement.assignments[index], scope);
+            target(statement.assignments[index], statement.columns[qsizetype(index)]);
+        }
         if (statement.where)
             expression(*statement.where, scope);
         for (Item& item : statement.returning)
@@ -120,24 +132,24 @@ public:
                 Query first;
                 first.cores.push_back(named.query->cores.front());
                 this->query(first, outer);
-                named.query->fields = first.fields;
-                for (int index = 0; index < named.columns.size() && index < std::ssize(named.query->fields); ++index)
-                    named.query->fields[index].name = named.columns[index];
-                named_.push_back({named.name, nullptr, named.query->fields});
+                named.query->columns = first.columns;
+                for (int index = 0; index < named.columns.size() && index < std::ssize(named.query->columns); ++index)
+                    named.query->columns[index].field.name = named.columns[index];
+                named_.push_back({named.name, nullptr, named.query->columns});
             }
             this->query(*named.query, outer);
-            for (int index = 0; index < named.columns.size() && index < std::ssize(named.query->fields); ++index)
-                named.query->fields[index].name = named.columns[index];
+            for (int index = 0; index < named.columns.size() && index < std::ssize(named.query->columns); ++index)
+                named.query->columns[index].field.name = named.columns[index];
             if (!query.recursive)
-                named_.push_back({named.name, nullptr, named.query->fields});
+                named_.push_back({named.name, nullptr, named.query->columns});
         }
         Scope first;
         for (std::size_t index = 0; index < query.cores.size(); ++index) {
             Scope scope;
             scope.outer = outer;
-            std::vector<Field> fields = core(query.cores[index], scope, outer);
+            std::vector<Typed> columns = core(query.cores[index], scope, outer);
             if (index == 0) {
-                query.fields = std::move(fields);
+                query.columns = std::move(columns);
                 first = scope;
             }
         }
@@ -153,18 +165,18 @@ public:
     }
 
 private:
-    std::vector<Field> core(Core& core, Scope& scope, const Scope* outer) {
+    std::vector<Typed> core(Core& core, Scope& scope, const Scope* outer) {
         for (Source& source : core.from) {
             const bool partner = source.join == Source::Join::Left;
             Scope::Named named{source.alias.isEmpty() ? source.table : source.alias};
             named.mayBeNull = partner;
             if (source.query) {
                 query(*source.query, outer);
-                named.fields = source.query->fields;
+                named.columns = source.query->columns;
             } else if (const auto found = std::ranges::find_if(
                            named_, [&](const Scope::Named& each) { return each.name == source.table; });
                        found != named_.end()) {
-                named.fields = found->fields;
+                named.columns = found->columns;
             } else {
                 named.table = schema_.table(source.table);
             }
@@ -183,26 +195,28 @@ private:
             expression(term, scope);
         if (core.having)
             expression(*core.having, scope);
-        std::vector<Field> fields;
+        std::vector<Typed> columns;
         for (const Item& item : core.items) {
             if (item.expression.type == Expression::Type::Star) {
                 for (const Scope::Named& source : scope.sources) {
                     if (!item.expression.table.isEmpty() && item.expression.table != source.name)
                         continue;
                     if (source.table)
-                        fields.insert(fields.end(), source.table->columns->begin(), source.table->columns->end());
+                        for (const Field& field : *source.table->columns)
+                            columns.push_back(ofField(field, source.mayBeNull));
                     else
-                        fields.insert(fields.end(), source.fields.begin(), source.fields.end());
+                        columns.insert(columns.end(), source.columns.begin(), source.columns.end());
                 }
                 continue;
             }
-            Field field = item.expression.typed.field;
-            field.name = item.alias.isEmpty()
-                             ? (item.expression.type == Expression::Type::Column ? item.expression.text : QString())
-                             : item.alias.toLower();
-            fields.push_back(field);
+            Typed column = item.expression.typed;
+            column.field.name =
+                item.alias.isEmpty()
+                    ? (item.expression.type == Expression::Type::Column ? item.expression.text : item.source.toLower())
+                    : item.alias.toLower();
+            columns.push_back(column);
         }
-        return fields;
+        return columns;
     }
 
     std::optional<Typed> column(const Expression& column, const Scope& scope) const {
@@ -216,10 +230,11 @@ private:
                     if (column.text == "rid")
                         return ofField(Field{"rid", FieldType::Integer}, source.mayBeNull);
                 } else {
-                    for (const Field& field : source.fields)
-                        if (field.name == column.text) {
-                            Typed typed = ofField(field, source.mayBeNull);
-                            return typed;
+                    // A subquery's column compares as its expression does: a field's with the field's collation.
+                    for (Typed each : source.columns)
+                        if (each.field.name == column.text) {
+                            each.mayBeNull = each.mayBeNull || source.mayBeNull;
+                            return each;
                         }
                 }
             }

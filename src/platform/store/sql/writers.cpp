@@ -51,6 +51,11 @@ class Writer {
 public:
     virtual ~Writer() = default;
 
+    /// For each parameter written so far, the field that it is stored in.
+    std::vector<std::optional<Field>> parameterFields;
+    /// The parameters compared with whole-number fields.
+    std::vector<int> wholeParameters;
+
     QString statement(const Statement& statement) {
         QString sql;
         switch (statement.type) {
@@ -109,12 +114,20 @@ protected:
             }
             sql = QString("WITH %1%2 ").arg(query.recursive ? "RECURSIVE " : "", named.join(", "));
         }
+        // A union, intersection or difference keeps one of rows that are alike, as DISTINCT does.
+        const bool setsApart =
+            std::ranges::any_of(query.compounds, [](const QString& each) { return each != "UNION ALL"; });
+        const QStringList outer = std::exchange(grouped_, {});
         for (std::size_t index = 0; index < query.cores.size(); ++index) {
             if (index > 0)
                 sql += ' ' + query.compounds[static_cast<qsizetype>(index - 1)] + ' ';
-            sql += core(query.cores[index], query.cores.size() > 1);
+            sql += core(query.cores[index], setsApart);
         }
+        // The order of a single query sees its groups' values as its list does.
+        if (query.cores.size() > 1)
+            grouped_.clear();
         sql = ordered(query, sql);
+        grouped_ = outer;
         if (query.limit)
             sql += " LIMIT " + value(*query.limit);
         if (query.offset)
@@ -151,8 +164,28 @@ protected:
         return &items[position - 1].expression;
     }
 
-    QString core(const Core& core, bool isCompounded) {
-        QString sql = QString("SELECT ") + (core.distinct ? "DISTINCT " : "") + items(core.items, core.distinct);
+    QString core(const Core& core, bool setsApart) {
+        // WHERE and the joins see each row; the list, HAVING and the order the groups that GROUP BY makes.
+        grouped_.clear();
+        QString head = QString("SELECT ") + (core.distinct ? "DISTINCT " : "");
+        const QString from = sources(core);
+        QString rest;
+        if (core.where)
+            rest += " WHERE " + condition(*core.where);
+        if (!core.groupBy.empty()) {
+            QStringList terms;
+            for (const Expression& term : core.groupBy)
+                terms << grouped(term);
+            rest += " GROUP BY " + terms.join(", ");
+        }
+        const QString list = items(core.items, core.distinct || setsApart);
+        if (core.having)
+            rest += " HAVING " + condition(*core.having);
+        return head + list + from + rest;
+    }
+
+    QString sources(const Core& core) {
+        QString sql;
         if (!core.from.empty()) {
             sql += " FROM ";
             for (const Source& source : core.from) {
@@ -184,17 +217,6 @@ protected:
                 }
             }
         }
-        if (core.where)
-            sql += " WHERE " + condition(*core.where);
-        if (!core.groupBy.empty()) {
-            QStringList terms;
-            for (const Expression& term : core.groupBy)
-                terms << grouped(term);
-            sql += " GROUP BY " + terms.join(", ");
-        }
-        if (core.having)
-            sql += " HAVING " + condition(*core.having);
-        Q_UNUSED(isCompounded);
         return sql;
     }
 
@@ -207,11 +229,14 @@ protected:
                 continue;
             }
             QString each = distinct ? distinctValue(expression) : value(expression);
-            // A column without a name of its own is named as the files name it: by its expression as written.
+            // A column without a name of its own is named as the files name it: by its expression as written, or
+            // a field's by its name, also where the store writes it otherwise.
             if (!item.alias.isEmpty())
                 each += " AS " + quoted(item.alias);
             else if (expression.type != Type::Column)
                 each += " AS " + quoted(item.source);
+            else if (each != columnText(expression))
+                each += " AS " + quoted(expression.text);
             written << each;
         }
         return written.join(", ");
@@ -223,6 +248,14 @@ protected:
             written << value(expressions[index]);
         return written.join(", ");
     }
+
+    static QString columnText(const Expression& column) {
+        return (column.table.isEmpty() ? QString() : quoted(column.table) + '.') + quoted(column.text);
+    }
+    virtual QString column(const Expression& column) { return columnText(column); }
+
+    /// The columns of the core being written whose groups hold their values without trailing blanks.
+    QStringList grouped_;
 
     /// An expression where a truth value is wanted.
     virtual QString condition(const Expression& expression) { return value(expression); }
@@ -262,17 +295,22 @@ protected:
         const auto& arguments = expression.arguments;
         switch (expression.type) {
         case Type::Number:
+            if (expression.target && expression.target->isNumber())
+                return fittedForStatement(*expression.target, *Decimal::parse(expression.text)).text();
             return expression.text;
         case Type::Text:
+            if (expression.target && expression.target->type == FieldType::Character)
+                return textLiteral(fittedForStatement(*expression.target, expression.text).text());
             return textLiteral(expression.text);
         case Type::Null:
             return "NULL";
         case Type::Boolean:
             return boolean(expression);
         case Type::Parameter:
+            parameterFields.push_back(expression.target);
             return "?";
         case Type::Column:
-            return (expression.table.isEmpty() ? QString() : quoted(expression.table) + '.') + quoted(expression.text);
+            return column(expression);
         case Type::Star:
             return "*";
         case Type::Unary:
@@ -402,7 +440,12 @@ protected:
 };
 
 class ServerWriter : public Writer {
+public:
+    explicit ServerWriter(bool exactNumbers = false) : exactNumbers_(exactNumbers) {}
+
 protected:
+    bool exactNumbers_;
+
     QString key(const QString& text) const { return QString("%1.big5key(%2)").arg(pg::functionSchema, text); }
 
     QString condition(const Expression& expression) override {
@@ -416,12 +459,48 @@ protected:
 
     QString boolean(const Expression& literal) override { return literal.text == "TRUE" ? "1" : "0"; }
 
+    /// A text that the server holds with its trailing blanks, which it would keep apart from the same text without
+    /// them; a character field's type compares without them already.
+    static bool keepsBlanks(const Expression& expression) {
+        return expression.typed.kind == Kind::Text &&
+               !(expression.typed.isColumn && expression.typed.field.type == FieldType::Character);
+    }
+    static QString trimmed(const QString& text) { return "rtrim(" + text + ')'; }
+
+    QString grouped(const Expression& expression) override {
+        if (!keepsBlanks(expression))
+            return value(expression);
+        // A memo grouped without its trailing blanks is one value in the list and the order too.
+        const QString written = trimmed(value(expression));
+        if (expression.type == Type::Column)
+            grouped_ << columnText(expression);
+        return written;
+    }
+
+    QString column(const Expression& column) override {
+        const QString text = columnText(column);
+        return aggregates_ == 0 && grouped_.contains(text) ? trimmed(text) : text;
+    }
+
+    QString distinctValue(const Expression& expression) override {
+        const QString written = value(expression);
+        const bool isGrouped = expression.type == Type::Column && grouped_.contains(columnText(expression));
+        return keepsBlanks(expression) && !isGrouped ? trimmed(written) : written;
+    }
+
     QString compared(const Expression& side, const Expression& other) override {
         // A number against a text is compared as the text that it is written as, as the files compare it.
         if (side.type == Type::Number && other.typed.kind == Kind::Text)
             return textLiteral(side.text);
         if (side.type == Type::Boolean)
             return boolean(side);
+        // The server takes a parameter for a value of the type that it is compared with.
+        if (side.type == Type::Parameter && other.typed.field.type == FieldType::Integer &&
+            other.typed.kind == Kind::Number) {
+            wholeParameters.push_back(static_cast<int>(parameterFields.size()));
+            const QString written = value(side);
+            return exactNumbers_ ? "CAST(" + written + " AS NUMERIC)" : written;
+        }
         return value(side);
     }
 
@@ -497,13 +576,41 @@ protected:
 
     QString call(const Expression& call) override {
         const Function* function = functionNamed(call.text);
-        return arguments(call, function->onServer, function->eachArgument);
+        if (!function->isAggregate)
+            return arguments(call, function->onServer, function->eachArgument);
+        ++aggregates_;
+        QString written;
+        if (call.distinct && call.arguments.size() == 1 && keepsBlanks(call.arguments[0]))
+            written = call.text + "(DISTINCT " + trimmed(value(call.arguments[0])) + ')';
+        else
+            written = arguments(call, function->onServer, function->eachArgument);
+        --aggregates_;
+        return written;
     }
+
+    int aggregates_ = 0; ///< How many aggregates the expression being written stands in.
 };
 
 } // namespace
 
-std::optional<QString> rewritten(const QString& sql, const Schema& schema, bool forServer) {
+Value fittedForStatement(const Field& field, const Value& value) {
+    switch (field.type) {
+    case FieldType::Character:
+        // At most two bytes a character: most texts fit with no count of their bytes.
+        if (value.kind() == Value::Kind::Text && (field.width == 0 || value.text().size() * 2 <= field.width))
+            return value;
+        return field.fitted(value);
+    case FieldType::Numeric:
+    case FieldType::Integer:
+        if (value.isEmpty() && value.kind() == Value::Kind::Text)
+            return value;
+        return field.fitted(value);
+    default:
+        return value;
+    }
+}
+
+std::optional<Written> rewritten(const QString& sql, const Schema& schema, bool forServer, bool exactNumbers) {
     // Commands of a store's own, such as those that make tables, stand as they are.
     static const QStringList data{"SELECT", "WITH", "INSERT", "UPDATE", "DELETE"};
     qsizetype start = 0;
@@ -522,7 +629,36 @@ std::optional<QString> rewritten(const QString& sql, const Schema& schema, bool 
     }
     // What the grammar holds but neither store can answer alike is refused by both.
     type(*statement, schema);
-    return forServer ? writtenForServer(*statement) : writtenForFiles(*statement);
+    if (forServer) {
+        ServerWriter writer(exactNumbers);
+        QString written = writer.statement(*statement);
+        return Written{std::move(written), std::move(writer.parameterFields), std::move(writer.wholeParameters)};
+    }
+    FilesWriter writer;
+    QString written = writer.statement(*statement);
+    return Written{std::move(written), std::move(writer.parameterFields)};
+}
+
+std::optional<std::vector<std::optional<Field>>> resultFields(const QString& sql, const Schema& schema) {
+    std::shared_ptr<tree::Statement> statement;
+    try {
+        statement = parse(sql);
+        type(*statement, schema);
+    } catch (const SyntaxError&) {
+        return std::nullopt;
+    }
+    if (!statement->query)
+        return std::nullopt;
+    std::vector<std::optional<Field>> fields;
+    const bool compound = statement->query->cores.size() > 1;
+    for (const Typed& column : statement->query->columns) {
+        // A field as it stands is the table's, which the store tells itself; a union's column is its first part's.
+        if (column.kind == Kind::Unknown || column.kind == Kind::Null || (column.isColumn && !compound))
+            fields.emplace_back();
+        else
+            fields.push_back(column.field);
+    }
+    return fields;
 }
 
 QString writtenForFiles(const tree::Statement& statement) {
