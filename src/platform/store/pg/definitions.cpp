@@ -1,5 +1,6 @@
 #include "platform/store/pg/definitions.h"
 
+#include "platform/store/sql/functions.h"
 #include "platform/store/sql/text.h"
 #include "platform/values/big5.h"
 
@@ -239,88 +240,9 @@ SELECT CASE WHEN octet_length(t) = length(t) THEN decode(replace(rtrim(t, ' '), 
             ELSE )" +
             schema + R"(.wide_big5key(t) END
 $$)",
-        // At most `bytes` Big5 bytes, never half a character, without trailing blanks.
-        "CREATE OR REPLACE FUNCTION " + schema + R"(.cut(t text, bytes integer) RETURNS text
-LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
-DECLARE
-    width integer := 0;
-    kept integer := 0;
-    c text;
-BEGIN
-    IF t !~ '[^\x01-\x7f]' THEN
-        RETURN rtrim(left(t, greatest(bytes, 0)), ' ');
-    END IF;
-    FOREACH c IN ARRAY regexp_split_to_array(t, '') LOOP
-        width := width + CASE WHEN ascii(c) < 128 THEN 1 ELSE 2 END;
-        EXIT WHEN width > bytes;
-        kept := kept + 1;
-    END LOOP;
-    RETURN rtrim(left(t, kept), ' ');
-END $$)",
-        "CREATE OR REPLACE FUNCTION " + schema +
-            ".instr(t text, part text) RETURNS integer LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS "
-            "'SELECT strpos(t, part)'",
-        // Whether the text, with every '-' left out, contains the part: telephone numbers as written and dialled.
-        // Built of strict functions alone, so that the server writes it into the query in place of a call.
-        "CREATE OR REPLACE FUNCTION " + schema +
-            ".undashed_instr(t text, part text) RETURNS integer LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS "
-            "'SELECT (strpos(replace(t, ''-'', ''''), part) > 0)::integer'",
-        // SQLite's glob(pattern, text): * for any run, ? for any one character, [...] for one of a set, and every
-        // other sign, the backslash too, stands for itself; case counts. This one builds an expression of the
-        // pattern for each text, and is called for a pattern with a set alone: glob() below.
-        "CREATE OR REPLACE FUNCTION " + schema + R"(.glob_matches(pattern text, t text) RETURNS boolean
-LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
-DECLARE
-    expression text := '';
-    c text;
-    inSet boolean := false;
-BEGIN
-    FOREACH c IN ARRAY regexp_split_to_array(pattern, '') LOOP
-        IF inSet THEN
-            expression := expression || CASE WHEN c OPERATOR(pg_catalog.=) '\' THEN '\\' ELSE c END;
-            inSet := c OPERATOR(pg_catalog.<>) ']';
-        ELSIF c OPERATOR(pg_catalog.=) '*' THEN
-            expression := expression || '.*';
-        ELSIF c OPERATOR(pg_catalog.=) '?' THEN
-            expression := expression || '.';
-        ELSIF c OPERATOR(pg_catalog.=) '[' THEN
-            expression := expression || '[';
-            inSet := true;
-        ELSE
-            expression := expression || regexp_replace(c, '([.^$+(){}|\\[\]*?])', '\\\1');
-        END IF;
-    END LOOP;
-    RETURN t ~ ('^' || expression || '$');
-END $$)",
-        // The pattern with the sets that stand for one sign ([[], [*] and [?], as a search writes them) marked by
-        // the control characters 1 to 3, and the signs of LIKE made its own.
-        "CREATE OR REPLACE FUNCTION " + schema + R"(.glob_marked(pattern text) RETURNS text
-LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$
-SELECT replace(replace(replace(replace(replace(replace(pattern, '\', '\\'), '%', '\%'), '_', '\_'),
-       '[[]', chr(1)), '[*]', chr(2)), '[?]', chr(3))
-$$)",
-        // The glob pattern as one of LIKE, or NULL where it has another set.
-        "CREATE OR REPLACE FUNCTION " + schema + R"(.glob_as_like(pattern text) RETURNS text
-LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$
-SELECT CASE WHEN strpos()" +
-            schema + R"(.glob_marked(pattern), '[') > 0 THEN NULL
-            ELSE translate(translate()" +
-            schema + R"(.glob_marked(pattern), '*?', '%_'), chr(1) || chr(2) || chr(3), '[*?')
-       END
-$$)",
-        // Written in SQL, the server writes it into the query in place of a call: a pattern given once for a
-        // search is made a LIKE pattern once, and a search of a beginning reads the texts as a LIKE scan does.
-        "CREATE OR REPLACE FUNCTION " + schema + R"(.glob(pattern text, t text) RETURNS boolean
-LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
-SELECT CASE WHEN )" +
-            schema + R"(.glob_as_like(pattern) IS NULL THEN )" + schema + R"(.glob_matches(pattern, t)
-            ELSE t OPERATOR(pg_catalog.~~) )" +
-            schema + R"(.glob_as_like(pattern) END
-$$)",
-        "CREATE OR REPLACE FUNCTION " + schema +
-            ".ifnull(value anycompatible, otherwise anycompatible) RETURNS anycompatible LANGUAGE sql IMMUTABLE "
-            "PARALLEL SAFE AS 'SELECT coalesce(value, otherwise)'",
     };
+    for (const sql::Function& function : sql::functions())
+        statements << function.serverDefinitions;
     statements << comparisonCreation(schema);
     return statements;
 }

@@ -1,5 +1,7 @@
 #include "platform/store/sql/extensions.h"
 
+#include "platform/store/sql/functions.h"
+
 #include "platform/values/big5.h"
 #include "platform/values/decimal.h"
 
@@ -53,6 +55,10 @@ int compareDecimal(void*, int leftSize, const void* leftText, int rightSize, con
     const auto order = left.negative ? right.magnitude() <=> left.magnitude() : left.magnitude() <=> right.magnitude();
     return (order > 0) - (order < 0);
 }
+
+} // namespace
+
+namespace files {
 
 void cut(sqlite3_context* context, int, sqlite3_value** arguments) {
     const QString whole = textOf(arguments[0]);
@@ -111,6 +117,10 @@ void containsUndashed(sqlite3_context* context, int, sqlite3_value** arguments) 
     }
     sqlite3_result_int(context, found ? 1 : 0);
 }
+
+} // namespace files
+
+namespace {
 
 /// The running total of sum(), exact: numbers with decimals are stored as text, which SQLite's own sum() would add
 /// up in floating point.
@@ -225,14 +235,13 @@ void addExtensions(sqlite3* handle) {
     big5::compare(u"甲", u"乙");
     sqlite3_create_collation(handle, "BIG5", SQLITE_UTF8, nullptr, compareBig5);
     sqlite3_create_collation(handle, "DECIMAL", SQLITE_UTF8, nullptr, compareDecimal);
-    sqlite3_create_function(handle, "cut", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, cut, nullptr, nullptr);
-    sqlite3_create_function(handle, "abs", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, magnitude, nullptr, nullptr);
-    sqlite3_create_function(handle, "big5key", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sortKey, nullptr,
-                            nullptr);
+    for (const Function& function : functions())
+        if (function.onFilesImplementation)
+            sqlite3_create_function(handle, function.name.toUtf8().constData(), function.mostArguments,
+                                    SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, function.onFilesImplementation,
+                                    nullptr, nullptr);
     sqlite3_create_window_function(handle, "sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sumStep, sumValue,
                                    sumValue, sumInverse, nullptr);
-    sqlite3_create_function(handle, "undashed_instr", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, containsUndashed,
-                            nullptr, nullptr);
     sqlite3_create_function(handle, "rowsum", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, addRow,
                             endRows);
 }

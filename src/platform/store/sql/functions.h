@@ -7,6 +7,9 @@
 
 #include <vector>
 
+struct sqlite3_context;
+struct sqlite3_value;
+
 namespace nv::sql {
 
 struct Function {
@@ -34,6 +37,11 @@ struct Function {
     /// Calls for the differential test of the stores, over the shop's bills (no, name, amount, day, paid, rem): each
     /// is an expression that both stores must answer alike for every bill.
     QStringList cases;
+    /// The statements that make the server's function in the function schema, where the server has none of its own
+    /// that answers as the files do; each may run again.
+    QStringList serverDefinitions = {};
+    /// The files' own scalar function of the name, in place of SQLite's or where it has none.
+    void (*onFilesImplementation)(sqlite3_context*, int, sqlite3_value**) = nullptr;
 };
 
 /// Every function that a statement may call, by name.

@@ -593,6 +593,30 @@ protected:
 
 } // namespace
 
+namespace {
+
+/// Whether a number needs no fitting to the field, told without writing it out: a batch stores thousands.
+bool fits(const Field& field, Decimal number) {
+    if (field.type == FieldType::Integer)
+        return number.isWhole() && number >= std::numeric_limits<qint32>::min() &&
+               number <= std::numeric_limits<qint32>::max();
+    if (field.width == 0)
+        return true;
+    if (number.rounded(field.decimals) != number)
+        return false;
+    // The whole digits that the width leaves beside the sign, the point and the decimals.
+    const int digits = field.width - (field.decimals > 0 ? field.decimals + 1 : 0) - (number < 0 ? 1 : 0);
+    constexpr int mostDigits = 18;
+    if (digits < 1 || digits > mostDigits)
+        return false;
+    qint64 bound = 1;
+    for (int digit = 0; digit < digits; ++digit)
+        bound *= 10;
+    return number.abs() < Decimal(bound);
+}
+
+} // namespace
+
 Value fittedForStatement(const Field& field, const Value& value) {
     switch (field.type) {
     case FieldType::Character:
@@ -603,6 +627,8 @@ Value fittedForStatement(const Field& field, const Value& value) {
     case FieldType::Numeric:
     case FieldType::Integer:
         if (value.isEmpty() && value.kind() == Value::Kind::Text)
+            return value;
+        if (value.kind() == Value::Kind::Number && fits(field, value.number()))
             return value;
         return field.fitted(value);
     default:
