@@ -253,6 +253,17 @@ TEST_F(DatabaseUpkeep, MaintenanceRunsCommandsEmptiesOnZapAndPacksOtherwise) {
     EXPECT_THAT(rows(), IsEmpty());
 }
 
+TEST_F(DatabaseUpkeep, AStatementOutsideTheGrammarOfBothStoresIsRefusedNamingWhatIsNotAllowed) {
+    for (const QString field :
+         {"@delete from ctm where ctmno in (select c.ctmno from ctm c right join ctm d using (ctmno))",
+          "#CTM@drop table ctm"}) {
+        SCOPED_TRACE(field.toStdString());
+        EXPECT_THAT(run(field, "scmdbtn1").join('\n').toStdString(),
+                    testing::AnyOf(testing::HasSubstr("RIGHT JOIN"), testing::HasSubstr("不可以是 DROP")));
+        EXPECT_THAT(office.column("ctm", "ctmno"), ElementsAre("M1", "M2"));
+    }
+}
+
 TEST_F(DatabaseUpkeep, BeforeTheLoginOnlyThePlainPassAndTheBackupUpdateAreOpen) {
     office.settings().turn(setting::passwordChecking, true);
     request.arguments = {"startup"};

@@ -56,15 +56,15 @@ qulonglong roundTripsOf(const std::function<void()>& work) {
     return pg::Link::roundTrips() - before;
 }
 
-ServerDatabase::ServerDatabase(const QString& folder, bool dropsAtEnd) : dropsAtEnd_(dropsAtEnd) {
+ServerDatabase::ServerDatabase(const QString& folder, bool dropsAtEnd, const QString& ctype) : dropsAtEnd_(dropsAtEnd) {
     // A folder that does not exist yet has no canonical path, and would share its name with every other such one.
     const QString canonical = QDir(folder).canonicalPath();
     const QByteArray path = (canonical.isEmpty() ? QDir(folder).absolutePath() : canonical).toUtf8();
     address_.database = "office_" + QCryptographicHash::hash(path, QCryptographicHash::Md5).toHex();
     // Two processes that start in one new folder at once both ask; one of them makes it.
     isNew_ = administer(QString("CREATE DATABASE \"%1\" TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' "
-                                "LC_CTYPE 'C'")
-                            .arg(address_.database))
+                                "LC_CTYPE '%2'")
+                            .arg(address_.database, ctype))
                  .isEmpty();
 }
 

@@ -19,7 +19,8 @@ qulonglong roundTripsOf(const std::function<void()>& work);
 class ServerDatabase {
 public:
     /// The owner of a temporary folder drops it at the end too.
-    ServerDatabase(const QString& folder, bool dropsAtEnd);
+    /// `ctype`: the database's LC_CTYPE, which a store refuses unless it is C.
+    ServerDatabase(const QString& folder, bool dropsAtEnd, const QString& ctype = "C");
     ~ServerDatabase();
     ServerDatabase(const ServerDatabase&) = delete;
     ServerDatabase& operator=(const ServerDatabase&) = delete;

@@ -1,5 +1,7 @@
 #include "platform/store/catalogue.h"
 
+#include "platform/store/sql/syntax.h"
+
 #include "platform/values/error.h"
 
 #include <QRegularExpression>
@@ -81,6 +83,7 @@ ExpressionFields::ExpressionFields(const Catalogue& catalogue) {
                 }
             }
     fields_.insert("rid", Field{"rid", FieldType::Integer});
+    schema_ = std::make_shared<const sql::Schema>(catalogue);
 }
 
 std::optional<Field> ExpressionFields::of(const QString& column) const {

@@ -1,6 +1,7 @@
 // The fields of result columns that are expressions, told by the expressions themselves.
 
 #include "platform/store/catalogue.h"
+#include "platform/store/sql/syntax.h"
 #include "platform/store/sql/tokens.h"
 
 namespace nv {
@@ -252,6 +253,20 @@ std::vector<std::optional<Field>> ExpressionFields::ofColumns(const QString& sql
     if (kept != columns_.constEnd() && std::ssize(*kept) == count)
         return *kept;
     std::vector<std::optional<Field>> columns(count);
+    if (const auto told = sql::resultFields(sql, *schema_); told && std::ssize(*told) == count) {
+        columns = *told;
+    } else {
+        columns = ofTokens(sql, count);
+    }
+    // Bounded, since a statement may hold its values in its text.
+    if (columns_.size() > 1000)
+        columns_.clear();
+    columns_.insert(sql, columns);
+    return columns;
+}
+
+std::vector<std::optional<Field>> ExpressionFields::ofTokens(const QString& sql, int count) const {
+    std::vector<std::optional<Field>> columns(count);
     const std::vector<Token> tokens = sql::tokensOf(sql);
     const auto select = std::ranges::find_if(tokens, [](const Token& t) { return isWord(t, u"SELECT"); });
     if (select != tokens.end()) {
@@ -270,10 +285,6 @@ std::vector<std::optional<Field>> ExpressionFields::ofColumns(const QString& sql
                 columns[count - 1 - index] = typing.of(items[items.size() - 1 - index]);
         }
     }
-    // Bounded, since a statement may hold its values in its text.
-    if (columns_.size() > 1000)
-        columns_.clear();
-    columns_.insert(sql, columns);
     return columns;
 }
 

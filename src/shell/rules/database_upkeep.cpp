@@ -4,6 +4,7 @@
 #include "core/station.h"
 #include "platform/os/paths.h"
 #include "platform/store/presence.h"
+#include "platform/store/sql/syntax.h"
 #include "schema/copy_back.h"
 #include "shell/rules/data_copies.h"
 
@@ -97,6 +98,8 @@ bool UpkeepField::isPlainPass() const {
 }
 
 int runUpkeepCommand(Station& station, const QString& statement) {
+    // A statement typed here is one that both stores take alike, or refused before anything changes.
+    sql::parse(statement);
     Transaction transaction(station.store());
     const int changed = station.store().execute(statement);
     transaction.commit();
@@ -104,6 +107,8 @@ int runUpkeepCommand(Station& station, const QString& statement) {
 }
 
 void maintainDatabases(Station& station, const UpkeepField& field, const UpkeepHooks& hooks) {
+    if (const auto command = tableCommandOf(field))
+        sql::parse(command->second);
     const AloneInData alone(station, hooks);
     Store& store = station.store();
     store.pack();

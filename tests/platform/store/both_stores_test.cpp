@@ -1,5 +1,9 @@
 #include "platform/store/shop.h"
+#include "platform/store/sql/functions.h"
 #include "platform/values/big5.h"
+
+#include <QRandomGenerator>
+#include <QRegularExpression>
 
 namespace nv::test {
 namespace {
@@ -41,17 +45,23 @@ protected:
         }
     }
 
-    /// The statement as each store answers it; `{order}` stands for a Big5 order of the given term.
-    void expectAlike(const QString& sql, const Values& parameters = {}, const QStringList& ordered = {}) {
+    /// The statement as each store answers it; `{order}` stands for a Big5 order of the given term. With
+    /// `blanksAside`, texts are shown without trailing blanks, which say nothing on either store.
+    void expectAlike(const QString& sql, const Values& parameters = {}, const QStringList& ordered = {},
+                     bool blanksAside = false) {
         const auto written = [&](Store& each) {
             QString text = sql;
             for (int index = 0; index < ordered.size(); ++index)
                 text.replace(QString("{%1}").arg(index), each.inBig5Order(ordered[index]));
             return text;
         };
-        const QString onFiles = shown(files.select(written(files), parameters));
-        EXPECT_EQ(shown(store.select(written(store), parameters)).toStdString(), onFiles.toStdString())
-            << sql.toStdString();
+        const auto answer = [&](Store& each) {
+            const QString text = shown(each.select(written(each), parameters));
+            return blanksAside ? text.split('\n').replaceInStrings(QRegularExpression(" +( |$)"), "\\1").join('\n')
+                               : text;
+        };
+        const QString onFiles = answer(files);
+        EXPECT_EQ(answer(store).toStdString(), onFiles.toStdString()) << sql.toStdString();
     }
 
     struct Bill {
@@ -279,6 +289,172 @@ TEST_F(Shop, ATableThatHasJustTakenManyRowsIsMeasuredForTheServersPlans) {
     EXPECT_LE(measuredNow(), 0);
     store(1000);
     EXPECT_EQ(measuredRows(this->store, "bill", 1999), 1999);
+}
+
+/// Sums, greatest amounts, texts made by expressions, positions, missing partners and bare logicals, each of which
+/// one store once answered otherwise.
+TEST_F(BothStores, ExpressionsCompareGroupAndSortAsTheStoredValuesDo) {
+    const QStringList statements{
+        "SELECT no FROM bill GROUP BY no HAVING sum(amount) > 2 ORDER BY no",
+        "SELECT no FROM bill GROUP BY no HAVING sum(amount) BETWEEN -13 AND 5 ORDER BY no",
+        "SELECT no, sum(amount) AS s FROM bill GROUP BY no ORDER BY s, no",
+        "SELECT no FROM bill ORDER BY (SELECT max(b.amount) FROM bill AS b WHERE b.no = bill.no), rid",
+        "SELECT no FROM bill WHERE (SELECT sum(b.amount) FROM bill AS b WHERE b.no = bill.no) > 3 ORDER BY rid",
+        "SELECT max(substr(no, 1, 1)) AS m FROM bill WHERE no IN ('人', '三')",
+        "SELECT min(name || '') AS a, max(ifnull(name, '')) AS b, max(rtrim(rem)) AS c FROM bill",
+        "SELECT no FROM bill WHERE no || '' > '人' ORDER BY rid",
+        "SELECT no FROM bill WHERE CASE WHEN rid > 0 THEN no ELSE '' END > '人' ORDER BY rid",
+        "SELECT no FROM bill WHERE rem || '' = 'abc' ORDER BY rid",
+        "SELECT no FROM bill ORDER BY 1, rid",
+        "SELECT no || '' AS code FROM bill ORDER BY 1 DESC, rid",
+        "SELECT substr(name, 1, 2) AS part FROM bill ORDER BY part, rid",
+        "SELECT bill.no, line.line_no FROM bill LEFT JOIN line ON line.no = bill.no ORDER BY line.line_no, bill.rid",
+        "SELECT bill.no, line.no AS partner FROM bill LEFT JOIN line ON line.no = bill.no "
+        "ORDER BY line.no DESC, bill.rid",
+        "SELECT no FROM bill WHERE paid ORDER BY rid",
+        "SELECT no FROM bill WHERE NOT paid AND amount > 0 ORDER BY rid",
+        "SELECT no FROM bill WHERE no = 12 ORDER BY rid",
+        "SELECT no FROM bill WHERE paid = TRUE ORDER BY rid",
+    };
+    for (const QString& sql : statements)
+        expectAlike(sql);
+    // An empty memo and a blank one are one, as are texts that differ by trailing blanks alone.
+    expectAlike("SELECT count(DISTINCT rem) AS n, count(DISTINCT rem || ' ') AS m FROM bill");
+    for (const char* sql : {"SELECT rem, count(*) AS n FROM bill GROUP BY rem ORDER BY rem",
+                            "SELECT upper(rem) AS r, count(*) AS n FROM bill GROUP BY rem ORDER BY 1",
+                            "SELECT DISTINCT rem FROM bill ORDER BY rem",
+                            "SELECT rem FROM bill UNION SELECT rem || ' ' FROM bill ORDER BY 1"})
+        expectAlike(sql, {}, {}, true);
+    // A quick find on a whole-number column passes what the clerk typed.
+    for (const Value& typed : Values{"0.5"_dec, "-0.5"_dec, 0, "2.5"_dec})
+        for (const char* sql : {"SELECT no FROM line WHERE \"order\" < ? ORDER BY rid",
+                                "SELECT no FROM line WHERE rid >= ? ORDER BY rid"})
+            expectAlike(sql, {typed});
+}
+
+/// A work table or a DBF written from a result has one structure, whichever store gave it.
+TEST_F(BothStores, ResultColumnsHaveOneKindAndWidthOnBothStores) {
+    const auto structure = [](const Cursor& rows) {
+        QStringList fields;
+        for (const Field& field : rows.columns())
+            fields << field.name + ' ' + field.typeNotation();
+        return fields.join(", ").toStdString();
+    };
+    const std::pair<const char*, const char*> cases[] = {
+        {"SELECT 1 AS qty, length(name) AS l, instr(name, 'a') AS i, CASE WHEN rid > 0 THEN 1 ELSE 0 END AS c "
+         "FROM bill WHERE no = 'A1'",
+         "qty I, l I, i I, c I"},
+        {"SELECT count(*) AS n, max(name) AS m, ifnull((SELECT amount FROM bill AS b WHERE b.no = 'A1'), 0) AS a, "
+         "sum(amount) AS s FROM bill",
+         "n I, m C(10), a N(16,4), s N(0,4)"},
+        {"SELECT no FROM bill UNION SELECT name FROM bill", "no C(6)"},
+    };
+    for (const auto& [sql, expected] : cases) {
+        SCOPED_TRACE(sql);
+        EXPECT_EQ(structure(files.select(sql)), expected);
+        EXPECT_EQ(structure(store.select(sql)), expected);
+    }
+}
+
+/// A value that no field can hold is fitted, or refused, by the same rule on both stores.
+TEST_F(BothStores, WritesOfValuesThatNoFieldCanHoldAreFittedOrRefusedAlike) {
+    const QString latest = "SELECT no, name, amount FROM bill WHERE rid = (SELECT max(rid) FROM bill)";
+    for (Store* each : {&store, &files}) {
+        each->execute("INSERT INTO bill (no, name, amount) VALUES ('ABCDEFGHIJKL', ?, 1.000055)",
+                      {"一二三四五六七八九十"});
+        each->execute("UPDATE bill SET amount = ? WHERE rid = (SELECT max(rid) FROM bill)", {"-2.00005"_dec});
+    }
+    expectAlike(latest);
+    EXPECT_EQ(shown(files.select(latest)).toStdString(), "no=T:ABCDEF name=T:一二三四五 amount=N:-2.0001");
+    for (Store* each : {&store, &files})
+        EXPECT_THROW(each->execute("UPDATE line SET \"order\" = ?", {"2147483648"_dec}), ValueError);
+    expectAlike("SELECT \"order\" FROM line ORDER BY rid");
+}
+
+TEST_F(BothStores, ALogicalComparedWithATextIsRefusedAlike) {
+    const QString sql = "SELECT no FROM bill WHERE paid = 'T'";
+    QString onFiles, onServer;
+    try {
+        files.select(sql);
+    } catch (const StoreError& error) {
+        onFiles = error.message();
+    }
+    try {
+        store.select(sql);
+    } catch (const StoreError& error) {
+        onServer = error.message();
+    }
+    EXPECT_THAT(onFiles.toStdString(), testing::HasSubstr("邏輯值"));
+    EXPECT_EQ(onServer, onFiles);
+}
+
+/// A seeded grammar of conditions and orders over the bills, of the fields, constants and every function that
+/// statements may call: no difference between the stores can come back unseen.
+TEST_F(BothStores, ARandomGrammarOfStatementsIsAnsweredAlike) {
+    QStringList calls;
+    for (const sql::Function& function : sql::functions())
+        calls << function.cases;
+    for (const QString& call : calls)
+        expectAlike("SELECT " + call + " AS v FROM bill" +
+                    (sql::functionNamed(call.section('(', 0, 0))->isAggregate ? QString() : " ORDER BY rid"));
+    QRandomGenerator random(41);
+    const auto pick = [&](const QStringList& from) { return from[random.bounded(int(from.size()))]; };
+    const QStringList texts{"no", "name", "rem", "'人'", "'abc '", "''", "' '", "'A1'"};
+    const QStringList numbers{"amount", "0", "12.5", "-0.0001", "1", "length(name)", "instr(rem, 'b')"};
+    std::function<QString(int)> text = [&](int depth) -> QString {
+        if (depth == 0 || random.bounded(3) == 0)
+            return pick(texts);
+        switch (random.bounded(6)) {
+        case 0:
+            return text(depth - 1) + " || " + text(depth - 1);
+        case 1:
+            return "substr(" + text(depth - 1) + ", 1, " + QString::number(random.bounded(1, 4)) + ')';
+        case 2:
+            return "ifnull(" + text(depth - 1) + ", '')";
+        case 3:
+            return "rtrim(" + text(depth - 1) + ')';
+        case 4:
+            return "cut(" + text(depth - 1) + ", 3)";
+        default:
+            return "CASE WHEN amount > 0 THEN " + text(depth - 1) + " ELSE " + text(depth - 1) + " END";
+        }
+    };
+    const auto number = [&] { return pick(numbers); };
+    const QStringList signs{"=", "<>", "<", "<=", ">", ">="};
+    const auto condition = [&] {
+        switch (random.bounded(3)) {
+        case 0:
+            return text(2) + ' ' + pick(signs) + ' ' + text(2);
+        case 1:
+            return number() + ' ' + pick(signs) + ' ' + number();
+        default:
+            return text(1) + " BETWEEN " + text(1) + " AND " + text(1);
+        }
+    };
+    for (int index = 0; index < 300; ++index) {
+        const QString shown = text(2);
+        switch (random.bounded(3)) {
+        case 0:
+            expectAlike("SELECT no FROM bill WHERE " + condition() + " ORDER BY rid");
+            break;
+        case 1:
+            expectAlike("SELECT " + shown + " AS v FROM bill ORDER BY v, rid", {}, {}, true);
+            break;
+        default:
+            expectAlike("SELECT max(" + shown + ") AS a, min(" + shown + ") AS b FROM bill WHERE " + condition(), {},
+                        {}, true);
+            break;
+        }
+    }
+}
+
+/// A server database in the machine's locale would change the case of letters beyond ASCII in a parameter alone.
+TEST_F(Shop, AServerDatabaseWhoseCharacterClassesAreNotCIsRefusedNamingTheSetting) {
+    if (!onServer())
+        GTEST_SKIP() << "A server's own setting.";
+    QTemporaryDir other;
+    const auto localised = std::make_shared<ServerDatabase>(other.path(), true, "C.utf8");
+    EXPECT_THAT([&] { Store(shopCatalogue(), other.path(), serverOf(localised)); }, failsSaying("LC_CTYPE 是 C.utf8"));
 }
 
 /// Every character of the Basic Multilingual Plane but the surrogates has one key, that of memory, on either store.

@@ -1,5 +1,6 @@
 #include "platform/store/pg/link.h"
 #include "platform/store/shop.h"
+#include "platform/store/sql/syntax.h"
 #include "platform/values/big5.h"
 #include "support/many_rows.h"
 #include "support/refused_writes.h"
@@ -104,19 +105,36 @@ TEST_F(StoreValues, OnAServerTheIndexesOnKeysOfAnEarlierKeyFunctionAreBuiltAgain
     EXPECT_EQ(listed(station.select(below, {"é"}), "no"), "a,王");
 }
 
+TEST_F(StoreValues, OnAServerAChangeOfAFunctionThatLeavesTheKeyAloneBuildsNoIndexAgain) {
+    if (!onServer())
+        GTEST_SKIP() << "A server's own functions.";
+    addBill("a");
+    const QString file = "SELECT relfilenode FROM pg_class WHERE relname = 'bill_no_big5'";
+    const Value before = store.selectValue(file);
+    // An earlier version's instr(), which keys nothing.
+    store.execute("CREATE OR REPLACE FUNCTION norvane.instr(t text, part text) RETURNS integer LANGUAGE sql "
+                  "IMMUTABLE STRICT PARALLEL SAFE AS 'SELECT strpos(t, part) + 0'");
+    store.execute("COMMENT ON SCHEMA norvane IS 'functions of an earlier version'");
+    Store station = otherStation();
+    EXPECT_EQ(station.selectValue("SELECT prosrc FROM pg_proc WHERE oid = 'norvane.instr(text, text)'::regprocedure"),
+              Value("SELECT strpos(t, part)"));
+    EXPECT_EQ(station.selectValue(file), before);
+}
+
 TEST_F(StoreValues, ALookUpOfACodeIsPlannedOnceForEveryCodeAndAPatternForEachPattern) {
     for (const QString no : {"A", "B", "AB"})
         addBill(no, "n" + no);
     const QString lookUp = "SELECT name FROM bill WHERE no = ?", pattern = "SELECT no FROM bill WHERE no LIKE ?";
-    // The server's own count of the plans of each statement that this station has prepared.
+    // The server's own count of the plans of each statement that this station has prepared, as the store wrote it.
     const auto plans = [&](const QString& sql) {
         if (!onServer())
             return QString();
-        const Row counted = store
-                                .selectFirst("SELECT generic_plans, custom_plans FROM pg_prepared_statements "
-                                             "WHERE statement = ?",
-                                             {QString(sql).replace('?', "$1")})
-                                .value();
+        const Row counted =
+            store
+                .selectFirst("SELECT generic_plans, custom_plans FROM pg_prepared_statements "
+                             "WHERE statement = ?",
+                             {sql::rewritten(sql, sql::Schema(shopCatalogue()), true).value().sql.replace('?', "$1")})
+                .value();
         return counted.text("generic_plans") + '/' + counted.text("custom_plans");
     };
     const QString once = onServer() ? "3/0" : "", each = onServer() ? "0/3" : "";

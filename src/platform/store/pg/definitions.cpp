@@ -1,5 +1,6 @@
 #include "platform/store/pg/definitions.h"
 
+#include "platform/store/sql/functions.h"
 #include "platform/store/sql/text.h"
 #include "platform/values/big5.h"
 
@@ -239,62 +240,9 @@ SELECT CASE WHEN octet_length(t) = length(t) THEN decode(replace(rtrim(t, ' '), 
             ELSE )" +
             schema + R"(.wide_big5key(t) END
 $$)",
-        // At most `bytes` Big5 bytes, never half a character, without trailing blanks.
-        "CREATE OR REPLACE FUNCTION " + schema + R"(.cut(t text, bytes integer) RETURNS text
-LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
-DECLARE
-    width integer := 0;
-    kept integer := 0;
-    c text;
-BEGIN
-    IF t !~ '[^\x01-\x7f]' THEN
-        RETURN rtrim(left(t, greatest(bytes, 0)), ' ');
-    END IF;
-    FOREACH c IN ARRAY regexp_split_to_array(t, '') LOOP
-        width := width + CASE WHEN ascii(c) < 128 THEN 1 ELSE 2 END;
-        EXIT WHEN width > bytes;
-        kept := kept + 1;
-    END LOOP;
-    RETURN rtrim(left(t, kept), ' ');
-END $$)",
-        "CREATE OR REPLACE FUNCTION " + schema +
-            ".instr(t text, part text) RETURNS integer LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS "
-            "'SELECT strpos(t, part)'",
-        // Whether the text, with every '-' left out, contains the part: telephone numbers as written and dialled.
-        // Built of strict functions alone, so that the server writes it into the query in place of a call.
-        "CREATE OR REPLACE FUNCTION " + schema +
-            ".undashed_instr(t text, part text) RETURNS integer LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS "
-            "'SELECT (strpos(replace(t, ''-'', ''''), part) > 0)::integer'",
-        // SQLite's glob(pattern, text): * for any run, ? for any one character, [...] for one of a set, and every
-        // other sign, the backslash too, stands for itself; case counts.
-        "CREATE OR REPLACE FUNCTION " + schema + R"(.glob(pattern text, t text) RETURNS boolean
-LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
-DECLARE
-    expression text := '';
-    c text;
-    inSet boolean := false;
-BEGIN
-    FOREACH c IN ARRAY regexp_split_to_array(pattern, '') LOOP
-        IF inSet THEN
-            expression := expression || CASE WHEN c OPERATOR(pg_catalog.=) '\' THEN '\\' ELSE c END;
-            inSet := c OPERATOR(pg_catalog.<>) ']';
-        ELSIF c OPERATOR(pg_catalog.=) '*' THEN
-            expression := expression || '.*';
-        ELSIF c OPERATOR(pg_catalog.=) '?' THEN
-            expression := expression || '.';
-        ELSIF c OPERATOR(pg_catalog.=) '[' THEN
-            expression := expression || '[';
-            inSet := true;
-        ELSE
-            expression := expression || regexp_replace(c, '([.^$+(){}|\\[\]*?])', '\\\1');
-        END IF;
-    END LOOP;
-    RETURN t ~ ('^' || expression || '$');
-END $$)",
-        "CREATE OR REPLACE FUNCTION " + schema +
-            ".ifnull(value anycompatible, otherwise anycompatible) RETURNS anycompatible LANGUAGE sql IMMUTABLE "
-            "PARALLEL SAFE AS 'SELECT coalesce(value, otherwise)'",
     };
+    for (const sql::Function& function : sql::functions())
+        statements << function.serverDefinitions;
     statements << comparisonCreation(schema);
     return statements;
 }
@@ -323,6 +271,12 @@ QString functionsAreCurrent() {
                    "coalesce(obj_description(to_regnamespace('%1')::oid, 'pg_namespace') OPERATOR(pg_catalog.=) "
                    "'%2', false)")
         .arg(functionSchema, functionsVersion());
+}
+
+QString keyDefinition() {
+    return QString("SELECT md5(string_agg(prosrc, '/' ORDER BY proname)) FROM pg_proc WHERE pronamespace = "
+                   "to_regnamespace('%1') AND proname IN ('big5key', 'wide_big5key', 'big5_codes')")
+        .arg(functionSchema);
 }
 
 QString keyedIndexRebuilding() {

@@ -25,6 +25,8 @@ QStringList functionCreation();
 QString functionsAreCurrent();
 /// What marks the function schema as functionCreation() makes it now.
 QString functionsVersion();
+/// A query of one value that changes exactly when the functions that make the Big5 key of a text change.
+QString keyDefinition();
 /// A statement that builds again every index on keys of texts, in every schema: after a change of the key function.
 QString keyedIndexRebuilding();
 /// The statements that make the table, its indexes, and each tag's index in Big5 order, in `schema`.

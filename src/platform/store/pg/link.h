@@ -14,6 +14,10 @@
 struct pg_conn;
 struct pg_result;
 
+namespace nv::sql {
+class Schema;
+}
+
 namespace nv::pg {
 
 /// A result of the server, freed with it.
@@ -34,6 +38,8 @@ public:
     explicit Link(const ServerAddress& address, QSet<QString> textNames = {}, Waits waits = Waits::Station);
     ~Link();
     Link(const Link&) = delete;
+    /// The catalogue's tables, by which each data statement is read and written for the server once.
+    void setSchema(const sql::Schema* schema) { schema_ = schema; }
     Link& operator=(const Link&) = delete;
 
     /// Runs the statement, whose parameters are written `?`, prepared once for each text. The statements sent before
@@ -135,6 +141,10 @@ private:
         QByteArray name;
         int count = 0;
         Planning planning = Planning::Either;
+        /// The field that each parameter is stored in, where the statement says.
+        std::vector<std::optional<Field>> parameterFields;
+        /// The parameters compared with whole-number fields.
+        std::vector<int> wholeParameters;
     };
     /// `places`: where the statement's values stand in `sql`, as numberedParameters() found them.
     static Planning planningOf(const QString& sql, const QList<qsizetype>& places);
@@ -169,6 +179,7 @@ private:
     Waits waits_;
     bool wasCut_ = false;
     QSet<QString> textNames_;
+    const sql::Schema* schema_ = nullptr;
     QString subject_;
     QString lastState_;
     std::unordered_map<QString, Prepared> prepared_;

@@ -54,14 +54,6 @@ bool isFloat(const pg_result* result, int column) {
     return type == realType || type == doubleType;
 }
 
-/// Whether the two are of one kind of value: text, number, date or logical.
-bool isSameKind(const Field& left, const Field& right) {
-    const auto kind = [](const Field& field) {
-        return field.isText() ? 0 : field.isNumber() ? 1 : field.type == FieldType::Date ? 2 : 3;
-    };
-    return kind(left) == kind(right);
-}
-
 } // namespace
 
 Rows::Rows(Result result, const ExpressionFields* expressionFields, const QString& sql) : result_(std::move(result)) {
@@ -73,8 +65,9 @@ Rows::Rows(Result result, const ExpressionFields* expressionFields, const QStrin
         if (expressionFields && PQftable(result_.get(), column) == InvalidOid) {
             if (expressed.empty())
                 expressed = expressionFields->ofColumns(sql, count);
-            // The server's type stands where it is of the kind that the expression tells, as a text's width does.
-            if (const auto& told = expressed[column]; told && !isSameKind(*told, field)) {
+            // The expression tells the field, by the rule that both stores follow: the server's own type would give
+            // a whole number another kind and a text another width than the files do.
+            if (const auto& told = expressed[column]; told) {
                 const QString name = field.name;
                 field = *told;
                 field.name = name;

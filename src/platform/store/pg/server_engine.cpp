@@ -71,6 +71,7 @@ QString searchPath(const Catalogue& catalogue) {
 ServerEngine::ServerEngine(const Catalogue& catalogue, const ServerAddress& address, const sql::LockPolicy& policy)
     : catalogue_(catalogue), policy_(policy), link_(address, textNames(catalogue)), silence_(address.silence),
       measurer_(address) {
+    link_.setSchema(&schema_);
     startSession();
     makeAbsentSchemas();
 }
@@ -81,7 +82,7 @@ void ServerEngine::startSession() {
     const qint64 timeout = lockTimeoutOf(policy_);
     const Result started = link_.command(
         QString("SET search_path = %1; SET client_min_messages = warning; SET lock_timeout = %2; %3; "
-                "SELECT current_setting('server_encoding'), %4")
+                "SELECT current_setting('server_encoding'), %4, current_setting('lc_ctype')")
             .arg(searchPath(catalogue_))
             .arg(timeout)
             .arg(Link::watchSettings(), lockExpression("pg_try_advisory_lock_shared", presenceLock, catalogue_)));
@@ -90,6 +91,12 @@ void ServerEngine::startSession() {
         throw StoreError(QString("資料庫 %1 的編碼必須是 UTF8").arg(link_.subject()));
     if (PQgetvalue(started.get(), 0, 1)[0] != 't')
         throw StoreError("其他工作站正在維護資料檔,請稍後再進入系統");
+    // The character classes of any other locale make lower() and upper() of a parameter change letters beyond
+    // ASCII, which those of a field, and the files, leave as they are.
+    if (const QByteArray ctype = PQgetvalue(started.get(), 0, 2); ctype != "C" && ctype != "POSIX")
+        throw StoreError(QString("資料庫 %1 的字元分類 LC_CTYPE 是 %2,必須是 C: 請以 CREATE DATABASE 名稱 TEMPLATE "
+                                 "template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C' 重新建立")
+                             .arg(link_.subject(), QString::fromUtf8(ctype)));
 }
 
 void ServerEngine::makeAbsentSchemas() {
@@ -202,9 +209,17 @@ void ServerEngine::makeFunctions() {
     // results, only slower.
     link_.command("SAVEPOINT functions");
     try {
+        // The indexes on the keys are built again only when the key itself has changed: rebuilding those of a
+        // million customers takes minutes, and a change of another function changes no key.
+        const auto keyNow = [&] {
+            const Result key = link_.command(keyDefinition());
+            return QByteArray(PQgetvalue(key.get(), 0, 0));
+        };
+        const QByteArray keyBefore = keyNow();
         for (const QString& statement : functionCreation())
             link_.command(statement);
-        link_.command(keyedIndexRebuilding());
+        if (keyNow() != keyBefore)
+            link_.command(keyedIndexRebuilding());
         link_.command("RELEASE SAVEPOINT functions");
     } catch (const StoreError& error) {
         if (link_.lastState() != "42501")
@@ -697,7 +712,8 @@ std::vector<RowId> ServerEngine::takeRowIds(const TableDefinition& table, int co
 }
 
 QString ServerEngine::inBig5Order(const QString& term) const {
-    return QString("%1.big5key(%2)").arg(functionSchema, term);
+    // The function schema is on the session's search path, and a statement that names the key so is read whole.
+    return QString("big5key(%1)").arg(term);
 }
 
 void ServerEngine::reindex() {

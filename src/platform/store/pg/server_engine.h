@@ -4,6 +4,7 @@
 #include "platform/store/pg/link.h"
 #include "platform/store/pg/measurer.h"
 #include "platform/store/presence.h"
+#include "platform/store/sql/syntax.h"
 
 #include <map>
 
@@ -120,6 +121,7 @@ private:
 
     const Catalogue& catalogue_;
     const ExpressionFields expressionFields_{catalogue_};
+    const sql::Schema schema_{catalogue_};
     sql::LockPolicy policy_;
     Link link_;
     std::chrono::milliseconds silence_; ///< The address's bound of a wait.

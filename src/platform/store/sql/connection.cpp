@@ -4,6 +4,7 @@
 #include "platform/store/sql/extensions.h"
 #include "platform/store/sql/folder_vfs.h"
 #include "platform/store/sql/statement.h"
+#include "platform/store/sql/syntax.h"
 #include "platform/store/sql/text.h"
 #include "platform/store/store.h"
 
@@ -192,7 +193,8 @@ void Connection::checkIn(Cache::node_type statement) noexcept {
 
 Prepared Connection::prepare(const QString& sql) {
     // A store's statements compare texts as the store does, also where a side is no field.
-    const QByteArray text = (expressionFields ? withTextComparisonsInBig5(sql) : sql).toUtf8();
+    std::optional<Written> written = schema ? rewritten(sql, *schema, false) : std::nullopt;
+    const QByteArray text = (written ? written->sql : expressionFields ? withTextComparisonsInBig5(sql) : sql).toUtf8();
     sqlite3_stmt* statement = nullptr;
     const char* rest = nullptr;
     int result = SQLITE_OK;
@@ -201,6 +203,8 @@ Prepared Connection::prepare(const QString& sql) {
     if (result != SQLITE_OK)
         fail();
     Prepared prepared{{statement, sqlite3_finalize}};
+    if (written)
+        prepared.parameterFields = std::move(written->parameterFields);
     if (!statement || !QByteArray(rest).trimmed().isEmpty())
         throw StoreError("一次只能執行一個 SQL 指令: " + sql);
     return prepared;

@@ -12,6 +12,7 @@ struct sqlite3_stmt;
 namespace nv::sql {
 
 class FolderVfs;
+class Schema;
 
 /// A compiled statement, with what is known of its result.
 struct Prepared {
@@ -20,6 +21,8 @@ struct Prepared {
     std::vector<int> sources;               ///< The result column of each field.
     std::vector<int> expressions;           ///< The fields that have no declared type.
     int idSource = -1;
+    /// The field that each parameter is stored in, where the statement says.
+    std::vector<std::optional<Field>> parameterFields;
 };
 
 /// An open SQLite handle. Every failure is a StoreError.
@@ -50,6 +53,8 @@ public:
     const int* transactionDepth = nullptr;
     /// For a connection that a store uses: the fields after which its results' expressions may be named.
     const ExpressionFields* expressionFields = nullptr;
+    /// The catalogue's tables, by which a data statement is read and written for the files.
+    const Schema* schema = nullptr;
 
 private:
     friend class Statement;

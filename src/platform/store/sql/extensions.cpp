@@ -1,5 +1,7 @@
 #include "platform/store/sql/extensions.h"
 
+#include "platform/store/sql/functions.h"
+
 #include "platform/values/big5.h"
 #include "platform/values/decimal.h"
 
@@ -54,10 +56,36 @@ int compareDecimal(void*, int leftSize, const void* leftText, int rightSize, con
     return (order > 0) - (order < 0);
 }
 
+} // namespace
+
+namespace files {
+
 void cut(sqlite3_context* context, int, sqlite3_value** arguments) {
     const QString whole = textOf(arguments[0]);
     const QByteArray kept = big5::trimmedRight(big5::cut(whole, sqlite3_value_int(arguments[1]))).toUtf8();
     sqlite3_result_text(context, kept.constData(), static_cast<int>(kept.size()), SQLITE_TRANSIENT);
+}
+
+/// The magnitude of a number, exact: SQLite's own abs() makes floating point of a number held as text.
+void magnitude(sqlite3_context* context, int, sqlite3_value** arguments) {
+    sqlite3_value* value = arguments[0];
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_NULL:
+        return sqlite3_result_null(context);
+    case SQLITE_INTEGER:
+        if (const sqlite3_int64 number = sqlite3_value_int64(value); number != std::numeric_limits<qint64>::min())
+            return sqlite3_result_int64(context, number < 0 ? -number : number);
+        break;
+    case SQLITE_FLOAT:
+        return sqlite3_result_error(context, "abs() 的值是以浮點數算出的,結果不精確", -1);
+    default:
+        break;
+    }
+    const auto number = Decimal::parse(textOf(value).trimmed());
+    if (!number)
+        return sqlite3_result_error(context, "abs() 的值不是數值", -1);
+    const QByteArray text = number->abs().toString().toUtf8();
+    sqlite3_result_text(context, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
 /// The text's Big5 sort key, as a blob, which SQL compares byte by byte.
@@ -89,6 +117,10 @@ void containsUndashed(sqlite3_context* context, int, sqlite3_value** arguments) 
     }
     sqlite3_result_int(context, found ? 1 : 0);
 }
+
+} // namespace files
+
+namespace {
 
 /// The running total of sum(), exact: numbers with decimals are stored as text, which SQLite's own sum() would add
 /// up in floating point.
@@ -345,13 +377,14 @@ void addExtensions(sqlite3* handle) {
     big5::compare(u"甲", u"乙");
     sqlite3_create_collation(handle, "BIG5", SQLITE_UTF8, nullptr, compareBig5);
     sqlite3_create_collation(handle, "DECIMAL", SQLITE_UTF8, nullptr, compareDecimal);
-    sqlite3_create_function(handle, "cut", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, cut, nullptr, nullptr);
-    sqlite3_create_function(handle, "big5key", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sortKey, nullptr,
-                            nullptr);
+    for (const Function& function : functions())
+        if (function.onFilesImplementation)
+            sqlite3_create_function(handle, function.name.toUtf8().constData(), function.mostArguments,
+                                    SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, function.onFilesImplementation,
+                                    nullptr, nullptr);
     sqlite3_create_window_function(handle, "sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sumStep, sumValue,
                                    sumValue, sumInverse, nullptr);
-    sqlite3_create_function(handle, "undashed_instr", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, containsUndashed,
-                            nullptr, nullptr);
+    // Only the restore's check of a backup's rows calls it, on a connection of its own.
     sqlite3_create_function(handle, "maybefaulty", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, maybeFaulty,
                             nullptr, nullptr);
     sqlite3_create_function(handle, "rowsum", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, addRow,

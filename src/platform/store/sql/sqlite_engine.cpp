@@ -20,6 +20,7 @@ SqliteEngine::SqliteEngine(const Catalogue& catalogue, const QString& folder, co
     connection_->transactionDepth = &transactionDepth;
     connection_->expressionFields = &expressionFields_;
     findLackedStructure();
+    connection_->schema = &schema_;
 }
 
 void SqliteEngine::findLackedStructure() {

@@ -3,6 +3,7 @@
 #include "platform/store/engine.h"
 #include "platform/store/sql/connection.h"
 #include "platform/store/sql/lock_file.h"
+#include "platform/store/sql/syntax.h"
 
 namespace nv::sql {
 
@@ -40,6 +41,7 @@ private:
 
     const Catalogue& catalogue_;
     const ExpressionFields expressionFields_{catalogue_};
+    const Schema schema_{catalogue_};
     QString folder_;
     std::unique_ptr<Connection> connection_;
     LockFile locks_{folder_};

@@ -1,5 +1,6 @@
 #include "platform/store/sql/statement.h"
 
+#include "platform/store/sql/syntax.h"
 #include "platform/store/sql/text.h"
 #include "platform/store/store.h"
 
@@ -65,6 +66,7 @@ Statement::Statement(Connection& connection, const QString& sql) : connection_(c
     if (connection.transactionDepth && *connection.transactionDepth > 0 && !connection.isInTransaction())
         throw StoreError("先前的錯誤已取消這次存檔,資料未存入");
     statement_ = connection.checkOut(sql);
+    sql_ = sql;
 }
 
 Statement::Statement(Connection& connection, const QString& sql, const Values& parameters)
@@ -82,7 +84,10 @@ Statement::~Statement() {
 }
 
 void Statement::bind(int index, const Value& value) {
-    if (bindValue(handle(), index + 1, value) != SQLITE_OK)
+    const auto& fields = prepared().parameterFields;
+    const Value& bound =
+        index < std::ssize(fields) && fields[index] ? fittedForStatement(*fields[index], value) : value;
+    if (bindValue(handle(), index + 1, bound) != SQLITE_OK)
         connection_.fail();
 }
 
@@ -154,8 +159,7 @@ void Statement::describeResult() {
         const int count = sqlite3_column_count(handle());
         const ExpressionFields* expressionFields = connection_.expressionFields;
         const std::vector<std::optional<Field>> expressed =
-            expressionFields ? expressionFields->ofColumns(QString::fromUtf8(sqlite3_sql(handle())), count)
-                             : std::vector<std::optional<Field>>(count);
+            expressionFields ? expressionFields->ofColumns(sql_, count) : std::vector<std::optional<Field>>(count);
         for (int column = 0; column < count; ++column) {
             const auto [field, isDeclared] = describeColumn(handle(), column, expressed[column], expressionFields);
             if (field.name == "rid") {

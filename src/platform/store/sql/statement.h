@@ -36,6 +36,7 @@ private:
     void setOnRow(bool onRow);
 
     Connection& connection_;
+    QString sql_; ///< As it was given, before the store wrote it in its own SQL.
     Connection::Cache::node_type statement_;
     std::shared_ptr<const Columns> columns_;
     std::vector<int> untyped_; ///< Expressions that have been NULL in every row so far.

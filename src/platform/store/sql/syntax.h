@@ -1,0 +1,175 @@
+#pragma once
+
+// A statement read once into a tree, which each store writes in its own SQL: the program's statements, a site
+// program's and a layout's all mean the same on the files and on the server.
+
+#include "platform/store/catalogue.h"
+#include "platform/store/store.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace nv::sql {
+
+/// A statement outside the grammar that both stores take. The message names what is not allowed.
+class SyntaxError : public StoreError {
+public:
+    using StoreError::StoreError;
+};
+
+namespace tree {
+
+struct Query;
+
+/// What an expression gives, told by the typing pass the same way for both stores.
+struct Typed {
+    enum class Kind { Unknown, Null, Text, Number, Date, Logical } kind = Kind::Unknown;
+    /// The field of a result column: a field read gives its own, anything else the rule of its expression.
+    Field field{{}, FieldType::Memo};
+    bool isColumn = false;  ///< A field of a table, as it stands.
+    bool mayBeNull = false; ///< A field of a left join's partner, an aggregate, a subquery's value.
+    /// A text that SQLite holds with no collation of its own: any text but a field's.
+    bool isText() const { return kind == Kind::Text; }
+    bool isNumber() const { return kind == Kind::Number; }
+};
+
+struct Expression {
+    enum class Type {
+        Number, ///< `text` as written
+        Text,   ///< `text` is the value, without quotes
+        Null,
+        Boolean,   ///< `text` is TRUE or FALSE
+        Parameter, ///< a `?`
+        Column,    ///< `table`.`text`, table may be empty
+        Star,      ///< `table`.* or *
+        Unary,     ///< `text` is "-", "+" or "NOT"; one argument
+        Binary,    ///< `text` is the sign or AND / OR; two arguments
+        Call,      ///< `text` is the function's name in lower case; `distinct`; a star alone as count(*)
+        Case,      ///< arguments: [operand] when, then ... [else]; `hasOperand`, `hasElse`
+        Subquery,  ///< `query`
+        Exists,    ///< `query`
+        In,        ///< argument 0 in the rest, or in `query`; `negated`
+        Between,   ///< arguments 0 between 1 and 2; `negated`
+        Like,      ///< arguments 0 LIKE 1 [ESCAPE 2]; `negated`
+        Glob,      ///< arguments 0 GLOB 1 (the pattern second); `negated`
+        IsNull,    ///< `negated` for IS NOT NULL
+        Is,        ///< arguments 0 IS [NOT] 1 with 1 no NULL; `negated`
+        Cast,      ///< argument 0 as `text`, the type in upper case
+    } type;
+    QString text;
+    QString table;
+    std::vector<Expression> arguments;
+    std::shared_ptr<Query> query;
+    bool negated = false;
+    bool distinct = false;
+    bool hasOperand = false;
+    bool hasElse = false;
+    Typed typed; ///< Filled by the typing pass.
+    /// The field that the value is stored in, as a value of an insertion or of an update's SET.
+    std::optional<Field> target;
+};
+
+struct Item {
+    Expression expression;
+    QString alias;  ///< As written, without quotes; empty when none.
+    QString source; ///< The expression as written, which names a column that has no alias.
+};
+
+struct Source {
+    enum class Join { First, Comma, Inner, Left, Cross } join = Join::First;
+    QString table; ///< In lower case; empty for a subquery.
+    QString alias;
+    std::shared_ptr<Query> query;
+    std::optional<Expression> on;
+    QStringList using_;
+};
+
+struct Core {
+    bool distinct = false;
+    std::vector<Item> items;
+    std::vector<Source> from;
+    std::optional<Expression> where;
+    std::vector<Expression> groupBy;
+    std::optional<Expression> having;
+};
+
+struct OrderTerm {
+    Expression expression;
+    bool descending = false;
+};
+
+struct Query {
+    /// WITH [RECURSIVE] name [(columns)] AS (query), before the first core.
+    struct Named {
+        QString name;
+        QStringList columns;
+        std::shared_ptr<Query> query;
+    };
+    std::vector<Named> with;
+    bool recursive = false;
+    std::vector<Core> cores;
+    QStringList compounds; ///< Between cores: "UNION", "UNION ALL", "INTERSECT", "EXCEPT".
+    std::vector<OrderTerm> orderBy;
+    std::optional<Expression> limit, offset;
+    /// What each result column gives, its field named as the column, as the typing pass tells it.
+    std::vector<Typed> columns;
+};
+
+struct Statement {
+    enum class Type { Select, Insert, Update, Delete } type = Type::Select;
+    std::shared_ptr<Query> query; ///< Of a select, or the rows of an insertion.
+    QString table, alias;
+    QStringList columns;                         ///< Of an insertion, or those that an update sets.
+    std::vector<std::vector<Expression>> values; ///< Of an insertion's VALUES.
+    std::vector<Expression> assignments;         ///< Of an update, one for each of `columns`.
+    std::optional<Expression> where;
+    std::vector<Item> returning;
+};
+
+} // namespace tree
+
+/// Reads one statement, or throws SyntaxError naming what is not in the grammar.
+std::shared_ptr<tree::Statement> parse(const QString& sql);
+
+/// The fields of the catalogue's tables, for the typing pass.
+class Schema {
+public:
+    explicit Schema(const Catalogue& catalogue);
+    const TableDefinition* table(const QString& name) const;
+
+private:
+    QHash<QString, const TableDefinition*> tables_;
+};
+
+/// Gives each expression of the statement what it yields and each result column its field, by one rule for both
+/// stores. Throws SyntaxError for a comparison that neither store can answer alike.
+void type(tree::Statement& statement, const Schema& schema);
+
+/// The statement in the SQL of the files (`Store::Kind` of SQLite) or of the server.
+QString writtenForFiles(const tree::Statement& statement);
+QString writtenForServer(const tree::Statement& statement);
+
+/// A data statement as a store writes it.
+struct Written {
+    QString sql;
+    /// For each parameter, the field that it is stored in, whose fitting it takes first: a text cut to the width, a
+    /// number rounded to the decimals, one too wide refused, as rows written through views are.
+    std::vector<std::optional<Field>> parameterFields;
+    /// The parameters that the server compares with whole-number fields, and so takes as whole numbers.
+    std::vector<int> wholeParameters;
+};
+/// Nothing for a command of the store's own, or a statement that the grammar does not hold, which the store then
+/// takes as it stands.
+/// `exactNumbers`: the server's parameters compared with whole-number fields are taken as numbers of any kind,
+/// for values with a fraction, as the files take them: that costs such a comparison its index.
+std::optional<Written> rewritten(const QString& sql, const Schema& schema, bool forServer, bool exactNumbers = false);
+/// A value as the field that a statement stores it in holds it; a value that already fits is given back as it is.
+Value fittedForStatement(const Field& field, const Value& value);
+/// The field of each result column of a query of the grammar, where its expression tells one; nothing for a
+/// statement outside the grammar.
+std::optional<std::vector<std::optional<Field>>> resultFields(const QString& sql, const Schema& schema);
+
+} // namespace nv::sql

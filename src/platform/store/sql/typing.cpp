@@ -1,0 +1,412 @@
+// What each expression of a statement gives, by one rule for both stores.
+
+#include "platform/store/sql/functions.h"
+#include "platform/store/sql/syntax.h"
+
+namespace nv::sql {
+
+using namespace tree;
+
+Schema::Schema(const Catalogue& catalogue) {
+    for (const DatabaseDefinition& database : catalogue.databases)
+        for (const TableDefinition& table : database.tables)
+            tables_.insert(table.name, &table);
+}
+
+const TableDefinition* Schema::table(const QString& name) const {
+    return tables_.value(name, nullptr);
+}
+
+namespace {
+
+using Kind = Typed::Kind;
+
+Typed ofField(const Field& field, bool mayBeNull) {
+    Typed typed;
+    typed.field = field;
+    typed.isColumn = true;
+    typed.mayBeNull = mayBeNull;
+    switch (field.type) {
+    case FieldType::Character:
+    case FieldType::Memo:
+        typed.kind = Kind::Text;
+        break;
+    case FieldType::Numeric:
+    case FieldType::Integer:
+        typed.kind = Kind::Number;
+        break;
+    case FieldType::Date:
+        typed.kind = Kind::Date;
+        break;
+    case FieldType::Logical:
+        typed.kind = Kind::Logical;
+        break;
+    }
+    return typed;
+}
+
+Typed made(Kind kind, Field field = Field{{}, FieldType::Memo}) {
+    Typed typed;
+    typed.kind = kind;
+    typed.field = field;
+    return typed;
+}
+
+Typed integer() {
+    return made(Kind::Number, Field{{}, FieldType::Integer});
+}
+
+Typed number(int decimals = 0) {
+    return made(Kind::Number, Field{{}, FieldType::Numeric, 0, decimals});
+}
+
+Typed text() {
+    return made(Kind::Text);
+}
+
+Typed logical() {
+    return made(Kind::Logical, Field{{}, FieldType::Logical});
+}
+
+/// A value taken from elsewhere: the same, but no longer a field as it stands.
+Typed derived(Typed typed, bool mayBeNull) {
+    typed.isColumn = false;
+    typed.mayBeNull = typed.mayBeNull || mayBeNull;
+    return typed;
+}
+
+/// The tables and subqueries that a query reads, each by the name that its columns go by.
+struct Scope {
+    struct Named {
+        QString name;
+        const TableDefinition* table = nullptr;
+        std::vector<Typed> columns; ///< Of a subquery or a named query.
+        bool mayBeNull = false;     ///< The partner of a left join.
+    };
+    std::vector<Named> sources;
+    const Scope* outer = nullptr;
+    const std::vector<Item>* items = nullptr; ///< The select list, whose names an order may take.
+};
+
+class Typing {
+public:
+    explicit Typing(const Schema& schema) : schema_(schema) {}
+
+    void statement(Statement& statement) {
+        Scope scope;
+        if (statement.query)
+            query(*statement.query, nullptr);
+        if (!statement.table.isEmpty()) {
+            scope.sources.push_back(
+                {statement.alias.isEmpty() ? statement.table : statement.alias, schema_.table(statement.table)});
+            if (statement.alias.size() > 0)
+                scope.sources.push_back({statement.table, schema_.table(statement.table)});
+        }
+        const TableDefinition* table = schema_.table(statement.table);
+        const auto target = [&](Expression& value, const QString& column) {
+            if (table && table->columns->has(column))
+                value.target = table->columns->field(column);
+        };
+        for (auto& row : statement.values)
+            for (std::size_t index = 0; index < row.size(); ++index) {
+                expression(row[index], scope);
+                if (!statement.columns.isEmpty() && std::ssize(statement.columns) > qsizetype(index))
+                    target(row[index], statement.columns[qsizetype(index)]);
+                else if (statement.columns.isEmpty() && table && qsizetype(index) < table->columns->count())
+                    row[index].target = table->columns->at(int(index));
+            }
+        for (std::size_t index = 0; index < statement.assignments.size(); ++index) {
+            expression(statement.assignments[index], scope);
+            target(statement.assignments[index], statement.columns[qsizetype(index)]);
+        }
+        if (statement.where)
+            expression(*statement.where, scope);
+        for (Item& item : statement.returning)
+            expression(item.expression, scope);
+    }
+
+    void query(Query& query, const Scope* outer) {
+        for (Query::Named& named : query.with) {
+            // A recursive query names itself: its first core tells its columns.
+            if (query.recursive) {
+                Query first;
+                first.cores.push_back(named.query->cores.front());
+                this->query(first, outer);
+                named.query->columns = first.columns;
+                for (int index = 0; index < named.columns.size() && index < std::ssize(named.query->columns); ++index)
+                    named.query->columns[index].field.name = named.columns[index];
+                named_.push_back({named.name, nullptr, named.query->columns});
+            }
+            this->query(*named.query, outer);
+            for (int index = 0; index < named.columns.size() && index < std::ssize(named.query->columns); ++index)
+                named.query->columns[index].field.name = named.columns[index];
+            if (!query.recursive)
+                named_.push_back({named.name, nullptr, named.query->columns});
+        }
+        Scope first;
+        for (std::size_t index = 0; index < query.cores.size(); ++index) {
+            Scope scope;
+            scope.outer = outer;
+            std::vector<Typed> columns = core(query.cores[index], scope, outer);
+            if (index == 0) {
+                query.columns = std::move(columns);
+                first = scope;
+            }
+        }
+        Scope scope = first;
+        scope.outer = outer;
+        scope.items = &query.cores.front().items;
+        for (OrderTerm& term : query.orderBy)
+            expression(term.expression, scope);
+        if (query.limit)
+            expression(*query.limit, scope);
+        if (query.offset)
+            expression(*query.offset, scope);
+    }
+
+private:
+    std::vector<Typed> core(Core& core, Scope& scope, const Scope* outer) {
+        for (Source& source : core.from) {
+            const bool partner = source.join == Source::Join::Left;
+            Scope::Named named{source.alias.isEmpty() ? source.table : source.alias};
+            named.mayBeNull = partner;
+            if (source.query) {
+                query(*source.query, outer);
+                named.columns = source.query->columns;
+            } else if (const auto found = std::ranges::find_if(
+                           named_, [&](const Scope::Named& each) { return each.name == source.table; });
+                       found != named_.end()) {
+                named.columns = found->columns;
+            } else {
+                named.table = schema_.table(source.table);
+            }
+            scope.sources.push_back(named);
+            if (source.on)
+                expression(*source.on, scope);
+        }
+        scope.items = nullptr;
+        for (Item& item : core.items)
+            if (item.expression.type != Expression::Type::Star)
+                expression(item.expression, scope);
+        if (core.where)
+            expression(*core.where, scope);
+        scope.items = &core.items;
+        for (Expression& term : core.groupBy)
+            expression(term, scope);
+        if (core.having)
+            expression(*core.having, scope);
+        std::vector<Typed> columns;
+        for (const Item& item : core.items) {
+            if (item.expression.type == Expression::Type::Star) {
+                for (const Scope::Named& source : scope.sources) {
+                    if (!item.expression.table.isEmpty() && item.expression.table != source.name)
+                        continue;
+                    if (source.table)
+                        for (const Field& field : *source.table->columns)
+                            columns.push_back(ofField(field, source.mayBeNull));
+                    else
+                        columns.insert(columns.end(), source.columns.begin(), source.columns.end());
+                }
+                continue;
+            }
+            Typed column = item.expression.typed;
+            column.field.name =
+                item.alias.isEmpty()
+                    ? (item.expression.type == Expression::Type::Column ? item.expression.text : item.source.toLower())
+                    : item.alias.toLower();
+            columns.push_back(column);
+        }
+        return columns;
+    }
+
+    std::optional<Typed> column(const Expression& column, const Scope& scope) const {
+        for (const Scope* at = &scope; at; at = at->outer) {
+            for (const Scope::Named& source : at->sources) {
+                if (!column.table.isEmpty() && column.table != source.name)
+                    continue;
+                if (source.table) {
+                    if (source.table->columns->has(column.text))
+                        return ofField(source.table->columns->field(column.text), source.mayBeNull);
+                    if (column.text == "rid")
+                        return ofField(Field{"rid", FieldType::Integer}, source.mayBeNull);
+                } else {
+                    // A subquery's column compares as its expression does: a field's with the field's collation.
+                    for (Typed each : source.columns)
+                        if (each.field.name == column.text) {
+                            each.mayBeNull = each.mayBeNull || source.mayBeNull;
+                            return each;
+                        }
+                }
+            }
+            // A select list's own name, in an order or a grouping.
+            if (column.table.isEmpty() && at->items)
+                for (const Item& item : *at->items)
+                    if (item.alias.compare(column.text, Qt::CaseInsensitive) == 0)
+                        return item.expression.typed;
+        }
+        return std::nullopt;
+    }
+
+    void expression(Expression& expression, const Scope& scope) {
+        using Type = Expression::Type;
+        for (Expression& argument : expression.arguments)
+            if (argument.type != Type::Star)
+                this->expression(argument, scope);
+        if (expression.query && expression.type != Type::Subquery)
+            query(*expression.query, &scope);
+        auto& arguments = expression.arguments;
+        switch (expression.type) {
+        case Type::Number:
+            expression.typed =
+                expression.text.contains('.') ? number(int(expression.text.section('.', 1).size())) : integer();
+            return;
+        case Type::Text:
+            expression.typed = text();
+            return;
+        case Type::Null:
+            expression.typed = made(Kind::Null);
+            expression.typed.mayBeNull = true;
+            return;
+        case Type::Boolean:
+            expression.typed = logical();
+            return;
+        case Type::Parameter:
+        case Type::Star:
+            return;
+        case Type::Column:
+            if (const auto typed = column(expression, scope))
+                expression.typed = *typed;
+            return;
+        case Type::Unary:
+            expression.typed = expression.text == "NOT" ? logical() : derived(arguments[0].typed, false);
+            return;
+        case Type::Binary:
+            binary(expression);
+            return;
+        case Type::Call:
+            call(expression);
+            return;
+        case Type::Case: {
+            const std::size_t first = expression.hasOperand ? 1 : 0;
+            std::optional<Typed> found;
+            for (std::size_t index = first + 1; index < arguments.size(); index += 2)
+                if (!found && arguments[index].typed.kind != Kind::Unknown && arguments[index].typed.kind != Kind::Null)
+                    found = arguments[index].typed;
+            if (expression.hasElse && !found && arguments.back().typed.kind != Kind::Unknown &&
+                arguments.back().typed.kind != Kind::Null)
+                found = arguments.back().typed;
+            expression.typed = derived(found.value_or(Typed{}), !expression.hasElse);
+            return;
+        }
+        case Type::Subquery:
+            query(*expression.query, &scope);
+            if (!expression.query->cores.front().items.empty() &&
+                expression.query->cores.front().items.front().expression.type != Type::Star)
+                expression.typed = derived(expression.query->cores.front().items.front().expression.typed, true);
+            return;
+        case Type::Cast:
+            expression.typed = expression.text == "TEXT" ? text() : expression.text == "INTEGER" ? integer() : number();
+            return;
+        case Type::Exists:
+        case Type::In:
+        case Type::Between:
+        case Type::Like:
+        case Type::Glob:
+        case Type::IsNull:
+        case Type::Is:
+            expression.typed = logical();
+            comparedAlike(expression);
+            return;
+        }
+    }
+
+    void binary(Expression& expression) {
+        const QString& sign = expression.text;
+        const Typed& left = expression.arguments[0].typed;
+        const Typed& right = expression.arguments[1].typed;
+        if (sign == "||") {
+            expression.typed = text();
+            return;
+        }
+        if (sign.size() == 1 && QStringView(u"+-*/%").contains(sign[0])) {
+            const bool whole = left.field.type == FieldType::Integer && right.field.type == FieldType::Integer;
+            expression.typed = whole ? integer() : number(std::max(left.field.decimals, right.field.decimals));
+            return;
+        }
+        expression.typed = logical();
+        if (sign != "AND" && sign != "OR")
+            comparedAlike(expression);
+    }
+
+    /// A logical compared with a text that is no number: the files would find it unequal to every row, the server
+    /// refuse it. Both refuse it alike.
+    void comparedAlike(const Expression& comparison) {
+        if (comparison.arguments.size() < 2 || comparison.type == Expression::Type::Like ||
+            comparison.type == Expression::Type::Glob)
+            return;
+        const Expression& left = comparison.arguments[0];
+        for (std::size_t index = 1; index < comparison.arguments.size(); ++index) {
+            const Expression& right = comparison.arguments[index];
+            for (const auto& [a, b] : {std::pair(&left, &right), std::pair(&right, &left)})
+                if (a->typed.kind == Kind::Logical && b->type == Expression::Type::Text && !Decimal::parse(b->text))
+                    throw SyntaxError(
+                        QString("邏輯值只可以與 1、0、TRUE 或 FALSE 比較,不可與文字「%1」比較").arg(b->text));
+        }
+    }
+
+    void call(Expression& expression) {
+        const Function* function = functionNamed(expression.text);
+        auto& arguments = expression.arguments;
+        const Typed first = arguments.empty() ? Typed{} : arguments[0].typed;
+        switch (function->result) {
+        case Function::Result::Text:
+            expression.typed = text();
+            break;
+        case Function::Result::Integer:
+            expression.typed = integer();
+            break;
+        case Function::Result::Number:
+            expression.typed = number();
+            break;
+        case Function::Result::Logical:
+            expression.typed = logical();
+            break;
+        case Function::Result::Date:
+            expression.typed = made(Kind::Date, Field{{}, FieldType::Date});
+            break;
+        case Function::Result::FirstArgument:
+            expression.typed = derived(first, function->isAggregate);
+            break;
+        case Function::Result::FirstKnown: {
+            std::optional<Typed> found;
+            for (const Expression& argument : arguments)
+                if (!found && argument.typed.kind != Kind::Unknown && argument.typed.kind != Kind::Null)
+                    found = argument.typed;
+            expression.typed = derived(found.value_or(Typed{}), false);
+            expression.typed.mayBeNull = std::ranges::all_of(arguments, [](const Expression& argument) {
+                return argument.typed.mayBeNull || argument.typed.kind == Kind::Unknown;
+            });
+            break;
+        }
+        case Function::Result::Key:
+            break;
+        case Function::Result::Sum:
+            expression.typed = number(first.field.decimals);
+            expression.typed.mayBeNull = true;
+            break;
+        }
+        if (function->isAggregate && function->result != Function::Result::Integer)
+            expression.typed.mayBeNull = true;
+    }
+
+    const Schema& schema_;
+    std::vector<Scope::Named> named_;
+};
+
+} // namespace
+
+void type(tree::Statement& statement, const Schema& schema) {
+    Typing(schema).statement(statement);
+}
+
+} // namespace nv::sql

@@ -1,0 +1,698 @@
+// The statement tree in each store's SQL. What a store lacks or does otherwise is written here and nowhere else:
+// the files compare and sort texts by the Big5 collation and numbers held as text by the decimal one; the server
+// sorts texts by their Big5 keys, puts a missing value first as the files do, and takes a logical as 1 or 0.
+
+#include "platform/store/pg/definitions.h"
+#include "platform/store/sql/functions.h"
+#include "platform/store/sql/syntax.h"
+#include "platform/store/sql/text.h"
+
+namespace nv::sql {
+namespace {
+
+using namespace tree;
+
+using Type = Expression::Type;
+using Kind = Typed::Kind;
+
+QString textLiteral(const QString& text) {
+    return '\'' + QString(text).replace('\'', "''") + '\'';
+}
+
+bool isComparison(const Expression& expression) {
+    static const QStringList signs{"=", "<>", "<", "<=", ">", ">="};
+    return expression.type == Type::Binary && signs.contains(expression.text);
+}
+
+/// Whether SQL gives the expression as a truth value of its own, which a condition takes as it is.
+bool isTruth(const Expression& expression) {
+    switch (expression.type) {
+    case Type::Unary:
+        return expression.text == "NOT";
+    case Type::Binary:
+        return expression.text == "AND" || expression.text == "OR" || isComparison(expression);
+    case Type::Boolean:
+    case Type::Exists:
+    case Type::In:
+    case Type::Between:
+    case Type::Like:
+    case Type::Glob:
+    case Type::IsNull:
+    case Type::Is:
+        return true;
+    case Type::Call:
+        return expression.text == "glob";
+    default:
+        return false;
+    }
+}
+
+class Writer {
+public:
+    virtual ~Writer() = default;
+
+    /// For each parameter written so far, the field that it is stored in.
+    std::vector<std::optional<Field>> parameterFields;
+    /// The parameters compared with whole-number fields.
+    std::vector<int> wholeParameters;
+
+    QString statement(const Statement& statement) {
+        QString sql;
+        switch (statement.type) {
+        case Statement::Type::Select:
+            return query(*statement.query);
+        case Statement::Type::Insert: {
+            sql = "INSERT INTO " + quoted(statement.table);
+            if (!statement.columns.isEmpty()) {
+                QStringList names;
+                for (const QString& column : statement.columns)
+                    names << quoted(column);
+                sql += " (" + names.join(", ") + ')';
+            }
+            if (statement.query) {
+                sql += ' ' + query(*statement.query);
+            } else {
+                QStringList rows;
+                for (const auto& row : statement.values)
+                    rows << '(' + list(row) + ')';
+                sql += " VALUES " + rows.join(", ");
+            }
+            break;
+        }
+        case Statement::Type::Update: {
+            sql = "UPDATE " + quoted(statement.table) + aliasOf(statement.alias) + " SET ";
+            QStringList sets;
+            for (int index = 0; index < statement.columns.size(); ++index)
+                sets << quoted(statement.columns[index]) + " = " + value(statement.assignments[index]);
+            sql += sets.join(", ");
+            break;
+        }
+        case Statement::Type::Delete:
+            sql = "DELETE FROM " + quoted(statement.table) + aliasOf(statement.alias);
+            break;
+        }
+        if (statement.where)
+            sql += " WHERE " + condition(*statement.where);
+        if (!statement.returning.empty())
+            sql += " RETURNING " + items(statement.returning);
+        return sql;
+    }
+
+protected:
+    QString aliasOf(const QString& alias) const { return alias.isEmpty() ? QString() : " AS " + quoted(alias); }
+
+    QString query(const Query& query) {
+        QString sql;
+        if (!query.with.empty()) {
+            QStringList named;
+            for (const Query::Named& each : query.with) {
+                QStringList columns;
+                for (const QString& column : each.columns)
+                    columns << quoted(column);
+                named << quoted(each.name) + (columns.isEmpty() ? QString() : '(' + columns.join(", ") + ')') +
+                             " AS (" + this->query(*each.query) + ')';
+            }
+            sql = QString("WITH %1%2 ").arg(query.recursive ? "RECURSIVE " : "", named.join(", "));
+        }
+        // A union, intersection or difference keeps one of rows that are alike, as DISTINCT does.
+        const bool setsApart =
+            std::ranges::any_of(query.compounds, [](const QString& each) { return each != "UNION ALL"; });
+        const QStringList outer = std::exchange(grouped_, {});
+        for (std::size_t index = 0; index < query.cores.size(); ++index) {
+            if (index > 0)
+                sql += ' ' + query.compounds[static_cast<qsizetype>(index - 1)] + ' ';
+            sql += core(query.cores[index], setsApart);
+        }
+        // The order of a single query sees its groups' values as its list does.
+        if (query.cores.size() > 1)
+            grouped_.clear();
+        sql = ordered(query, sql);
+        grouped_ = outer;
+        if (query.limit)
+            sql += " LIMIT " + value(*query.limit);
+        if (query.offset)
+            sql += " OFFSET " + value(*query.offset);
+        return sql;
+    }
+
+    /// The query with its ORDER BY.
+    virtual QString ordered(const Query& query, const QString& unordered) {
+        if (query.orderBy.empty())
+            return unordered;
+        QStringList terms;
+        for (const OrderTerm& term : query.orderBy)
+            terms << orderTerm(query, term);
+        return unordered + " ORDER BY " + terms.join(", ");
+    }
+
+    virtual QString orderTerm(const Query& query, const OrderTerm& term) = 0;
+
+    /// The expression of the select list that a term of a position or an alias names, or nothing.
+    static const Expression* positioned(const Query& query, const Expression& term) {
+        const auto& items = query.cores.front().items;
+        if (term.type == Type::Column && term.table.isEmpty()) {
+            for (const Item& item : items)
+                if (!item.alias.isEmpty() && item.alias.compare(term.text, Qt::CaseInsensitive) == 0)
+                    return &item.expression;
+            return nullptr;
+        }
+        if (term.type != Type::Number || term.text.contains('.'))
+            return nullptr;
+        const int position = term.text.toInt();
+        if (position < 1 || position > std::ssize(items) || items[position - 1].expression.type == Type::Star)
+            return nullptr;
+        return &items[position - 1].expression;
+    }
+
+    QString core(const Core& core, bool setsApart) {
+        // WHERE and the joins see each row; the list, HAVING and the order the groups that GROUP BY makes.
+        grouped_.clear();
+        QString head = QString("SELECT ") + (core.distinct ? "DISTINCT " : "");
+        const QString from = sources(core);
+        QString rest;
+        if (core.where)
+            rest += " WHERE " + condition(*core.where);
+        if (!core.groupBy.empty()) {
+            QStringList terms;
+            for (const Expression& term : core.groupBy)
+                terms << grouped(term);
+            rest += " GROUP BY " + terms.join(", ");
+        }
+        const QString list = items(core.items, core.distinct || setsApart);
+        if (core.having)
+            rest += " HAVING " + condition(*core.having);
+        return head + list + from + rest;
+    }
+
+    QString sources(const Core& core) {
+        QString sql;
+        if (!core.from.empty()) {
+            sql += " FROM ";
+            for (const Source& source : core.from) {
+                switch (source.join) {
+                case Source::Join::First:
+                    break;
+                case Source::Join::Comma:
+                    sql += ", ";
+                    break;
+                case Source::Join::Inner:
+                    sql += " JOIN ";
+                    break;
+                case Source::Join::Left:
+                    sql += " LEFT JOIN ";
+                    break;
+                case Source::Join::Cross:
+                    sql += " CROSS JOIN ";
+                    break;
+                }
+                sql += source.query ? '(' + query(*source.query) + ')' : quoted(source.table);
+                sql += aliasOf(source.alias);
+                if (source.on)
+                    sql += " ON " + condition(*source.on);
+                if (!source.using_.isEmpty()) {
+                    QStringList names;
+                    for (const QString& name : source.using_)
+                        names << quoted(name);
+                    sql += " USING (" + names.join(", ") + ')';
+                }
+            }
+        }
+        return sql;
+    }
+
+    QString items(const std::vector<Item>& items, bool distinct = false) {
+        QStringList written;
+        for (const Item& item : items) {
+            const Expression& expression = item.expression;
+            if (expression.type == Type::Star) {
+                written << (expression.table.isEmpty() ? QString("*") : quoted(expression.table) + ".*");
+                continue;
+            }
+            QString each = distinct ? distinctValue(expression) : value(expression);
+            // A column without a name of its own is named as the files name it: by its expression as written, or
+            // a field's by its name, also where the store writes it otherwise.
+            if (!item.alias.isEmpty())
+                each += " AS " + quoted(item.alias);
+            else if (expression.type != Type::Column)
+                each += " AS " + quoted(item.source);
+            else if (each != columnText(expression))
+                each += " AS " + quoted(expression.text);
+            written << each;
+        }
+        return written.join(", ");
+    }
+
+    QString list(const std::vector<Expression>& expressions, std::size_t from = 0) {
+        QStringList written;
+        for (std::size_t index = from; index < expressions.size(); ++index)
+            written << value(expressions[index]);
+        return written.join(", ");
+    }
+
+    static QString columnText(const Expression& column) {
+        return (column.table.isEmpty() ? QString() : quoted(column.table) + '.') + quoted(column.text);
+    }
+    virtual QString column(const Expression& column) { return columnText(column); }
+
+    /// The columns of the core being written whose groups hold their values without trailing blanks.
+    QStringList grouped_;
+
+    /// An expression where a truth value is wanted.
+    virtual QString condition(const Expression& expression) { return value(expression); }
+    /// A term of GROUP BY.
+    virtual QString grouped(const Expression& expression) { return value(expression); }
+    /// An item of a select list with DISTINCT.
+    virtual QString distinctValue(const Expression& expression) { return value(expression); }
+    /// A side of a comparison with `other`.
+    virtual QString compared(const Expression& side, const Expression& other) {
+        Q_UNUSED(other);
+        return value(side);
+    }
+    virtual QString call(const Expression& call) = 0;
+    virtual QString boolean(const Expression& literal) { return literal.text; }
+    virtual QString glob(const Expression& glob) {
+        return '(' + value(glob.arguments[0]) + (glob.negated ? " NOT GLOB " : " GLOB ") + value(glob.arguments[1]) +
+               ')';
+    }
+    virtual QString is(const Expression& is) {
+        return '(' + compared(is.arguments[0], is.arguments[1]) + (is.negated ? " IS NOT " : " IS ") +
+               compared(is.arguments[1], is.arguments[0]) + ')';
+    }
+
+    QString arguments(const Expression& call, const QString& form, bool eachArgument) {
+        if (eachArgument) {
+            QString written = form;
+            for (std::size_t index = 0; index < call.arguments.size(); ++index)
+                written = written.arg(value(call.arguments[index]));
+            return written;
+        }
+        QString inside = call.distinct ? "DISTINCT " : "";
+        inside += call.arguments.size() == 1 && call.arguments[0].type == Type::Star ? "*" : list(call.arguments);
+        return form.arg(inside);
+    }
+
+    QString value(const Expression& expression) {
+        const auto& arguments = expression.arguments;
+        switch (expression.type) {
+        case Type::Number:
+            if (expression.target && expression.target->isNumber())
+                return fittedForStatement(*expression.target, *Decimal::parse(expression.text)).text();
+            return expression.text;
+        case Type::Text:
+            if (expression.target && expression.target->type == FieldType::Character)
+                return textLiteral(fittedForStatement(*expression.target, expression.text).text());
+            return textLiteral(expression.text);
+        case Type::Null:
+            return "NULL";
+        case Type::Boolean:
+            return boolean(expression);
+        case Type::Parameter:
+            parameterFields.push_back(expression.target);
+            return "?";
+        case Type::Column:
+            return column(expression);
+        case Type::Star:
+            return "*";
+        case Type::Unary:
+            if (expression.text == "NOT")
+                return "(NOT " + condition(arguments[0]) + ')';
+            return '(' + expression.text + value(arguments[0]) + ')';
+        case Type::Binary:
+            if (expression.text == "AND" || expression.text == "OR")
+                return '(' + condition(arguments[0]) + ' ' + expression.text + ' ' + condition(arguments[1]) + ')';
+            if (isComparison(expression))
+                return '(' + compared(arguments[0], arguments[1]) + ' ' + expression.text + ' ' +
+                       compared(arguments[1], arguments[0]) + ')';
+            return '(' + value(arguments[0]) + ' ' + expression.text + ' ' + value(arguments[1]) + ')';
+        case Type::Call:
+            return call(expression);
+        case Type::Case: {
+            QString sql = "CASE";
+            std::size_t index = 0;
+            if (expression.hasOperand)
+                sql += ' ' + value(arguments[index++]);
+            const std::size_t end = arguments.size() - (expression.hasElse ? 1 : 0);
+            for (; index + 1 < end; index += 2)
+                sql +=
+                    " WHEN " +
+                    (expression.hasOperand ? compared(arguments[index], arguments[0]) : condition(arguments[index])) +
+                    " THEN " + value(arguments[index + 1]);
+            if (expression.hasElse)
+                sql += " ELSE " + value(arguments.back());
+            return sql + " END";
+        }
+        case Type::Subquery:
+            return '(' + query(*expression.query) + ')';
+        case Type::Exists:
+            return "EXISTS (" + query(*expression.query) + ')';
+        case Type::In: {
+            QString sql = '(' + compared(arguments[0], arguments.size() > 1 ? arguments[1] : arguments[0]) +
+                          (expression.negated ? " NOT IN (" : " IN (");
+            if (expression.query) {
+                sql += query(*expression.query);
+            } else {
+                QStringList written;
+                for (std::size_t index = 1; index < arguments.size(); ++index)
+                    written << compared(arguments[index], arguments[0]);
+                sql += written.join(", ");
+            }
+            return sql + "))";
+        }
+        case Type::Between:
+            return '(' + compared(arguments[0], arguments[1]) + (expression.negated ? " NOT BETWEEN " : " BETWEEN ") +
+                   compared(arguments[1], arguments[0]) + " AND " + compared(arguments[2], arguments[0]) + ')';
+        case Type::Like:
+            return '(' + value(arguments[0]) + (expression.negated ? " NOT LIKE " : " LIKE ") + value(arguments[1]) +
+                   (arguments.size() > 2 ? " ESCAPE " + value(arguments[2]) : QString()) + ')';
+        case Type::Glob:
+            return glob(expression);
+        case Type::IsNull:
+            return '(' + value(arguments[0]) + (expression.negated ? " IS NOT NULL)" : " IS NULL)");
+        case Type::Is:
+            return is(expression);
+        case Type::Cast:
+            return "CAST(" + value(arguments[0]) + " AS " + expression.text + ')';
+        }
+        return {};
+    }
+};
+
+/// A text that no field holds, or a number that may be held as text: the files compare such values byte by byte
+/// unless told the collation of the stored ones.
+bool needsCollation(const Typed& typed) {
+    return !typed.isColumn && (typed.kind == Kind::Text || typed.kind == Kind::Number);
+}
+
+class FilesWriter : public Writer {
+protected:
+    /// The value compared, grouped and sorted as the stored ones are: a text by its Big5 key without trailing
+    /// blanks, a number by its value, whether SQLite holds it as an integer or as its exact text.
+    QString collated(const Expression& expression) {
+        if (!needsCollation(expression.typed))
+            return value(expression);
+        if (expression.typed.kind == Kind::Text)
+            return value(expression) + " COLLATE BIG5";
+        // A whole number is an integer, which compares as one.
+        if (expression.typed.field.type == FieldType::Integer)
+            return value(expression);
+        return "CAST(" + value(expression) + " AS TEXT) COLLATE DECIMAL";
+    }
+
+    QString compared(const Expression& side, const Expression& other) override {
+        // Either side's collation takes both; a number's only against a number, and a text's against a text or a
+        // value of no kind.
+        const Kind kind = side.typed.kind;
+        const Kind against = other.typed.kind;
+        if (kind == Kind::Text && (against == Kind::Text || against == Kind::Unknown))
+            return collated(side);
+        if (kind == Kind::Number && (against == Kind::Number || against == Kind::Unknown))
+            return collated(side);
+        return value(side);
+    }
+
+    QString grouped(const Expression& expression) override { return collated(expression); }
+    QString distinctValue(const Expression& expression) override {
+        return expression.typed.kind == Kind::Text ? collated(expression) : value(expression);
+    }
+
+    QString orderTerm(const Query& query, const OrderTerm& term) override {
+        const Expression* item = positioned(query, term.expression);
+        QString written = value(term.expression);
+        if (!item) {
+            written = collated(term.expression);
+        } else if (needsCollation(item->typed) && item->typed.kind == Kind::Text) {
+            written += " COLLATE BIG5";
+        } else if (needsCollation(item->typed) && item->typed.field.type != FieldType::Integer) {
+            written = query.cores.size() == 1 ? collated(*item) : written + " COLLATE DECIMAL";
+        }
+        return written + (term.descending ? " DESC" : "");
+    }
+
+    QString call(const Expression& call) override {
+        const Function* function = functionNamed(call.text);
+        // min() and max() choose by their argument's collation.
+        if ((call.text == "min" || call.text == "max") && needsCollation(call.arguments[0].typed))
+            return call.text + '(' + (call.distinct ? "DISTINCT " : "") + collated(call.arguments[0]) + ')';
+        if (call.distinct && call.arguments[0].typed.kind == Kind::Text)
+            return call.text + "(DISTINCT " + collated(call.arguments[0]) + ')';
+        return arguments(call, function->onFiles, function->eachArgument);
+    }
+};
+
+class ServerWriter : public Writer {
+public:
+    explicit ServerWriter(bool exactNumbers = false) : exactNumbers_(exactNumbers) {}
+
+protected:
+    bool exactNumbers_;
+
+    QString key(const QString& text) const { return QString("%1.big5key(%2)").arg(pg::functionSchema, text); }
+
+    QString condition(const Expression& expression) override {
+        // A logical is held as 1 or 0; a condition on it alone is whether it is set.
+        if (!isTruth(expression) && expression.typed.kind == Kind::Logical)
+            return '(' + value(expression) + " <> 0)";
+        if (expression.type == Type::Boolean)
+            return expression.text;
+        return value(expression);
+    }
+
+    QString boolean(const Expression& literal) override { return literal.text == "TRUE" ? "1" : "0"; }
+
+    /// A text that the server holds with its trailing blanks, which it would keep apart from the same text without
+    /// them; a character field's type compares without them already.
+    static bool keepsBlanks(const Expression& expression) {
+        return expression.typed.kind == Kind::Text &&
+               !(expression.typed.isColumn && expression.typed.field.type == FieldType::Character);
+    }
+    static QString trimmed(const QString& text) { return "rtrim(" + text + ')'; }
+
+    QString grouped(const Expression& expression) override {
+        if (!keepsBlanks(expression))
+            return value(expression);
+        // A memo grouped without its trailing blanks is one value in the list and the order too.
+        const QString written = trimmed(value(expression));
+        if (expression.type == Type::Column)
+            grouped_ << columnText(expression);
+        return written;
+    }
+
+    QString column(const Expression& column) override {
+        const QString text = columnText(column);
+        return aggregates_ == 0 && grouped_.contains(text) ? trimmed(text) : text;
+    }
+
+    QString distinctValue(const Expression& expression) override {
+        const QString written = value(expression);
+        const bool isGrouped = expression.type == Type::Column && grouped_.contains(columnText(expression));
+        return keepsBlanks(expression) && !isGrouped ? trimmed(written) : written;
+    }
+
+    QString compared(const Expression& side, const Expression& other) override {
+        // A number against a text is compared as the text that it is written as, as the files compare it.
+        if (side.type == Type::Number && other.typed.kind == Kind::Text)
+            return textLiteral(side.text);
+        if (side.type == Type::Boolean)
+            return boolean(side);
+        // The server takes a parameter for a value of the type that it is compared with.
+        if (side.type == Type::Parameter && other.typed.field.type == FieldType::Integer &&
+            other.typed.kind == Kind::Number) {
+            wholeParameters.push_back(static_cast<int>(parameterFields.size()));
+            const QString written = value(side);
+            return exactNumbers_ ? "CAST(" + written + " AS NUMERIC)" : written;
+        }
+        return value(side);
+    }
+
+    QString is(const Expression& is) override {
+        return '(' + compared(is.arguments[0], is.arguments[1]) +
+               (is.negated ? " IS DISTINCT FROM " : " IS NOT DISTINCT FROM ") +
+               compared(is.arguments[1], is.arguments[0]) + ')';
+    }
+
+    QString glob(const Expression& glob) override {
+        return QString("(%1%2.glob(%3, %4))")
+            .arg(glob.negated ? "NOT " : "", pg::functionSchema, value(glob.arguments[1]), value(glob.arguments[0]));
+    }
+
+    QString direction(const OrderTerm& term, const Typed& typed) const {
+        // A missing value, as of a left join's partner, sorts first as a blank does, which the server puts last.
+        if (!typed.mayBeNull)
+            return term.descending ? " DESC" : "";
+        return term.descending ? " DESC NULLS LAST" : " NULLS FIRST";
+    }
+
+    QString orderTerm(const Query& query, const OrderTerm& term) override {
+        const Expression* item = positioned(query, term.expression);
+        const Expression& shown = item ? *item : term.expression;
+        const bool isText = shown.typed.kind == Kind::Text;
+        const bool onOutput = query.cores.size() > 1 || query.cores.front().distinct;
+        QString written;
+        if (!isText) {
+            written = value(term.expression);
+        } else if (!onOutput) {
+            written = key(value(shown));
+        } else {
+            // A union or DISTINCT sorts by its output columns alone: the ordered() query around it names them.
+            written = key(quoted(outputName(query, shown)));
+        }
+        return written + direction(term, shown.typed);
+    }
+
+    /// The name of the output column that shows the expression, where a query may only sort by those.
+    static QString outputName(const Query& query, const Expression& shown) {
+        const auto& items = query.cores.front().items;
+        for (const Item& item : items)
+            if (&item.expression == &shown || (shown.type == Type::Column && item.expression.type == Type::Column &&
+                                               item.expression.text == shown.text && item.alias.isEmpty()))
+                return item.alias.isEmpty()
+                           ? (item.expression.type == Type::Column ? item.expression.text : item.source)
+                           : item.alias;
+        for (const Item& item : items)
+            if (shown.type == Type::Column && item.alias.compare(shown.text, Qt::CaseInsensitive) == 0)
+                return item.alias;
+        return shown.text;
+    }
+
+    QString ordered(const Query& query, const QString& unordered) override {
+        const bool onOutput = query.cores.size() > 1 || query.cores.front().distinct;
+        const bool keyed = std::ranges::any_of(query.orderBy, [&](const OrderTerm& term) {
+            const Expression* item = positioned(query, term.expression);
+            return (item ? *item : term.expression).typed.kind == Kind::Text;
+        });
+        if (!onOutput || !keyed)
+            return Writer::ordered(query, unordered);
+        QStringList terms;
+        for (const OrderTerm& term : query.orderBy) {
+            const Expression* item = positioned(query, term.expression);
+            const Expression& shown = item ? *item : term.expression;
+            if (shown.typed.kind == Kind::Text)
+                terms << orderTerm(query, term);
+            else
+                terms << quoted(outputName(query, shown)) + direction(term, shown.typed);
+        }
+        return "SELECT * FROM (" + unordered + ") AS ordered ORDER BY " + terms.join(", ");
+    }
+
+    QString call(const Expression& call) override {
+        const Function* function = functionNamed(call.text);
+        if (!function->isAggregate)
+            return arguments(call, function->onServer, function->eachArgument);
+        ++aggregates_;
+        QString written;
+        if (call.distinct && call.arguments.size() == 1 && keepsBlanks(call.arguments[0]))
+            written = call.text + "(DISTINCT " + trimmed(value(call.arguments[0])) + ')';
+        else
+            written = arguments(call, function->onServer, function->eachArgument);
+        --aggregates_;
+        return written;
+    }
+
+    int aggregates_ = 0; ///< How many aggregates the expression being written stands in.
+};
+
+} // namespace
+
+namespace {
+
+/// Whether a number needs no fitting to the field, told without writing it out: a batch stores thousands.
+bool fits(const Field& field, Decimal number) {
+    if (field.type == FieldType::Integer)
+        return number.isWhole() && number >= std::numeric_limits<qint32>::min() &&
+               number <= std::numeric_limits<qint32>::max();
+    if (field.width == 0)
+        return true;
+    if (number.rounded(field.decimals) != number)
+        return false;
+    // The whole digits that the width leaves beside the sign, the point and the decimals.
+    const int digits = field.width - (field.decimals > 0 ? field.decimals + 1 : 0) - (number < 0 ? 1 : 0);
+    constexpr int mostDigits = 18;
+    if (digits < 1 || digits > mostDigits)
+        return false;
+    qint64 bound = 1;
+    for (int digit = 0; digit < digits; ++digit)
+        bound *= 10;
+    return number.abs() < Decimal(bound);
+}
+
+} // namespace
+
+Value fittedForStatement(const Field& field, const Value& value) {
+    switch (field.type) {
+    case FieldType::Character:
+        // At most two bytes a character: most texts fit with no count of their bytes.
+        if (value.kind() == Value::Kind::Text && (field.width == 0 || value.text().size() * 2 <= field.width))
+            return value;
+        return field.fitted(value);
+    case FieldType::Numeric:
+    case FieldType::Integer:
+        if (value.isEmpty() && value.kind() == Value::Kind::Text)
+            return value;
+        if (value.kind() == Value::Kind::Number && fits(field, value.number()))
+            return value;
+        return field.fitted(value);
+    default:
+        return value;
+    }
+}
+
+std::optional<Written> rewritten(const QString& sql, const Schema& schema, bool forServer, bool exactNumbers) {
+    // Commands of a store's own, such as those that make tables, stand as they are.
+    static const QStringList data{"SELECT", "WITH", "INSERT", "UPDATE", "DELETE"};
+    qsizetype start = 0;
+    while (start < sql.size() && sql[start].isSpace())
+        ++start;
+    qsizetype end = start;
+    while (end < sql.size() && sql[end].isLetter())
+        ++end;
+    if (!data.contains(sql.mid(start, end - start).toUpper()))
+        return std::nullopt;
+    std::shared_ptr<tree::Statement> statement;
+    try {
+        statement = parse(sql);
+    } catch (const SyntaxError&) {
+        return std::nullopt;
+    }
+    // What the grammar holds but neither store can answer alike is refused by both.
+    type(*statement, schema);
+    if (forServer) {
+        ServerWriter writer(exactNumbers);
+        QString written = writer.statement(*statement);
+        return Written{std::move(written), std::move(writer.parameterFields), std::move(writer.wholeParameters)};
+    }
+    FilesWriter writer;
+    QString written = writer.statement(*statement);
+    return Written{std::move(written), std::move(writer.parameterFields)};
+}
+
+std::optional<std::vector<std::optional<Field>>> resultFields(const QString& sql, const Schema& schema) {
+    std::shared_ptr<tree::Statement> statement;
+    try {
+        statement = parse(sql);
+        type(*statement, schema);
+    } catch (const SyntaxError&) {
+        return std::nullopt;
+    }
+    if (!statement->query)
+        return std::nullopt;
+    std::vector<std::optional<Field>> fields;
+    const bool compound = statement->query->cores.size() > 1;
+    for (const Typed& column : statement->query->columns) {
+        // A field as it stands is the table's, which the store tells itself; a union's column is its first part's.
+        if (column.kind == Kind::Unknown || column.kind == Kind::Null || (column.isColumn && !compound))
+            fields.emplace_back();
+        else
+            fields.push_back(column.field);
+    }
+    return fields;
+}
+
+QString writtenForFiles(const tree::Statement& statement) {
+    return FilesWriter().statement(statement);
+}
+
+QString writtenForServer(const tree::Statement& statement) {
+    return ServerWriter().statement(statement);
+}
+
+} // namespace nv::sql
