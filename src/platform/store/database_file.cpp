@@ -60,7 +60,7 @@ void DatabaseFile::scan(const QString& table, const std::function<bool(const Row
 }
 
 void DatabaseFile::copyTo(const QString& path) {
-    connection_->copyTo("main", path);
+    connection_->copyTo({{"main", path}});
 }
 
 QStringList DatabaseFile::fieldsOf(const QString& table) {
