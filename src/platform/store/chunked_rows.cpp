@@ -16,6 +16,7 @@ struct ChunkedRows::Chunks {
     Store& store;
     QString reading; ///< Of a chunk: takes `chunkRows` row ids.
     std::vector<Field> added;
+    std::function<void(std::span<Row>)> completes;
     std::vector<RowId> ids;
     std::shared_ptr<const Columns> columns;
     /// A report compares a row with the one before it, and reads a group's totals ahead of its rows.
@@ -23,7 +24,7 @@ struct ChunkedRows::Chunks {
     std::uint64_t uses = 0;
     Chunk* last = nullptr; ///< The one asked for last.
 
-    Chunks(Store& store, const Query& query) : store(store) {
+    Chunks(Store& store, const Query& query) : store(store), completes(query.completes) {
         const QString name = store.catalogue().table(query.table).name;
         const QString table = sql::quoted(name);
         const QString fields =
@@ -117,6 +118,8 @@ struct ChunkedRows::Chunks {
                 values.push_back(columns->at(index).emptyValue());
             rows.emplace_back(columns, std::move(values), row.id());
         }
+        if (completes)
+            completes(rows);
         return rows;
     }
 };
