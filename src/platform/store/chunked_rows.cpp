@@ -27,8 +27,9 @@ struct ChunkedRows::Chunks {
     Chunks(Store& store, const Query& query) : store(store), completes(query.completes) {
         const QString name = store.catalogue().table(query.table).name;
         const QString table = sql::quoted(name);
+        // "*" takes the row id with the rest.
         const QString fields =
-            query.fields.contains("*") ? QString("*") : (QStringList("rid") + query.fields).join(", ");
+            (query.fields.contains("*") ? query.fields : QStringList("rid") + query.fields).join(", ");
         reading = "SELECT " + fields + " FROM " + table + " WHERE rid IN (" + sql::placeholders(chunkRows) + ')';
         for (const QString& definition : query.addedColumns)
             added.push_back(Field::parse(definition));

@@ -20,7 +20,7 @@ class ChunkedRows : public RowList {
 public:
     struct Query {
         QString table;
-        QStringList fields;       ///< Read for each row; "*" reads them all.
+        QStringList fields;       ///< Read for each row: fields, "*" for them all, or expressions named by AS.
         QStringList addedColumns; ///< Definitions of fields that each row has besides, empty: "telmsg C(100)".
         QString where;            ///< SQL over the table's fields; empty lists every row.
         Values parameters;        ///< Of `where`.
