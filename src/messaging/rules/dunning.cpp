@@ -5,6 +5,7 @@
 #include "platform/values/big5.h"
 
 #include <map>
+#include <set>
 
 namespace nv {
 namespace {
@@ -43,13 +44,15 @@ std::map<QString, std::vector<Group>, big5::Less> groupsOf(const Cursor& lines, 
     return debtors;
 }
 
+/// The name of each item met so far, or none for a code of no item. The items are few, and looked up once each.
+using ItemNames = std::map<QString, std::optional<QString>, big5::Less>;
+
 QString dateText(Date due, DateFormat format) {
     return due.isEmpty() ? QString() : due.toString(format);
 }
 
 /// The text of one member, or empty when a record that it names is missing.
-QString textOf(const std::vector<Group>& groups, const std::map<QString, QString, big5::Less>& items, const Row& member,
-               const DunningQuery& query) {
+QString textOf(const std::vector<Group>& groups, const ItemNames& items, const Row& member, const DunningQuery& query) {
     QString body;
     const auto amount = [&](Decimal owed) { return owed.rounded(query.decimals).toString(query.decimals); };
     if (query.layout == DunningLayout::TotalWithDueDate) {
@@ -59,9 +62,9 @@ QString textOf(const std::vector<Group>& groups, const std::map<QString, QString
             body = dateText(groups.front().due, query.dateFormat);
         for (const Group& group : groups) {
             const auto item = items.find(group.item);
-            if (item == items.end())
+            if (item == items.end() || !item->second)
                 return {};
-            const QString name = item->second.left(4).trimmed();
+            const QString name = item->second->left(4).trimmed();
             if (query.layout == DunningLayout::DueDateOfEachItem)
                 body += dateText(group.due, query.dateFormat) + ' ';
             body += name + '$' + amount(group.owed) + ',';
@@ -72,13 +75,31 @@ QString textOf(const std::vector<Group>& groups, const std::map<QString, QString
     return opening + ',' + body + query.suffix;
 }
 
-/// Gives the members of a chunk their texts, from one read of their lines and of the items that those name.
-void writeTexts(Store& store, const DunningQuery& query, std::span<Row> members) {
+/// Looks up the items of the lines that are not known yet, in one read.
+void learnItems(Store& store, const Cursor& lines, ItemNames& items) {
+    std::set<QString, big5::Less> unknown;
+    for (const Row& line : lines)
+        if (!items.contains(line.text("itemno")))
+            unknown.insert(line.text("itemno"));
+    if (unknown.empty())
+        return;
+    const Values codes(unknown.begin(), unknown.end());
+    const Query look =
+        store.lookingUp({"costi", "itemno", "itemname"}, {sql::placeholders(static_cast<int>(codes.size())), codes});
+    const Cursor found = store.select(look.sql, look.parameters);
+    for (const Row& item : found)
+        items.emplace(item.text("itemno"), item.text("itemname")); // The first in stored order.
+    for (const QString& code : unknown)
+        items.emplace(code, std::nullopt);
+}
+
+/// Gives the members of a chunk their texts, from one read of their lines.
+void writeTexts(Store& store, const DunningQuery& query, ItemNames& items, std::span<Row> members) {
     const bool byItem = query.layout != DunningLayout::TotalWithDueDate;
     Values parameters;
-    const QString lines = "from chargei i where " + linesWhere(query, parameters) + " and i.ctmno in (" +
-                          sql::placeholders(ChunkedRows::chunkRows) + ')';
-    // Always as many codes, so that every chunk is read by the same statements; a code twice is no harm.
+    const QString where =
+        linesWhere(query, parameters) + " and i.ctmno in (" + sql::placeholders(ChunkedRows::chunkRows) + ')';
+    // Always as many codes, so that every chunk is read by the same statement; a code twice is no harm.
     const auto named = std::ranges::find_if(members, [](const Row& member) { return !member.text("ctmno").isEmpty(); });
     const QString first = named == members.end() ? QString() : named->text("ctmno");
     for (int index = 0; index < ChunkedRows::chunkRows; ++index) {
@@ -86,17 +107,12 @@ void writeTexts(Store& store, const DunningQuery& query, std::span<Row> members)
         const QString code = place < members.size() ? members[place].text("ctmno") : QString();
         parameters.push_back(code.isEmpty() ? first : code);
     }
-    std::vector<Query> reads{
-        {"select i.ctmno, i.itemno, i.exdate, i.amount, i.payamo " + lines + " order by i.ctmno, i.exdate, i.rid",
-         parameters}};
+    const Cursor lines = store.select("select i.ctmno, i.itemno, i.exdate, i.amount, i.payamo from chargei i where " +
+                                          where + " order by i.ctmno, i.exdate, i.rid",
+                                      parameters);
     if (byItem)
-        reads.push_back(store.lookingUp({"costi", "itemno", "itemname"}, {"select i.itemno " + lines, parameters}));
-    const std::vector<Cursor> read = store.selectTogether(reads);
-    std::map<QString, QString, big5::Less> items;
-    if (byItem)
-        for (const Row& item : read[1])
-            items.emplace(item.text("itemno"), item.text("itemname")); // The first in stored order.
-    const auto debtors = groupsOf(read[0], byItem);
+        learnItems(store, lines, items);
+    const auto debtors = groupsOf(lines, byItem);
     for (Row& member : members) {
         const auto debtor = member.text("ctmno").isEmpty() ? debtors.end() : debtors.find(member.text("ctmno"));
         member.set("rem", debtor == debtors.end() ? QString() : textOf(debtor->second, items, member, query));
@@ -119,23 +135,24 @@ std::shared_ptr<ChunkedRows> dunningList(Store& store, const DunningQuery& query
     // A code is dunned once, with its first record.
     auto last = std::make_shared<std::optional<QString>>();
     return std::make_shared<ChunkedRows>(
-        store, ChunkedRows::Query{
-                   .table = "ctm",
-                   .fields = {"*"},
-                   .addedColumns = {"sendmark N(1)"},
-                   .where = where,
-                   .parameters = parameters,
-                   .orderBy = store.inBig5Order("ctmno"),
-                   .tested = {"ctmno"},
-                   .keeps =
-                       [last](const Row& member) {
-                           const QString code = member.text("ctmno");
-                           if (*last && big5::compare(**last, code) == 0)
-                               return false;
-                           *last = code;
-                           return true;
-                       },
-                   .completes = [&store, query](std::span<Row> members) { writeTexts(store, query, members); }});
+        store,
+        ChunkedRows::Query{.table = "ctm",
+                           .fields = {"*"},
+                           .addedColumns = {"sendmark N(1)"},
+                           .where = where,
+                           .parameters = parameters,
+                           .orderBy = store.inBig5Order("ctmno"),
+                           .tested = {"ctmno"},
+                           .keeps =
+                               [last](const Row& member) {
+                                   const QString code = member.text("ctmno");
+                                   if (*last && big5::compare(**last, code) == 0)
+                                       return false;
+                                   *last = code;
+                                   return true;
+                               },
+                           .completes = [&store, query, items = std::make_shared<ItemNames>()](
+                                            std::span<Row> members) { writeTexts(store, query, *items, members); }});
 }
 
 } // namespace nv
