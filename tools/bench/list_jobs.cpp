@@ -61,8 +61,8 @@ void scanTransfer(Store& store) {
 }
 
 /// The peak that the step adds, against its limit.
-Result megabytesOf(const std::function<void(Store&)>& step) {
-    const SharedOffice shared = sharedSampleOffice(million);
+Result megabytesOf(int customers, const std::function<void(Store&)>& step) {
+    const SharedOffice shared = sharedSampleOffice(customers);
     test::Office office(shared.folder, shared.database);
     forgetPeakMemory();
     const double before = peakMegabytes();
@@ -70,39 +70,53 @@ Result megabytesOf(const std::function<void(Store&)>& step) {
     return Result{peakMegabytes() - before, stepMegabytes};
 }
 
-const Job dunning("dunning-1m-vs-scan", [] {
-    const SharedOffice shared = sharedSampleOffice(million);
+/// Ours against the simplest way, once each, as a step over every customer takes its time.
+Result againstFloor(int customers, const std::function<void(Store&)>& ours, const std::function<void(Store&)>& floor) {
+    const SharedOffice shared = sharedSampleOffice(customers);
     test::Office office(shared.folder, shared.database);
-    return fastestByTurns([&] { readEvery(*dunningList(office.store(), everyOpenLine())); },
-                          [&] { scanDebtors(office.store()); }, 1);
-});
+    double milliseconds = 0;
+    const qulonglong trips = roundTripsOf([&] { milliseconds = fastest([&] { ours(office.store()); }, 1); });
+    return Result{milliseconds, fastest([&] { floor(office.store()); }, 1), RoundTrips{trips, {}}};
+}
 
-const Job dunningMemory(
-    "dunning-1m-megabytes",
-    [] { return megabytesOf([](Store& store) { readEvery(*dunningList(store, everyOpenLine())); }); },
-    Job::Process::Own);
+void dunning(Store& store) {
+    readEvery(*dunningList(store, everyOpenLine()));
+}
 
-const Job batchMemory(
-    "batch-list-1m-megabytes",
-    [] {
-        return megabytesOf(
-            [](Store& store) { readEvery(*batchCustomers(store, {.firstCode = "", .lastCode = "~~~~~~~~~~"})); });
-    },
-    Job::Process::Own);
+void batchList(Store& store) {
+    readEvery(*batchCustomers(store, {.firstCode = "", .lastCode = "~~~~~~~~~~"}));
+}
 
-const Job transfer("transfer-out-1m-vs-scan", [] {
-    const SharedOffice shared = sharedSampleOffice(million);
-    test::Office office(shared.folder, shared.database);
-    return fastestByTurns([&] { transferOut(office.store()); }, [&] { scanTransfer(office.store()); }, 1);
-});
+void memberships(Store& store) {
+    readEvery(*selectMemberships(store, {.dateField = "indate"}));
+}
 
-const Job transferMemory(
-    "transfer-out-1m-megabytes", [] { return megabytesOf(transferOut); }, Job::Process::Own);
+/// The steps at a million customers on files, and at 100,000 for a server, which holds a million only where the
+/// machine has the room.
+struct Sized {
+    explicit Sized(int customers, const QString& size)
+        : dunningTime("dunning-" + size + "-vs-scan",
+                      [customers] { return againstFloor(customers, dunning, scanDebtors); }),
+          dunningMemory(
+              "dunning-" + size + "-megabytes", [customers] { return megabytesOf(customers, dunning); },
+              Job::Process::Own),
+          batchMemory(
+              "batch-list-" + size + "-megabytes", [customers] { return megabytesOf(customers, batchList); },
+              Job::Process::Own),
+          transferTime("transfer-out-" + size + "-vs-scan",
+                       [customers] { return againstFloor(customers, transferOut, scanTransfer); }),
+          transferMemory(
+              "transfer-out-" + size + "-megabytes", [customers] { return megabytesOf(customers, transferOut); },
+              Job::Process::Own),
+          membershipMemory(
+              "memberships-" + size + "-megabytes", [customers] { return megabytesOf(customers, memberships); },
+              Job::Process::Own) {}
 
-const Job membershipMemory(
-    "memberships-1m-megabytes",
-    [] { return megabytesOf([](Store& store) { readEvery(*selectMemberships(store, {.dateField = "indate"})); }); },
-    Job::Process::Own);
+    const Job dunningTime, dunningMemory, batchMemory, transferTime, transferMemory, membershipMemory;
+};
+
+const Sized atMillion(million, "1m");
+const Sized atHundredThousand(100'000, "100k");
 
 /// 100,000 new customers in a CSV file, against the same rows inserted bare in one transaction.
 const Job import("import-100k-lines-vs-inserts", [] {
