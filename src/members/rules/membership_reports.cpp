@@ -4,14 +4,6 @@
 #include "platform/store/store.h"
 
 namespace nv {
-namespace {
-
-QString firstOfMember(const QString& field) {
-    return "coalesce((select " + field +
-           " from ctm where ctm.ctmno = ctmitem.ctmno order by ctm.rid limit 1), '') as " + field;
-}
-
-} // namespace
 
 std::shared_ptr<ChunkedRows> selectMemberships(Store& store, const MembershipCriteria& criteria) {
     Where where;
@@ -21,19 +13,19 @@ std::shared_ptr<ChunkedRows> selectMemberships(Store& store, const MembershipCri
     QStringList fields{"*", "coalesce((select idname from idtype where idtype.idnameno = ctmitem.idnameno "
                             "order by idtype.rid limit 1), '') as idname"};
     for (const char* field : {"ckindno", "tel1", "motel2", "addressc"})
-        fields << firstOfMember(field);
+        fields << customerField("ctmitem", field);
     const QString memberClass = criteria.memberClass.trimmed();
     return std::make_shared<ChunkedRows>(
-        store,
-        ChunkedRows::Query{.table = "ctmitem",
-                           .fields = fields,
-                           .where = where.sql(),
-                           .parameters = where.parameters(),
-                           .orderBy = "ctmitem.idnameno, ctmitem.ctmno, ctmitem.line_no",
-                           .tested = memberClass.isEmpty() ? QStringList() : QStringList(firstOfMember("ckindno")),
-                           .keeps = [memberClass](const Row& row) {
-                               return memberClass.isEmpty() || row.text("ckindno").trimmed() == memberClass;
-                           }});
+        store, ChunkedRows::Query{.table = "ctmitem",
+                                  .fields = fields,
+                                  .where = where.sql(),
+                                  .parameters = where.parameters(),
+                                  .orderBy = "ctmitem.idnameno, ctmitem.ctmno, ctmitem.line_no",
+                                  .tested = memberClass.isEmpty() ? QStringList()
+                                                                  : QStringList(customerField("ctmitem", "ckindno")),
+                                  .keeps = [memberClass](const Row& row) {
+                                      return memberClass.isEmpty() || row.text("ckindno").trimmed() == memberClass;
+                                  }});
 }
 
 } // namespace nv
