@@ -1,4 +1,5 @@
 #include "bench/bench.h"
+#include "customers/rules/customer_lists.h"
 #include "members/rules/membership_reports.h"
 #include "messaging/rules/batch_customers.h"
 #include "messaging/rules/customer_import.h"
@@ -70,6 +71,21 @@ Result megabytesOf(int customers, const std::function<void(Store&)>& step) {
     return Result{peakMegabytes() - before, stepMegabytes};
 }
 
+/// The SMS file of every customer, the fields that it writes read a chunk at a time.
+Result smsFileMegabytes(int customers) {
+    const SharedOffice shared = sharedSampleOffice(customers);
+    test::Office office(shared.folder, shared.database);
+    forgetPeakMemory();
+    const double before = peakMegabytes();
+    const ListCriteria everybody{
+        .firstCode = "", .lastCode = "~~~~~~~~~~", .bornUntil = Date(2199, 12, 31), .createdUntil = Date(2199, 12, 31)};
+    const auto rows = listedCustomers(office.store(), everybody, {"ctmname", "motel2"});
+    writeSmsFile(office.station(), *rows, 10, Date(2025, 6, 16));
+    if (rows->count() < customers)
+        throw Error(QString("the file has %1 lines").arg(rows->count()));
+    return Result{peakMegabytes() - before, stepMegabytes};
+}
+
 /// Ours against the simplest way, once each, as a step over every customer takes its time.
 Result againstFloor(int customers, const std::function<void(Store&)>& ours, const std::function<void(Store&)>& floor) {
     const SharedOffice shared = sharedSampleOffice(customers);
@@ -110,9 +126,12 @@ struct Sized {
               Job::Process::Own),
           membershipMemory(
               "memberships-" + size + "-megabytes", [customers] { return megabytesOf(customers, memberships); },
+              Job::Process::Own),
+          smsFileMemory(
+              "sms-file-" + size + "-megabytes", [customers] { return smsFileMegabytes(customers); },
               Job::Process::Own) {}
 
-    const Job dunningTime, dunningMemory, batchMemory, transferTime, transferMemory, membershipMemory;
+    const Job dunningTime, dunningMemory, batchMemory, transferTime, transferMemory, membershipMemory, smsFileMemory;
 };
 
 const Sized atMillion(million, "1m");
