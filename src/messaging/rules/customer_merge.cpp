@@ -1,8 +1,10 @@
 #include "messaging/rules/customer_merge.h"
 
+#include "platform/store/sql/text.h"
 #include "platform/store/store.h"
 #include "platform/values/big5.h"
 
+#include <map>
 #include <set>
 
 namespace nv {
@@ -71,33 +73,56 @@ std::optional<Row> mergeRow(Store& store, const IncomingTable& incoming, const M
     return std::nullopt;
 }
 
-/// Reads the local rows and customers of a batch together, then merges its rows in order.
+/// The values for `IN (...)` of a batch, as many as a batch holds, the first standing for those it lacks, so that
+/// every batch is read by the same statement.
+Values inBatch(Values values) {
+    if (values.empty())
+        return Values(batchRows, Value(QString()));
+    values.resize(batchRows, Value(values.front()));
+    return values;
+}
+
+/// Reads the local rows and customers of a batch together, one statement each, then merges its rows in order.
 void mergeBatch(Store& store, const IncomingTable& incoming, const MergeRule& rule, std::vector<Arrival>& batch,
                 std::vector<Row>& added) {
-    QStringList conditions;
-    for (const QString& field : incoming.key)
-        conditions << field + " = ?";
-    const QString locals = "select * from " + incoming.table + " where " + conditions.join(" and ") + " order by rid";
-    std::vector<Query> reads;
-    for (const Arrival& arrival : batch)
-        reads.push_back({locals, arrival.key});
-    for (const Arrival& arrival : batch)
+    const QString in = " in (" + sql::placeholders(static_cast<int>(batchRows)) + ')';
+    Values firstKeys, customers;
+    for (const Arrival& arrival : batch) {
+        firstKeys.push_back(arrival.key.front());
         if (!arrival.customer.isEmpty())
-            reads.push_back({"select rid from ctm where ctmno = ? order by rid limit 1", {arrival.customer}});
-    std::vector<Cursor> found = store.selectTogether(reads);
+            customers.push_back(arrival.customer);
+    }
+    std::vector<Query> reads{
+        {"select * from " + incoming.table + " where " + incoming.key.front() + in + " order by rid",
+         inBatch(firstKeys)}};
+    if (!customers.empty())
+        reads.push_back({"select ctmno from ctm where ctmno" + in, inBatch(customers)});
+    const std::vector<Cursor> read = store.selectTogether(reads);
 
-    std::set<QString> customersAdded;
-    std::size_t customerRead = batch.size();
-    for (std::size_t index = 0; index < batch.size(); ++index) {
-        const Arrival& arrival = batch[index];
+    // The rows of each key in stored order, as a look-up of the whole key finds them.
+    std::map<QString, std::vector<Row>> localsOf;
+    for (const Row& local : read[0]) {
+        Values key;
+        for (const QString& field : incoming.key)
+            key.push_back(local[field]);
+        localsOf[comparedAs(key)].push_back(local);
+    }
+    std::set<QString> customersKnown;
+    if (!customers.empty())
+        for (const Row& customer : read[1])
+            customersKnown.insert(big5::trimmedRight(customer.text("ctmno")));
+    const auto columns = std::make_shared<const Columns>(read[0].columns());
+
+    for (const Arrival& arrival : batch) {
         try {
-            if (!arrival.customer.isEmpty() && found[customerRead++].isEmpty() &&
-                customersAdded.insert(big5::trimmedRight(arrival.customer)).second) {
+            if (!arrival.customer.isEmpty() && customersKnown.insert(big5::trimmedRight(arrival.customer)).second) {
                 Row customer = store.newRow("ctm");
                 customer.set("ctmno", arrival.customer);
                 store.insert("ctm", customer);
             }
-            if (std::optional<Row> row = mergeRow(store, incoming, rule, arrival.source, found[index]))
+            const auto found = localsOf.find(comparedAs(arrival.key));
+            Cursor locals(columns, found == localsOf.end() ? std::vector<Row>{} : found->second);
+            if (std::optional<Row> row = mergeRow(store, incoming, rule, arrival.source, locals))
                 added.push_back(std::move(*row));
         } catch (const ValueError& error) {
             // A row read from a table file goes by its record number, as the other program shows it.
