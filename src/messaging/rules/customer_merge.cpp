@@ -12,7 +12,7 @@ namespace {
 
 /// Rows merged together, whose local rows and customers are read in one wait for a server: their keys differ, so
 /// that what one of them writes changes what no other finds.
-constexpr std::size_t batchRows = 500;
+constexpr std::size_t batchRows = 2000;
 
 /// A row that comes in, with what it is looked for by: its key and its customer's code as the tables store them.
 struct Arrival {
@@ -49,8 +49,7 @@ Arrival arrivalOf(Store& store, const IncomingTable& incoming, const MergeRule& 
     return arrival;
 }
 
-/// Merges one row, given its local rows; the row to add later, when the rule keeps rows of the same table from
-/// seeing it.
+/// Merges one row, given its local rows; the row to add, if any.
 std::optional<Row> mergeRow(Store& store, const IncomingTable& incoming, const MergeRule& rule, const Row& source,
                             Cursor& locals) {
     if (!locals.isEmpty()) {
@@ -67,10 +66,7 @@ std::optional<Row> mergeRow(Store& store, const IncomingTable& incoming, const M
     }
     Row row = store.newRow(incoming.table);
     store.assign(incoming.table, row, source);
-    if (!rule.seesItsOwnRows)
-        return row;
-    store.insert(incoming.table, row);
-    return std::nullopt;
+    return row;
 }
 
 /// The values for `IN (...)` of a batch, as many as a batch holds, the first standing for those it lacks, so that
@@ -83,6 +79,7 @@ Values inBatch(Values values) {
 }
 
 /// Reads the local rows and customers of a batch together, one statement each, then merges its rows in order.
+/// Rows to add that the rule keeps from being seen go to `added`.
 void mergeBatch(Store& store, const IncomingTable& incoming, const MergeRule& rule, std::vector<Arrival>& batch,
                 std::vector<Row>& added) {
     const QString in = " in (" + sql::placeholders(static_cast<int>(batchRows)) + ')';
@@ -113,6 +110,7 @@ void mergeBatch(Store& store, const IncomingTable& incoming, const MergeRule& ru
             customersKnown.insert(big5::trimmedRight(customer.text("ctmno")));
     const auto columns = std::make_shared<const Columns>(read[0].columns());
 
+    std::vector<Row> fresh;
     for (const Arrival& arrival : batch) {
         try {
             if (!arrival.customer.isEmpty() && customersKnown.insert(big5::trimmedRight(arrival.customer)).second) {
@@ -123,13 +121,19 @@ void mergeBatch(Store& store, const IncomingTable& incoming, const MergeRule& ru
             const auto found = localsOf.find(comparedAs(arrival.key));
             Cursor locals(columns, found == localsOf.end() ? std::vector<Row>{} : found->second);
             if (std::optional<Row> row = mergeRow(store, incoming, rule, arrival.source, locals))
-                added.push_back(std::move(*row));
+                fresh.push_back(std::move(*row));
         } catch (const ValueError& error) {
             // A row read from a table file goes by its record number, as the other program shows it.
             throw incomingRowError(incoming.table, arrival.source.id() > 0 ? arrival.source.id() : arrival.position,
                                    error);
         }
     }
+    // The batch's keys differ, so its new rows go together, before the next batch looks for them; a rule that keeps
+    // them from being seen adds them at the end.
+    if (rule.seesItsOwnRows)
+        store.insertAll(incoming.table, fresh);
+    else
+        std::ranges::move(fresh, std::back_inserter(added));
 }
 
 void mergeTable(Store& store, const IncomingTable& incoming, const RowSource& next, const MergeRule& rule) {
@@ -153,8 +157,7 @@ void mergeTable(Store& store, const IncomingTable& incoming, const RowSource& ne
         }
         mergeBatch(store, incoming, rule, batch, added);
     }
-    for (Row& row : added)
-        store.insert(incoming.table, row);
+    store.insertAll(incoming.table, added);
 }
 
 } // namespace
