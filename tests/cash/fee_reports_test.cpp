@@ -3,7 +3,9 @@
 
 #include "cash/rules/rental_reports.h"
 #include "core/station.h"
+#include "support/many_rows.h"
 #include "support/office.h"
+#include "support/test_server.h"
 
 #include <gmock/gmock.h>
 
@@ -14,8 +16,8 @@ using testing::ElementsAre;
 
 QStringList column(const Report& report, const QString& field) {
     QStringList values;
-    for (const Row& row : report.rows)
-        values << row[field].text();
+    for (int index = 0; index < report.printed().count(); ++index)
+        values << report.printed().at(index)[field].text();
     return values;
 }
 
@@ -49,6 +51,30 @@ protected:
 
     Office office;
 };
+
+/// The lines of every member of a large office are read a chunk at a time as they are printed, each with its member,
+/// whatever their number.
+TEST_F(FeeReports, TheLinesOfManyMembersAreReadAChunkAtATime) {
+    if (!heapIsCounted)
+        GTEST_SKIP() << "the heap in use is counted through the GNU C library";
+    // A server that has gathered no statistics of the new rows yet may look each line's member up by a scan.
+    const int many = onServer() ? 2'000 : 20'000;
+    addCustomers(office.store(), many, "正會員");
+    office.store().execute("INSERT INTO chargei (tradeno, ctmno, itemno, exdate, amount) SELECT 'C' || ctmno, ctmno, "
+                           "'A01', ?, 100 FROM ctm WHERE ctmno LIKE 'D%'",
+                           {Date(2025, 3, 1)});
+    const double before = heapInUse();
+    const Report lines = chargeLines(
+        office.station(), {"D", "D9", {Date(2025, 1, 1), Date(2025, 12, 31)}, "A", "Z", "正會員"}, LineState::Open);
+    const RowList& printed = lines.printed();
+    ASSERT_EQ(printed.count(), many);
+    for (int index = 0; index < printed.count(); ++index)
+        printed.at(index);
+    // A few chunks of lines; the whole list would take some 30 MB.
+    EXPECT_LT(heapInUse() - before, 6.0 * 1024 * 1024);
+    EXPECT_EQ(printed.at(many - 1).text("ctmname"), "客戶" + QString::number(many));
+    EXPECT_EQ(printed.at(many - 1).text("itemname"), "月費");
+}
 
 TEST_F(FeeReports, NoticesTakeOpenLinesAndListsTheirState) {
     charge("M1", Date(2025, 1, 10), 1000, 400);

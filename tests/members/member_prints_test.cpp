@@ -1,5 +1,6 @@
 #include "members/rules/membership_reports.h"
 #include "support/clerk.h"
+#include "support/many_rows.h"
 
 #include <gmock/gmock.h>
 
@@ -11,10 +12,10 @@ using testing::HasSubstr;
 using testing::IsSupersetOf;
 using testing::Not;
 
-QStringList membershipsOf(const Cursor& rows) {
+QStringList membershipsOf(const RowList& rows) {
     QStringList found;
-    for (const Row& row : rows)
-        found << row.text("ctmno") + ':' + row.text("idnameno");
+    for (int index = 0; index < rows.count(); ++index)
+        found << rows.at(index).text("ctmno") + ':' + rows.at(index).text("idnameno");
     return found;
 }
 
@@ -43,9 +44,32 @@ TEST(MembershipReports, ListTheMembershipsOfTheirRangesByType) {
         {{.dateField = "indate", .memberClass = "企業"}, {"M2:B"}},
     };
     for (const auto& [criteria, expected] : cases)
-        EXPECT_EQ(membershipsOf(selectMemberships(office.store(), criteria)), expected)
+        EXPECT_EQ(membershipsOf(*selectMemberships(office.store(), criteria)), expected)
             << expected.join(",").toStdString();
-    EXPECT_EQ(selectMemberships(office.store(), {.dateField = "indate"}).at(0).text("idname"), "一般會員");
+    EXPECT_EQ(selectMemberships(office.store(), {.dateField = "indate"})->at(0).text("idname"), "一般會員");
+}
+
+/// The memberships of a large office are read a chunk at a time as they are printed, whatever their number, and the
+/// class of member is tested on the way.
+TEST(MembershipReports, ManyMembershipsAreReadAChunkAtATime) {
+    if (!heapIsCounted)
+        GTEST_SKIP() << "the heap in use is counted through the GNU C library";
+    Office office;
+    constexpr int many = 20'000;
+    addCustomers(office.store(), many, "個人");
+    office.store().execute("UPDATE ctm SET ckindno = '企業' WHERE ctmno = 'D115000'");
+    office.store().execute("INSERT INTO ctmitem (ctmno, idnameno, line_no, indate) SELECT ctmno, 'A', 1, ? FROM ctm",
+                           {Date(2025, 3, 1)});
+    const double before = heapInUse();
+    const auto rows = selectMemberships(office.store(), {.dateField = "indate"});
+    ASSERT_EQ(rows->count(), many);
+    for (int index = 0; index < rows->count(); ++index)
+        rows->at(index);
+    // A few chunks of rows; the whole list would take some 30 MB.
+    EXPECT_LT(heapInUse() - before, 6.0 * 1024 * 1024);
+    EXPECT_EQ(rows->at(many - 1).text("ctmno"), "D120000");
+    EXPECT_THAT(membershipsOf(*selectMemberships(office.store(), {.dateField = "indate", .memberClass = "企業"})),
+                ElementsAre("D115000:A"));
 }
 
 TEST(CeremonyReport, FindsTheCeremoniesOfTheKindChosen) {

@@ -15,7 +15,7 @@ TEST(BatchCustomers, EveryFilledCriterionNarrowsTheList) {
     office.add("ctm", {{"ctmno", "C1"}, {"ckindno", "會員"}, {"areano", "110"}, {"addressc", "台北市信義區"}});
     office.add("ctm", {{"ctmno", "C2"}, {"ckindno", "來賓"}, {"areano", "100"}, {"addressc", "新北市"}});
     const auto listed = [&](const BatchChoice& choice) {
-        return columnOf(batchCustomers(office.store(), choice), "ctmno");
+        return columnOf(*batchCustomers(office.store(), choice), "ctmno");
     };
     EXPECT_THAT(listed({.firstCode = "", .lastCode = "C9"}), ElementsAre("C1", "C2", "C3"));
     EXPECT_THAT(listed({.firstCode = "C2", .lastCode = "C3 "}), ElementsAre("C2", "C3"));

@@ -4,6 +4,7 @@
 #include "messaging/rules/sms_service.h"
 #include "sms_server.h"
 #include "support/clerk.h"
+#include "support/many_rows.h"
 #include "support/programs.h"
 #include "support/systems.h"
 
@@ -47,6 +48,27 @@ protected:
     Office office;
     Clerk clerk{office};
 };
+
+/// A list of every customer of a large office holds little more than their row ids while the clerk scrolls it and
+/// ticks one far down, and that one alone is sent.
+TEST_F(CustomerBatches, ALongListHoldsLittleMoreThanItsRowIdsAndSendsWhatIsTicked) {
+    if (!heapIsCounted)
+        GTEST_SKIP() << "the heap in use is counted through the GNU C library";
+    constexpr int many = 20'000;
+    addCustomers(office.store(), many);
+    office.store().execute("UPDATE ctm SET motel2 = '0955000555' WHERE ctmno = 'D115000'");
+    SmsServer server;
+    useService(server.host());
+    auto form = clerk.open("smsgctm");
+    const double before = heapInUse();
+    // The rows from the fifth on are D100001, D100002 and so on.
+    form.press("querybtn").clickCell(0, "sendmark").clickCell(0, "sendmark").clickCell(15'003, "sendmark");
+    // A few chunks of whole rows; the whole list would take some 60 MB.
+    EXPECT_LT(heapInUse() - before, 10.0 * 1024 * 1024);
+    ASSERT_EQ(form.rowCount(), many + 4);
+    form.type("smstext", "會費").press("sendbtn");
+    EXPECT_THAT(server.targets(), ElementsAre(Says("dstaddr=0955000555&")));
+}
 
 TEST_F(CustomerBatches, EachTickedRowWithAMobileNumberGetsExactlyOneRequest) {
     SmsServer server;

@@ -9,6 +9,7 @@
 #include "support/processes.h"
 #include "support/programs.h"
 #include "support/refused_writes.h"
+#include "support/test_server.h"
 
 #include <gmock/gmock.h>
 
@@ -209,6 +210,29 @@ TEST_F(CustomerImport, AFileIsStoredAsItIsReadSoThatItsSizeDoesNotBoundTheMemory
     import(form, "CSV", path);
     EXPECT_THAT(office.messages(), ElementsAre(QString("更新完成,代號空白的 %1 筆未匯入").arg(lines)));
     EXPECT_LT(peakMemory() - before, 16 * 1024 * 1024);
+}
+
+/// Lines are stored in batches, whose existing customers are read together: a few waits for the server for thousands
+/// of lines, and a code that comes again in the same batch finds what its first line stored.
+TEST_F(CustomerImport, ManyLinesCostAFewWaitsForTheServerAndACodeThatComesAgainFindsItsFirstLine) {
+    office.add("ctm", {{"ctmno", "C00005"}, {"ctmname", "舊名"}});
+    std::vector<Customer> rows;
+    for (int number = 1; number <= 3000; ++number)
+        rows.push_back({QString("C%1").arg(number, 5, 10, QChar('0')), "客戶", "1", "20000101", ""});
+    rows.insert(rows.begin() + 20, {"C00010 ", "再一次", "2", "20000101", ""});
+    const QString path = csv(rows);
+    Clerk clerk(office);
+    auto form = mapped(clerk);
+    const qulonglong trips = roundTripsOf([&] { import(form, "CSV", path); });
+    if (onServer()) {
+        EXPECT_LE(trips, 40u);
+    }
+    EXPECT_EQ(office.store().selectValue("select count(*) from ctm").integer(), 3000);
+    const auto named = [&](const QString& code) {
+        return office.store().lookUp("ctm", "ctmno", code, "ctmname").text();
+    };
+    EXPECT_EQ(named("C00005"), "客戶");
+    EXPECT_EQ(named("C00010"), "再一次");
 }
 
 TEST_F(CustomerImport, TheMappingRefusesUnknownAndRepeatedFieldsAndAMismatchedFile) {

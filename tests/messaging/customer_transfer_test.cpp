@@ -2,6 +2,8 @@
 #include "platform/dbf/dbf.h"
 #include "shell/rules/data_copies.h"
 #include "support/clerk.h"
+#include "support/many_rows.h"
+#include "support/processes.h"
 #include "support/programs.h"
 #include "support/refused_writes.h"
 
@@ -255,6 +257,23 @@ TEST_F(CustomerTransfer, TheRangesChooseTheRowsAndAFolderWithoutSeparatorIsCompl
     EXPECT_THAT(target.column("ctm", "ctmno"), ElementsAre("C002"));
     EXPECT_THAT(target.column("ctmrec", "ctmno"), ElementsAre("C002"));
     EXPECT_THAT(target.column("ctmgitem", "ctmno"), ElementsAre());
+}
+
+/// The transfer out of every customer of a large office holds a few chunks of rows at a time, whatever their number,
+/// and each line goes with its customer's creation date.
+TEST_F(CustomerTransfer, EveryCustomerOfALargeOfficeGoesOutAChunkAtATime) {
+    constexpr int many = 20'000;
+    addCustomers(source.store(), many);
+    source.store().execute("UPDATE ctm SET datadate = ? WHERE ctmno LIKE 'D%'", {Date(2025, 4, 1)});
+    source.store().execute("INSERT INTO ctmitem (ctmno, line_no, idnameno) SELECT ctmno, 1, 'VIP' FROM ctm");
+    // Its peak: what it reads is let go before it returns.
+    const qint64 before = peakMemory();
+    writeTransferSet(source.store(), TransferKind::Customers, {Date(2025, 2, 1), Date(2025, 12, 31), "", "ZZ"},
+                     sets.path(), Date(2025, 6, 16));
+    // A few chunks of whole rows; the whole table would take some 60 MB.
+    EXPECT_LT(peakMemory() - before, 16 * 1024 * 1024);
+    EXPECT_EQ(DbfReader(QDir(sets.path()).filePath("20250616_ctm.dbf")).recordCount(), many + 1);
+    EXPECT_EQ(DbfReader(QDir(sets.path()).filePath("20250616_ctmitem.dbf")).recordCount(), many + 1);
 }
 
 } // namespace

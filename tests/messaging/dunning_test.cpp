@@ -1,6 +1,8 @@
 #include "core/setting_table.h"
 #include "sms_server.h"
 #include "support/clerk.h"
+#include "support/many_rows.h"
+#include "support/test_server.h"
 
 #include <gmock/gmock.h>
 
@@ -42,8 +44,9 @@ protected:
         auto form = clerk.open("debtmsg");
         form.choose("layout", layout).type("prefix", "#ctmname#您好").type("suffix", "請儘速繳納").press("querybtn");
         QStringList found;
-        for (const Row& row : static_cast<const Cursor&>(form.form().cursor("ctmlist")))
-            found << row.text("ctmno") + ":" + row.text("rem");
+        const Cursor& list = form.form().cursor("ctmlist");
+        for (int index = 0; index < list.count(); ++index)
+            found << list.at(index).text("ctmno") + ":" + list.at(index).text("rem");
         form.press("closebtn");
         return found;
     }
@@ -96,6 +99,32 @@ TEST_F(Dunning, ARowWithAnEmptyTextIsSkippedAndLeavesTheListWithTheRest) {
     EXPECT_THAT(server.targets(), ElementsAre(Says("dstaddr=0911000111&")));
     EXPECT_THAT(office.messages(), ElementsAre(Says("簡訊傳送完成!")));
     EXPECT_THAT(form.column("ctmno"), IsEmpty());
+}
+
+/// A list of many debtors holds little more than their row ids, whatever their number, and reads each chunk's texts
+/// from one read of its members' lines and items: a few waits for the server, not several a member.
+TEST_F(Dunning, ALongListHoldsLittleMoreThanItsRowIdsAndReadsItsTextsByTheChunk) {
+    if (!heapIsCounted)
+        GTEST_SKIP() << "the heap in use is counted through the GNU C library";
+    // A server that has gathered no statistics of the new lines yet plans the join of lines and members as if few
+    // lines were open.
+    const int many = onServer() ? 2'000 : 20'000;
+    addCustomers(office.store(), many);
+    office.store().execute("INSERT INTO chargei (ctmno, itemno, exdate, amount, payamo) SELECT ctmno, 'A01', ?, 100, 0 "
+                           "FROM ctm WHERE ctmno LIKE 'D%'",
+                           {Date(2024, 6, 1)});
+    auto form = clerk.open("debtmsg").type("prefix", "#ctmname#您好");
+    const double before = heapInUse();
+    const qulonglong trips = roundTripsOf([&] { form.press("querybtn"); });
+    // A few chunks of whole rows; the whole list would take some 60 MB on files.
+    EXPECT_LT(heapInUse() - before, 10.0 * 1024 * 1024);
+    if (onServer()) {
+        EXPECT_LE(trips, 20u);
+    }
+    const Cursor& list = form.form().cursor("ctmlist");
+    ASSERT_EQ(list.count(), many + 2) << office.messages().join('\n').toStdString();
+    EXPECT_EQ(list.at(many - 1).text("rem"), "客戶" + QString::number(many) + "您好,06/01/2024年費收入$100,");
+    EXPECT_EQ(list.at(many + 1).text("rem"), "李小華您好,05/01/2024月刊訂閱$150,");
 }
 
 } // namespace

@@ -2,22 +2,21 @@
 
 #include "core/station.h"
 #include "customers/rules/where.h"
+#include "platform/store/chunked_rows.h"
 
 #include <map>
 
 namespace nv {
 namespace {
 
-const char* const chargeWithMember =
-    "select chargei.*, ctm.ctmname, ctm.addressc, ctm.tel1, ctm.areano, ctm.attention, ctm.fax1, ctm.ckindno,"
-    " (select itemname from costi where itemno = chargei.itemno) itemname"
-    " from chargei left join ctm on ctm.ctmno = chargei.ctmno";
-
 QString amountDecimals(Station& station) {
     return station.settings().text(setting::amountDecimals);
 }
 
-Cursor chargesChosen(Station& station, const ChargeChoice& choice, const QString& condition, bool byItem) {
+/// The lines chosen, by member and due date, each with its member's name, address, numbers and kind and its item's
+/// name, read a chunk at a time as they are printed.
+std::shared_ptr<ChunkedRows> chargesChosen(Station& station, const ChargeChoice& choice, const QString& condition,
+                                           bool byItem) {
     Where where;
     where.between("chargei.exdate", choice.due.first, choice.due.last);
     where.between("chargei.ctmno", choice.firstMember, choice.lastMember);
@@ -25,14 +24,23 @@ Cursor chargesChosen(Station& station, const ChargeChoice& choice, const QString
         where.between("chargei.itemno", choice.firstItem, choice.lastItem);
     if (!condition.isEmpty())
         where.add(condition, {});
-    Cursor lines = station.store().select(QString(chargeWithMember) + " where " + where.sql() +
-                                              " order by chargei.ctmno, chargei.exdate, chargei.rid",
-                                          where.parameters());
-    if (!choice.memberKind.trimmed().isEmpty())
-        lines.removeIf([&](const Row& line) { return line.text("ckindno").trimmed() != choice.memberKind.trimmed(); });
-    if (lines.isEmpty())
+    QStringList fields{"*", "coalesce((select itemname from costi where costi.itemno = chargei.itemno order by "
+                            "costi.rid limit 1), '') as itemname"};
+    for (const char* field : {"ctmname", "addressc", "tel1", "areano", "attention", "fax1", "ckindno"})
+        fields << customerField("chargei", field);
+    const QString kind = choice.memberKind.trimmed();
+    auto lines = std::make_shared<ChunkedRows>(
+        station.store(),
+        ChunkedRows::Query{
+            .table = "chargei",
+            .fields = fields,
+            .where = where.sql(),
+            .parameters = where.parameters(),
+            .orderBy = "chargei.ctmno, chargei.exdate",
+            .tested = kind.isEmpty() ? QStringList() : QStringList(customerField("chargei", "ckindno")),
+            .keeps = [kind](const Row& line) { return kind.isEmpty() || line.text("ckindno").trimmed() == kind; }});
+    if (lines->isEmpty())
         throw Refusal("W沒有資料");
-    lines.goTop();
     return lines;
 }
 
@@ -98,10 +106,11 @@ std::vector<Report> chargeSlip(Station& station, const QString& tradeno) {
 Report chargeNotices(Station& station, const ChargeChoice& choice, NoticeKind kind, const QString& text) {
     ChargeChoice everyKind = choice;
     everyKind.memberKind.clear();
-    Report report{kind == NoticeKind::Mail       ? "rppaidadvl"
-                  : kind == NoticeKind::Standard ? "rppaidadv5"
-                                                 : "rpreminder",
-                  chargesChosen(station, everyKind, "chargei.clsmark <> 1", true), boundsOf(station, choice)};
+    Report report{.layout = kind == NoticeKind::Mail       ? "rppaidadvl"
+                            : kind == NoticeKind::Standard ? "rppaidadv5"
+                                                           : "rpreminder",
+                  .variables = boundsOf(station, choice),
+                  .streamed = chargesChosen(station, everyKind, "chargei.clsmark <> 1", true)};
     report.variables.erase("cCkindno");
     if (kind == NoticeKind::Reminder)
         report.variables["cAdvdata"] = text.trimmed();
@@ -114,16 +123,19 @@ Report chargeLines(Station& station, const ChargeChoice& choice, LineState state
     const QString condition = state == LineState::Closed ? "chargei.clsmark = 1"
                               : state == LineState::Open ? "chargei.clsmark = 0"
                                                          : QString();
-    Report report{"rpunpaid", chargesChosen(station, choice, condition, true), boundsOf(station, choice)};
+    Report report{.layout = "rpunpaid",
+                  .variables = boundsOf(station, choice),
+                  .streamed = chargesChosen(station, choice, condition, true)};
     report.variables["nClsmark"] = static_cast<int>(state);
     report.variables["nPtype"] = state == LineState::Closed ? 1 : state == LineState::Open ? 2 : 3;
     return report;
 }
 
 Report chargeTotals(Station& station, const ChargeChoice& choice) {
-    const Cursor lines = chargesChosen(station, choice, {}, false);
-    Cursor members(std::make_shared<const Columns>(lines.columns()));
-    for (const Row& line : lines) {
+    const std::shared_ptr<ChunkedRows> lines = chargesChosen(station, choice, {}, false);
+    Cursor members(std::make_shared<const Columns>(lines->columns()));
+    for (int index = 0; index < lines->count(); ++index) {
+        const Row& line = lines->at(index);
         if (members.isEmpty() || members.at(members.count() - 1).text("ctmno") != line.text("ctmno")) {
             members.append(line);
             continue;

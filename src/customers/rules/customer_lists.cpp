@@ -41,16 +41,21 @@ std::shared_ptr<ChunkedRows> listedCustomers(Store& store, const ListCriteria& c
 QString writeSmsFile(Station& station, const RowList& rows, int nameBytes, Date day) {
     constexpr int lineBytes = 100;
     nameBytes = std::clamp(nameBytes, 0, rows.columns().field("ctmname").width);
-    QByteArray content;
-    for (int index = 0; index < rows.count(); ++index) {
-        const Row& row = rows.at(index);
-        const QString line = big5::padded(row.text("ctmname"), nameBytes) + ' ' + row.text("motel2");
-        content += big5::encode(big5::padded(line, lineBytes)) + "\r\n";
-    }
     const QString extension = ".txt";
     const QString path =
         outputPath(station, "\\msg\\" + (day.isEmpty() ? station.today() : day).toCompact() + extension);
-    os::replaceFile(path, content);
+    // Written as the rows are read, a few hundred lines at a time.
+    os::replaceFile(path, [&](const os::PieceWriter& write) {
+        QByteArray lines;
+        for (int index = 0; index < rows.count(); ++index) {
+            const Row& row = rows.at(index);
+            const QString line = big5::padded(row.text("ctmname"), nameBytes) + ' ' + row.text("motel2");
+            lines += big5::encode(big5::padded(line, lineBytes)) + "\r\n";
+            if (lines.size() >= 64 * 1024)
+                write(std::exchange(lines, {}));
+        }
+        write(lines);
+    });
     return path.chopped(extension.size());
 }
 

@@ -17,6 +17,25 @@ TickedRows::TickedRows(std::shared_ptr<ChunkedRows> listed, QString tickField)
     goTop();
 }
 
+void TickedRows::relist(std::shared_ptr<ChunkedRows> listed, const Value& tick) {
+    const auto names = [](const Columns& columns) {
+        QStringList names;
+        for (const Field& field : columns)
+            names << field.name;
+        return names;
+    };
+    if (names(listed->columns()) != names(*columns_))
+        throw Error("清單的欄位不同:" + names(listed->columns()).join(','));
+    listed_ = std::move(listed);
+    listedTick_ = columns_->at(tickIndex_).fitted(tick);
+    entries_.reset();
+    own_.clear();
+    ownedListed_.clear();
+    shown_.clear();
+    removed_.clear();
+    goTop();
+}
+
 int TickedRows::count() const {
     return entries_ ? static_cast<int>(entries_->size()) : listed_->count();
 }

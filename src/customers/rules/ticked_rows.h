@@ -19,10 +19,14 @@ class TickedRows : public Cursor {
 public:
     TickedRows(std::shared_ptr<ChunkedRows> listed, QString tickField);
 
+    /// Lists these rows in place of those listed before, every one with the tick `tick`. They have the same columns.
+    void relist(std::shared_ptr<ChunkedRows> listed, const Value& tick);
+
     int count() const override;
     /// The reference holds while rows of no more than a few screens are asked for.
     const Row& at(int index) const override;
     Row& at(int index) override;
+    using Cursor::current;
     const Row& current() const override;
     void remove(int position) override;
     bool locate(QAnyStringView field, const Value& value) override;

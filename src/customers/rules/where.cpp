@@ -65,4 +65,9 @@ Where& Where::anyBeginsWithPattern(const QStringList& fields, const QString& pat
     return add(matches.join(" or "), Values(fields.size(), globOf(pattern) + '*'));
 }
 
+QString customerField(const QString& table, const QString& field) {
+    return "coalesce((select " + field + " from ctm where ctm.ctmno = " + table +
+           ".ctmno order by ctm.rid limit 1), '') as " + field;
+}
+
 } // namespace nv

@@ -36,4 +36,9 @@ private:
     Values parameters_;
 };
 
+/// The column `field` of the customer whose code a row of `table` holds in `ctmno`, from the customer's first record,
+/// empty where there is none: "coalesce((select ckindno from ctm ...), '') as ckindno". A row read so comes once,
+/// whatever the customer's records.
+QString customerField(const QString& table, const QString& field);
+
 } // namespace nv

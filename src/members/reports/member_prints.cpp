@@ -12,7 +12,7 @@ namespace nv {
 namespace {
 
 Report nonEmpty(Report report) {
-    if (report.rows.isEmpty())
+    if (report.printed().isEmpty())
         throw Refusal("S無符合條件之資料");
     return report;
 }
@@ -96,8 +96,9 @@ void declareMembershipReport(PrintForm& form, const QString& dateField, const QS
                                           .from = period.from().date(),
                                           .until = period.to().date(),
                                           .memberClass = kind.text()};
-        return nonEmpty(
-            {layout, selectMemberships(form.store(), criteria), {{"dBdate", period.from()}, {"dEdate", period.to()}}});
+        return nonEmpty({.layout = layout,
+                         .variables = {{"dBdate", period.from()}, {"dEdate", period.to()}},
+                         .streamed = selectMemberships(form.store(), criteria)});
     });
 }
 

@@ -2,11 +2,9 @@
 
 // The memberships that the membership reports list.
 
-#include "platform/store/cursor.h"
+#include "platform/store/chunked_rows.h"
 
 namespace nv {
-
-class Store;
 
 struct MembershipCriteria {
     QString firstType; ///< Codes of `idtype`; a blank end leaves the range open there.
@@ -18,7 +16,7 @@ struct MembershipCriteria {
 };
 
 /// The memberships chosen, by type, member and line, each with the type's `idname` and the member's `ckindno`,
-/// `tel1`, `motel2` and `addressc`.
-Cursor selectMemberships(Store& store, const MembershipCriteria& criteria);
+/// `tel1`, `motel2` and `addressc`, read a chunk at a time as they are printed.
+std::shared_ptr<ChunkedRows> selectMemberships(Store& store, const MembershipCriteria& criteria);
 
 } // namespace nv

@@ -1,10 +1,19 @@
 #include "messaging/forms/batch_window.h"
 
 namespace nv {
+namespace {
+
+std::shared_ptr<ChunkedRows> nobody(Store& store) {
+    return std::make_shared<ChunkedRows>(
+        store,
+        ChunkedRows::Query{.table = "ctm", .fields = {"*"}, .addedColumns = {"sendmark N(1)"}, .where = "1 = 0"});
+}
+
+} // namespace
 
 BatchWindow::BatchWindow(const Opening& opening, const QString& caption)
-    : stdforms(opening, caption), list_(store().select("select * from ctm where 1 = 0")) {
-    list_.addColumn("sendmark N(1)");
+    : stdforms(opening, caption), list_(nobody(store()), "sendmark") {
+    list_.setAll("sendmark", 0);
     list_.setAlias("ctmlist");
     useCursor(list_);
 }
@@ -39,11 +48,8 @@ void BatchWindow::tickAll() {
     list_.setAll("sendmark", list_.at(0).flag("sendmark") ? 0 : 1);
 }
 
-void BatchWindow::showList(const Cursor& rows) {
-    list_.clear();
-    for (const Row& row : rows)
-        list_.append(row).set("sendmark", 0);
-    list_.goTop();
+void BatchWindow::showList(std::shared_ptr<ChunkedRows> rows) {
+    list_.relist(std::move(rows), 0);
     if (list_.isEmpty()) {
         msgbox("W無此期間資料");
         if (Control* leave = findControl("closebtn"))
@@ -67,9 +73,10 @@ BatchWindow::Outcome BatchWindow::sendEach(const std::function<QString(int, int)
     Outcome outcome;
     const int total = list_.count();
     for (int index = 0; index < total; ++index) {
-        Row& row = list_.at(index);
-        if (!row.flag("sendmark"))
+        // Only a row that is sent is held whole, to take its tick off.
+        if (!std::as_const(list_).at(index).flag("sendmark"))
             continue;
+        Row& row = list_.at(index);
         if (outcome.stopped || !dialogs.showProgress(progress(index, total), index, total)) {
             outcome.stopped = true;
             outcome.unsent << name(row);

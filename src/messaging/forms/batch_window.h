@@ -1,6 +1,7 @@
 #pragma once
 
 #include "classes/forms/stdforms.h"
+#include "customers/rules/ticked_rows.h"
 #include "messaging/rules/delivery.h"
 
 namespace nv {
@@ -8,6 +9,8 @@ namespace nv {
 /// The frame of the batch windows `mailctm`, `smsgctm` and `debtmsg`: a list of parties, one per row, each with every
 /// field of a customer and the tick `sendmark`, from which the ticked rows are sent one after another. While they go
 /// the window shows how far it is and stays drawn; a row that does not go stays listed and ticked, and is named.
+/// The list holds whole only the rows that the clerk has changed: the rest are read from the store as they are shown
+/// or sent, so that a list of every customer of a large office costs little more than their row ids.
 class BatchWindow : public stdforms {
 public:
     BatchWindow(const Opening& opening, const QString& caption);
@@ -20,8 +23,9 @@ protected:
                       const QString& targetCaption, const QString& tickCaption);
     /// The button that ticks every row, or none when the first row is ticked.
     scmdbtn& tickAllButton();
-    /// Replaces the list with these rows, unticked; "W無此期間資料" when there are none.
-    void showList(const Cursor& rows);
+    /// Replaces the list with these rows, which have every field of a customer and `sendmark`, unticked;
+    /// "W無此期間資料" when there are none.
+    void showList(std::shared_ptr<ChunkedRows> rows);
 
     /// Removes the rows that are not ticked or lack a code or `target`. Refuses with "W傳送資料未建立!" when no row
     /// is left.
@@ -39,7 +43,7 @@ private:
     void fillFromCustomer(const QString& target);
     void tickAll();
 
-    Cursor list_;
+    TickedRows list_;
     xbrowse* grid_ = nullptr;
 };
 

@@ -48,9 +48,7 @@ private:
             .dateFormat = station().dateFormat(),
             .decimals = std::max(0, settings().number(setting::amountDecimals)),
         };
-        Cursor found(std::make_shared<const Columns>(list().columns()));
-        fillDunningList(store(), wanted, found);
-        showList(found);
+        showList(dunningList(store(), wanted));
     }
 
     void editText() {

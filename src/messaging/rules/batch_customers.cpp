@@ -5,13 +5,18 @@
 
 namespace nv {
 
-Cursor batchCustomers(Store& store, const BatchChoice& choice) {
+std::shared_ptr<ChunkedRows> batchCustomers(Store& store, const BatchChoice& choice) {
     Where where;
     where.between("ctmno", choice.firstCode, choice.lastCode);
     where.equals("ckindno", choice.customerClass)
         .equals("areano", choice.postalCode)
         .contains("addressc", choice.address);
-    return store.select("select * from ctm where " + where.sql() + " order by ctmno", where.parameters());
+    return std::make_shared<ChunkedRows>(store, ChunkedRows::Query{.table = "ctm",
+                                                                   .fields = {"*"},
+                                                                   .addedColumns = {"sendmark N(1)"},
+                                                                   .where = where.sql(),
+                                                                   .parameters = where.parameters(),
+                                                                   .orderBy = store.inBig5Order("ctmno")});
 }
 
 } // namespace nv

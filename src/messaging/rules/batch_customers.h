@@ -2,11 +2,9 @@
 
 // Which customers a batch of e-mail or SMS lists.
 
-#include "platform/store/cursor.h"
+#include "platform/store/chunked_rows.h"
 
 namespace nv {
-
-class Store;
 
 /// A range of codes, both ends included; a blank criterion keeps everybody.
 struct BatchChoice {
@@ -17,7 +15,7 @@ struct BatchChoice {
     QString address;       ///< Contained in the address.
 };
 
-/// Whole rows of `ctm`, by code.
-Cursor batchCustomers(Store& store, const BatchChoice& choice);
+/// Whole rows of `ctm`, by code, each with the added tick `sendmark`, read a chunk at a time.
+std::shared_ptr<ChunkedRows> batchCustomers(Store& store, const BatchChoice& choice);
 
 } // namespace nv

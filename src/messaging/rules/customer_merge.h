@@ -39,8 +39,8 @@ struct MergeRule {
 /// Stores every incoming table, in the order given, in one transaction: all of it or, when anything fails, nothing.
 /// Fields are taken by name; those that the incoming rows lack stay empty in the rows that are added.
 void merge(Store& store, const std::vector<Incoming>& incoming, const MergeRule& rule);
-/// The same for one table whose rows are stored as they are read. When the rule lets them see each other, no more
-/// of them is held than one, however many there are.
+/// The same for one table whose rows are stored as they are read, a batch of a few hundred at a time. When the rule
+/// lets them see each other, no more of them is held than a batch, however many there are.
 void merge(Store& store, const IncomingTable& table, const RowSource& next, const MergeRule& rule);
 
 } // namespace nv

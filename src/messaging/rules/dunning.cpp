@@ -1,7 +1,11 @@
 #include "messaging/rules/dunning.h"
 
+#include "platform/store/sql/text.h"
 #include "platform/store/store.h"
 #include "platform/values/big5.h"
+
+#include <map>
+#include <set>
 
 namespace nv {
 namespace {
@@ -14,19 +18,18 @@ struct Group {
     Decimal owed;
 };
 
-struct Debtor {
-    QString code;
-    std::vector<Group> groups;
-};
+/// What the query asks of a line `i`; `parameters` become its values.
+QString linesWhere(const DunningQuery& query, Values& parameters) {
+    parameters = {query.firstDue, query.lastDue, query.firstMember, query.lastMember, query.firstItem, query.lastItem};
+    return "i.exdate >= ? and i.exdate <= ? and i.ctmno >= ? and i.ctmno <= ? and i.itemno >= ? and i.itemno <= ?"
+           " and i.clsmark <> 1 and i.amount > i.payamo";
+}
 
-/// Members in code order, each with its groups in item order; the lines come ordered by member and due date.
-std::vector<Debtor> debtorsOf(const Cursor& lines, bool byItem) {
-    std::vector<Debtor> debtors;
+/// Each member's groups in item order, from the member's lines in due date order.
+std::map<QString, std::vector<Group>, big5::Less> groupsOf(const Cursor& lines, bool byItem) {
+    std::map<QString, std::vector<Group>, big5::Less> debtors;
     for (const Row& line : lines) {
-        const QString code = line.text("ctmno");
-        if (debtors.empty() || debtors.back().code != code)
-            debtors.push_back({code, {}});
-        std::vector<Group>& groups = debtors.back().groups;
+        std::vector<Group>& groups = debtors[line.text("ctmno")];
         const QString item = byItem ? line.text("itemno") : QString();
         auto group = std::ranges::find(groups, item, &Group::item);
         if (group == groups.end()) {
@@ -35,31 +38,33 @@ std::vector<Debtor> debtorsOf(const Cursor& lines, bool byItem) {
         }
         group->owed += line.number("amount") - line.number("payamo");
     }
-    for (Debtor& debtor : debtors)
-        std::ranges::stable_sort(debtor.groups, [](const Group& left, const Group& right) {
-            return big5::compare(left.item, right.item) < 0;
-        });
+    for (auto& [code, groups] : debtors)
+        std::ranges::stable_sort(
+            groups, [](const Group& left, const Group& right) { return big5::compare(left.item, right.item) < 0; });
     return debtors;
 }
+
+/// The name of each item met so far, or none for a code of no item. The items are few, and looked up once each.
+using ItemNames = std::map<QString, std::optional<QString>, big5::Less>;
 
 QString dateText(Date due, DateFormat format) {
     return due.isEmpty() ? QString() : due.toString(format);
 }
 
 /// The text of one member, or empty when a record that it names is missing.
-QString textOf(Store& store, const Debtor& debtor, const Row& member, const DunningQuery& query) {
+QString textOf(const std::vector<Group>& groups, const ItemNames& items, const Row& member, const DunningQuery& query) {
     QString body;
     const auto amount = [&](Decimal owed) { return owed.rounded(query.decimals).toString(query.decimals); };
     if (query.layout == DunningLayout::TotalWithDueDate) {
-        body = dateText(debtor.groups.front().due, query.dateFormat) + "未繳費用$" + amount(debtor.groups.front().owed);
+        body = dateText(groups.front().due, query.dateFormat) + "未繳費用$" + amount(groups.front().owed);
     } else {
         if (query.layout == DunningLayout::FirstDueDateByItem)
-            body = dateText(debtor.groups.front().due, query.dateFormat);
-        for (const Group& group : debtor.groups) {
-            const std::optional<Row> item = store.find("costi", "itemno", group.item);
-            if (!item)
+            body = dateText(groups.front().due, query.dateFormat);
+        for (const Group& group : groups) {
+            const auto item = items.find(group.item);
+            if (item == items.end() || !item->second)
                 return {};
-            const QString name = item->text("itemname").left(4).trimmed();
+            const QString name = item->second->left(4).trimmed();
             if (query.layout == DunningLayout::DueDateOfEachItem)
                 body += dateText(group.due, query.dateFormat) + ' ';
             body += name + '$' + amount(group.owed) + ',';
@@ -70,29 +75,84 @@ QString textOf(Store& store, const Debtor& debtor, const Row& member, const Dunn
     return opening + ',' + body + query.suffix;
 }
 
+/// Looks up the items of the lines that are not known yet, in one read.
+void learnItems(Store& store, const Cursor& lines, ItemNames& items) {
+    std::set<QString, big5::Less> unknown;
+    for (const Row& line : lines)
+        if (!items.contains(line.text("itemno")))
+            unknown.insert(line.text("itemno"));
+    if (unknown.empty())
+        return;
+    const Values codes(unknown.begin(), unknown.end());
+    const Query look =
+        store.lookingUp({"costi", "itemno", "itemname"}, {sql::placeholders(static_cast<int>(codes.size())), codes});
+    const Cursor found = store.select(look.sql, look.parameters);
+    for (const Row& item : found)
+        items.emplace(item.text("itemno"), item.text("itemname")); // The first in stored order.
+    for (const QString& code : unknown)
+        items.emplace(code, std::nullopt);
+}
+
+/// Gives the members of a chunk their texts, from one read of their lines.
+void writeTexts(Store& store, const DunningQuery& query, ItemNames& items, std::span<Row> members) {
+    const bool byItem = query.layout != DunningLayout::TotalWithDueDate;
+    Values parameters;
+    const QString where =
+        linesWhere(query, parameters) + " and i.ctmno in (" + sql::placeholders(ChunkedRows::chunkRows) + ')';
+    // Always as many codes, so that every chunk is read by the same statement; a code twice is no harm.
+    const auto named = std::ranges::find_if(members, [](const Row& member) { return !member.text("ctmno").isEmpty(); });
+    const QString first = named == members.end() ? QString() : named->text("ctmno");
+    for (int index = 0; index < ChunkedRows::chunkRows; ++index) {
+        const std::size_t place = static_cast<std::size_t>(index);
+        const QString code = place < members.size() ? members[place].text("ctmno") : QString();
+        parameters.push_back(code.isEmpty() ? first : code);
+    }
+    const Cursor lines = store.select("select i.ctmno, i.itemno, i.exdate, i.amount, i.payamo from chargei i where " +
+                                          where + " order by i.ctmno, i.exdate, i.rid",
+                                      parameters);
+    if (byItem)
+        learnItems(store, lines, items);
+    const auto debtors = groupsOf(lines, byItem);
+    for (Row& member : members) {
+        const auto debtor = member.text("ctmno").isEmpty() ? debtors.end() : debtors.find(member.text("ctmno"));
+        member.set("rem", debtor == debtors.end() ? QString() : textOf(debtor->second, items, member, query));
+        member.set("sendmark", 0);
+    }
+}
+
 } // namespace
 
-void fillDunningList(Store& store, const DunningQuery& query, Cursor& rows) {
-    QString sql = "select i.ctmno, i.itemno, i.exdate, i.amount, i.payamo from chargei i"
-                  " where i.exdate >= ? and i.exdate <= ? and i.ctmno >= ? and i.ctmno <= ?"
-                  " and i.itemno >= ? and i.itemno <= ? and i.clsmark <> 1 and i.amount > i.payamo";
-    Values parameters{query.firstDue,   query.lastDue,   query.firstMember,
-                      query.lastMember, query.firstItem, query.lastItem};
+std::shared_ptr<ChunkedRows> dunningList(Store& store, const DunningQuery& query) {
+    Values parameters;
+    // The codes of the lines are read once, not looked for again for each member.
+    QString where = "ctmno >= ? and ctmno <= ? and ctmno in (select i.ctmno from chargei i where " +
+                    linesWhere(query, parameters) + ')';
+    parameters.insert(parameters.begin(), {query.firstMember, query.lastMember});
     if (!query.category.trimmed().isEmpty()) {
-        sql += " and exists (select 1 from ctm c where c.ctmno = i.ctmno and c.ckindno = ?)";
+        where += " and ckindno = ?";
         parameters.push_back(query.category.trimmed());
     }
-    const Cursor lines = store.select(sql + " order by i.ctmno, i.exdate, i.rid", parameters);
-
-    rows.clear();
-    for (const Debtor& debtor : debtorsOf(lines, query.layout != DunningLayout::TotalWithDueDate)) {
-        const std::optional<Row> member = store.find("ctm", "ctmno", debtor.code);
-        Row& row = member ? rows.append(*member) : rows.append();
-        row.set("ctmno", debtor.code);
-        row.set("rem", member ? textOf(store, debtor, *member, query) : QString());
-        row.set("sendmark", 0);
-    }
-    rows.goTop();
+    // A code is dunned once, with its first record.
+    auto last = std::make_shared<std::optional<QString>>();
+    return std::make_shared<ChunkedRows>(
+        store,
+        ChunkedRows::Query{.table = "ctm",
+                           .fields = {"*"},
+                           .addedColumns = {"sendmark N(1)"},
+                           .where = where,
+                           .parameters = parameters,
+                           .orderBy = store.inBig5Order("ctmno"),
+                           .tested = {"ctmno"},
+                           .keeps =
+                               [last](const Row& member) {
+                                   const QString code = member.text("ctmno");
+                                   if (*last && big5::compare(**last, code) == 0)
+                                       return false;
+                                   *last = code;
+                                   return true;
+                               },
+                           .completes = [&store, query, items = std::make_shared<ItemNames>()](
+                                            std::span<Row> members) { writeTexts(store, query, *items, members); }});
 }
 
 } // namespace nv

@@ -1,11 +1,9 @@
 #pragma once
 
-#include "platform/store/cursor.h"
+#include "platform/store/chunked_rows.h"
 #include "platform/values/date.h"
 
 namespace nv {
-
-class Store;
 
 /// The three ways of writing what a member owes.
 enum class DunningLayout {
@@ -30,9 +28,10 @@ struct DunningQuery {
     int decimals = 0;
 };
 
-/// One row per member who owes on the lines that the query takes, in code order, with every field of `rows` that
-/// the customer has, `rem` the text and `sendmark` 0. The text is empty when the member, or one of the member's
-/// items in the item layouts, has no record. `rows` gives the columns.
-void fillDunningList(Store& store, const DunningQuery& query, Cursor& rows);
+/// One row per member who owes on the lines that the query takes, in code order: every field of the member's first
+/// record, `rem` the text and the added `sendmark` 0. A code of lines without a member's record is not listed; the
+/// text is empty when one of the member's items in the item layouts has no record. The rows are read a chunk at a
+/// time, as they are shown, each chunk's texts from one read of its members' lines and items.
+std::shared_ptr<ChunkedRows> dunningList(Store& store, const DunningQuery& query);
 
 } // namespace nv

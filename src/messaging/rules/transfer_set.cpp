@@ -3,7 +3,7 @@
 #include "platform/dbf/dbf.h"
 #include "platform/os/paths.h"
 #include "platform/os/replace_file.h"
-#include "platform/store/store.h"
+#include "platform/store/chunked_rows.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,20 +14,18 @@ namespace {
 const QStringList customerTables{"ctm", "ctmitem"};
 const QStringList visitTables{"ctmrec", "ctmcitem", "ctmritem", "ctmsitem", "ctmaitem", "ctmgitem"};
 
-/// The rows of a table that the selection takes. `ctm` and `ctmrec` go by their own creation date; the lines go by
-/// that of their customer, and a line whose customer is gone is left out.
-Cursor selectedRows(Store& store, const QString& table, const TransferSelection& selection) {
-    const Values bounds{selection.firstDate, selection.lastDate, selection.firstCode, selection.lastCode};
-    if (table == "ctm" || table == "ctmrec")
-        return store.select("select * from " + table +
-                                " where datadate >= ? and datadate <= ? and ctmno >= ? and ctmno <= ?"
-                                " order by ctmno, rid",
-                            bounds);
-    return store.select("select t.* from " + table +
-                            " t join ctm c on c.ctmno = t.ctmno"
-                            " where c.datadate >= ? and c.datadate <= ? and t.ctmno >= ? and t.ctmno <= ?"
-                            " order by t.ctmno, t.rid",
-                        bounds);
+/// The rows of a table that the selection takes, read a chunk at a time as the file is written. `ctm` and `ctmrec` go
+/// by their own creation date; the lines go by that of their customer, and a line whose customer is gone is left out.
+ChunkedRows selectedRows(Store& store, const QString& table, const TransferSelection& selection) {
+    const bool isOwn = table == "ctm" || table == "ctmrec";
+    const QString created = isOwn ? "datadate >= ? and datadate <= ?"
+                                  : "ctmno in (select c.ctmno from ctm c where c.datadate >= ? and c.datadate <= ?)";
+    return ChunkedRows(
+        store, {.table = table,
+                .fields = {"*"},
+                .where = created + " and ctmno >= ? and ctmno <= ?",
+                .parameters = {selection.firstDate, selection.lastDate, selection.firstCode, selection.lastCode},
+                .orderBy = "ctmno"});
 }
 
 QStringList keyOf(const QString& table) {
@@ -56,7 +54,7 @@ void writeTransferSet(Store& store, TransferKind kind, const TransferSelection& 
                       Date workingDate) {
     os::Replacement replacement;
     for (const QString& table : transferTables(kind)) {
-        const Cursor rows = selectedRows(store, table, selection);
+        const ChunkedRows rows = selectedRows(store, table, selection);
         const QString path = QDir(folder).filePath(transferFileName(workingDate, table));
         writeDbf(replacement, path, rows);
     }

@@ -144,15 +144,25 @@ void writeDbf(os::Replacement& replacement, const QString& path, const RowList& 
     file.write(0, beginning);
 
     DbfRecord record = DbfRecord::blank(header, memos.get());
+    // Records go to the file a few hundred kilobytes at a time, not one write each.
+    constexpr qsizetype pieceBytes = 256 * 1024;
+    QByteArray piece;
+    piece.reserve(pieceBytes + header.recordLength + 1);
+    int pieceStart = 1;
     for (int number = 1; number <= rows.count(); ++number) {
         const Row& row = rows.at(number - 1);
         reporting(unwritable, path, number, [&] {
             for (int index = 0; index < header.columns->count(); ++index)
                 record.set(index, row.at(index));
         });
-        file.write(header.offsetOf(number), record.bytes());
+        piece += record.bytes();
+        if (piece.size() >= pieceBytes) {
+            file.write(header.offsetOf(pieceStart), piece);
+            piece.resize(0);
+            pieceStart = number + 1;
+        }
     }
-    file.write(header.offsetOf(rows.count() + 1), QByteArray(1, endOfFile));
+    file.write(header.offsetOf(pieceStart), piece + QByteArray(1, endOfFile));
     writeCount(file, rows.count());
     file.sync();
     if (memos)

@@ -212,6 +212,21 @@ void replaceFile(const QString& path, QByteArrayView content) {
     replacement.commit();
 }
 
+void replaceFile(const QString& path, const std::function<void(const PieceWriter& write)>& produce) {
+    Replacement replacement;
+    QFile file(replacement.aside(path));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        failToWrite(path, file.errorString());
+    produce([&](QByteArrayView piece) {
+        if (file.write(piece.data(), piece.size()) != piece.size())
+            failToWrite(path, file.errorString());
+    });
+    if (!file.flush())
+        failToWrite(path, file.errorString());
+    file.close();
+    replacement.commit();
+}
+
 void syncToDisk(QFile& file) {
     if (!file.flush())
         failToWrite(file.fileName(), file.errorString());

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 
+#include <functional>
 #include <vector>
 
 class QFile;
@@ -20,6 +21,11 @@ QByteArray readFile(const QString& path);
 void openToRead(QFile& file);
 /// Gives the file `path` this content, wholly or not at all, making its folder when that is absent. Throws FileError.
 void replaceFile(const QString& path, QByteArrayView content);
+/// Hands out the writer of a piece of such content.
+using PieceWriter = std::function<void(QByteArrayView piece)>;
+/// The same for content that `produce` makes a piece at a time and gives to its writer, so that a long file is never
+/// held whole.
+void replaceFile(const QString& path, const std::function<void(const PieceWriter& write)>& produce);
 /// Returns once what was written to the open `file` is on the disk. Throws FileError.
 void syncToDisk(QFile& file);
 /// Gives the file `from` the name `to` on the same disk, in one step that replaces `to` when it is there. It never

@@ -17,6 +17,7 @@ struct ChunkedRows::Chunks {
     Store& store;
     QString reading; ///< Of a chunk: takes `chunkRows` row ids.
     std::vector<Field> added;
+    std::function<void(std::span<Row>)> completes;
     std::vector<RowId> ids;
     std::shared_ptr<const Columns> columns;
     /// A report compares a row with the one before it, and reads a group's totals ahead of its rows.
@@ -24,11 +25,12 @@ struct ChunkedRows::Chunks {
     std::uint64_t uses = 0;
     Chunk* last = nullptr; ///< The one asked for last.
 
-    Chunks(Store& store, const Query& query) : store(store) {
+    Chunks(Store& store, const Query& query) : store(store), completes(query.completes) {
         const QString name = store.catalogue().table(query.table).name;
         const QString table = sql::quoted(name);
+        // "*" takes the row id with the rest.
         const QString fields =
-            query.fields.contains("*") ? QString("*") : (QStringList("rid") + query.fields).join(", ");
+            (query.fields.contains("*") ? query.fields : QStringList("rid") + query.fields).join(", ");
         reading = "SELECT " + fields + " FROM " + table + " WHERE rid IN (" + sql::placeholders(chunkRows) + ')';
         for (const QString& definition : query.addedColumns)
             added.push_back(Field::parse(definition));
@@ -204,6 +206,8 @@ struct ChunkedRows::Chunks {
                 values.push_back(columns->at(index).emptyValue());
             rows.emplace_back(columns, std::move(values), row.id());
         }
+        if (completes)
+            completes(rows);
         return rows;
     }
 };

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <limits>
+#include <span>
 
 namespace nv {
 
@@ -19,13 +20,16 @@ class ChunkedRows : public RowList {
 public:
     struct Query {
         QString table;
-        QStringList fields;       ///< Read for each row; "*" reads them all.
+        QStringList fields;       ///< Read for each row: fields, "*" for them all, or expressions named by AS.
         QStringList addedColumns; ///< Definitions of fields that each row has besides, empty: "telmsg C(100)".
         QString where;            ///< SQL over the table's fields; empty lists every row.
         Values parameters;        ///< Of `where`.
         QString orderBy;          ///< SQL terms separated by commas; stored order breaks ties.
         QStringList tested;       ///< The fields that `keeps` reads, read in the first pass.
         std::function<bool(const Row&)> keeps; ///< Worked out in code for each row that `where` lets through.
+        /// Works out, for the rows of a chunk as they are read, what they hold besides their stored fields (an added
+        /// column), in one read of the store for the whole chunk rather than one a row.
+        std::function<void(std::span<Row> rows)> completes;
     };
 
     ChunkedRows(Store& store, Query query);

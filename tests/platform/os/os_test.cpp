@@ -242,5 +242,25 @@ TEST_F(Os, AFileThatCannotBeWrittenIsSaidSoWhateverItsName) {
     }
 }
 
+/// Content written a piece at a time takes the file's place whole once the last piece is in, and not at all when
+/// making a piece fails half way.
+TEST_F(Os, AFileWrittenInPiecesReplacesTheOldOneWholeOrNotAtAll) {
+    const QString path = folder.filePath("a");
+    replaceFile(path, "old");
+    EXPECT_THROW(replaceFile(path,
+                             [](const PieceWriter& write) {
+                                 write("first ");
+                                 throw FileError("no second piece", "a");
+                             }),
+                 FileError);
+    EXPECT_EQ(readFile(path), "old");
+    EXPECT_EQ(entries(), QStringList({"a"}));
+    replaceFile(path, [](const PieceWriter& write) {
+        for (const char* piece : {"first ", "second"})
+            write(piece);
+    });
+    EXPECT_EQ(readFile(path), "first second");
+}
+
 } // namespace
 } // namespace nv::os

@@ -160,6 +160,24 @@ TEST_F(StoreValues, ALookUpOfACodeIsPlannedOnceForEveryCodeAndAPatternForEachPat
     EXPECT_EQ(plans(pattern), onServer() ? "0/4" : "");
 }
 
+/// A statement whose plan hangs on its values is planned for them however often it runs: a server left to itself
+/// takes the plan made for no value after a few runs, which for a range may read an index over every row.
+TEST_F(StoreValues, ARangeIsPlannedForItsValuesHoweverOftenItRuns) {
+    if (!onServer())
+        GTEST_SKIP() << "a server's plans";
+    for (const QString no : {"A", "B", "AB"})
+        addBill(no, "n" + no);
+    const QString range = "SELECT no FROM bill WHERE no >= ? AND no <= ?";
+    for (int run = 0; run < 12; ++run)
+        EXPECT_EQ(store.select(range, {"A", "B"}).count(), 3);
+    const Row counted = store
+                            .selectFirst("SELECT generic_plans, custom_plans FROM pg_prepared_statements WHERE "
+                                         "statement = ?",
+                                         {"SELECT no FROM bill WHERE no >= $1 AND no <= $2"})
+                            .value();
+    EXPECT_EQ(counted.text("generic_plans") + '/' + counted.text("custom_plans"), "0/12");
+}
+
 TEST_F(StoreValues, EveryKindComesBackAsItWasStored) {
     Row bill = store.newRow("bill");
     bill.set("no", " 堃 ").set("name", "許功蓋").set("amount", "-99999999999.999"_dec.dividedBy(10, 4));

@@ -404,7 +404,7 @@ void Link::queue(const QString& sql, const Values& parameters, Refusal refusal, 
         if (PQsendQueryParams(connection, setting.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) != 1)
             lose(sql);
         awaited_.push_back({Awaited::Kind::Setting, QString::fromLatin1(setting), {}, false, posted});
-        plansOnce_ = setting.startsWith("SET");
+        plansOnce_ = statement.planning == Planning::Once;
     }
     if (PQsendQueryPrepared(connection, statement.name.constData(), statement.count, values.data(), nullptr, nullptr,
                             0) != 1)
@@ -582,13 +582,15 @@ Link::Planning Link::planningOf(const QString& sql, const QList<qsizetype>& plac
 QByteArray Link::settingFor(Planning planning) const {
     // The server would plan a look-up anew for each code while its estimate for any code differs from that for a
     // given one, as where most rows leave the code blank; planning a statement takes several times as long as
-    // running such a look-up. Statements whose plan may hang on a value are planned for each value, as before.
+    // running such a look-up. Statements whose plan may hang on a value are planned for each value, always: left to
+    // itself, the server takes the plan made for no value once a few runs cost about what it estimates for that,
+    // such as an index on the due date of every line for a range that covers them all.
     if (planning == Planning::Either)
         return {};
     const bool once = planning == Planning::Once;
     if (plansOnce_ == once)
         return {};
-    return once ? "SET plan_cache_mode = force_generic_plan" : "RESET plan_cache_mode";
+    return once ? "SET plan_cache_mode = force_generic_plan" : "SET plan_cache_mode = force_custom_plan";
 }
 
 Result Link::copyIn(const QString& sql, const QByteArray& data) {
