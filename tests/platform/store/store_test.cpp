@@ -170,10 +170,14 @@ TEST_F(StoreValues, ARangeIsPlannedForItsValuesHoweverOftenItRuns) {
     const QString range = "SELECT no FROM bill WHERE no >= ? AND no <= ?";
     for (int run = 0; run < 12; ++run)
         EXPECT_EQ(store.select(range, {"A", "B"}).count(), 3);
+    // The statement as the store wrote it for the server, its parameters numbered as the server numbers them.
+    QString written = sql::rewritten(range, sql::Schema(shopCatalogue()), true).value().sql;
+    for (int number = 1; written.contains('?'); ++number)
+        written.replace(written.indexOf('?'), 1, '$' + QString::number(number));
     const Row counted = store
                             .selectFirst("SELECT generic_plans, custom_plans FROM pg_prepared_statements WHERE "
                                          "statement = ?",
-                                         {"SELECT no FROM bill WHERE no >= $1 AND no <= $2"})
+                                         {written})
                             .value();
     EXPECT_EQ(counted.text("generic_plans") + '/' + counted.text("custom_plans"), "0/12");
 }
