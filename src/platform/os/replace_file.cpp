@@ -25,10 +25,12 @@ namespace nv::os {
 FileError writeFailure(const QString& path, const QString& reason) {
     // A disk with less than a block left is full, for whoever wrote to it last.
     constexpr qint64 fullBelow = 64 * 1024;
-    QFileInfo folder(QFileInfo(path).absolutePath());
-    while (!folder.exists() && !folder.isRoot())
-        folder.setFile(folder.absolutePath());
-    const QStorageInfo disk(folder.absoluteFilePath());
+    // The disk is that of the nearest folder that exists on the way up.
+    QString folder = QFileInfo(path).absolutePath();
+    for (QString above = QFileInfo(folder).absolutePath(); !QFileInfo::exists(folder) && above != folder;
+         above = QFileInfo(folder).absolutePath())
+        folder = above;
+    const QStorageInfo disk(folder);
     const bool isFull = disk.isValid() && disk.bytesAvailable() < fullBelow;
     return FileError("無法寫入檔案", path, isFull ? QString("磁碟已滿") : reason);
 }
