@@ -25,13 +25,11 @@ namespace nv::os {
 FileError writeFailure(const QString& path, const QString& reason) {
     // A disk with less than a block left is full, for whoever wrote to it last.
     constexpr qint64 fullBelow = 64 * 1024;
-    // The nearest folder that exists on the way up, which an empty or a relative name reaches too.
+    // The disk is that of the nearest folder that exists on the way up.
     QString folder = QFileInfo(path).absolutePath();
-    for (QString up; !folder.isEmpty() && !QFileInfo::exists(folder); folder = up) {
-        up = QFileInfo(folder).absolutePath();
-        if (up == folder)
-            break;
-    }
+    for (QString above = QFileInfo(folder).absolutePath(); !QFileInfo::exists(folder) && above != folder;
+         above = QFileInfo(folder).absolutePath())
+        folder = above;
     const QStorageInfo disk(folder);
     const bool isFull = disk.isValid() && disk.bytesAvailable() < fullBelow;
     return FileError("無法寫入檔案", path, isFull ? QString("磁碟已滿") : reason);
