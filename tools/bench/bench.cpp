@@ -137,6 +137,14 @@ SharedOffice sharedSampleOffice(int customers) {
             })};
 }
 
+QString keptSampleFile(int customers, const QString& name, const std::function<void(const QString&)>& make) {
+    // Named as the office is, so that it goes with an outdated office and is made again from the new one.
+    const QString path = originalOffice(customers) + '-' + name;
+    if (!QFileInfo::exists(path))
+        make(path);
+    return path;
+}
+
 void removeSampleCopies() {
     // A database of the server is named after its folder, which must still be there to be named.
     for (const QString& copy : std::exchange(copiesGiven(), {}))

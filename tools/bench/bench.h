@@ -80,6 +80,9 @@ struct SharedOffice {
     std::shared_ptr<test::ServerDatabase> database; ///< Nothing on files.
 };
 SharedOffice sharedSampleOffice(int customers);
+/// A file made from the sample office of that many customers and kept beside it under `name`, so that a file that
+/// takes long to make is made once: `make` writes it at the path given, wholly or not at all, when it is absent.
+QString keptSampleFile(int customers, const QString& name, const std::function<void(const QString&)>& make);
 /// Removes the folders that sampleOffice() has given.
 void removeSampleCopies();
 

@@ -1,11 +1,16 @@
 #include "bench/bench.h"
 #include "core/reporting/report_runner.h"
+#include "platform/report/exports/exports.h"
+#include "platform/report/exports/saved_document.h"
 #include "platform/report/lettering.h"
 #include "support/clerk.h"
 #include "support/office.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QXmlStreamReader>
+#include <QtEndian>
 
 namespace nv::bench {
 namespace {
@@ -81,6 +86,52 @@ const Job listMemory(
         return Result{peakMegabytes(), 300};
     },
     Job::Process::Own);
+
+/// The saved report of the whole list at a million customers, made once from the clerk's preview and kept.
+QString savedListOfMillion() {
+    return keptSampleFile(1'000'000, "customer-list.rpd", [](const QString& path) {
+        const SharedOffice many = sharedSampleOffice(1'000'000);
+        test::Office office(many.folder, many.database);
+        test::Clerk clerk(office);
+        clerk.open("pctm").press("prvbtn");
+        clerk.window("ctmcho").press("okbtn");
+        report::exportDocument(office.printout().document, report::Format::Rpd, path);
+    });
+}
+
+/// Only the unpacking of a saved report and the reading of its XML, element by element, building nothing.
+void readBare(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error("cannot open " + path);
+    file.read(7);
+    QXmlStreamReader xml;
+    qint64 elements = 0;
+    for (;;) {
+        const QByteArray length = file.read(4);
+        if (length.size() < 4)
+            break;
+        xml.addData(qUncompress(file.read(qFromBigEndian<quint32>(length.constData()))));
+        while (xml.readNext() != QXmlStreamReader::Invalid)
+            elements += xml.isStartElement();
+    }
+    if (elements < 1'000'000)
+        throw Error(QString("the saved report has %1 elements").arg(elements));
+}
+
+/// Opening the saved report of the whole list to its first page, against unpacking it and reading its XML. One run
+/// each, as each takes its time.
+const Job savedListOpen("saved-report-1m-open-vs-read", [] {
+    const QString path = savedListOfMillion();
+    return Result{fastest(
+                      [&] {
+                          const report::Document document = report::readSavedDocument(path);
+                          if (document.pages.at(0)->cells.empty())
+                              throw Error("the saved report's first page is empty");
+                      },
+                      1),
+                  fastest([&] { readBare(path); }, 1)};
+});
 
 } // namespace
 } // namespace nv::bench

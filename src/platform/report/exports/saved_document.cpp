@@ -7,6 +7,8 @@
 #include <QXmlStreamReader>
 #include <QtEndian>
 
+#include <array>
+#include <charconv>
 #include <cstring>
 #include <limits>
 
@@ -280,7 +282,7 @@ public:
     template <typename Number>
     void number(const char* name, Number& number, double least, double most) const {
         bool isNumber = false;
-        const double read = attributes_.value(QLatin1String(name)).toDouble(&isNumber);
+        const double read = toNumber(attributes_.value(QLatin1String(name)), isNumber);
         require(isNumber && read >= least && read <= most);
         if constexpr (std::is_enum_v<Number>)
             number = static_cast<Number>(static_cast<int>(read));
@@ -296,6 +298,26 @@ public:
     }
 
 private:
+    /// The number that `text` writes, as QStringView::toDouble() reads it. The numbers written here are short and
+    /// plain, and read directly they take a fraction of the time: a cell has six of them, and the whole of a long
+    /// list some fifty million.
+    static double toNumber(QStringView text, bool& isNumber) {
+        std::array<char, 32> plain;
+        if (text.size() <= std::ssize(plain)) {
+            char* end = plain.data();
+            for (const QChar letter : text)
+                *end++ = letter.unicode() < 0x80 ? char(letter.unicode()) : '\0';
+            double number = 0;
+            if (const auto [stop, error] = std::from_chars(plain.data(), end, number);
+                error == std::errc() && stop == end) {
+                isNumber = true;
+                return number;
+            }
+        }
+        // What is not plain, as spaces around it, is read as before.
+        return text.toDouble(&isNumber);
+    }
+
     static void require(bool condition) {
         if (!condition)
             throw Damaged();
