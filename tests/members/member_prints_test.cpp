@@ -1,6 +1,7 @@
 #include "members/rules/membership_reports.h"
 #include "support/clerk.h"
 #include "support/many_rows.h"
+#include "support/test_server.h"
 
 #include <gmock/gmock.h>
 
@@ -60,6 +61,10 @@ TEST(MembershipReports, ManyMembershipsAreReadAChunkAtATime) {
     office.store().execute("UPDATE ctm SET ckindno = '企業' WHERE ctmno = 'D115000'");
     office.store().execute("INSERT INTO ctmitem (ctmno, idnameno, line_no, indate) SELECT ctmno, 'A', 1, ? FROM ctm",
                            {Date(2025, 3, 1)});
+    // A server plans by what it has gathered of the tables, which it does off the clerk's path some time after many
+    // rows come in; without it, it takes the first record of each member by a scan for each membership.
+    if (onServer())
+        office.store().execute("ANALYZE");
     const double before = heapInUse();
     const auto rows = selectMemberships(office.store(), {.dateField = "indate"});
     ASSERT_EQ(rows->count(), many);
