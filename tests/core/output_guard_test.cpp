@@ -14,6 +14,12 @@ namespace {
 
 using testing::HasSubstr;
 
+/// A name as the file system takes it: a narrow one would be read in Windows' code page, which lacks Chinese.
+std::filesystem::path fileSystemPath(const QString& name) {
+    const QByteArray utf8 = name.toUtf8();
+    return std::u8string(reinterpret_cast<const char8_t*>(utf8.constData()), utf8.size());
+}
+
 /// An office with every kind of its own files, and a link to its data folder under another name.
 class OutputGuard : public testing::Test {
 protected:
@@ -120,8 +126,8 @@ TEST_F(OutputGuard, KnowsTheOfficesOwnFilesUnderASecondName) {
         links.emplace_back("bak/20250101_101010/ZV.sqlite", "zv.dbf");
     QDir(office.folder()).mkpath("out");
     for (const auto& [own, second] : links)
-        std::filesystem::create_hard_link((office.folder() + '/' + own).toStdString(),
-                                          (office.folder() + '/' + second).toStdString());
+        std::filesystem::create_hard_link(fileSystemPath(office.folder() + '/' + own),
+                                          fileSystemPath(office.folder() + '/' + second));
     const auto before = files();
     for (const auto& [own, second] : links) {
         SCOPED_TRACE(second.toStdString());

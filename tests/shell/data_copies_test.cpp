@@ -5,6 +5,7 @@
 #include "support/processes.h"
 #include "support/programs.h"
 #include "support/rows.h"
+#include "support/systems.h"
 
 #include "core/version.h"
 
@@ -354,6 +355,7 @@ TEST_F(DataCopies, AMissingTableAndAnUnknownFieldAreAskedAboutAndNoChangesNothin
 }
 
 TEST_F(DataCopies, ARestoreKilledAtAnyMomentLeavesTheOfficeWhollyBeforeOrWhollyAfter) {
+    NV_LINUX_ONLY("a child that a death test starts on Windows runs the test again, in a temporary folder of its own");
     // An office of its own, which no station of this process holds while a child process restores it.
     const QTemporaryDir place;
     auto station = std::make_unique<Office>(place.path());
