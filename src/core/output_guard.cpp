@@ -98,13 +98,13 @@ bool isOwnByIdentity(const OwnPlaces& own, const QString& path, bool isSetMember
 /// Throws Refusal when `path` is one of the own files, by name or by identity.
 void refuseOwn(const Station& station, const QString& path, bool isSetMember) {
     const OwnPlaces own(station);
-    const bool inBak = isSetMember && isTransferSetName(QFileInfo(path).fileName()) &&
-                       os::placeOf(QFileInfo(path).absolutePath()) == os::placeOf(own.bak);
+    const bool isSetMemberName = isSetMember && isTransferSetName(QFileInfo(path).fileName());
+    const bool inBak = isSetMemberName && os::placeOf(QFileInfo(path).absolutePath()) == os::placeOf(own.bak);
     const auto overlapsOwn = [&](const QString& place) {
         return os::overlaps(path, place) && !(inBak && place == own.bak);
     };
     const bool ownByName = std::ranges::any_of(own.folders, overlapsOwn) || std::ranges::any_of(own.files, overlapsOwn);
-    if (ownByName || isOwnByIdentity(own, path, isSetMember && isTransferSetName(QFileInfo(path).fileName())))
+    if (ownByName || isOwnByIdentity(own, path, isSetMemberName))
         throw Refusal(station.text("W" + os::shownPath(path) + " 是系統自己的檔案,不可作為輸出檔,未作任何變更",
                                    "W" + os::shownPath(path) +
                                        " is one of the system's own files and cannot be written; nothing changed"));
