@@ -57,11 +57,12 @@ const Job listToPdf("report-200-pages-to-pdf", [] {
                           [&] { drawBare(document, path); });
 });
 
-/// The customer list of every customer, by the clerk: the print form, its tick list, and the preview.
-void previewCustomerList(const SharedOffice& shared) {
+/// The customer list (`pctm`) or the member list (`pmeb`) of every customer, by the clerk: the print form, its tick
+/// list, and the preview.
+void previewCustomerList(const SharedOffice& shared, const QString& form = "pctm") {
     test::Office office(shared.folder, shared.database);
     test::Clerk clerk(office);
-    clerk.open("pctm").press("prvbtn");
+    clerk.open(form).press("prvbtn");
     clerk.window("ctmcho").press("okbtn");
     if (office.printout().pageCount() < 2)
         throw Error("the list has fewer than two pages");
@@ -86,6 +87,31 @@ const Job listMemory(
         return Result{peakMegabytes(), 300};
     },
     Job::Process::Own);
+
+/// The member list of every customer against a scan of their whole rows in the list's order, one run each.
+Result memberListAgainstScan(int customers) {
+    const SharedOffice shared = sharedSampleOffice(customers);
+    const double ours = fastest([&] { previewCustomerList(shared, "pmeb"); }, 1);
+    test::Office office(shared.folder, shared.database);
+    const double scan = fastest(
+        [&] { office.store().scan("select * from ctm order by ctmno, rid", {}, [](const Row&) { return true; }); }, 1);
+    return Result{ours, scan};
+}
+
+/// The peak resident memory of the whole process from the opening of the office, against its limit.
+Result memberListMegabytes(int customers) {
+    const SharedOffice shared = sharedSampleOffice(customers);
+    forgetPeakMemory();
+    previewCustomerList(shared, "pmeb");
+    return Result{peakMegabytes(), 300};
+}
+
+const Job memberListOfMillion("pmeb-1m-vs-scan", [] { return memberListAgainstScan(1'000'000); });
+const Job memberListOfMillionMemory(
+    "pmeb-1m-megabytes", [] { return memberListMegabytes(1'000'000); }, Job::Process::Own);
+const Job memberListOfHundredThousand("pmeb-100k-vs-scan", [] { return memberListAgainstScan(100'000); });
+const Job memberListOfHundredThousandMemory(
+    "pmeb-100k-megabytes", [] { return memberListMegabytes(100'000); }, Job::Process::Own);
 
 /// The saved report of the whole list at a million customers, made once from the clerk's preview and kept.
 QString savedListOfMillion() {

@@ -43,7 +43,15 @@ struct Section {
         double top = 0;
         double height = 0;
         int piece = 0;
-        friend bool operator==(const Body&, const Body&) = default;
+        /// The heights of its header and footer, and whether either asked about the page, so that a count of the
+        /// pages that it did not ask about measures it no more.
+        double head = 0;
+        double foot = 0;
+        bool headAsksPage = false;
+        bool footAsksPage = false;
+        friend bool operator==(const Body& left, const Body& right) {
+            return left.top == right.top && left.height == right.height && left.piece == right.piece;
+        }
     };
     std::vector<Body> bodies;
     /// The counts of its pages and of the report's, as they came out, that the page header and footer are measured
@@ -223,7 +231,8 @@ private:
                 section.counts.push_back(count);
                 for (int page = 1; settled && page <= section.pageCount; ++page) {
                     const Section::Body& body = section.bodies[page - 1];
-                    settled = bodyOf(section, page, body.piece) == body;
+                    settled =
+                        !(body.headAsksPage || body.footAsksPage) || bodyOf(section, page, body.piece, &body) == body;
                 }
             }
             if (settled)
@@ -390,23 +399,40 @@ private:
 
     /// Whether this page is the last is not known yet, so there is room for the header and footer of either case,
     /// and of each count that the pages have come to.
-    Section::Body bodyOf(const Section& section, int page, int piece) {
+    /// A header or footer that does not ask about the page is as tall for every count: it is measured once, and
+    /// not again where `known` measured it before.
+    Section::Body bodyOf(const Section& section, int page, int piece, const Section::Body* known = nullptr) {
         Context context = contextOf(section.rows);
         context.row = section.marks.empty() ? context.row : section.marks[piece].row;
         context.page = page;
         std::vector<std::pair<int, int>> counts{{page, page}, {page + 1, page + 1}};
         counts.insert(counts.end(), section.counts.begin(), section.counts.end());
-        double head = 0;
-        double foot = 0;
-        for (const auto& [pages, pagesInAll] : counts) {
-            context.pages = pages;
-            context.pagesInAll = pagesInAll;
-            head = std::max(head, heightOf(headOf(section, piece, context)));
-            foot = std::max(foot, heightOf(setter_.set(layout_.pageFooter, context)));
+        Section::Body body{.piece = piece};
+        const bool headKnown = known && !known->headAsksPage;
+        const bool footKnown = known && !known->footAsksPage;
+        if (headKnown)
+            body.head = known->head;
+        if (footKnown)
+            body.foot = known->foot;
+        for (std::size_t at = 0; at < counts.size(); ++at) {
+            context.pages = counts[at].first;
+            context.pagesInAll = counts[at].second;
+            if (!headKnown && (at == 0 || body.headAsksPage)) {
+                const int before = evaluator_.questionsAboutPage();
+                body.head = std::max(body.head, heightOf(headOf(section, piece, context)));
+                body.headAsksPage |= evaluator_.questionsAboutPage() != before;
+            }
+            if (!footKnown && (at == 0 || body.footAsksPage)) {
+                const int before = evaluator_.questionsAboutPage();
+                body.foot = std::max(body.foot, heightOf(setter_.set(layout_.pageFooter, context)));
+                body.footAsksPage |= evaluator_.questionsAboutPage() != before;
+            }
         }
-        if (head + foot >= room_.height() && !section.marks.empty())
+        if (body.head + body.foot >= room_.height() && !section.marks.empty())
             throw LayoutError(layout_.place, "頁首與頁尾已佔滿整頁");
-        return {room_.top() + head, room_.height() - head - foot, piece};
+        body.top = room_.top() + body.head;
+        body.height = room_.height() - body.head - body.foot;
+        return body;
     }
 
     double roomOn(Section& section, int page, int piece) {

@@ -130,6 +130,22 @@ private:
     const Context& context_;
 };
 
+void Evaluator::noteQuestionAboutPage() {
+    askedAboutPage_ = true;
+    ++questionsAboutPage_;
+}
+
+std::optional<Value::Kind> Evaluator::kindOf(const Content& content) const {
+    if (!content.isValue() || content.parts[0].mask.kind != Mask::Kind::None)
+        return Value::Kind::Text;
+    const Expression& expression = *content.parts[0].hole;
+    if (!expression.isName || layout_.definitions.contains(expression.source))
+        return std::nullopt;
+    if (const int field = fields_.value(expression.source, -1); field >= 0)
+        return rows_.columns().at(field).emptyValue().kind();
+    return std::nullopt;
+}
+
 Value Evaluator::valueOf(const Expression& expression, const Context& context) {
     if (expression.isName)
         if (auto value = lookUp(expression.source, expression, context))
@@ -140,7 +156,8 @@ Value Evaluator::valueOf(const Expression& expression, const Context& context) {
 Value Evaluator::scripted(const Expression& expression, const Context& context) {
     const ScriptSpot spot{&expression, context, depth_};
     if (const auto known = worked_.find(spot); known != worked_.end()) {
-        askedAboutPage_ |= known->second.askedAboutPage;
+        if (known->second.askedAboutPage)
+            noteQuestionAboutPage();
         return known->second.value;
     }
     const bool askedBefore = std::exchange(askedAboutPage_, false);
@@ -203,7 +220,7 @@ std::optional<Value> Evaluator::builtIn(const QString& name, const Context& cont
         return Value();
     if (name != u"$page" && name != u"$pages" && name != u"ntotpage")
         return std::nullopt;
-    askedAboutPage_ = true;
+    noteQuestionAboutPage();
     return name == u"$page" ? context.page : name == u"$pages" ? context.pages : context.pagesInAll;
 }
 
@@ -226,7 +243,8 @@ Decimal Evaluator::sumOf(const Sum& sum, const Context& context) {
         }
         sumsBefore_[sum.operand.get()] = std::move(sums);
     }
-    askedAboutPage_ |= sum.over == Sum::Over::Page;
+    if (sum.over == Sum::Over::Page)
+        noteQuestionAboutPage();
     const Span span = spanOf(sum.over, context);
     const auto& sums = sumsBefore_[sum.operand.get()];
     return sums[span.end] - sums[span.begin];

@@ -49,9 +49,17 @@ public:
     bool holds(const Conditions& conditions, const Context& context);
     /// Whether anything has asked about the page since the last call. That is known only after the pages are broken.
     bool askedAboutPage() { return std::exchange(askedAboutPage_, false); }
+    /// How many times anything has asked about the page so far: what did not change it over some setting did not
+    /// depend on the page.
+    int questionsAboutPage() const { return questionsAboutPage_; }
+    /// The kind of value that `content` has in every row, where that is known without reading one: text where it
+    /// is not a bare value, the field's own kind where it is a bare field.
+    std::optional<Value::Kind> kindOf(const Content& content) const;
 
 private:
     class Names;
+
+    void noteQuestionAboutPage();
 
     Value scripted(const Expression& expression, const Context& context);
     Value runScript(const Expression& expression, const Context& context);
@@ -81,6 +89,7 @@ private:
     using ScriptSpot = std::tuple<const Expression*, Context, int>;
     std::map<ScriptSpot, Worked> worked_;
     bool askedAboutPage_ = false;
+    int questionsAboutPage_ = 0;
     int depth_ = 0;
     int steps_ = 0;
 };

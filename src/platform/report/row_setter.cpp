@@ -156,9 +156,14 @@ Align RowSetter::alignmentOf(const CellPlan& plan, const Shown& shown, const Con
     if (plan.isPicture)
         return Align::Centre;
     bool isNumber = shown.value.kind() == Value::Kind::Number;
-    if (plan.alignedLike && plan.alignedLike->isValue())
+    // A heading is aligned like its column, which a bare field is in every row: the page's row is read only for
+    // what is worked out.
+    if (plan.alignedLike && plan.alignedLike->isValue()) {
+        const std::optional<Value::Kind> kind = evaluator_.kindOf(*plan.alignedLike);
         isNumber = plan.mask.isForNumbers() || plan.alignedLike->parts[0].mask.isForNumbers() ||
-                   evaluator_.valueOf(*plan.alignedLike, context).kind() == Value::Kind::Number;
+                   kind.value_or(Value::Kind::Text) == Value::Kind::Number ||
+                   (!kind && evaluator_.valueOf(*plan.alignedLike, context).kind() == Value::Kind::Number);
+    }
     return isNumber ? Align::Right : Align::Left;
 }
 

@@ -8,7 +8,7 @@
 namespace nv::report {
 
 /// Lays `rows` out by the layout `text` for an office with a full letterhead. `adjust` changes the surroundings.
-inline Document laidOut(const QString& text, const Cursor& rows, std::map<QString, Value> variables = {},
+inline Document laidOut(const QString& text, const RowList& rows, std::map<QString, Value> variables = {},
                         const std::function<void(Surroundings&)>& adjust = {}) {
     variables.insert({{"_xtitle", "翠嶺同鄉會"},
                       {"_xaddress", "台北市中正區忠孝東路一段 1 號"},

@@ -403,6 +403,46 @@ TEST(Layout, APageCountThatWidensTheHeaderOrFooterNeverPrintsThemOverTheRows) {
     }
 }
 
+/// The rows of a cursor, telling how many times a report went through them: a pass begins where a row is asked
+/// for before the one asked for last and the row before it.
+class PassesCounted : public RowList {
+public:
+    explicit PassesCounted(Cursor rows) : rows_(std::move(rows)) {}
+    const Columns& columns() const override { return rows_.columns(); }
+    int count() const override { return rows_.count(); }
+    const Row& at(int index) const override {
+        passes += index < last - 1 || passes == 0;
+        last = index;
+        return rows_.at(index);
+    }
+
+    mutable int passes = 0;
+
+private:
+    Cursor rows_;
+    mutable int last = 0;
+};
+
+/// A long list goes through its rows twice, to measure them and to set them, and sets the header of each page once
+/// to count the pages and once to print it, as long as the header does not ask about the page. Its headings are
+/// aligned as their columns are, without reading the row at the top of each page again.
+TEST(Layout, ALongListReadsItsRowsTwiceAndMeasuresAHeaderOncePerPage) {
+    const QString layout =
+        "use list\ncolumn \"代號\" ctmno 22mm\ncolumn \"名稱\" ctmname\ncolumn \"金額\" amount 30mm\n"
+        "band top\n  row | \"{seen()}\"";
+    PassesCounted rows(charges(1, 3000));
+    int headers = 0;
+    const Document document = laidOut(layout, rows, {}, [&](Surroundings& surroundings) {
+        asALongReport(surroundings);
+        surroundings.scripts.define("seen", [&](const Arguments&) { return ScriptValue(Value(++headers)); });
+    });
+    ASSERT_GT(document.pageCount(), 50);
+    EXPECT_EQ(rows.passes, 2);
+    EXPECT_EQ(headers, 2 * document.pageCount());
+    EXPECT_EQ(document.styles[cellShowing(document, "金額").style].align, Align::Right);
+    EXPECT_EQ(document.styles[cellShowing(document, "代號").style].align, Align::Left);
+}
+
 TEST(Layout, ALongReportHoldsNeitherItsSetRowsNorItsPages) {
 #ifndef __GLIBC__
     GTEST_SKIP() << "the heap in use is counted through the GNU C library";
