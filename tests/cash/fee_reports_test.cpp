@@ -76,6 +76,36 @@ TEST_F(FeeReports, TheLinesOfManyMembersAreReadAChunkAtATime) {
     EXPECT_EQ(printed.at(many - 1).text("itemname"), "月費");
 }
 
+/// The totals of every member of a large office hold a member's row no longer than its chunk is printed, each the
+/// sum of the member's lines in the period alone.
+TEST_F(FeeReports, TheTotalsOfManyMembersAreWorkedOutAChunkAtATime) {
+    if (!heapIsCounted)
+        GTEST_SKIP() << "the heap in use is counted through the GNU C library";
+    const int many = onServer() ? 2'000 : 20'000;
+    addCustomers(office.store(), many, "正會員");
+    for (const auto& [due, amount] : {std::pair(Date(2025, 3, 1), 100), {Date(2025, 9, 1), 250}, {Date(2026, 3, 1), 7}})
+        office.store().execute("INSERT INTO chargei (tradeno, ctmno, itemno, exdate, amount, payamo) SELECT 'C' || "
+                               "ctmno, ctmno, 'A01', ?, ?, 40 FROM ctm WHERE ctmno LIKE 'D%'",
+                               {due, amount});
+    if (onServer())
+        office.store().execute("ANALYZE");
+    const double before = heapInUse();
+    const Report totals =
+        chargeTotals(office.station(), {"D", "D9", {Date(2025, 1, 1), Date(2025, 12, 31)}, "A", "Z", "正會員"});
+    const RowList& printed = totals.printed();
+    ASSERT_EQ(printed.count(), many);
+    for (int index = 0; index < printed.count(); ++index)
+        printed.at(index);
+    // A few chunks of members; the whole list would take some 30 MB.
+    EXPECT_LT(heapInUse() - before, 6.0 * 1024 * 1024);
+    const Row& last = printed.at(many - 1);
+    EXPECT_EQ(last.text("ctmno"), "D" + QString::number(100'000 + many));
+    EXPECT_EQ(last.text("ctmname"), "客戶" + QString::number(many));
+    EXPECT_EQ(last.text("amount"), "350");
+    EXPECT_EQ(last.text("payamo"), "80");
+    EXPECT_EQ(last.date("exdate"), Date(2025, 3, 1));
+}
+
 TEST_F(FeeReports, NoticesTakeOpenLinesAndListsTheirState) {
     charge("M1", Date(2025, 1, 10), 1000, 400);
     charge("M1", Date(2025, 2, 10), 1000, 600, 1); // closed short

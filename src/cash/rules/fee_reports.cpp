@@ -3,6 +3,7 @@
 #include "core/station.h"
 #include "customers/rules/where.h"
 #include "platform/store/chunked_rows.h"
+#include "platform/store/sql/text.h"
 
 #include <map>
 
@@ -13,17 +14,24 @@ QString amountDecimals(Station& station) {
     return station.settings().text(setting::amountDecimals);
 }
 
-/// The lines chosen, by member and due date, each with its member's name, address, numbers and kind and its item's
-/// name, read a chunk at a time as they are printed.
-std::shared_ptr<ChunkedRows> chargesChosen(Station& station, const ChargeChoice& choice, const QString& condition,
-                                           bool byItem) {
+/// The choice's conditions on the lines that `table` names.
+Where chosenLines(const ChargeChoice& choice, const QString& table, bool byItem) {
     Where where;
-    where.between("chargei.exdate", choice.due.first, choice.due.last);
-    where.between("chargei.ctmno", choice.firstMember, choice.lastMember);
+    where.between(table + ".exdate", choice.due.first, choice.due.last);
+    where.between(table + ".ctmno", choice.firstMember, choice.lastMember);
     if (byItem)
-        where.between("chargei.itemno", choice.firstItem, choice.lastItem);
+        where.between(table + ".itemno", choice.firstItem, choice.lastItem);
+    return where;
+}
+
+/// The lines chosen, by member and due date, each with its member's name, address, numbers and kind and its item's
+/// name, read a chunk at a time as they are printed. `completes` works out what a chunk's lines hold besides.
+std::shared_ptr<ChunkedRows> chargesChosen(Station& station, const ChargeChoice& choice, const QString& condition,
+                                           bool byItem, const Values& parameters = {},
+                                           std::function<void(std::span<Row>)> completes = {}) {
+    Where where = chosenLines(choice, "chargei", byItem);
     if (!condition.isEmpty())
-        where.add(condition, {});
+        where.add(condition, parameters);
     QStringList fields{"*", "coalesce((select itemname from costi where costi.itemno = chargei.itemno order by "
                             "costi.rid limit 1), '') as itemname"};
     for (const char* field : {"ctmname", "addressc", "tel1", "areano", "attention", "fax1", "ckindno"})
@@ -38,7 +46,8 @@ std::shared_ptr<ChunkedRows> chargesChosen(Station& station, const ChargeChoice&
             .parameters = where.parameters(),
             .orderBy = "chargei.ctmno, chargei.exdate",
             .tested = kind.isEmpty() ? QStringList() : QStringList(customerField("chargei", "ckindno")),
-            .keeps = [kind](const Row& line) { return kind.isEmpty() || line.text("ckindno").trimmed() == kind; }});
+            .keeps = [kind](const Row& line) { return kind.isEmpty() || line.text("ckindno").trimmed() == kind; },
+            .completes = std::move(completes)});
     if (lines->isEmpty())
         throw Refusal("W沒有資料");
     return lines;
@@ -132,20 +141,43 @@ Report chargeLines(Station& station, const ChargeChoice& choice, LineState state
 }
 
 Report chargeTotals(Station& station, const ChargeChoice& choice) {
-    const std::shared_ptr<ChunkedRows> lines = chargesChosen(station, choice, {}, false);
-    Cursor members(std::make_shared<const Columns>(lines->columns()));
-    for (int index = 0; index < lines->count(); ++index) {
-        const Row& line = lines->at(index);
-        if (members.isEmpty() || members.at(members.count() - 1).text("ctmno") != line.text("ctmno")) {
-            members.append(line);
-            continue;
-        }
-        Row& member = members.at(members.count() - 1);
-        member.set("amount", member.number("amount") + line.number("amount"));
-        member.set("payamo", member.number("payamo") + line.number("payamo"));
-    }
-    members.goTop();
-    Report report{"rppaidt", std::move(members), boundsOf(station, choice)};
+    // A member's row is the first of its lines by due date, which the store picks; the lines of a chunk of members
+    // are then summed in code, one statement for the chunk, as the amounts are exact decimals.
+    const Where first = chosenLines(choice, "first_line", false);
+    const QString isFirst = "chargei.rid = (select first_line.rid from chargei first_line where first_line.ctmno = "
+                            "chargei.ctmno and " +
+                            first.sql() + " order by first_line.exdate, first_line.rid limit 1)";
+    Store& store = station.store();
+    const Where summed = chosenLines(choice, "chargei", false);
+    const QString reading = "select ctmno, amount, payamo from chargei where " + summed.sql() + " and ctmno in (" +
+                            sql::placeholders(ChunkedRows::chunkRows) + ')';
+    const auto sums = [&store, summed, reading](std::span<Row> members) {
+        std::map<QString, std::pair<Decimal, Decimal>> totals;
+        // A row that another station deleted meanwhile has no code, and stays empty.
+        for (const Row& member : members)
+            if (!member.text("ctmno").isEmpty())
+                totals[member.text("ctmno")];
+        if (totals.empty())
+            return;
+        Values parameters = summed.parameters();
+        for (const auto& [code, total] : totals)
+            parameters.push_back(code);
+        // Always as many codes, so that every chunk is read by the same statement.
+        parameters.resize(summed.parameters().size() + ChunkedRows::chunkRows, Value(totals.begin()->first));
+        store.scan(reading, parameters, [&](const Row& line) {
+            if (const auto total = totals.find(line.text("ctmno")); total != totals.end()) {
+                total->second.first += line.number("amount");
+                total->second.second += line.number("payamo");
+            }
+            return true;
+        });
+        for (Row& member : members)
+            if (const auto total = totals.find(member.text("ctmno")); total != totals.end())
+                member.set("amount", total->second.first).set("payamo", total->second.second);
+    };
+    Report report{.layout = "rppaidt",
+                  .variables = boundsOf(station, choice),
+                  .streamed = chargesChosen(station, choice, isFirst, false, first.parameters(), sums)};
     report.variables.erase("cBitemno");
     report.variables.erase("cEitemno");
     return report;
