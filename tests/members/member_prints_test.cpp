@@ -1,3 +1,5 @@
+#include "members/rules/ceremonies.h"
+#include "members/rules/goods_choice.h"
 #include "members/rules/membership_reports.h"
 #include "support/clerk.h"
 #include "support/many_rows.h"
@@ -102,6 +104,46 @@ TEST(CeremonyReport, FindsTheCeremoniesOfTheKindChosen) {
     EXPECT_THAT(funerals, Not(HasSubstr("G00001")));
     print.choose("kind", "全部").type("mpackacy", "子女結婚").press("prvbtn");
     EXPECT_THAT(office.printout().text().toStdString(), Not(HasSubstr("G00002")));
+}
+
+/// The ceremonies and the goods of a large office are read a chunk at a time as they are printed, whatever their
+/// number, each ceremony with its party's name and its kind.
+TEST(MemberPrints, ManyCeremoniesAndGoodsAreReadAChunkAtATime) {
+    if (!heapIsCounted)
+        GTEST_SKIP() << "the heap in use is counted through the GNU C library";
+    Office office;
+    constexpr int many = 20'000;
+    addCustomers(office.store(), many);
+    office.store().execute("INSERT INTO mpack (tradeno, ctmno, mpacktype, mpackacy, datadate, obsdate) SELECT 'G' || "
+                           "substr(ctmno, 2), ctmno, 2, '告別式', ?, ? FROM ctm",
+                           {Date(2025, 6, 1), Date(2025, 6, 3)});
+    office.store().execute("INSERT INTO goods (goodno, goodname, kindno) SELECT 'P' || substr(ctmno, 2), '品項' || "
+                           "ctmname, '禮品' FROM ctm");
+    if (onServer())
+        office.store().execute("ANALYZE");
+    const struct {
+        const char* what;
+        std::function<std::shared_ptr<ChunkedRows>()> list;
+        QString field, last;
+    } lists[] = {
+        {"ceremonies", [&] { return listCeremonies(office.store(), {.from = Date(2025, 1, 1)}); }, "ctmname",
+         "客戶" + QString::number(many)},
+        {"ceremony kinds", [&] { return listCeremonies(office.store(), {.kind = CeremonyKind::Funeral}); }, "kindname",
+         "白禮"},
+        {"goods", [&] { return listGoods(office.store(), {.category = "禮品"}); }, "goodname",
+         "品項客戶" + QString::number(many)},
+    };
+    for (const auto& [what, list, field, last] : lists) {
+        SCOPED_TRACE(what);
+        const double before = heapInUse();
+        const auto rows = list();
+        ASSERT_EQ(rows->count(), many);
+        for (int index = 0; index < rows->count(); ++index)
+            rows->at(index);
+        // A few chunks of rows; the whole list would take some 30 MB.
+        EXPECT_LT(heapInUse() - before, 6.0 * 1024 * 1024);
+        EXPECT_EQ(rows->at(many - 1).text(field), last);
+    }
 }
 
 TEST(FamilyTreePrint, CountsThreeMembersAsThree) {

@@ -1,4 +1,5 @@
 #include "bench/bench.h"
+#include "cash/rules/fee_reports.h"
 #include "customers/rules/customer_lists.h"
 #include "members/rules/membership_reports.h"
 #include "messaging/rules/batch_customers.h"
@@ -106,6 +107,48 @@ void batchList(Store& store) {
 void memberships(Store& store) {
     readEvery(*selectMemberships(store, {.dateField = "indate"}));
 }
+
+/// What every member was charged in a year and what of it is settled, the totals that `ppaidt` prints.
+const ChargeChoice everyMemberOfTheYear{"", "~~~~~~~~~~", {Date(2025, 1, 1), Date(2025, 12, 31)}, "", "~~~~~~~~~~"};
+
+void chargeTotalsOfTheYear(test::Office& office) {
+    readEvery(chargeTotals(office.station(), everyMemberOfTheYear).printed());
+}
+
+/// The same totals the simplest way: the year's lines in code order, one scan, summed as they come, with the
+/// members' names by a scan of the customers.
+void scanChargeTotals(Store& store) {
+    QString member;
+    Decimal amount;
+    store.scan("select ctmno, amount, payamo from chargei where exdate between ? and ? order by ctmno, exdate, rid",
+               {everyMemberOfTheYear.due.first, everyMemberOfTheYear.due.last}, [&](const Row& line) {
+                   if (line.text("ctmno") != member)
+                       member = line.text("ctmno"), amount = {};
+                   amount += line.number("amount");
+                   return true;
+               });
+    store.scan("select ctmno, ctmname, ckindno from ctm order by ctmno", {}, [](const Row&) { return true; });
+}
+
+const Job chargeTotalsTime("ppaidt-1m-vs-scan", [] {
+    const SharedOffice shared = sharedSampleOffice(million);
+    test::Office office(shared.folder, shared.database);
+    double milliseconds = 0;
+    const qulonglong trips = roundTripsOf([&] { milliseconds = fastest([&] { chargeTotalsOfTheYear(office); }, 1); });
+    return Result{milliseconds, fastest([&] { scanChargeTotals(office.store()); }, 1), RoundTrips{trips, {}}};
+});
+
+const Job chargeTotalsMemory(
+    "ppaidt-1m-megabytes",
+    [] {
+        const SharedOffice shared = sharedSampleOffice(million);
+        test::Office office(shared.folder, shared.database);
+        forgetPeakMemory();
+        const double before = peakMegabytes();
+        chargeTotalsOfTheYear(office);
+        return Result{peakMegabytes() - before, stepMegabytes};
+    },
+    Job::Process::Own);
 
 /// The steps at a million customers on files, and at 100,000 for a server, which holds a million only where the
 /// machine has the room.

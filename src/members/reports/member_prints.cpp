@@ -29,9 +29,9 @@ void pgoods(PrintForm& form) {
         const GoodsChoice choice{
             .codes = std::pair(codes.from().text(), codes.to().text()), .category = kind.text(), .place = place.text()};
         const QStringList layouts{"rpgoods", "rpgood1", "rpgood2", "rpgood3", "rpgood4", "rpgood5", "rpgood6"};
-        return nonEmpty({layouts.value(layout.integer() - 1, layouts.front()),
-                         chosenGoods(form.store(), choice),
-                         {{"xBeginno", codes.from()}, {"xEndno", codes.to()}}});
+        return nonEmpty({.layout = layouts.value(layout.integer() - 1, layouts.front()),
+                         .variables = {{"xBeginno", codes.from()}, {"xEndno", codes.to()}},
+                         .streamed = listGoods(form.store(), choice)});
     });
 }
 
@@ -69,10 +69,11 @@ void pdaympack(PrintForm& form) {
                                         .until = period.to().date(),
                                         .kind = static_cast<CeremonyKind>(kind.integer()),
                                         .nature = nature.text().trimmed()};
-        return nonEmpty(
-            {"rpdaympack",
-             selectCeremonies(form.store(), criteria),
-             {{"cDated", byDateHeld ? "舉行日期" : "單據日期"}, {"dBdate", period.from()}, {"dEdate", period.to()}}});
+        return nonEmpty({.layout = "rpdaympack",
+                         .variables = {{"cDated", byDateHeld ? "舉行日期" : "單據日期"},
+                                       {"dBdate", period.from()},
+                                       {"dEdate", period.to()}},
+                         .streamed = listCeremonies(form.store(), criteria)});
     });
 }
 

@@ -1,24 +1,28 @@
 #include "members/rules/ceremonies.h"
 
 #include "customers/rules/where.h"
-#include "platform/store/store.h"
+#include "platform/store/chunked_rows.h"
 
 namespace nv {
 namespace {
 
 constexpr int giftCount = 4;
 
-Cursor withNames(Store& store, const Where& where) {
-    // A ceremony whose party has gone from `ctm` is listed all the same, without a name.
-    Cursor rows = store.select("select mpack.*, coalesce((select ctmname from ctm where ctm.ctmno = mpack.ctmno "
-                               "order by ctm.rid limit 1), '') as ctmname from mpack where " +
-                                   where.sql() + " order by mpack.tradeno, mpack.rid",
-                               where.parameters());
-    rows.addColumn("kindname C(4)");
-    for (Row& row : rows)
-        row.set("kindname", ceremonyKindText(row.integer("mpacktype")));
-    rows.goTop();
-    return rows;
+/// A ceremony whose party has gone from `ctm` is listed all the same, without a name. Read a chunk at a time.
+std::shared_ptr<ChunkedRows> withNames(Store& store, const Where& where) {
+    return std::make_shared<ChunkedRows>(
+        store, ChunkedRows::Query{.table = "mpack",
+                                  .fields = {"*", "coalesce((select ctmname from ctm where ctm.ctmno = mpack.ctmno "
+                                                  "order by ctm.rid limit 1), '') as ctmname"},
+                                  .addedColumns = {"kindname C(4)"},
+                                  .where = where.sql(),
+                                  .parameters = where.parameters(),
+                                  .orderBy = "mpack.tradeno",
+                                  .completes = [](std::span<Row> rows) {
+                                      for (Row& row : rows)
+                                          if (!row.isBlank("tradeno"))
+                                              row.set("kindname", ceremonyKindText(row.integer("mpacktype")));
+                                  }});
 }
 
 } // namespace
@@ -41,7 +45,7 @@ void totalCeremony(Row& ceremony) {
     ceremony.set("tamount", total);
 }
 
-Cursor selectCeremonies(Store& store, const CeremonyCriteria& criteria) {
+std::shared_ptr<ChunkedRows> listCeremonies(Store& store, const CeremonyCriteria& criteria) {
     Where where;
     where.within("mpack.ctmno", criteria.firstParty, criteria.lastParty);
     const QString dated = criteria.byDateHeld ? "mpack.obsdate" : "mpack.datadate";
@@ -52,10 +56,14 @@ Cursor selectCeremonies(Store& store, const CeremonyCriteria& criteria) {
     return withNames(store, where);
 }
 
+Cursor selectCeremonies(Store& store, const CeremonyCriteria& criteria) {
+    return listCeremonies(store, criteria)->whole();
+}
+
 Cursor ceremoniesOf(Store& store, const QString& party) {
     Where where;
     where.add("mpack.ctmno = ?", {party});
-    return withNames(store, where);
+    return withNames(store, where)->whole();
 }
 
 } // namespace nv

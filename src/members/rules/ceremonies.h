@@ -4,8 +4,11 @@
 
 #include "platform/store/cursor.h"
 
+#include <memory>
+
 namespace nv {
 
+class ChunkedRows;
 class Store;
 
 /// `mpacktype`. The choices of the search and the report add a fourth, all kinds.
@@ -27,7 +30,10 @@ struct CeremonyCriteria {
     QString nature;                        ///< Compared with `mpackacy` trimmed; blank for any.
 };
 
-/// The ceremonies chosen, by record number, with the party's `ctmname` and the kind as text in `kindname`.
+/// The ceremonies chosen, by record number, with the party's `ctmname` and the kind as text in `kindname`, read a
+/// chunk at a time as a report goes through them.
+std::shared_ptr<ChunkedRows> listCeremonies(Store& store, const CeremonyCriteria& criteria);
+/// The same in memory, for a window that lists them.
 Cursor selectCeremonies(Store& store, const CeremonyCriteria& criteria);
 
 /// Every ceremony of one party, by record number.

@@ -4,10 +4,12 @@
 
 #include "platform/store/cursor.h"
 
+#include <memory>
 #include <optional>
 
 namespace nv {
 
+class ChunkedRows;
 class Store;
 
 /// A blank criterion takes every item.
@@ -19,7 +21,9 @@ struct GoodsChoice {
     QString place;                                    ///< The whole place where the item is kept.
 };
 
-/// The goods that a choice takes, by code.
+/// The goods that a choice takes, by code, read a chunk at a time as a report goes through them.
+std::shared_ptr<ChunkedRows> listGoods(Store& store, const GoodsChoice& choice);
+/// The same in memory, for a window that lists them.
 Cursor chosenGoods(Store& store, const GoodsChoice& choice);
 
 } // namespace nv
