@@ -1,4 +1,7 @@
+#include "contacts/rules/contact_history.h"
 #include "support/clerk.h"
+#include "support/many_rows.h"
+#include "support/test_server.h"
 
 #include <gmock/gmock.h>
 
@@ -91,6 +94,41 @@ TEST_F(Cases, TheCasePrintShowsTheCaseAndItsSteps) {
     const QString printed = printedLines(clerk.window("pservefmt")).join('\n');
     EXPECT_TRUE(printed.contains("王小明")) << printed.toStdString();
     EXPECT_TRUE(printed.contains("第一步"));
+}
+
+/// The cases of a period in a large office are read a chunk at a time as they are printed, each once for every step
+/// of its log or once when it has none, with the name of its customer's first record.
+TEST_F(Cases, ManyCasesAreReadAChunkAtATimeWithTheirSteps) {
+    if (!heapIsCounted)
+        GTEST_SKIP() << "the heap in use is counted through the GNU C library";
+    constexpr int many = 20'000;
+    addCustomers(office.store(), many);
+    office.add("ctm", {{"ctmno", "D120000"}, {"ctmname", "同號的第二筆"}});
+    office.store().execute("INSERT INTO serve (serveno, ctmno, incedate, inceptna) SELECT 'S' || substr(ctmno, 2), "
+                           "ctmno, ?, '電話' FROM ctm WHERE ctmno LIKE 'D%' AND ctmname LIKE '客戶%'",
+                           {Date(2025, 6, 2)});
+    // Every other case has two steps, the others none.
+    for (const int step : {2, 1})
+        office.store().execute("INSERT INTO servitem (serveno, line_no, statdate, stative) SELECT serveno, ?, ?, "
+                               "'第' || CAST(? AS TEXT) || '步' FROM serve WHERE substr(serveno, 7, 1) IN ('0', '2', "
+                               "'4', '6', '8')",
+                               {step, Date(2025, 6, 3), step});
+    if (onServer())
+        office.store().execute("ANALYZE");
+    const double before = heapInUse();
+    const Report cases = casesReceived(office.station(), {.from = Date(2025, 6, 1), .to = Date(2025, 6, 30)});
+    const RowList& printed = cases.printed();
+    ASSERT_EQ(printed.count(), many / 2 * 3);
+    for (int index = 0; index < printed.count(); ++index)
+        printed.at(index);
+    // A few chunks of rows; the whole list would take some 30 MB.
+    EXPECT_LT(heapInUse() - before, 6.0 * 1024 * 1024);
+    QStringList last;
+    for (int index = printed.count() - 5; index < printed.count(); ++index)
+        last << printed.at(index).text("serveno") + ' ' + printed.at(index).text("line_no") + ' ' +
+                    printed.at(index).text("stative") + ' ' + printed.at(index).text("ctmname");
+    EXPECT_THAT(last, ElementsAre("S119998 1 第1步 客戶19998", "S119998 2 第2步 客戶19998", "S119999 0  客戶19999",
+                                  "S120000 1 第1步 客戶20000", "S120000 2 第2步 客戶20000"));
 }
 
 TEST_F(Cases, TheDiaryAndItsScheduleAgree) {

@@ -5,7 +5,7 @@
 namespace nv {
 
 Report refusedWhenEmpty(Station& station, Report report) {
-    if (report.rows.isEmpty())
+    if (report.printed().isEmpty())
         throw Refusal(station.text("W無列印資料!", "WNothing to print!"));
     return report;
 }
