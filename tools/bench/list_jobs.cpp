@@ -1,6 +1,8 @@
 #include "bench/bench.h"
 #include "cash/rules/fee_reports.h"
+#include "contacts/rules/contact_history.h"
 #include "customers/rules/customer_lists.h"
+#include "members/rules/ceremonies.h"
 #include "members/rules/membership_reports.h"
 #include "messaging/rules/batch_customers.h"
 #include "messaging/rules/customer_import.h"
@@ -62,13 +64,20 @@ void scanTransfer(Store& store) {
         store.scan(QString("select * from %1 order by ctmno, rid").arg(table), {}, [](const Row&) { return true; });
 }
 
+/// A step of the office's station, or of its store alone.
+using Step = std::function<void(test::Office&)>;
+
+Step onStore(const std::function<void(Store&)>& step) {
+    return [step](test::Office& office) { step(office.store()); };
+}
+
 /// The peak that the step adds, against its limit.
-Result megabytesOf(int customers, const std::function<void(Store&)>& step) {
+Result megabytesOf(int customers, const Step& step) {
     const SharedOffice shared = sharedSampleOffice(customers);
     test::Office office(shared.folder, shared.database);
     forgetPeakMemory();
     const double before = peakMegabytes();
-    step(office.store());
+    step(office);
     return Result{peakMegabytes() - before, stepMegabytes};
 }
 
@@ -88,11 +97,11 @@ Result smsFileMegabytes(int customers) {
 }
 
 /// Ours against the simplest way, once each, as a step over every customer takes its time.
-Result againstFloor(int customers, const std::function<void(Store&)>& ours, const std::function<void(Store&)>& floor) {
+Result againstFloor(int customers, const Step& ours, const std::function<void(Store&)>& floor) {
     const SharedOffice shared = sharedSampleOffice(customers);
     test::Office office(shared.folder, shared.database);
     double milliseconds = 0;
-    const qulonglong trips = roundTripsOf([&] { milliseconds = fastest([&] { ours(office.store()); }, 1); });
+    const qulonglong trips = roundTripsOf([&] { milliseconds = fastest([&] { ours(office); }, 1); });
     return Result{milliseconds, fastest([&] { floor(office.store()); }, 1), RoundTrips{trips, {}}};
 }
 
@@ -130,51 +139,67 @@ void scanChargeTotals(Store& store) {
     store.scan("select ctmno, ctmname, ckindno from ctm order by ctmno", {}, [](const Row&) { return true; });
 }
 
-const Job chargeTotalsTime("ppaidt-1m-vs-scan", [] {
-    const SharedOffice shared = sharedSampleOffice(million);
-    test::Office office(shared.folder, shared.database);
-    double milliseconds = 0;
-    const qulonglong trips = roundTripsOf([&] { milliseconds = fastest([&] { chargeTotalsOfTheYear(office); }, 1); });
-    return Result{milliseconds, fastest([&] { scanChargeTotals(office.store()); }, 1), RoundTrips{trips, {}}};
-});
-
+const Job chargeTotalsTime("ppaidt-1m-vs-scan",
+                           [] { return againstFloor(million, chargeTotalsOfTheYear, scanChargeTotals); });
 const Job chargeTotalsMemory(
-    "ppaidt-1m-megabytes",
-    [] {
-        const SharedOffice shared = sharedSampleOffice(million);
-        test::Office office(shared.folder, shared.database);
-        forgetPeakMemory();
-        const double before = peakMegabytes();
-        chargeTotalsOfTheYear(office);
-        return Result{peakMegabytes() - before, stepMegabytes};
-    },
-    Job::Process::Own);
+    "ppaidt-1m-megabytes", [] { return megabytesOf(million, chargeTotalsOfTheYear); }, Job::Process::Own);
+
+/// Every case received and every ceremony, as their period lists print them.
+void everyCase(test::Office& office) {
+    readEvery(casesReceived(office.station(), {.from = Date(), .to = Date(2199, 12, 31)}).printed());
+}
+
+void everyCeremony(Store& store) {
+    readEvery(*listCeremonies(store, {}));
+}
+
+/// The same rows the simplest way: the cases joined to their steps, and the ceremonies, each by one scan.
+void scanCases(Store& store) {
+    store.scan("select serve.*, servitem.line_no, servitem.statdate, servitem.stative from serve left join servitem on "
+               "servitem.serveno = serve.serveno order by serve.incedate, serve.serveno, servitem.line_no",
+               {}, [](const Row&) { return true; });
+}
+
+void scanCeremonies(Store& store) {
+    store.scan("select * from mpack order by tradeno, rid", {}, [](const Row&) { return true; });
+}
 
 /// The steps at a million customers on files, and at 100,000 for a server, which holds a million only where the
 /// machine has the room.
 struct Sized {
     explicit Sized(int customers, const QString& size)
         : dunningTime("dunning-" + size + "-vs-scan",
-                      [customers] { return againstFloor(customers, dunning, scanDebtors); }),
+                      [customers] { return againstFloor(customers, onStore(dunning), scanDebtors); }),
           dunningMemory(
-              "dunning-" + size + "-megabytes", [customers] { return megabytesOf(customers, dunning); },
+              "dunning-" + size + "-megabytes", [customers] { return megabytesOf(customers, onStore(dunning)); },
               Job::Process::Own),
           batchMemory(
-              "batch-list-" + size + "-megabytes", [customers] { return megabytesOf(customers, batchList); },
+              "batch-list-" + size + "-megabytes", [customers] { return megabytesOf(customers, onStore(batchList)); },
               Job::Process::Own),
           transferTime("transfer-out-" + size + "-vs-scan",
-                       [customers] { return againstFloor(customers, transferOut, scanTransfer); }),
+                       [customers] { return againstFloor(customers, onStore(transferOut), scanTransfer); }),
           transferMemory(
-              "transfer-out-" + size + "-megabytes", [customers] { return megabytesOf(customers, transferOut); },
-              Job::Process::Own),
+              "transfer-out-" + size + "-megabytes",
+              [customers] { return megabytesOf(customers, onStore(transferOut)); }, Job::Process::Own),
           membershipMemory(
-              "memberships-" + size + "-megabytes", [customers] { return megabytesOf(customers, memberships); },
-              Job::Process::Own),
+              "memberships-" + size + "-megabytes",
+              [customers] { return megabytesOf(customers, onStore(memberships)); }, Job::Process::Own),
           smsFileMemory(
               "sms-file-" + size + "-megabytes", [customers] { return smsFileMegabytes(customers); },
-              Job::Process::Own) {}
+              Job::Process::Own),
+          casesTime("cases-" + size + "-vs-scan",
+                    [customers] { return againstFloor(customers, everyCase, scanCases); }),
+          casesMemory(
+              "cases-" + size + "-megabytes", [customers] { return megabytesOf(customers, everyCase); },
+              Job::Process::Own),
+          ceremoniesTime("ceremonies-" + size + "-vs-scan",
+                         [customers] { return againstFloor(customers, onStore(everyCeremony), scanCeremonies); }),
+          ceremoniesMemory(
+              "ceremonies-" + size + "-megabytes",
+              [customers] { return megabytesOf(customers, onStore(everyCeremony)); }, Job::Process::Own) {}
 
-    const Job dunningTime, dunningMemory, batchMemory, transferTime, transferMemory, membershipMemory, smsFileMemory;
+    const Job dunningTime, dunningMemory, batchMemory, transferTime, transferMemory, membershipMemory, smsFileMemory,
+        casesTime, casesMemory, ceremoniesTime, ceremoniesMemory;
 };
 
 const Sized atMillion(million, "1m");
