@@ -1,5 +1,6 @@
 #include "platform/script/script_host.h"
 
+#include "platform/script/plain_expression.h"
 #include "platform/script/script_engine.h"
 
 #include <QRegularExpression>
@@ -106,19 +107,29 @@ std::optional<ScriptError> ScriptHost::check(const QString& source, const QStrin
 Expression ScriptHost::compile(const QString& text) {
     Expression expression;
     expression.text_ = text.trimmed();
+    expression.function_ = std::make_shared<std::shared_ptr<QJSValue>>();
     if (isBareName(expression.text_))
         expression.name_ = expression.text_.toLower();
-    else
-        expression.function_ = std::make_shared<QJSValue>(engine().compile(expression.text_));
+    else if (!(expression.plain_ = Expression::Plain::parse(expression.text_)))
+        *expression.function_ = std::make_shared<QJSValue>(engine().compile(expression.text_));
     return expression;
 }
 
 Value ScriptHost::evaluate(const Expression& expression, ScriptScope& scope) {
     const Entered entered(*names_, scope, engine_);
-    if (!expression.function_)
+    if (!expression.name_.isEmpty())
         if (const auto value = variable(expression.name_))
             return *value;
-    const QJSValue function = expression.function_ ? *expression.function_ : engine().compile(expression.text_);
+    if (expression.plain_)
+        if (const auto value = expression.plain_->valueBy([this](const QString& name) { return variable(name); }))
+            return *value;
+    std::shared_ptr<QJSValue>& compiled = *expression.function_;
+    if (!compiled)
+        compiled = std::make_shared<QJSValue>(engine().compile(expression.text_));
+    return fromEngine(*compiled, expression);
+}
+
+Value ScriptHost::fromEngine(const QJSValue& function, const Expression& expression) {
     const ScriptValue result = engine().evaluate(function, expression.text_, timeLimit_);
     if (result.isGiven() && !result.isValue())
         throw ScriptError(expression.text_, 0, "結果須為文字、數字、日期或邏輯值");

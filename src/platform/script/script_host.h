@@ -37,11 +37,17 @@ class Expression {
 public:
     const QString& text() const { return text_; }
 
+    struct Plain;
+
 private:
     friend class ScriptHost;
     QString text_;
     QString name_; ///< In lower case, when the expression is one bare name: that needs no engine and stays exact.
-    std::shared_ptr<QJSValue> function_;
+    /// Names, literals, comparisons, `!`, `&&`, `||` and `? :`, which are worked out without the engine where their
+    /// values leave no doubt of what JavaScript would make of them.
+    std::shared_ptr<const Plain> plain_;
+    /// Made the first time the engine is needed, and shared by the copies.
+    std::shared_ptr<std::shared_ptr<QJSValue>> function_;
 };
 
 /// Runs site programs and the expressions of layouts, which are JavaScript. They reach only what is defined here.
@@ -75,6 +81,8 @@ public:
     Expression compile(const QString& text);
     /// Throws ScriptError.
     Value evaluate(const Expression& expression, ScriptScope& scope);
+    /// Whether a run or an expression has needed the engine yet.
+    bool hasStarted() const { return engine_ != nullptr; }
 
     /// For a procedure that reads a variable of its caller; nothing when the running programs have none of the name.
     std::optional<Value> variable(const QString& name) const;
@@ -91,6 +99,7 @@ public:
 
 private:
     ScriptEngine& engine();
+    Value fromEngine(const QJSValue& function, const Expression& expression);
 
     std::unique_ptr<ScriptNames> names_;
     std::unique_ptr<ScriptEngine> engine_;

@@ -178,6 +178,42 @@ TEST_F(Script, ExpressionsFollowTheRowAndTheVariables) {
         EXPECT_THROW(host.evaluate(host.compile(text), scope), ScriptError) << text;
 }
 
+/// The plain forms that layouts use most are worked out without the engine, as the engine works them out; where
+/// JavaScript would make something less plain of the values, a text against a number or a fraction, it still does.
+TEST_F(Script, PlainExpressionsNeedNoEngineAndComeOutAsItMakesThem) {
+    Cursor rows = Cursor::of({"sex N(1)", "ctmname C(20)", "clsdate D", "amount N(14,2)", "paid L"});
+    rows.append().set("sex", 1).set("ctmname", "王小明").set("clsdate", Date(2025, 6, 1)).set("amount", "10.5"_dec);
+    rows.append().set("sex", 2).set("paid", true).set("amount", 3);
+    const QStringList plain{R"(sex == 1 ? "男" : "女")",
+                            "clsdate ? '結案:' : '未結案'",
+                            R"(ctmname || "無名")",
+                            "!paid && sex != 2",
+                            "amount >= 10.5 && amount < 11",
+                            "sex === 1 || sex !== 2 ? 1 : 20",
+                            "(ctmname <= 'B') ? paid : !paid",
+                            "sex || 0",
+                            "paid == false"};
+    const QStringList engine{"sex == '1'", "amount || 0", "amount && 0.5", "clsdate || 0",
+                             "Math.max(sex, 1) == 1 ? 'a' : 'b'"};
+    std::vector<std::vector<Value>> found(rows.count());
+    for (int row = 0; row < rows.count(); ++row) {
+        scope.row = &rows.at(row);
+        for (const QString& text : plain)
+            found[row].push_back(host.evaluate(host.compile(text), scope));
+    }
+    EXPECT_FALSE(host.hasStarted());
+    for (int row = 0; row < rows.count(); ++row) {
+        scope.row = &rows.at(row);
+        for (qsizetype at = 0; at < plain.size(); ++at)
+            EXPECT_EQ(found[row][at], host.evaluate(host.compile('[' + plain[at] + "][0]"), scope))
+                << plain[at].toStdString() << " in row " << row;
+        for (const QString& text : engine)
+            EXPECT_EQ(host.evaluate(host.compile(text), scope), host.evaluate(host.compile('[' + text + "][0]"), scope))
+                << text.toStdString() << " in row " << row;
+    }
+    EXPECT_TRUE(host.hasStarted());
+}
+
 TEST_F(Script, AProgramWalksAndChangesACursor) {
     auto rows = std::make_shared<Cursor>(Cursor::of({"ctmno C(4)", "amount N(6,2)", "count N(3,0)"}));
     for (const char* number : {"A", "B", "C"})
