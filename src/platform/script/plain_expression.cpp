@@ -72,54 +72,21 @@ private:
         return no ? made(Node::Kind::Choice, {condition, yes, no}) : nullptr;
     }
 
-    NodePointer either() {
-        NodePointer left = both();
-        while (left && take(u"||")) {
-            NodePointer right = both();
-            left = right ? made(Node::Kind::Or, {left, right}) : nullptr;
-        }
-        return left;
-    }
+    NodePointer either() { return joined(&Parser::both, {"||"}, Node::Kind::Or); }
+    NodePointer both() { return joined(&Parser::equality, {"&&"}, Node::Kind::And); }
+    NodePointer equality() { return joined(&Parser::relation, {"===", "!==", "==", "!="}, Node::Kind::Compare); }
+    NodePointer relation() { return joined(&Parser::unary, {"<=", ">=", "<", ">"}, Node::Kind::Compare); }
 
-    NodePointer both() {
-        NodePointer left = equality();
-        while (left && take(u"&&")) {
-            NodePointer right = equality();
-            left = right ? made(Node::Kind::And, {left, right}) : nullptr;
-        }
-        return left;
-    }
-
-    NodePointer equality() {
-        NodePointer left = relation();
+    /// Operands that `next` reads, joined left to right by any of `signs`; a comparison keeps its sign, `===` as
+    /// `==`, which is the same between values of one kind.
+    NodePointer joined(NodePointer (Parser::*next)(), std::initializer_list<const char*> signs, Node::Kind kind) {
+        NodePointer left = (this->*next)();
         while (left) {
-            QString sign;
-            for (const char* each : {"===", "!==", "==", "!="})
-                if (take(QString(each))) {
-                    sign = each;
-                    break;
-                }
-            if (sign.isEmpty())
+            const auto sign = std::ranges::find_if(signs, [&](const char* each) { return take(QString(each)); });
+            if (sign == signs.end())
                 break;
-            NodePointer right = relation();
-            left = right ? made(Node::Kind::Compare, {left, right}, sign.left(2)) : nullptr;
-        }
-        return left;
-    }
-
-    NodePointer relation() {
-        NodePointer left = unary();
-        while (left) {
-            QString sign;
-            for (const char* each : {"<=", ">=", "<", ">"})
-                if (take(QString(each))) {
-                    sign = each;
-                    break;
-                }
-            if (sign.isEmpty())
-                break;
-            NodePointer right = unary();
-            left = right ? made(Node::Kind::Compare, {left, right}, sign) : nullptr;
+            NodePointer right = (this->*next)();
+            left = right ? made(kind, {left, right}, QString(*sign).left(2)) : nullptr;
         }
         return left;
     }
