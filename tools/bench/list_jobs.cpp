@@ -2,6 +2,7 @@
 #include "cash/rules/fee_reports.h"
 #include "contacts/rules/contact_history.h"
 #include "customers/rules/customer_lists.h"
+#include "customers/rules/where.h"
 #include "members/rules/ceremonies.h"
 #include "members/rules/membership_reports.h"
 #include "messaging/rules/batch_customers.h"
@@ -153,15 +154,18 @@ void everyCeremony(Store& store) {
     readEvery(*listCeremonies(store, {}));
 }
 
-/// The same rows the simplest way: the cases joined to their steps, and the ceremonies, each by one scan.
+/// The same rows the simplest way, each list by one scan: the cases joined to their steps, and the ceremonies, each
+/// with its customer's name.
 void scanCases(Store& store) {
-    store.scan("select serve.*, servitem.line_no, servitem.statdate, servitem.stative from serve left join servitem on "
-               "servitem.serveno = serve.serveno order by serve.incedate, serve.serveno, servitem.line_no",
+    store.scan("select serve.*, " + customerField("serve", "ctmname") +
+                   ", servitem.line_no, servitem.statdate, servitem.stative from serve left join servitem on "
+                   "servitem.serveno = serve.serveno order by serve.incedate, serve.serveno, servitem.line_no",
                {}, [](const Row&) { return true; });
 }
 
 void scanCeremonies(Store& store) {
-    store.scan("select * from mpack order by tradeno, rid", {}, [](const Row&) { return true; });
+    store.scan("select mpack.*, " + customerField("mpack", "ctmname") + " from mpack order by tradeno, rid", {},
+               [](const Row&) { return true; });
 }
 
 /// The steps at a million customers on files, and at 100,000 for a server, which holds a million only where the

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <map>
+#include <unordered_map>
 
 namespace nv {
 namespace {
@@ -23,21 +24,25 @@ QString nameOf(const QString& table) {
 /// station adds meanwhile waits for the next print, and one that it deletes leaves its row without a step.
 class CasesWithSteps : public RowList {
 public:
-    CasesWithSteps(Store& store, std::shared_ptr<ChunkedRows> cases) : store_(store), cases_(std::move(cases)) {
+    CasesWithSteps(Store& store, ChunkedRows::Query cases) : store_(store) {
+        // The first pass counts the steps of each case as it lists them, so that no pass more is needed to know
+        // where the rows of each case begin.
+        std::unordered_map<RowId, int> steps;
+        cases.tested << "(SELECT count(*) FROM servitem WHERE servitem.serveno = serve.serveno) AS nv_steps";
+        cases.keeps = [&steps](const Row& found) {
+            steps[found.id()] = found.integer("nv_steps");
+            return true;
+        };
+        cases_ = std::make_shared<ChunkedRows>(store, std::move(cases));
         std::vector<Field> fields(cases_->columns().begin(), cases_->columns().end());
-        const Columns& steps = *store.catalogue().table("servitem").columns;
+        const Columns& stepColumns = *store.catalogue().table("servitem").columns;
         for (const char* field : stepFields)
-            fields.push_back(steps.field(field));
+            fields.push_back(stepColumns.field(field));
         columns_ = std::make_shared<const Columns>(std::move(fields));
         firstRows_.reserve(static_cast<std::size_t>(cases_->count()) + 1);
         firstRows_.push_back(0);
-        for (int chunk = 0; chunk * chunkCases < cases_->count(); ++chunk) {
-            std::map<QString, int> counts;
-            readSteps(chunk, "serveno, count(*) AS steps", " GROUP BY serveno",
-                      [&](const Row& row) { counts[row.text("serveno")] = row.integer("steps"); });
-            for (int index = chunk * chunkCases; index < std::min(cases_->count(), (chunk + 1) * chunkCases); ++index)
-                firstRows_.push_back(firstRows_.back() + std::max(1, counts[cases_->at(index).text("serveno")]));
-        }
+        for (int index = 0; index < cases_->count(); ++index)
+            firstRows_.push_back(firstRows_.back() + std::max(1, steps[cases_->idAt(index)]));
     }
 
     const Columns& columns() const override { return *columns_; }
@@ -61,21 +66,22 @@ private:
         std::vector<Row> rows;
     };
 
-    /// `fields` of the steps of the cases of a chunk, by one statement of as many codes for every chunk.
-    void readSteps(int chunk, const QString& fields, const QString& rest,
-                   const std::function<void(const Row&)>& each) const {
+    /// The steps of the cases of a chunk, by case and step, by one statement of as many codes for every chunk.
+    std::map<QString, std::vector<Row>> stepsOf(int chunk) const {
         const int first = chunk * chunkCases;
         const int last = std::min(cases_->count(), first + chunkCases);
         Values codes;
         for (int index = first; index < last; ++index)
             codes.push_back(cases_->at(index).text("serveno"));
         codes.resize(chunkCases, codes.front());
-        store_.scan("SELECT " + fields + " FROM servitem WHERE serveno IN (" + sql::placeholders(chunkCases) + ')' +
-                        rest,
-                    codes, [&](const Row& row) {
-                        each(row);
+        std::map<QString, std::vector<Row>> steps;
+        store_.scan("SELECT serveno, line_no, statdate, stative FROM servitem WHERE serveno IN (" +
+                        sql::placeholders(chunkCases) + ") ORDER BY serveno, line_no, rid",
+                    codes, [&](const Row& step) {
+                        steps[step.text("serveno")].push_back(step);
                         return true;
                     });
+        return steps;
     }
 
     const Chunk& chunkOf(int number) const {
@@ -88,9 +94,7 @@ private:
             if (chunk.used < oldest->used)
                 oldest = &chunk;
         }
-        std::map<QString, std::vector<Row>> steps;
-        readSteps(number, "serveno, line_no, statdate, stative", " ORDER BY serveno, line_no, rid",
-                  [&](const Row& step) { steps[step.text("serveno")].push_back(step); });
+        std::map<QString, std::vector<Row>> steps = stepsOf(number);
         oldest->rows.clear();
         const int first = number * chunkCases;
         for (int index = first; index < std::min(cases_->count(), first + chunkCases); ++index) {
@@ -140,12 +144,11 @@ Report casesReceived(Station& station, const CaseCriteria& criteria) {
         where.add("serve.clsdate <> ''", {});
     else if (criteria.closing == Closing::Open)
         where.add("serve.clsdate = ''", {});
-    auto cases =
-        std::make_shared<ChunkedRows>(station.store(), ChunkedRows::Query{.table = "serve",
-                                                                          .fields = {"*", nameOf("serve")},
-                                                                          .where = where.sql(),
-                                                                          .parameters = where.parameters(),
-                                                                          .orderBy = "serve.incedate, serve.serveno"});
+    ChunkedRows::Query cases{.table = "serve",
+                             .fields = {"*", nameOf("serve")},
+                             .where = where.sql(),
+                             .parameters = where.parameters(),
+                             .orderBy = "serve.incedate, serve.serveno"};
     return refusedWhenEmpty(station, {.layout = "rpserve",
                                       .variables = {{"dBdate", criteria.from},
                                                     {"dEdate", criteria.to},
