@@ -140,11 +140,6 @@ void scanChargeTotals(Store& store) {
     store.scan("select ctmno, ctmname, ckindno from ctm order by ctmno", {}, [](const Row&) { return true; });
 }
 
-const Job chargeTotalsTime("ppaidt-1m-vs-scan",
-                           [] { return againstFloor(million, chargeTotalsOfTheYear, scanChargeTotals); });
-const Job chargeTotalsMemory(
-    "ppaidt-1m-megabytes", [] { return megabytesOf(million, chargeTotalsOfTheYear); }, Job::Process::Own);
-
 /// Every case received and every ceremony, as their period lists print them.
 void everyCase(test::Office& office) {
     readEvery(casesReceived(office.station(), {.from = Date(), .to = Date(2199, 12, 31)}).printed());
@@ -198,12 +193,17 @@ struct Sized {
               Job::Process::Own),
           ceremoniesTime("ceremonies-" + size + "-vs-scan",
                          [customers] { return againstFloor(customers, onStore(everyCeremony), scanCeremonies); }),
+          chargeTotalsTime("ppaidt-" + size + "-vs-scan",
+                           [customers] { return againstFloor(customers, chargeTotalsOfTheYear, scanChargeTotals); }),
+          chargeTotalsMemory(
+              "ppaidt-" + size + "-megabytes", [customers] { return megabytesOf(customers, chargeTotalsOfTheYear); },
+              Job::Process::Own),
           ceremoniesMemory(
               "ceremonies-" + size + "-megabytes",
               [customers] { return megabytesOf(customers, onStore(everyCeremony)); }, Job::Process::Own) {}
 
     const Job dunningTime, dunningMemory, batchMemory, transferTime, transferMemory, membershipMemory, smsFileMemory,
-        casesTime, casesMemory, ceremoniesTime, ceremoniesMemory;
+        casesTime, casesMemory, ceremoniesTime, chargeTotalsTime, chargeTotalsMemory, ceremoniesMemory;
 };
 
 const Sized atMillion(million, "1m");
