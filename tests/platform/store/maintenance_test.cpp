@@ -17,6 +17,18 @@ class Maintenance : public Shop {
 protected:
     QStringList backupFiles() const { return QDir(backup.path()).entryList(QDir::Files | QDir::Hidden); }
 
+    /// Bills numbered from 0, each with a long remark, so that their database takes a while to copy.
+    void addLongBills(int bills) {
+        std::vector<Row> rows;
+        for (int made = 0; made < bills; ++made)
+            rows.push_back(store.newRow("bill")
+                               .set("no", QString::number(made))
+                               .set("rem", QString(8'000, QChar('a' + made % 26))));
+        Transaction transaction(store);
+        store.insertAll("bill", rows);
+        transaction.commit();
+    }
+
     QTemporaryDir backup;
 };
 
@@ -55,15 +67,7 @@ TEST_F(Maintenance, ASnapshotDeclaresEveryTableAndIndexAsANewFileDoes) {
 TEST_F(Maintenance, AClerksSaveWaitsAMomentAtMostWhileAnotherStationBacksUpAndTheCopyIsStillOneMoment) {
     // On files, enough rows that the copy of the first database takes longer than a save may wait.
     const int bills = onServer() ? 2'000 : 24'000;
-    std::vector<Row> rows;
-    for (int made = 0; made < bills; ++made)
-        rows.push_back(
-            store.newRow("bill").set("no", QString::number(made)).set("rem", QString(8'000, QChar('a' + made % 26))));
-    {
-        Transaction transaction(store);
-        store.insertAll("bill", rows);
-        transaction.commit();
-    }
+    addLongBills(bills);
     std::jthread backingUp([&] { otherStation().snapshot(backup.path()); });
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     // The save counts itself in both databases at once, so that a copy of one moment holds the same count in both.
@@ -84,15 +88,7 @@ TEST_F(Maintenance, AClerksSaveWaitsAMomentAtMostWhileAnotherStationBacksUpAndTh
 TEST_F(Maintenance, SavesAllThroughABackupEachWaitAMomentAtMostAndTheCopyIsStillOneMoment) {
     // A copy that begins again after each save, its steps growing, in the end holds up a save for long.
     const int bills = onServer() ? 2'000 : 24'000;
-    std::vector<Row> rows;
-    for (int made = 0; made < bills; ++made)
-        rows.push_back(
-            store.newRow("bill").set("no", QString::number(made)).set("rem", QString(8'000, QChar('a' + made % 26))));
-    {
-        Transaction transaction(store);
-        store.insertAll("bill", rows);
-        transaction.commit();
-    }
+    addLongBills(bills);
     std::atomic<bool> done = false;
     std::jthread backingUp([&] {
         otherStation().snapshot(backup.path());
@@ -122,15 +118,7 @@ TEST_F(Maintenance, SavesAllThroughABackupEachWaitAMomentAtMostAndTheCopyIsStill
 TEST_F(Maintenance, ABackupMeantimeWrittenByAWriterThatNotesNothingIsStillOneMoment) {
     if (onServer())
         GTEST_SKIP() << "A server's snapshot is no copy of files.";
-    std::vector<Row> rows;
-    for (int made = 0; made < 12'000; ++made)
-        rows.push_back(
-            store.newRow("bill").set("no", QString::number(made)).set("rem", QString(8'000, QChar('a' + made % 26))));
-    {
-        Transaction transaction(store);
-        store.insertAll("bill", rows);
-        transaction.commit();
-    }
+    addLongBills(12'000);
     // A program that writes the files by SQLite alone, as no station does.
     sqlite3* bare = nullptr;
     ASSERT_EQ(sqlite3_open(qPrintable(folder.filePath("A.sqlite")), &bare), SQLITE_OK);
