@@ -240,10 +240,13 @@ bool Connection::copyByPages(const std::vector<std::pair<QString, QString>>& cop
                     copy.source->pMethods->xRead(copy.source, counter, sizeof counter, changeCounterAt) != SQLITE_OK)
                     fail();
                 const quint32 counterNow = qFromBigEndian<quint32>(counter);
-                if (first)
+                if (first) {
+                    // Made before the first read, which finds what they wrote.
+                    copy.written->writesSince();
                     copy.changeCounter = counterNow;
-                if (!copy.takeWrites(counterNow))
+                } else if (!copy.takeWrites(counterNow)) {
                     return false;
+                }
             }
             const auto until = std::chrono::steady_clock::now() + readTime;
             for (PageCopy& copy : made) {
