@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
@@ -116,6 +117,13 @@ QString sampleOffice(int customers) {
     const QString copy = newCopyFolder();
     std::filesystem::copy(original.toStdString(), copy.toStdString(), std::filesystem::copy_options::recursive);
     copiesGiven() << copy;
+    // Put on the disk before the job: otherwise the system writes the copy out while the job runs, gigabytes at a
+    // million customers, and a commit of the job waits for that as for no work of its own.
+    for (QDirIterator files(copy, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); files.hasNext();) {
+        QFile file(files.next());
+        if (file.open(QIODevice::ReadWrite))
+            os::syncToDisk(file);
+    }
     return copy;
 }
 

@@ -2,6 +2,10 @@
 #include "platform/store/database_file.h"
 #include "platform/store/presence.h"
 #include "platform/store/shop.h"
+#include "platform/store/sql/extensions.h"
+#include "platform/store/sql/written_pages.h"
+
+#include <sqlite3.h>
 
 #include <atomic>
 #include <thread>
@@ -12,6 +16,18 @@ namespace {
 class Maintenance : public Shop {
 protected:
     QStringList backupFiles() const { return QDir(backup.path()).entryList(QDir::Files | QDir::Hidden); }
+
+    /// Bills numbered from 0, each with a long remark, so that their database takes a while to copy.
+    void addLongBills(int bills) {
+        std::vector<Row> rows;
+        for (int made = 0; made < bills; ++made)
+            rows.push_back(store.newRow("bill")
+                               .set("no", QString::number(made))
+                               .set("rem", QString(8'000, QChar('a' + made % 26))));
+        Transaction transaction(store);
+        store.insertAll("bill", rows);
+        transaction.commit();
+    }
 
     QTemporaryDir backup;
 };
@@ -51,15 +67,7 @@ TEST_F(Maintenance, ASnapshotDeclaresEveryTableAndIndexAsANewFileDoes) {
 TEST_F(Maintenance, AClerksSaveWaitsAMomentAtMostWhileAnotherStationBacksUpAndTheCopyIsStillOneMoment) {
     // On files, enough rows that the copy of the first database takes longer than a save may wait.
     const int bills = onServer() ? 2'000 : 24'000;
-    std::vector<Row> rows;
-    for (int made = 0; made < bills; ++made)
-        rows.push_back(
-            store.newRow("bill").set("no", QString::number(made)).set("rem", QString(8'000, QChar('a' + made % 26))));
-    {
-        Transaction transaction(store);
-        store.insertAll("bill", rows);
-        transaction.commit();
-    }
+    addLongBills(bills);
     std::jthread backingUp([&] { otherStation().snapshot(backup.path()); });
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     // The save counts itself in both databases at once, so that a copy of one moment holds the same count in both.
@@ -75,6 +83,100 @@ TEST_F(Maintenance, AClerksSaveWaitsAMomentAtMostWhileAnotherStationBacksUpAndTh
     EXPECT_EQ(copy.selectValue("SELECT count(*) FROM bill").integer(), bills);
     EXPECT_EQ(copy.selectValue("SELECT amount FROM bill WHERE no = '0'").integer(),
               copy.selectValue("SELECT count(*) FROM note").integer());
+}
+
+TEST_F(Maintenance, SavesAllThroughABackupEachWaitAMomentAtMostAndTheCopyIsStillOneMoment) {
+    // A copy that begins again after each save, its steps growing, in the end holds up a save for long.
+    const int bills = onServer() ? 2'000 : 24'000;
+    addLongBills(bills);
+    std::atomic<bool> done = false;
+    std::jthread backingUp([&] {
+        otherStation().snapshot(backup.path());
+        done = true;
+    });
+    std::chrono::steady_clock::duration longest{};
+    int saves = 0;
+    for (; !done; ++saves) {
+        // Each save counts itself in both databases at once, and changes a page that the copy has read.
+        const auto began = std::chrono::steady_clock::now();
+        Transaction transaction(store);
+        store.execute("UPDATE bill SET amount = amount + 1 WHERE no = '0'");
+        store.execute("INSERT INTO note (no) VALUES (?)", {QString::number(saves)});
+        transaction.commit();
+        longest = std::max(longest, std::chrono::steady_clock::now() - began);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    backingUp.join();
+    EXPECT_GT(saves, 3);
+    EXPECT_LT(longest, std::chrono::milliseconds(200));
+    Store copy(shopCatalogue(), backup.path());
+    EXPECT_EQ(copy.selectValue("SELECT count(*) FROM bill").integer(), bills);
+    EXPECT_EQ(copy.selectValue("SELECT amount FROM bill WHERE no = '0'").integer(),
+              copy.selectValue("SELECT count(*) FROM note").integer());
+}
+
+TEST_F(Maintenance, ABackupMeantimeWrittenByAWriterThatNotesNothingIsStillOneMoment) {
+    if (onServer())
+        GTEST_SKIP() << "A server's snapshot is no copy of files.";
+    addLongBills(12'000);
+    // A program that writes the files by SQLite alone, as no station does.
+    sqlite3* bare = nullptr;
+    ASSERT_EQ(sqlite3_open(qPrintable(folder.filePath("A.sqlite")), &bare), SQLITE_OK);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> closed(bare, sqlite3_close);
+    // The store's own comparisons, which its indexes are sorted by.
+    sql::addExtensions(bare);
+    sqlite3_busy_timeout(bare, 5'000);
+    ASSERT_EQ(sqlite3_exec(bare, qPrintable("ATTACH '" + folder.filePath("B.sqlite") + "' AS b"), {}, {}, {}),
+              SQLITE_OK);
+    std::atomic<bool> done = false;
+    std::jthread backingUp([&] {
+        otherStation().snapshot(backup.path());
+        done = true;
+    });
+    int saves = 0;
+    for (; !done; ++saves) {
+        // The first bill lies near the start of its file, which the copy has read by then.
+        const QString save =
+            QString("BEGIN IMMEDIATE; UPDATE bill SET amount = amount + 1 WHERE no = '0'; INSERT INTO b.note (no) "
+                    "VALUES ('%1'); COMMIT")
+                .arg(saves);
+        ASSERT_EQ(sqlite3_exec(bare, qPrintable(save), {}, {}, {}), SQLITE_OK) << sqlite3_errmsg(bare);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    backingUp.join();
+    EXPECT_GT(saves, 1);
+    Store copy(shopCatalogue(), backup.path());
+    EXPECT_EQ(copy.selectValue("SELECT amount FROM bill WHERE no = '0'").integer(),
+              copy.selectValue("SELECT count(*) FROM note").integer());
+    EXPECT_NO_THROW(checkIntegrity(shopCatalogue(), backup.path()));
+}
+
+TEST_F(Maintenance, TheListOfADeadBackupIsNotWrittenToAndABackupBesideAnotherStillCopies) {
+    if (onServer())
+        GTEST_SKIP() << "A server's snapshot is no copy of files.";
+    const QString bills = QFileInfo(folder.filePath("A.sqlite")).canonicalFilePath();
+    const QString notes = QFileInfo(folder.filePath("B.sqlite")).canonicalFilePath();
+    // A station that died while it copied the bills left their list behind, held by nobody.
+    os::replaceFile(sql::WrittenPages::pathOf(bills), "left");
+    addBill("A");
+    EXPECT_EQ(os::readFile(sql::WrittenPages::pathOf(bills)), "left");
+    store.snapshot(backup.path());
+    EXPECT_FALSE(QFile::exists(sql::WrittenPages::pathOf(bills)));
+    EXPECT_EQ(Store(shopCatalogue(), backup.path()).selectValue("SELECT no FROM bill").text(), "A");
+
+    // While another station copies the notes, their list is its own.
+    const std::unique_ptr<sql::WrittenPages> copying = sql::WrittenPages::begin(notes);
+    ASSERT_TRUE(copying);
+    EXPECT_FALSE(sql::WrittenPages::begin(notes));
+    addBill("B");
+    store.execute("INSERT INTO note (no) VALUES ('N')");
+    EXPECT_FALSE(copying->writesSince().empty());
+    store.snapshot(backup.path());
+    EXPECT_TRUE(QFile::exists(sql::WrittenPages::pathOf(notes)));
+    EXPECT_TRUE(copying->writesSince().empty());
+    Store copy(shopCatalogue(), backup.path());
+    EXPECT_EQ(copy.selectValue("SELECT count(*) FROM bill").integer(), 2);
+    EXPECT_EQ(copy.selectValue("SELECT no FROM note").text(), "N");
 }
 
 TEST_F(Maintenance, DamagedDataNeverReplacesAGoodSnapshot) {

@@ -1,18 +1,22 @@
 #include "platform/store/sql/connection.h"
 
+#include "platform/os/replace_file.h"
 #include "platform/store/sql/comparisons.h"
 #include "platform/store/sql/extensions.h"
 #include "platform/store/sql/folder_vfs.h"
 #include "platform/store/sql/statement.h"
 #include "platform/store/sql/syntax.h"
 #include "platform/store/sql/text.h"
+#include "platform/store/sql/written_pages.h"
 #include "platform/store/store.h"
 
 #include <QFileInfo>
 #include <QScopedValueRollback>
+#include <QtEndian>
 #include <sqlite3.h>
 
 #include <optional>
+#include <set>
 #include <thread>
 
 namespace nv::sql {
@@ -104,6 +108,182 @@ bool Connection::isInTransaction() const {
 }
 
 void Connection::copyTo(const std::vector<std::pair<QString, QString>>& copies) {
+    if (copyByPages(copies))
+        return;
+    for (const auto& copy : copies)
+        QFile::remove(copy.second);
+    copyByBackups(copies);
+}
+
+namespace {
+
+/// A database file's header, big-endian: where its change counter is, and the first page, which holds it.
+constexpr qint64 changeCounterAt = 24;
+
+/// A copy of one database made page by page from its file, while its writers note what they write.
+struct PageCopy {
+    QString schema;
+    std::unique_ptr<WrittenPages> written;
+    sqlite3_file* source = nullptr;
+    QFile target;
+    qint64 pageSize = 0;
+    qint64 pages = 0;             ///< The database's pages at the last read.
+    qint64 copied = 0;            ///< Pages 1 to this are copied.
+    std::set<qint64> copiedAgain; ///< Copied pages written since.
+    qint64 unsynced = 0;          ///< Bytes written to the copy since it was last put on the disk.
+    quint32 changeCounter = 0;    ///< The database's change counter, as its last noted write left it.
+
+    /// Notes the writes made since the last read. False where a commit was made that was not noted.
+    bool takeWrites(quint32 counterNow) {
+        for (const WrittenPages::Write& write : written->writesSince()) {
+            for (qint64 page = write.offset / pageSize + 1; page <= (write.offset + write.length - 1) / pageSize + 1;
+                 ++page)
+                if (page <= copied)
+                    copiedAgain.insert(page);
+            // A commit raises the counter by one, a rolled back one puts it back: any other step is a commit that was
+            // not noted.
+            if (write.changeCounter) {
+                const quint32 step = *write.changeCounter - changeCounter;
+                if (step > 1 && step != ~quint32(0))
+                    return false;
+                changeCounter = *write.changeCounter;
+            }
+        }
+        return counterNow == changeCounter;
+    }
+
+    /// Copies `count` pages from `first` on.
+    void copy(qint64 first, qint64 count, QByteArray& buffer) {
+        // The page of the lock bytes holds no data, and a system that locks by force refuses to read it.
+        const qint64 lockPage = 0x40000000 / pageSize + 1;
+        if (first <= lockPage && lockPage < first + count) {
+            if (first < lockPage)
+                copy(first, lockPage - first, buffer);
+            write(lockPage, QByteArray(pageSize, '\0'));
+            if (lockPage + 1 < first + count)
+                copy(lockPage + 1, first + count - lockPage - 1, buffer);
+            return;
+        }
+        buffer.resize(count * pageSize);
+        const int read =
+            source->pMethods->xRead(source, buffer.data(), static_cast<int>(buffer.size()), (first - 1) * pageSize);
+        if (read != SQLITE_OK)
+            throw StoreError(explanation(read), schema + ": " + QString::number(read));
+        write(first, buffer);
+    }
+
+    void write(qint64 page, const QByteArray& content) {
+        if (!target.seek((page - 1) * pageSize) || target.write(content) != content.size())
+            throw os::writeFailure(target.fileName(), target.errorString());
+        unsynced += content.size();
+    }
+
+    /// A station's commit puts its files on the disk, and the system may first write out whatever waits to be
+    /// written, the whole copy so far among it: the copy is put on the disk between reads, a little at a time.
+    void syncBetweenReads() {
+        constexpr qint64 mostUnsynced = 4 << 20;
+        if (unsynced < mostUnsynced)
+            return;
+        os::syncToDisk(target);
+        unsynced = 0;
+    }
+};
+
+} // namespace
+
+bool Connection::copyByPages(const std::vector<std::pair<QString, QString>>& copies) {
+    // Each read of this copy is a short read transaction, so that a commit waits for one at most; each read first
+    // takes the writes noted since the last, and copies again what they wrote of what was copied. The copies are one
+    // moment when a read leaves every database copied whole.
+    std::vector<PageCopy> made(copies.size());
+    QStringList sizes;
+    Values schemas;
+    for (std::size_t at = 0; at < copies.size(); ++at) {
+        PageCopy& copy = made[at];
+        copy.schema = copies[at].first;
+        const QByteArray schema = copy.schema.toUtf8();
+        copy.written = WrittenPages::begin(QString::fromUtf8(sqlite3_db_filename(handle_.get(), schema.constData())));
+        // Another station's copy is under way: this one is made by the backup steps, which need no list.
+        if (!copy.written)
+            return false;
+        if (sqlite3_file_control(handle_.get(), schema.constData(), SQLITE_FCNTL_FILE_POINTER, &copy.source) !=
+                SQLITE_OK ||
+            !copy.source || !copy.source->pMethods)
+            fail();
+        copy.target.setFileName(copies[at].second);
+        if (!copy.target.open(QIODevice::ReadWrite | QIODevice::Truncate))
+            throw os::writeFailure(copy.target.fileName(), copy.target.errorString());
+        // A pragma's table takes its schema as an argument: the schema's name before it is passed by.
+        sizes << "(SELECT page_count FROM pragma_page_count(?)), (SELECT page_size FROM pragma_page_size(?))";
+        schemas.insert(schemas.end(), {copy.schema, copy.schema});
+    }
+    // A read copies for this long; a station's commit waits for it, and then for its next try.
+    constexpr std::chrono::milliseconds readTime{40};
+    constexpr qint64 pagesAtOnce = 64;
+    QByteArray buffer;
+    for (bool first = true;; first = false) {
+        bool whole = false;
+        {
+            // While this statement stands on its row it holds the read lock of every database.
+            Statement readLock(*this, "SELECT " + sizes.join(", "), schemas);
+            readLock.step();
+            const Row read = readLock.row();
+            for (std::size_t at = 0; at < made.size(); ++at) {
+                PageCopy& copy = made[at];
+                const qint64 pageSize = read.at(static_cast<int>(2 * at + 1)).integer();
+                if (!first && pageSize != copy.pageSize)
+                    return false;
+                copy.pageSize = pageSize;
+                copy.pages = read.at(static_cast<int>(2 * at)).integer();
+                char counter[4] = {};
+                if (copy.pages > 0 &&
+                    copy.source->pMethods->xRead(copy.source, counter, sizeof counter, changeCounterAt) != SQLITE_OK)
+                    fail();
+                const quint32 counterNow = qFromBigEndian<quint32>(counter);
+                if (first) {
+                    // Made before the first read, which finds what they wrote.
+                    copy.written->writesSince();
+                    copy.changeCounter = counterNow;
+                } else if (!copy.takeWrites(counterNow)) {
+                    return false;
+                }
+            }
+            const auto until = std::chrono::steady_clock::now() + readTime;
+            for (PageCopy& copy : made) {
+                while (std::chrono::steady_clock::now() < until) {
+                    if (!copy.copiedAgain.empty()) {
+                        const qint64 page = copy.copiedAgain.extract(copy.copiedAgain.begin()).value();
+                        if (page <= copy.pages)
+                            copy.copy(page, 1, buffer);
+                    } else if (copy.copied < copy.pages) {
+                        const qint64 count = std::min(pagesAtOnce, copy.pages - copy.copied);
+                        copy.copy(copy.copied + 1, count, buffer);
+                        copy.copied += count;
+                    } else {
+                        break;
+                    }
+                }
+            }
+            whole = std::ranges::all_of(
+                made, [](const PageCopy& copy) { return copy.copiedAgain.empty() && copy.copied >= copy.pages; });
+        }
+        if (!whole) {
+            for (PageCopy& copy : made)
+                copy.syncBetweenReads();
+            continue;
+        }
+        // Whole at one read: each copy is the database as that read found it.
+        for (PageCopy& copy : made) {
+            if (!copy.target.resize(copy.pages * copy.pageSize))
+                throw os::writeFailure(copy.target.fileName(), copy.target.errorString());
+            os::syncToDisk(copy.target);
+            copy.target.close();
+        }
+        return true;
+    }
+}
+
+void Connection::copyByBackups(const std::vector<std::pair<QString, QString>>& copies) {
     // A rollback journal lets no commit in while a reader holds its lock, so no read lasts longer than a step. Each
     // step reads the schemas' versions in its own read transaction: SQLite starts a copy again by itself where its
     // schema has changed since its last step, and a copy that is whole stays the schema as it stood at its last step

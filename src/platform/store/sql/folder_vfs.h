@@ -8,7 +8,8 @@
 
 namespace nv::sql {
 
-/// SQLite's own file access, except that journals are always looked for beside the database.
+/// SQLite's own file access, except that journals are always looked for beside the database, and that the writes to
+/// a database are noted while another connection copies it (WrittenPages).
 ///
 /// A commit over several databases writes the full paths of its journals into them. Every workstation reaches the
 /// shared folder by a path of its own, so after one has died mid-commit, the next would not find those files, take
@@ -26,14 +27,17 @@ private:
     struct Table : sqlite3_vfs {
         FolderVfs* owner;
     };
+    struct File;
 
     static FolderVfs& of(sqlite3_vfs* vfs) { return *static_cast<Table*>(vfs)->owner; }
     const char* relocated(const char* path);
+    void forwardFileMethods();
 
     sqlite3_vfs* system_;
     std::string folder_;
     std::string name_;
     Table table_;
+    sqlite3_io_methods methods_{};
     std::set<std::string> paths_; ///< SQLite keeps the name of a file for as long as it is open.
 };
 
