@@ -155,26 +155,26 @@ QByteArray encodeMemo(const QString& text, int length, MemoFile* memos) {
 
 /// A record's fields are written into its bytes in place, each filling its slot: a table file of a million customers
 /// has a hundred million of them.
-void writeText(char* place, int length, const Value& value) {
+void writeText(char* at, int length, const Value& value) {
     const QString* held = value.heldText();
     const QString made = held ? QString() : value.text();
     // Cut to the slot as the field fits it; the blanks that a cut leaves last are the padding's own.
-    const int written = big5::encodeInto(held ? *held : made, place, length);
-    std::fill(place + written, place + length, ' ');
+    const int written = big5::encodeInto(held ? *held : made, at, length);
+    std::fill(at + written, at + length, ' ');
 }
 
-void writeNumber(char* place, Decimal number, const Field& field) {
+void writeNumber(char* at, Decimal number, const Field& field) {
     // Room for 38 digits, a sign, a point and the most decimals that a field can have.
     std::array<char, 300> text{};
     const char* end = number.toChars(text.begin(), text.end(), field.decimals).ptr;
     // 0.00 in a field with room for the decimals alone is written without its first digit.
     const int kept = std::min(static_cast<int>(end - text.data()), field.width);
-    std::fill_n(place, field.width - kept, ' ');
-    std::copy(end - kept, end, place + field.width - kept);
+    std::fill_n(at, field.width - kept, ' ');
+    std::copy(end - kept, end, at + field.width - kept);
 }
 
-void writeDate(char* place, int length, Date date) {
-    std::fill_n(place, length, ' ');
+void writeDate(char* at, int length, Date date) {
+    std::fill_n(at, length, ' ');
     if (date.isEmpty())
         return;
     int year = 0, month = 0, day = 0;
@@ -183,10 +183,11 @@ void writeDate(char* place, int length, Date date) {
     std::array<char, 12> digits{};
     const char* end = std::to_chars(digits.begin(), digits.end(), 100'000'000 + year * 10'000 + month * 100 + day).ptr;
     const char* first = digits.data() + 1;
-    std::copy(first, std::min(end, first + length), place);
+    std::copy(first, std::min(end, first + length), at);
 }
 
-void place(char* at, int length, QByteArrayView bytes) {
+/// Bytes of their own length, which is the slot's.
+void copyInto(char* at, int length, QByteArrayView bytes) {
     std::fill(std::copy_n(bytes.begin(), std::min<qsizetype>(bytes.size(), length), at), at + length, '\0');
 }
 
@@ -200,19 +201,19 @@ void encodeInto(char* at, const DbfHeader::Slot& slot, const Field& field, const
     case 'F':
         return writeNumber(at, value.number(), field);
     case 'I':
-        return place(at, slot.length, littleEndian<qint32>(value.integer()));
+        return copyInto(at, slot.length, littleEndian<qint32>(value.integer()));
     case 'Y':
-        return place(at, slot.length, littleEndian<qint64>((value.number() * currencyUnits).rounded(0).toInteger()));
+        return copyInto(at, slot.length, littleEndian<qint64>((value.number() * currencyUnits).rounded(0).toInteger()));
     case 'B':
-        return place(at, slot.length, littleEndian(value.number().toDouble()));
+        return copyInto(at, slot.length, littleEndian(value.number().toDouble()));
     case 'D':
         return writeDate(at, slot.length, value.date());
     case 'T':
-        return place(at, slot.length, encodeMoment(value));
+        return copyInto(at, slot.length, encodeMoment(value));
     case 'L':
-        return place(at, slot.length, value.flag() ? "T" : "F");
+        return copyInto(at, slot.length, value.flag() ? "T" : "F");
     case 'M':
-        return place(at, slot.length, encodeMemo(value.text(), slot.length, memos));
+        return copyInto(at, slot.length, encodeMemo(value.text(), slot.length, memos));
     default:
         return writeText(at, slot.length, value);
     }
