@@ -124,8 +124,9 @@ void writeTexts(Store& store, const DunningQuery& query, ItemNames& items, std::
 
 std::shared_ptr<ChunkedRows> dunningList(Store& store, const DunningQuery& query) {
     Values parameters;
-    // The codes of the lines are read once, not looked for again for each member.
-    QString where = "ctmno >= ? and ctmno <= ? and ctmno in (select i.ctmno from chargei i where " +
+    // Each member asks for an open line of its own, through the index of the lines by member: a list of the codes of
+    // every open line would be made again for each chunk of the first pass.
+    QString where = "ctmno >= ? and ctmno <= ? and exists (select 1 from chargei i where i.ctmno = ctm.ctmno and " +
                     linesWhere(query, parameters) + ')';
     parameters.insert(parameters.begin(), {query.firstMember, query.lastMember});
     if (!query.category.trimmed().isEmpty()) {

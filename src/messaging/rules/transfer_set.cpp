@@ -16,10 +16,12 @@ const QStringList visitTables{"ctmrec", "ctmcitem", "ctmritem", "ctmsitem", "ctm
 
 /// The rows of a table that the selection takes, read a chunk at a time as the file is written. `ctm` and `ctmrec` go
 /// by their own creation date; the lines go by that of their customer, and a line whose customer is gone is left out.
+/// A line asks for its own customer: a list of every customer's code would be made again for each chunk.
 ChunkedRows selectedRows(Store& store, const QString& table, const TransferSelection& selection) {
     const bool isOwn = table == "ctm" || table == "ctmrec";
     const QString created = isOwn ? "datadate >= ? and datadate <= ?"
-                                  : "ctmno in (select c.ctmno from ctm c where c.datadate >= ? and c.datadate <= ?)";
+                                  : "exists (select 1 from ctm c where c.ctmno = " + table +
+                                        ".ctmno and c.datadate >= ? and c.datadate <= ?)";
     return ChunkedRows(
         store, {.table = table,
                 .fields = {"*"},

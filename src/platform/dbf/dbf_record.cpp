@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QtEndian>
 
+#include <array>
+#include <charconv>
 #include <cmath>
 
 namespace nv {
@@ -151,33 +153,69 @@ QByteArray encodeMemo(const QString& text, int length, MemoFile* memos) {
     return (block == 0 ? QByteArray() : QByteArray::number(block)).rightJustified(length);
 }
 
-QByteArray encodeNumber(Decimal number, const Field& field) {
-    // 0.00 in a field with room for the decimals alone is written without its first digit.
-    return number.toString(field.decimals).toLatin1().rightJustified(field.width).right(field.width);
+/// A record's fields are written into its bytes in place, each filling its slot: a table file of a million customers
+/// has a hundred million of them.
+void writeText(char* at, int length, const Value& value) {
+    const QString* held = value.heldText();
+    const QString made = held ? QString() : value.text();
+    // Cut to the slot as the field fits it; the blanks that a cut leaves last are the padding's own.
+    const int written = big5::encodeInto(held ? *held : made, at, length);
+    std::fill(at + written, at + length, ' ');
 }
 
-QByteArray encode(const DbfHeader::Slot& slot, const Field& field, const Value& given, MemoFile* memos) {
+void writeNumber(char* at, Decimal number, const Field& field) {
+    // Room for 38 digits, a sign, a point and the most decimals that a field can have.
+    std::array<char, 300> text{};
+    const char* end = number.toChars(text.begin(), text.end(), field.decimals).ptr;
+    // 0.00 in a field with room for the decimals alone is written without its first digit.
+    const int kept = std::min(static_cast<int>(end - text.data()), field.width);
+    std::fill_n(at, field.width - kept, ' ');
+    std::copy(end - kept, end, at + field.width - kept);
+}
+
+void writeDate(char* at, int length, Date date) {
+    std::fill_n(at, length, ' ');
+    if (date.isEmpty())
+        return;
+    int year = 0, month = 0, day = 0;
+    date.toQDate().getDate(&year, &month, &day);
+    // The leading 1 keeps the zeros of an early year.
+    std::array<char, 12> digits{};
+    const char* end = std::to_chars(digits.begin(), digits.end(), 100'000'000 + year * 10'000 + month * 100 + day).ptr;
+    const char* first = digits.data() + 1;
+    std::copy(first, std::min(end, first + length), at);
+}
+
+/// Bytes of their own length, which is the slot's.
+void copyInto(char* at, int length, QByteArrayView bytes) {
+    std::fill(std::copy_n(bytes.begin(), std::min<qsizetype>(bytes.size(), length), at), at + length, '\0');
+}
+
+/// Writes the value into the slot's bytes at `at`, as the field holds it.
+void encodeInto(char* at, const DbfHeader::Slot& slot, const Field& field, const Value& given, MemoFile* memos) {
+    if (slot.type == 'C' || slot.type == 'V')
+        return writeText(at, slot.length, given);
     const Value value = field.fitted(given);
     switch (slot.type) {
     case 'N':
     case 'F':
-        return encodeNumber(value.number(), field);
+        return writeNumber(at, value.number(), field);
     case 'I':
-        return littleEndian<qint32>(value.integer());
+        return copyInto(at, slot.length, littleEndian<qint32>(value.integer()));
     case 'Y':
-        return littleEndian<qint64>((value.number() * currencyUnits).rounded(0).toInteger());
+        return copyInto(at, slot.length, littleEndian<qint64>((value.number() * currencyUnits).rounded(0).toInteger()));
     case 'B':
-        return littleEndian(value.number().toDouble());
+        return copyInto(at, slot.length, littleEndian(value.number().toDouble()));
     case 'D':
-        return value.date().toCompact().toLatin1().leftJustified(slot.length);
+        return writeDate(at, slot.length, value.date());
     case 'T':
-        return encodeMoment(value);
+        return copyInto(at, slot.length, encodeMoment(value));
     case 'L':
-        return value.flag() ? "T" : "F";
+        return copyInto(at, slot.length, value.flag() ? "T" : "F");
     case 'M':
-        return encodeMemo(value.text(), slot.length, memos);
+        return copyInto(at, slot.length, encodeMemo(value.text(), slot.length, memos));
     default:
-        return big5::encode(value.text()).leftJustified(slot.length);
+        return writeText(at, slot.length, value);
     }
 }
 
@@ -230,7 +268,7 @@ void DbfRecord::set(int index, const Value& value) {
     const DbfHeader::Slot& slot = header_.fieldSlots[index];
     const Field& field = header_.columns->at(index);
     try {
-        bytes_.replace(slot.offset, slot.length, encode(slot, field, value, memos_));
+        encodeInto(bytes_.data() + slot.offset, slot, field, value, memos_);
     } catch (const ValueError& error) {
         failIn(field, error);
     }

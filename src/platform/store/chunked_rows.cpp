@@ -181,7 +181,7 @@ struct ChunkedRows::Chunks {
             places.emplace_back(ids[first + offset], offset);
         }
         std::ranges::sort(places);
-        const Cursor found = store.select(reading, parameters);
+        Cursor found = store.select(reading, parameters);
         columnsOf(found);
         std::vector<int> foundAt(size, -1);
         for (int index = 0; index < found.count(); ++index) {
@@ -189,7 +189,6 @@ struct ChunkedRows::Chunks {
             if (place != places.end() && place->first == found.at(index).id())
                 foundAt[place->second] = index;
         }
-        const int own = found.columns().count();
         std::vector<Row> rows;
         rows.reserve(size);
         for (std::size_t offset = 0; offset < size; ++offset) {
@@ -197,14 +196,10 @@ struct ChunkedRows::Chunks {
                 rows.emplace_back(columns, *columns->emptyValues(), ids[first + offset]);
                 continue;
             }
-            const Row& row = found.at(foundAt[offset]);
-            Values values;
-            values.reserve(static_cast<std::size_t>(columns->count()));
-            for (int index = 0; index < own; ++index)
-                values.push_back(row.at(index));
-            for (int index = own; index < columns->count(); ++index)
-                values.push_back(columns->at(index).emptyValue());
-            rows.emplace_back(columns, std::move(values), row.id());
+            // Each row found goes to one place: its values move there, not copied one by one.
+            Row& row = found.at(foundAt[offset]);
+            row.widen(columns);
+            rows.push_back(std::move(row));
         }
         if (completes)
             completes(rows);

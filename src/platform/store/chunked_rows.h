@@ -22,10 +22,13 @@ public:
         QString table;
         QStringList fields;       ///< Read for each row: fields, "*" for them all, or expressions named by AS.
         QStringList addedColumns; ///< Definitions of fields that each row has besides, empty: "telmsg C(100)".
-        QString where;            ///< SQL over the table's fields; empty lists every row.
-        Values parameters;        ///< Of `where`.
-        QString orderBy;          ///< SQL terms separated by commas; stored order breaks ties.
-        QStringList tested;       ///< The fields that `keeps` reads, read in the first pass.
+        /// SQL over the table's fields; empty lists every row. On files the first pass works it out again for each
+        /// of its reads: a row that must have rows in another table asks for its own, by a correlated EXISTS, whose
+        /// work goes with the rows read, and not by `IN (SELECT ...)`, whose whole list would be made each time.
+        QString where;
+        Values parameters;                     ///< Of `where`.
+        QString orderBy;                       ///< SQL terms separated by commas; stored order breaks ties.
+        QStringList tested;                    ///< The fields that `keeps` reads, read in the first pass.
         std::function<bool(const Row&)> keeps; ///< Worked out in code for each row that `where` lets through.
         /// Works out, for the rows of a chunk as they are read, what they hold besides their stored fields (an added
         /// column), in one read of the store for the whole chunk rather than one a row.

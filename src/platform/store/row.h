@@ -54,6 +54,7 @@ public:
     void revert();
 
 private:
+    friend class ChunkedRows;
     friend class Cursor;
     friend class View;
 

@@ -244,10 +244,36 @@ QByteArray keyTable() {
     return table;
 }
 
+namespace {
+
+[[noreturn]] void refuseOutside(char32_t character) {
+    throw ValueError(QString("「%1」不是 Big5 字元,無法寫出").arg(QString::fromUcs4(&character, 1)));
+}
+
+} // namespace
+
 QByteArray encode(QStringView text) {
-    return bytesOf(unitsOf(text), [](char32_t character, QByteArray&) {
-        throw ValueError(QString("「%1」不是 Big5 字元,無法寫出").arg(QString::fromUcs4(&character, 1)));
-    });
+    return bytesOf(unitsOf(text), [](char32_t character, QByteArray&) { refuseOutside(character); });
+}
+
+int encodeInto(QStringView text, char* out, int bytes) {
+    const auto units = unitsOf(text);
+    int written = 0;
+    for (std::size_t index = 0; index < units.size();) {
+        const char32_t character = next(units, index);
+        // Measured as cut() measures, so that a character beyond the width is cut off, not refused.
+        if (written + widthOf(character) > bytes)
+            break;
+        if (character < firstNonAscii) {
+            out[written++] = static_cast<char>(character);
+        } else if (const quint16 code = twoByteCode(character); code != 0) {
+            out[written++] = static_cast<char>(code >> 8);
+            out[written++] = static_cast<char>(code & 0xFF);
+        } else {
+            refuseOutside(character);
+        }
+    }
+    return written;
 }
 
 QString withStandIns(QStringView text, QChar standIn) {

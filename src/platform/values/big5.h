@@ -39,6 +39,9 @@ QByteArray sortKey(QStringView text);
 QByteArray keyTable();
 /// Throws ValueError, naming the character, when Big5 lacks one.
 QByteArray encode(QStringView text);
+/// The bytes of cut(text, bytes), written at `out` without making a string; answers how many. Throws as encode() does
+/// for a character within them.
+int encodeInto(QStringView text, char* out, int bytes);
 /// For a device that only shows what it is sent: each character that Big5 lacks becomes `standIn`.
 QString withStandIns(QStringView text, QChar standIn);
 /// Nothing when the bytes are not Big5.

@@ -3,7 +3,9 @@
 #include "platform/values/error.h"
 
 #include <QLocale>
+#include <QVarLengthArray>
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -90,13 +92,6 @@ Scanned scan(QStringView text, bool allowCommas) {
     return number;
 }
 
-QString digitsOf(Wide value) {
-    constexpr qint64 chunk = 1'000'000'000'000'000'000;
-    if (value < chunk)
-        return QString::number(static_cast<qint64>(value));
-    return digitsOf(value / chunk) + digitsOf(value % chunk).rightJustified(18, '0');
-}
-
 } // namespace
 
 Decimal Decimal::fromUnits(Units units, int scale) {
@@ -165,20 +160,50 @@ double Decimal::toDouble() const {
 }
 
 QString Decimal::toString() const {
-    QString text = digitsOf(magnitude(units_));
-    if (scale_ > 0) {
-        text = text.rightJustified(scale_ + 1, '0');
-        text.insert(text.size() - scale_, '.');
-    }
-    return units_ < 0 ? text.prepend('-') : text;
+    return toString(scale_);
 }
 
 QString Decimal::toString(int decimals) const {
+    // The sign, 38 digits, a point and a zero before it, and the zeros of the decimals asked for.
+    QVarLengthArray<char, 64> text(42 + std::max(0, decimals));
+    const std::to_chars_result written = toChars(text.begin(), text.end(), decimals);
+    return QString::fromLatin1(text.begin(), written.ptr - text.begin());
+}
+
+std::to_chars_result Decimal::toChars(char* first, char* last, int decimals) const {
     const Decimal number = rounded(decimals);
-    QString text = number.toString();
-    if (decimals > 0 && number.isWhole())
-        text += '.';
-    return text + QString(std::max(0, decimals - number.scale_), '0');
+    // The digits of the magnitude, the last first; a row's amounts fit in 64 bits, whose division is the quicker.
+    std::array<char, maxDigits + 1> digits{};
+    int count = 0;
+    const Wide whole = magnitude(number.units_);
+    if (whole <= std::numeric_limits<quint64>::max()) {
+        auto rest = static_cast<quint64>(whole);
+        do
+            digits[count++] = static_cast<char>('0' + rest % 10);
+        while ((rest /= 10) != 0);
+    } else {
+        Wide rest = whole;
+        do
+            digits[count++] = static_cast<char>('0' + static_cast<int>(rest % 10));
+        while ((rest /= 10) != 0);
+    }
+    const int scale = number.scale_;
+    const int shown = std::max(count, scale + 1); // At least one digit before the point.
+    const int zeros = std::max(0, decimals - scale);
+    const bool hasPoint = scale > 0 || decimals > 0;
+    const std::ptrdiff_t length = (number.units_ < 0) + shown + hasPoint + zeros;
+    if (last - first < length)
+        return {last, std::errc::value_too_large};
+    char* out = first;
+    if (number.units_ < 0)
+        *out++ = '-';
+    for (int place = shown - 1; place >= 0; --place) {
+        *out++ = place < count ? digits[place] : '0';
+        // After the digit of the ones, which comes last when the number is whole.
+        if (place == scale && hasPoint)
+            *out++ = '.';
+    }
+    return {std::fill_n(out, zeros, '0'), std::errc()};
 }
 
 QString Decimal::toGroupedString(int decimals) const {

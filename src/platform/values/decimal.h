@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <charconv>
 #include <compare>
 #include <concepts>
 #include <optional>
@@ -39,6 +40,9 @@ public:
     QString toString() const;
     /// Rounded to exactly `decimals` places.
     QString toString(int decimals) const;
+    /// The same in ASCII, written from `first` without making a string, as std::to_chars writes: it gives the end of
+    /// what it wrote, or std::errc::value_too_large where [first, last) has not the room.
+    std::to_chars_result toChars(char* first, char* last, int decimals) const;
     /// The same with thousands commas: "1,500.00".
     QString toGroupedString(int decimals) const;
 

@@ -31,6 +31,8 @@ public:
 
     /// Text as it is; other kinds in their plain form: "12.5", "2005-02-22", "true".
     QString text() const;
+    /// The text that it holds, without a copy; null for the other kinds, whose text() is made anew.
+    const QString* heldText() const { return std::get_if<QString>(&held_); }
     /// Text gives the number with which it begins, true gives 1.
     Decimal number() const;
     int integer() const;

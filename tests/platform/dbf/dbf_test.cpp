@@ -5,6 +5,7 @@
 #include "support/programs.h"
 
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <thread>
 
@@ -64,6 +65,39 @@ TEST_F(Dbf, WhatWeWriteIsReadByAnotherReaderAndByUs) {
     const Cursor read = readDbf(path);
     EXPECT_EQ(dump(read), dump(rows));
     EXPECT_TRUE(std::ranges::equal(read.columns(), rows.columns()));
+}
+
+QByteArray littleEndian(qint32 number) {
+    QByteArray bytes(4, '\0');
+    qToLittleEndian(number, bytes.data());
+    return bytes;
+}
+
+/// The records of a field of every kind, byte for byte as other programs read them: a text cut at a whole character
+/// (a character that Big5 lacks beyond the width is cut off, not refused) and filled with blanks, a number right-
+/// aligned at its decimals (0.00 where only the decimals have room loses its first digit), an integer in four bytes,
+/// a date in digits, a flag, and a memo, or a text too wide for a field, by the number of its block.
+TEST_F(Dbf, AFieldOfEveryKindIsWrittenByteForByte) {
+    Cursor rows = Cursor::of({"code C(5)", "name C(2)", "amount N(9,2)", "rate N(3,2)", "count N(4)", "visits I",
+                              "born D", "vip L", "rem M", "wide C(300)"});
+    rows.append().set("code", " 許功蓋").set("name", "a堃").set("amount", "-1234.567"_dec).set("count", 13);
+    rows.current().set("visits", -70000).set("born", Date(7, 2, 3)).set("vip", true).set("rem", "備註\n");
+    rows.current().set("wide", QString("長").repeated(150));
+    rows.append();
+    rows.append().set("name", "許 ").set("amount", "1.5"_dec).set("rate", "-0.004"_dec).set("count", 9999);
+    rows.current().set("born", Date(2025, 6, 16)).set("rem", "短");
+    writeDbf(path, rows);
+
+    const QByteArray table = os::readFile(path);
+    const auto headerLength = qFromLittleEndian<quint16>(table.data() + 8);
+    const QByteArray expected = " " + big5::encode(u" 許功") + "a " + " -1234.57" + ".00" + "  13" +
+                                littleEndian(-70000) + "00070203" + "T" + littleEndian(8) + littleEndian(9) + //
+                                " " + "     " + "  " + "     0.00" + ".00" + "   0" + littleEndian(0) + "        " +
+                                "F" + littleEndian(0) + littleEndian(0) + //
+                                " " + "     " + big5::encode(u"許") + "     1.50" + ".00" + "9999" + littleEndian(0) +
+                                "20250616" + "F" + littleEndian(14) + littleEndian(0) + "\x1A";
+    EXPECT_EQ(table.mid(headerLength).toHex(' '), expected.toHex(' '));
+    EXPECT_EQ(dump(readDbf(path)), dump(rows));
 }
 
 TEST_F(Dbf, AnotherWritersTablesAreReadWithoutTheirDeletedRows) {
