@@ -233,4 +233,9 @@ void checkIntegrity(const Catalogue& catalogue, const QString& folder) {
         DatabaseFile(Store::fileOf(database, folder)).checkIntegrity();
 }
 
+void checkCopies(const Catalogue& catalogue, const QString& folder) {
+    for (const DatabaseDefinition& database : catalogue.databases)
+        DatabaseFile(Store::fileOf(database, folder)).checkCopy();
+}
+
 } // namespace nv

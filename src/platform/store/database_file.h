@@ -61,5 +61,8 @@ private:
 
 /// Throws StoreError unless `folder` holds every database of the catalogue, each sound.
 void checkIntegrity(const Catalogue& catalogue, const QString& folder);
+/// The same by DatabaseFile::checkCopy(), in a time that grows with the files: the check of files that are to take
+/// the place of the data.
+void checkCopies(const Catalogue& catalogue, const QString& folder);
 
 } // namespace nv
