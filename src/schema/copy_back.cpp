@@ -7,8 +7,11 @@
 #include "schema/schema.h"
 #include "schema/staged_databases.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <deque>
 
 namespace nv {
 namespace {
@@ -28,6 +31,16 @@ public:
 
     bool has(const QString& table) {
         return database_ ? named([&] { return database_->hasTable(table); }) : dbfPath(table).has_value();
+    }
+
+    /// The database file of ours that holds the tables; nothing where they are DBF files.
+    std::optional<QString> databasePath() const {
+        return database_ ? std::optional(QDir(folder_).filePath(fileName_)) : std::nullopt;
+    }
+
+    /// The fields of the file's table, each as the file declares it, in lower case.
+    std::vector<Field> fieldsOf(const QString& table) {
+        return named([&] { return database_->declaredFields(table); });
     }
 
     /// In stored order.
@@ -53,7 +66,8 @@ private:
     std::optional<QString> dbfPath(const QString& table) const { return os::existingPath(table + ".dbf", folder_); }
 
     /// The store's message does not say which file it read; the one who typed the folder must know.
-    bool named(const std::function<bool()>& reading) {
+    template <typename Reading>
+    std::invoke_result_t<const Reading&> named(const Reading& reading) {
         try {
             return reading();
         } catch (const StoreError& error) {
@@ -66,20 +80,78 @@ private:
     std::optional<DatabaseFile> database_;
 };
 
-void copyTable(OldTables& source, Store& store, const QString& table, const CopyBackHooks& hooks) {
+void copyRows(OldTables& source, Store& store, const QString& table, const CopyBackHooks& hooks) {
+    const bool adjusted = hooks.adjustRow && hooks.adjustedTables.contains(table, Qt::CaseInsensitive);
     int number = 0;
     source.forEachRow(table, [&](const Row& old) {
         ++number;
         try {
             Row row = store.newRow(table);
             store.assign(table, row, old);
-            if (hooks.adjustRow)
+            if (adjusted)
                 hooks.adjustRow(table, row);
             store.insert(table, row);
         } catch (const Error& error) {
             throw incomingRowError(table, number, error);
         }
     });
+}
+
+/// "INSERT INTO t (...) SELECT ... FROM schema.t": the table's rows from the file attached as `schema`, in their
+/// order, each value converted as copyRows() converts it, and a field that the file lacks empty. Where every field is
+/// in the file with its type, and `asItStands`, the values are taken as the file holds them, and the statement fails
+/// at a value that copyRows() would store otherwise.
+QString wholeCopy(OldTables& source, const TableDefinition& table, const QString& schema, bool asItStands) {
+    std::map<QString, Field> own;
+    for (const Field& field : source.fieldsOf(table.name))
+        own.emplace(field.name, field);
+    QStringList names;
+    QStringList carried;
+    QStringList types;
+    bool isSame = true;
+    for (const Field& field : *table.columns) {
+        const auto found = own.find(field.name);
+        const Field& from = found == own.end() ? field : found->second;
+        isSame = isSame && found != own.end() && from == field;
+        names << sql::quoted(field.name);
+        types << field.typeNotation();
+        carried << QString("carried(%1, %2, %3, %4, %5, %6, %7, %8)")
+                       .arg(found == own.end() ? QString("NULL") : sql::quoted(field.name))
+                       .arg(static_cast<int>(from.type))
+                       .arg(from.width)
+                       .arg(from.decimals)
+                       .arg(static_cast<int>(field.type))
+                       .arg(field.width)
+                       .arg(field.decimals)
+                       .arg(table.isKey(field.name) ? 1 : 0);
+    }
+    const QString insertion = "INSERT INTO %1 (%2) SELECT %3 FROM %4.%1 %5 ORDER BY rowid";
+    if (asItStands && isSame)
+        // The types are of the catalogue's, and so no quote is in them.
+        return insertion.arg(sql::quoted(table.name), names.join(", "), names.join(", "), sql::quoted(schema),
+                             QString("WHERE asitstands('%1', %2)").arg(types.join(' '), names.join(", ")));
+    return insertion.arg(sql::quoted(table.name), names.join(", "), carried.join(", "), sql::quoted(schema), QString());
+}
+
+/// Copies a table's rows from the source into the store. From a database file of ours, attached as `schema`, they go
+/// by one statement; a value that would not be stored stops it, and then the rows go one by one, so that the message
+/// names the row at fault. Rows that the hooks adjust, and rows of DBF files, always go one by one.
+void copyTable(OldTables& source, Store& store, const TableDefinition& table, const QString& schema,
+               const CopyBackHooks& hooks) {
+    const bool adjusted = hooks.adjustRow && hooks.adjustedTables.contains(table.name, Qt::CaseInsensitive);
+    if (!schema.isEmpty() && !adjusted && source.has(table.name)) {
+        // Most tables hold every value as they store it; the others have each value converted.
+        for (const bool asItStands : {true, false}) {
+            try {
+                Transaction whole(store);
+                store.executeAsItStands(wholeCopy(source, table, schema, asItStands));
+                whole.commit();
+                return;
+            } catch (const StoreError&) {
+            }
+        }
+    }
+    copyRows(source, store, table.name, hooks);
 }
 
 /// Takes out the indexes of the new databases that no row needs while they fill, and gives their definitions: all
@@ -118,22 +190,39 @@ void fill(const QString& stagedFolder, const QString& sourceFolder, const CopyBa
     };
 
     Store store(officeCatalogue(), stagedFolder);
-    // Nobody else knows these files, so their write lock may be held while the hooks show something.
-    Transaction transaction(store);
-    const QStringList indexes = takeOutIndexes(store);
-    showProgress();
+    // The source's database files are read through the store's own connection, attached before its transaction.
+    std::deque<OldTables> sources;
+    QStringList schemas;
     for (const DatabaseDefinition& database : officeCatalogue().databases) {
-        OldTables source(database, sourceFolder);
-        for (const TableDefinition& table : database.tables) {
-            copyTable(source, store, table.name, hooks);
-            ++done;
-            showProgress();
+        OldTables& source = sources.emplace_back(database, sourceFolder);
+        schemas << QString();
+        if (const auto path = source.databasePath()) {
+            schemas.last() = "source" + QString::number(schemas.size());
+            store.execute("ATTACH ? AS " + sql::quoted(schemas.last()), {*path});
         }
     }
-    // Made again by the same statements, so that the files declare what new ones do.
-    for (const QString& creation : indexes)
-        store.execute(creation);
-    transaction.commit();
+    // Threads that sort the runs of each index built below beside the one that merges them, as a snapshot's do.
+    store.execute("PRAGMA threads = 3");
+    {
+        // Nobody else knows these files, so their write lock may be held while the hooks show something.
+        Transaction transaction(store);
+        const QStringList indexes = takeOutIndexes(store);
+        showProgress();
+        for (std::size_t at = 0; at < sources.size(); ++at) {
+            for (const TableDefinition& table : officeCatalogue().databases[at].tables) {
+                copyTable(sources[at], store, table, schemas[at], hooks);
+                ++done;
+                showProgress();
+            }
+        }
+        // Made again by the same statements, so that the files declare what new ones do.
+        for (const QString& creation : indexes)
+            store.execute(creation);
+        transaction.commit();
+    }
+    for (const QString& schema : schemas)
+        if (!schema.isEmpty())
+            store.execute("DETACH " + sql::quoted(schema));
 }
 
 } // namespace

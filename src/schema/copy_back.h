@@ -10,8 +10,10 @@ struct CopyBackHooks {
     BuildStatus status;
     /// Before the first table with 0, and after each one.
     std::function<void(int tablesDone, int tables)> progress;
-    /// May change a row, which has the new structure, before it is stored: clear passwords are hashed here.
+    /// May change a row of one of `adjustedTables`, which has the new structure, before it is stored: clear passwords
+    /// are hashed here. The rows of the other tables are not shown to it.
     std::function<void(const QString& table, Row& row)> adjustRow;
+    QStringList adjustedTables;
 };
 
 /// Throws Error unless `folder` holds a table of the office, in a database of ours or as `<table>.dbf`.

@@ -3,6 +3,7 @@
 
 #include "platform/dbf/dbf.h"
 #include "platform/os/replace_file.h"
+#include "platform/store/sql/statement.h"
 #include "schema/data_folder.h"
 #include "support/processes.h"
 #include "support/programs.h"
@@ -12,6 +13,16 @@ namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
+
+/// The first column of each row of `sql`, read from the file as SQLite reads it.
+QStringList storedTexts(const QString& file, const QString& sql) {
+    sql::Connection connection(file, sql::Connection::Mode::ReadOnly);
+    sql::Statement statement(connection, sql);
+    QStringList texts;
+    while (statement.step())
+        texts << statement.firstValue().text();
+    return texts;
+}
 
 class CopyBack : public test::DataFolder {
 protected:
@@ -63,6 +74,52 @@ TEST_F(CopyBack, AnOlderDatabaseKeepsItsRowsAndTheirOrderByFieldName) {
     EXPECT_TRUE(column("SELECT tradeno FROM wkmsg").isEmpty());
 }
 
+TEST_F(CopyBack, ATableCopiedByOneStatementStoresWhatARowByRowCopyStores) {
+    // Of this version's types, and then of other widths and kinds, with values that the copy takes as they are or
+    // converts: blanks, a byte order mark, texts at and beyond their widths, numbers as texts, dates.
+    const QString customers =
+        "('M1', 'abc   ', '一般會員甲乙', 1, 5, '2024-01-31', ' 備註 '), "
+        "('M2', '', '', '1', '007', '', ''), "
+        "('M3', char(65279) || 'x', 'AAAAAAAAAA ', 0, '012', '2024-02-30', 'a' || char(9) || 'b'), "
+        "('M4', 'x', 'ABCDEFGHIJK', '-0', -3, 'no date', ''), "
+        "('M5', '王小明王小明王小明', 'A', 7, '+5', '20240105', '長於五個字的備註'), "
+        "('M6', 'ABCD', '王小明王小明', 2, 123, '2024-02-29', 'x    ')";
+    const QString lines = "('L1', '800', '12.50'), ('L2', '0.5', '-0'), ('L3', '-12.25', '007.1'), ('L4', '', '1.'), "
+                          "('L5', '123456.99', '.5'), ('L6', 3, ' 42')";
+    const QString readCustomers = "SELECT quote(ctmno) || quote(ctmname) || quote(shortname) || quote(sex) || "
+                                  "quote(age) || quote(birthdate) || quote(rem) FROM ctm ORDER BY rid";
+    const QString readLines = "SELECT quote(tradeno) || quote(amount) || quote(payamo) FROM chargei ORDER BY rid";
+    const auto stored = [&](const CopyBackHooks& hooks) {
+        copyBack(data, source, hooks);
+        return storedTexts(data + "/ZV.sqlite", readCustomers) + storedTexts(data + "/ZV.sqlite", readLines);
+    };
+    CopyBackHooks rowByRow;
+    rowByRow.adjustRow = [](const QString&, Row&) {};
+    rowByRow.adjustedTables = {"ctm", "chargei"};
+    using Types = QStringList;
+    for (const auto& [ctm, chargei] : {std::pair{Types{"ctmno C(10)", "ctmname C(100)", "shortname C(10)", "sex N(1,0)",
+                                                       "age N(3,0)", "birthdate D", "rem M"},
+                                                 Types{"tradeno C(10)", "amount N(14,2)", "payamo N(14,2)"}},
+                                       std::pair{Types{"ctmno C(12)", "ctmname C(4)", "shortname M", "sex C(3)",
+                                                       "age N(6,2)", "birthdate C(10)", "rem C(5)"},
+                                                 Types{"tradeno C(8)", "amount N(10,3)", "payamo C(10)"}}}) {
+        QDir(source).removeRecursively();
+        QDir().mkpath(source);
+        const auto columns = [](const Types& types) {
+            return std::make_shared<const Columns>(Cursor::of(types).columns());
+        };
+        const Catalogue older{{{"ZV", {{"ctm", columns(ctm), {}, {}}, {"chargei", columns(chargei), {}, {}}}, {}}}};
+        Store::create(older.databases[0], source + "/ZV.sqlite");
+        Store store(older, source);
+        store.executeAsItStands("INSERT INTO ctm (ctmno, ctmname, shortname, sex, age, birthdate, rem) VALUES " +
+                                customers);
+        store.executeAsItStands("INSERT INTO chargei (tradeno, amount, payamo) VALUES " + lines);
+        const QStringList whole = stored({});
+        EXPECT_EQ(whole, stored(rowByRow)) << ctm.join(", ").toStdString();
+        EXPECT_EQ(whole.size(), 12);
+    }
+}
+
 TEST_F(CopyBack, TheDataFolderCanBeItsOwnSource) {
     int reports = 0;
     CopyBackHooks hooks;
@@ -97,6 +154,7 @@ write('UserMark.dbf', 'LOGNO C(20); LOGID C(10)', [('amy', 'secret')]).close()
         if (table == "usermark")
             row.set("logid", "longer than the old field " + row.text("logid").toUpper());
     };
+    hooks.adjustedTables = {"usermark"};
 
     copyBack(data, source, hooks);
     EXPECT_THAT(column("SELECT ctmno || ctmname || birthdate || rem FROM ctm ORDER BY rid"),

@@ -82,6 +82,7 @@ Result restoreTime(int customers, int runs) {
 
 const Job restore10k("restore-10k-vs-copy", [] { return restoreTime(10'000, 3); });
 const Job restore100k("restore-100k-vs-copy", [] { return restoreTime(100'000, 3); });
+const Job restore1m("restore-1m-vs-copy", [] { return restoreTime(1'000'000, 1); });
 
 /// The bytes of every file in `folder` and below.
 qint64 bytesIn(const QString& folder) {
@@ -117,6 +118,7 @@ Result restoreMegabytes(int customers) {
 }
 
 const Job disk100k("restore-100k-disk-megabytes", [] { return restoreMegabytes(100'000); });
+const Job disk1m("restore-1m-disk-megabytes", [] { return restoreMegabytes(1'000'000); });
 
 /// The milliseconds of packing a copy of the sample office and building its indexes afresh, as the upkeep of the
 /// databases does.

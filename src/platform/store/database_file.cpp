@@ -71,6 +71,17 @@ QStringList DatabaseFile::fieldsOf(const QString& table) {
     return fields;
 }
 
+std::vector<Field> DatabaseFile::declaredFields(const QString& table) {
+    std::vector<Field> fields;
+    sql::Statement statement(*connection_, "SELECT name, type FROM pragma_table_info(?) ORDER BY cid", {table});
+    while (statement.step()) {
+        const Row column = statement.row();
+        const QString name = column.text("name").toLower();
+        fields.push_back(sql::declaredField(name, column.text("type")).value_or(Field{name, FieldType::Memo}));
+    }
+    return fields;
+}
+
 namespace {
 
 /// A field as maybefaulty() takes it: "C10", "N14.2", "I", "D", "L", "M".
@@ -220,6 +231,11 @@ void DatabaseFile::checkCopy(const DatabaseDefinition* values) {
 void checkIntegrity(const Catalogue& catalogue, const QString& folder) {
     for (const DatabaseDefinition& database : catalogue.databases)
         DatabaseFile(Store::fileOf(database, folder)).checkIntegrity();
+}
+
+void checkCopies(const Catalogue& catalogue, const QString& folder) {
+    for (const DatabaseDefinition& database : catalogue.databases)
+        DatabaseFile(Store::fileOf(database, folder)).checkCopy();
 }
 
 } // namespace nv

@@ -33,6 +33,9 @@ public:
     void checkValues(const TableDefinition& table);
     /// The fields of the file's table, in lower case, in their order.
     QStringList fieldsOf(const QString& table);
+    /// The same with the types that the file declares, as a read of the table takes them: a memo where the type is
+    /// none of ours.
+    std::vector<Field> declaredFields(const QString& table);
 
     /// What the file declares of its tables, fields, indexes and views, to tell two structures apart.
     QStringList structure();
@@ -58,5 +61,8 @@ private:
 
 /// Throws StoreError unless `folder` holds every database of the catalogue, each sound.
 void checkIntegrity(const Catalogue& catalogue, const QString& folder);
+/// The same by DatabaseFile::checkCopy(), in a time that grows with the files: the check of files that are to take
+/// the place of the data.
+void checkCopies(const Catalogue& catalogue, const QString& folder);
 
 } // namespace nv

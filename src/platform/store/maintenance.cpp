@@ -53,13 +53,13 @@ void Store::snapshot(const QString& folder) {
 void Store::replaceWithFiles(const QString& folder) {
     requireNoTransaction(*this);
     if (state_->server) {
-        checkIntegrity(catalogue(), folder);
+        checkCopies(catalogue(), folder);
         dynamic_cast<pg::ServerEngine&>(engine()).load(folder);
         return;
     }
     if (QFileInfo(folder) == QFileInfo(this->folder()))
         throw StoreError("不能以資料夾自己的資料取代它");
-    checkIntegrity(catalogue(), folder);
+    checkCopies(catalogue(), folder);
     whileClosed([&](const QString& data) {
         os::Replacement replacement;
         for (const DatabaseDefinition& database : catalogue().databases) {

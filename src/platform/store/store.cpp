@@ -27,11 +27,15 @@ Value asStored(const Value& value, const Field& own, const Field& stored) {
 
 /// The same for a value that is to be stored. A key is never cut: cut, it would name another record, or make two
 /// of the rows that come in one.
-Value asStored(const TableDefinition& table, const Value& value, const Field& own, const Field& stored) {
-    if (!table.isKey(stored.name))
+Value asStored(bool isKey, const Value& value, const Field& own, const Field& stored) {
+    if (!isKey)
         return asStored(value, own, stored);
     const bool sameType = own.type == stored.type && own.width == stored.width && own.decimals == stored.decimals;
     return sameType ? value : stored.fittedWhole(value);
+}
+
+Value asStored(const TableDefinition& table, const Value& value, const Field& own, const Field& stored) {
+    return asStored(table.isKey(stored.name), value, own, stored);
 }
 
 /// A value of the field, which a text is only without a NUL: the files would keep it and the server end the text
@@ -52,7 +56,7 @@ Values storedValues(const TableDefinition& table, const Row& row) {
         if (&row.columns() == &fields)
             values.push_back(storable(field, row.at(index)));
         else if (const int own = row.columns().indexOf(field.name); own >= 0)
-            values.push_back(storable(field, asStored(table, row.at(own), row.columns().at(own), field)));
+            values.push_back(storedValue(row.at(own), row.columns().at(own), field, table.isKey(field.name)));
         else
             values.push_back(field.emptyValue());
     }
@@ -60,6 +64,10 @@ Values storedValues(const TableDefinition& table, const Row& row) {
 }
 
 } // namespace
+
+Value storedValue(const Value& value, const Field& own, const Field& stored, bool isKey) {
+    return storable(stored, asStored(isKey, value, own, stored));
+}
 
 StoreError::StoreError(const QString& message, const QString& detail) : Error(message), detail_(detail) {
     // Whoever looks after the office finds here what the clerk is spared.
@@ -220,6 +228,10 @@ int Store::execute(const QString& sql, const Values& parameters) {
     const Writes writes =
         write.captured(1).startsWith("INSERT", Qt::CaseInsensitive) ? Writes::NewRows : Writes::AnyRows;
     return guarded(*table, writes, 0, [&] { return engine().execute(sql, parameters); });
+}
+
+int Store::executeAsItStands(const QString& sql) {
+    return engine().executeAsItStands(sql);
 }
 
 std::optional<Row> Store::find(const QString& table, const QString& field, const Value& key) {

@@ -92,6 +92,10 @@ struct LookUp {
     friend bool operator==(const LookUp&, const LookUp&) = default;
 };
 
+/// A value of a row's field `own` as the table's field `stored` of the same name keeps it, on every way in: converted
+/// where the two differ, a key (`isKey`) never cut, and a text that holds a NUL refused. Throws ValueError.
+Value storedValue(const Value& value, const Field& own, const Field& stored, bool isKey);
+
 /// What a write does when another station has changed the row since it was read.
 enum class OnConflict { Overwrite, Fail };
 
@@ -198,6 +202,10 @@ public:
     Value selectValue(const QString& sql, const Values& parameters = {});
     /// Runs one statement and answers how many rows it changed.
     int execute(const QString& sql, const Values& parameters = {});
+    /// Files only: runs a statement in SQLite's own SQL as it stands, which names the files attached to the store's
+    /// connection and the functions of the files' own; the store's grammar would take a table of another file for its
+    /// own. It takes no lock of a table: for files that no other station knows. Throws StoreError on a server.
+    int executeAsItStands(const QString& sql);
 
     /// The first row, in stored order, whose `field` holds `key`. Table and field are checked against the catalogue.
     std::optional<Row> find(const QString& table, const QString& field, const Value& key);

@@ -219,7 +219,7 @@ void stageDatabases(Station& station, const Backup& backup, const QString& stage
             for (const TableDefinition& table : database.tables)
                 file.checkValues(table);
         }
-        copyBack(staged, backup.databases, {.adjustRow = hashClearPassword});
+        copyBack(staged, backup.databases, {.adjustRow = hashClearPassword, .adjustedTables = tablesWithPasswords()});
         return;
     }
     // Page for page, the quickest copy; then read once from the system's cache, pages, indexes and values.

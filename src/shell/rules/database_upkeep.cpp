@@ -45,6 +45,11 @@ void tell(const UpkeepHooks& hooks, const QString& text) {
 
 } // namespace
 
+const QStringList& tablesWithPasswords() {
+    static const QStringList tables{"usermark", "useritem"};
+    return tables;
+}
+
 void hashClearPassword(const QString& table, Row& row) {
     if (table == "usermark") {
         const QString kept = row.text("logid").trimmed();
@@ -155,7 +160,11 @@ bool updateStructure(Station& station, const UpkeepField& field, const UpkeepHoo
         tell(hooks, "資料回覆中請稍後!");
         // On a server the data folder holds no databases: they stand in `data` while closed.
         const QString from = QFileInfo(source) == QFileInfo(ownData) ? data : source;
-        copyBack(data, from, {.status = hooks.status, .progress = hooks.progress, .adjustRow = hashClearPassword});
+        copyBack(data, from,
+                 {.status = hooks.status,
+                  .progress = hooks.progress,
+                  .adjustRow = hashClearPassword,
+                  .adjustedTables = tablesWithPasswords()});
     });
     return true;
 }

@@ -39,6 +39,8 @@ struct UpkeepField {
 /// Hashes what an older program kept as the typed password, in a row of `table` on its way into this version's
 /// structure; the rights rows keep none.
 void hashClearPassword(const QString& table, Row& row);
+/// The tables whose rows hashClearPassword() changes.
+const QStringList& tablesWithPasswords();
 
 /// Runs the one SQL statement that follows the "@" of the field, and answers how many rows it changed.
 int runUpkeepCommand(Station& station, const QString& statement);

@@ -12,7 +12,6 @@
 namespace nv::pg {
 namespace {
 
-constexpr int rowsAtOnce = 200;
 /// The rows of a table that a backup holds at once: a few megabytes of the widest table, however long it is.
 constexpr int rowsFetched = 2000;
 /// The threads that sort an index of a backup's copy beside it, each with a few megabytes.
@@ -125,25 +124,35 @@ void ServerEngine::snapshot(const QString& folder) {
 void ServerEngine::copyInto(const QString& schema, const TableDefinition& table, DatabaseFile& file) {
     if (!file.hasTable(table.name))
         return;
-    std::vector<Row> batch;
+    // The rows go as streams that the server reads as it stores them, a batch at a time: without a statement to plan
+    // or values to bind for each row, the load costs about what the server's own writing of the rows does.
+    QStringList fields;
+    QString copying;
+    QByteArray data;
+    int rows = 0;
     const auto flush = [&] {
-        if (batch.empty())
-            return;
-        const QStringList fields = sharedFields(batch.front().columns(), table);
-        Values values;
-        for (const Row& row : batch) {
-            values.push_back(row.id());
-            for (const QString& field : fields)
-                values.push_back(carried(table, table.columns->field(field), row));
-        }
-        // Sent without waiting, inside the load's transaction: a refused one fails the statement after it, and so
-        // the whole load, as it would have failed itself.
-        link_.send(insertionOf(tableIn(schema, table), fields, static_cast<int>(batch.size())), values);
-        batch.clear();
+        if (rows > 0)
+            link_.copyIn(copying, data);
+        data.clear();
+        rows = 0;
     };
     file.scan(table.name, [&](const Row& row) {
-        batch.push_back(row);
-        if (batch.size() == rowsAtOnce)
+        if (copying.isEmpty()) {
+            fields = sharedFields(row.columns(), table);
+            QStringList names{"rid"};
+            for (const QString& field : fields)
+                names << sql::quoted(field);
+            // Made in the load's transaction, the table takes its rows frozen and visible to all, as a VACUUM would
+            // leave them, without writing its pages a second time.
+            copying = QString("COPY %1 (%2) FROM STDIN WITH (FREEZE)").arg(tableIn(schema, table), names.join(", "));
+        }
+        data += QByteArray::number(row.id());
+        for (const QString& field : fields) {
+            data += '\t';
+            appendCopied(data, carried(table, table.columns->field(field), row));
+        }
+        data += '\n';
+        if (++rows == rowsFetched)
             flush();
         return true;
     });
@@ -185,12 +194,14 @@ void ServerEngine::load(const QString& folder) {
     // Made again from the catalogue, the schemas lack nothing of it.
     lackedStructure.clear();
     link_.forgetStatements();
-    // The server plans a table it has not yet looked at as empty, and reads a row's key from an index alone only
-    // where it knows the row to be visible: both come from a VACUUM ANALYZE, which would otherwise wait for its
-    // own daemon.
+    // The server plans a table it has not yet looked at as empty: its measures come from an ANALYZE, which would
+    // otherwise wait for its own daemon. That the rows are visible, by which it reads a row's key from an index alone,
+    // the frozen copy has told it already.
+    QStringList tables;
     for (const DatabaseDefinition& database : catalogue_.databases)
         for (const TableDefinition& table : database.tables)
-            link_.command("VACUUM (ANALYZE) " + tableIn(schemaOf(database), table));
+            tables << tableIn(schemaOf(database), table);
+    link_.command("ANALYZE " + tables.join(", "));
 }
 
 } // namespace nv::pg

@@ -11,6 +11,7 @@
 #include "platform/store/store.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QtEndian>
 #include <sqlite3.h>
@@ -97,6 +98,15 @@ int Connection::execute(const QString& sql, const Values& parameters) {
     while (statement.step()) {
     }
     return static_cast<int>(sqlite3_total_changes64(handle_.get()) - changesBefore);
+}
+
+int Connection::executeAsItStands(const QString& sql) {
+    const QScopedValueRollback<const Schema*> bareSchema(schema, nullptr);
+    const QScopedValueRollback<const ExpressionFields*> bareFields(expressionFields, nullptr);
+    // Not kept either, so that the same text through execute() is prepared as the store's.
+    const auto forget = qScopeGuard([&] { cache_.erase(sql); });
+    cache_.erase(sql);
+    return execute(sql);
 }
 
 RowId Connection::lastInsertedId() const {

@@ -39,6 +39,9 @@ public:
     void attach(const QString& path, const QString& name);
     /// Runs one statement and answers how many rows it changed.
     int execute(const QString& sql, const Values& parameters = {});
+    /// The same, as SQLite reads the statement: not written in the store's SQL, which `schema` and
+    /// `expressionFields` would do.
+    int executeAsItStands(const QString& sql);
     RowId lastInsertedId() const;
     /// Whether SQLite has a transaction open. After some failures it has rolled back by itself.
     bool isInTransaction() const;

@@ -1,6 +1,9 @@
 #include "platform/store/sql/extensions.h"
 
 #include "platform/store/sql/functions.h"
+#include "platform/store/sql/statement.h"
+#include "platform/store/sql/syntax.h"
+#include "platform/store/store.h"
 
 #include "platform/values/big5.h"
 #include "platform/values/decimal.h"
@@ -370,6 +373,172 @@ void maybeFaulty(sqlite3_context* context, int count, sqlite3_value** arguments)
     sqlite3_result_int(context, 0);
 }
 
+/// A field of carried()'s arguments from `at` on: its type as a number of FieldType, its width and its decimals.
+Field carriedField(sqlite3_value** arguments, int at) {
+    return Field{
+        {},
+        static_cast<FieldType>(std::clamp(sqlite3_value_int(arguments[at]), 0, static_cast<int>(FieldType::Memo))),
+        sqlite3_value_int(arguments[at + 1]),
+        sqlite3_value_int(arguments[at + 2])};
+}
+
+/// Whether a text of the file is stored as the bytes stand, as reading and storing it would store it: no NUL, no
+/// leading byte order mark, which reading drops, no bytes that are not UTF-8, and within the width.
+bool isTextTakenAsItIs(const Field& field, const unsigned char* text, int bytes) {
+    const QByteArrayView view(text, bytes);
+    // A row's character field keeps no trailing blank.
+    if (field.type == FieldType::Character && bytes > 0 && text[bytes - 1] == ' ')
+        return false;
+    if (field.type == FieldType::Character && bytes * 2 > field.width) {
+        // A text of at most half as many characters (UTF-16 units) as the width is stored as it is read.
+        int units = 0;
+        for (int at = 0; at < bytes; ++at)
+            units += ((text[at] & 0xC0) != 0x80) + (text[at] >= 0xF0);
+        if (units * 2 > field.width) {
+            // Cut to the width, a text of ASCII within it loses only its trailing blanks.
+            const bool plain =
+                std::all_of(text, text + bytes, [](unsigned char byte) { return byte >= ' ' && byte < 0x7F; });
+            return plain && bytes <= field.width;
+        }
+    }
+    return !view.contains('\0') && !view.startsWith("\xEF\xBB\xBF") && view.isValidUtf8();
+}
+
+/// Whether a number that a file holds as text is stored as it stands: as the program writes a number (an optional
+/// minus, no leading zero, no trailing zero after the point) and whole within the field.
+bool isNumberTextTakenAsItIs(const Field& field, const unsigned char* text, int bytes) {
+    const bool negative = bytes > 0 && text[0] == '-';
+    int at = negative ? 1 : 0;
+    const int wholeFrom = at;
+    while (at < bytes && text[at] >= '0' && text[at] <= '9')
+        ++at;
+    const int whole = at - wholeFrom;
+    int decimals = 0;
+    if (at < bytes && text[at] == '.') {
+        const int decimalsFrom = ++at;
+        while (at < bytes && text[at] >= '0' && text[at] <= '9')
+            ++at;
+        decimals = at - decimalsFrom;
+        if (decimals == 0 || text[at - 1] == '0')
+            return false;
+    }
+    if (at != bytes || whole == 0 || (whole > 1 && text[wholeFrom] == '0'))
+        return false;
+    if (negative && whole == 1 && text[wholeFrom] == '0' && decimals == 0)
+        return false;
+    if (field.type == FieldType::Integer)
+        return decimals == 0 && whole <= 9;
+    if (field.width == 0)
+        return true;
+    const int digits = field.width - (field.decimals > 0 ? field.decimals + 1 : 0) - (negative ? 1 : 0);
+    constexpr int mostDigits = 18;
+    return decimals <= field.decimals && digits >= 1 && digits <= mostDigits && whole <= digits;
+}
+
+/// Whether a text of the file is stored as the bytes stand.
+bool isTakenAsItIs(const Field& field, const unsigned char* text, int bytes) {
+    switch (field.type) {
+    case FieldType::Character:
+    case FieldType::Memo:
+        return isTextTakenAsItIs(field, text, bytes);
+    case FieldType::Numeric:
+    case FieldType::Integer:
+        return isNumberTextTakenAsItIs(field, text, bytes);
+    case FieldType::Date:
+        return bytes == 0 || isPlainDate(text, bytes);
+    case FieldType::Logical:
+        return false;
+    }
+    return false;
+}
+
+/// Whether an integer of the file is stored as it stands: a flag of 0 or 1, or a number that the field holds whole.
+bool isIntegerTakenAsItIs(const Field& field, qint64 integer) {
+    switch (field.type) {
+    case FieldType::Logical:
+        return integer == 0 || integer == 1;
+    case FieldType::Integer:
+        return integer >= std::numeric_limits<qint32>::min() && integer <= std::numeric_limits<qint32>::max();
+    case FieldType::Numeric: {
+        if (field.width == 0)
+            return true;
+        // The whole digits that the width leaves beside the sign, the point and the decimals.
+        const int digits = field.width - (field.decimals > 0 ? field.decimals + 1 : 0) - (integer < 0 ? 1 : 0);
+        constexpr int mostDigits = 18;
+        if (digits < 1 || digits > mostDigits || integer == std::numeric_limits<qint64>::min())
+            return false;
+        qint64 bound = 1;
+        for (int digit = 0; digit < digits; ++digit)
+            bound *= 10;
+        return (integer < 0 ? -integer : integer) < bound;
+    }
+    default:
+        return false;
+    }
+}
+
+/// carried(value, type, width, decimals, stored type, width, decimals, key): a value of a file's field, of the type
+/// given first, as a table's field of the second type stores it (a key, when `key` is 1, is never cut), just as a row
+/// read from the file and stored field by field would be, so that a table is copied by one statement. A value that
+/// would not be stored ends the statement with the store's message.
+void carried(sqlite3_context* context, int, sqlite3_value** arguments) {
+    try {
+        const Field own = carriedField(arguments, 1);
+        const Field stored = carriedField(arguments, 4);
+        sqlite3_value* value = arguments[0];
+        if (own == stored) {
+            const int type = sqlite3_value_type(value);
+            if (type == SQLITE_TEXT && isTakenAsItIs(stored, sqlite3_value_text(value), sqlite3_value_bytes(value)))
+                return sqlite3_result_value(context, value);
+            if (type == SQLITE_INTEGER && isIntegerTakenAsItIs(stored, sqlite3_value_int64(value)))
+                return sqlite3_result_value(context, value);
+        }
+        const bool isKey = sqlite3_value_int(arguments[7]) != 0;
+        // As a row read from the file takes it into its field of the table, and then as a statement stores it.
+        const Value taken = stored.fitted(storedValue(valueOf(value, own), own, stored, isKey));
+        setResult(context, fittedForStatement(stored, taken));
+    } catch (const Error& error) {
+        sqlite3_result_error(context, error.message().toUtf8().constData(), -1);
+    } catch (...) {
+        sqlite3_result_error_nomem(context);
+    }
+}
+
+/// asitstands(types, value...): 1 when the file's bytes of every value are what its field, as `types` gives them in
+/// order ("C(10) N(14,2) D"), would store of it, as carried() would leave each; else the statement ends with an
+/// error. The check of a row that is copied as it stands.
+void asItStands(sqlite3_context* context, int count, sqlite3_value** arguments) {
+    try {
+        auto* fields = static_cast<std::vector<Field>*>(sqlite3_get_auxdata(context, 0));
+        if (!fields) {
+            std::vector<Field> parsed;
+            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(arguments[0]));
+            for (const QString& type : QString::fromUtf8(text ? text : "").split(' ', Qt::SkipEmptyParts))
+                parsed.push_back(Field::parse("field " + type));
+            fields = new std::vector<Field>(std::move(parsed));
+            sqlite3_set_auxdata(context, 0, fields, [](void* data) { delete static_cast<std::vector<Field>*>(data); });
+            fields = static_cast<std::vector<Field>*>(sqlite3_get_auxdata(context, 0));
+            if (!fields)
+                return sqlite3_result_error_nomem(context);
+        }
+        if (count - 1 != std::ssize(*fields))
+            return sqlite3_result_error(context, "asitstands(): 欄位個數不符", -1);
+        for (int index = 1; index < count; ++index) {
+            sqlite3_value* value = arguments[index];
+            const Field& field = (*fields)[index - 1];
+            const int type = sqlite3_value_type(value);
+            const bool kept =
+                (type == SQLITE_TEXT && isTakenAsItIs(field, sqlite3_value_text(value), sqlite3_value_bytes(value))) ||
+                (type == SQLITE_INTEGER && isIntegerTakenAsItIs(field, sqlite3_value_int64(value)));
+            if (!kept)
+                return sqlite3_result_error(context, "asitstands(): 資料需要轉換", -1);
+        }
+        sqlite3_result_int(context, 1);
+    } catch (...) {
+        sqlite3_result_error_nomem(context);
+    }
+}
+
 } // namespace
 
 void addExtensions(sqlite3* handle) {
@@ -387,6 +556,11 @@ void addExtensions(sqlite3* handle) {
     // Only the restore's check of a backup's rows calls it, on a connection of its own.
     sqlite3_create_function(handle, "maybefaulty", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, maybeFaulty,
                             nullptr, nullptr);
+    // Only a copy of rows from another file calls these.
+    sqlite3_create_function(handle, "asitstands", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, asItStands, nullptr,
+                            nullptr);
+    sqlite3_create_function(handle, "carried", 8, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, carried, nullptr,
+                            nullptr);
     sqlite3_create_function(handle, "rowsum", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, addRow,
                             endRows);
 }

@@ -18,6 +18,7 @@ public:
     std::optional<Row> selectFirst(const QString& sql, const Values& parameters) override;
     Value selectValue(const QString& sql, const Values& parameters) override;
     int execute(const QString& sql, const Values& parameters) override;
+    int executeAsItStands(const QString& sql) override { return connection_->executeAsItStands(sql); }
     RowId insert(const TableDefinition& table, const Values& values) override;
     void begin() override;
     bool isInTransaction() const override;

@@ -20,10 +20,17 @@ bool isSmallInteger(Decimal number) {
     return number.isWhole() && number.abs() <= std::numeric_limits<qint64>::max();
 }
 
-int bindValue(sqlite3_stmt* statement, int position, const Value& value) {
+/// The integer that a value is stored as, where it is one; else it is stored as its text.
+std::optional<qint64> storedInteger(const Value& value) {
     if (value.kind() == Value::Kind::Number || value.kind() == Value::Kind::Logical)
         if (const Decimal number = value.number(); isSmallInteger(number))
-            return sqlite3_bind_int64(statement, position, number.toInteger());
+            return number.toInteger();
+    return std::nullopt;
+}
+
+int bindValue(sqlite3_stmt* statement, int position, const Value& value) {
+    if (const auto integer = storedInteger(value))
+        return sqlite3_bind_int64(statement, position, *integer);
     return bindText(statement, position, value.text());
 }
 
@@ -203,7 +210,10 @@ Values Statement::values() {
 }
 
 Value Statement::valueAt(int column, const Field& field) {
-    sqlite3_value* value = sqlite3_column_value(handle(), column);
+    return valueOf(sqlite3_column_value(handle(), column), field);
+}
+
+Value valueOf(sqlite3_value* value, const Field& field) {
     switch (sqlite3_value_type(value)) {
     case SQLITE_NULL:
         return field.emptyValue();
@@ -216,6 +226,16 @@ Value Statement::valueAt(int column, const Field& field) {
         const int size = sqlite3_value_bytes(value);
         return size == 0 ? field.emptyValue() : fromText(QString::fromUtf8(text, size), field);
     }
+}
+
+void setResult(sqlite3_context* context, const Value& value) {
+    if (const auto integer = storedInteger(value))
+        return sqlite3_result_int64(context, *integer);
+    const QString text = value.text();
+    if (text.isEmpty())
+        return sqlite3_result_text(context, "", 0, SQLITE_STATIC);
+    const QByteArray bytes = parameterBytes(text);
+    sqlite3_result_text64(context, bytes.constData(), bytes.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
 } // namespace nv::sql

@@ -3,6 +3,9 @@
 #include "platform/store/cursor.h"
 #include "platform/store/sql/connection.h"
 
+struct sqlite3_value;
+struct sqlite3_context;
+
 namespace nv::sql {
 
 /// One run of a statement. Whatever lock it took outside a transaction ends with it.
@@ -42,5 +45,12 @@ private:
     std::vector<int> untyped_; ///< Expressions that have been NULL in every row so far.
     bool onRow_ = false;
 };
+
+/// A value that SQLite holds, as the field takes it when a statement reads it: NULL is the field's empty value. Throws
+/// StoreError for a number with a floating point, or a text that is no number in a number field.
+Value valueOf(sqlite3_value* value, const Field& field);
+/// Makes `value` the result of a function, stored as a statement's parameter stores it. Throws ValueError for a text
+/// that holds a NUL.
+void setResult(sqlite3_context* context, const Value& value);
 
 } // namespace nv::sql
