@@ -162,7 +162,7 @@ Report chargeTotals(Station& station, const ChargeChoice& choice) {
             parameters.push_back(code);
         // Always as many codes, so that every chunk is read by the same statement.
         parameters.resize(summed.parameters().size() + ChunkedRows::chunkRows, Value(totals.begin()->first));
-        store.scan(reading, parameters, [&](const Row& line) {
+        store.scanNarrow(reading, parameters, [&](const Row& line) {
             if (const auto total = totals.find(line.text("ctmno")); total != totals.end()) {
                 total->second.first += line.number("amount");
                 total->second.second += line.number("payamo");
