@@ -3,6 +3,8 @@
 
 #include "cash/rules/rental_reports.h"
 #include "core/station.h"
+#include "platform/store/chunked_rows.h"
+#include "platform/store/pg/link.h"
 #include "support/many_rows.h"
 #include "support/office.h"
 #include "support/test_server.h"
@@ -77,18 +79,24 @@ TEST_F(FeeReports, TheLinesOfManyMembersAreReadAChunkAtATime) {
 }
 
 /// The totals of every member of a large office hold a member's row no longer than its chunk is printed, each the
-/// sum of the member's lines in the period alone.
+/// sum of the member's lines in the period alone; a server is asked once for each chunk's rows and once for its
+/// lines, however many lines a member has.
 TEST_F(FeeReports, TheTotalsOfManyMembersAreWorkedOutAChunkAtATime) {
     if (!heapIsCounted)
         GTEST_SKIP() << "the heap in use is counted through the GNU C library";
     const int many = onServer() ? 2'000 : 20'000;
     addCustomers(office.store(), many, "正會員");
-    for (const auto& [due, amount] : {std::pair(Date(2025, 3, 1), 100), {Date(2025, 9, 1), 250}, {Date(2026, 3, 1), 7}})
+    for (const auto& [due, amount] : {std::pair(Date(2025, 3, 1), 100),
+                                      {Date(2025, 5, 1), 20},
+                                      {Date(2025, 7, 1), 30},
+                                      {Date(2025, 9, 1), 250},
+                                      {Date(2026, 3, 1), 7}})
         office.store().execute("INSERT INTO chargei (tradeno, ctmno, itemno, exdate, amount, payamo) SELECT 'C' || "
                                "ctmno, ctmno, 'A01', ?, ?, 40 FROM ctm WHERE ctmno LIKE 'D%'",
                                {due, amount});
     if (onServer())
         office.store().execute("ANALYZE");
+    const qulonglong trips = pg::Link::roundTrips();
     const double before = heapInUse();
     const Report totals =
         chargeTotals(office.station(), {"D", "D9", {Date(2025, 1, 1), Date(2025, 12, 31)}, "A", "Z", "正會員"});
@@ -98,11 +106,16 @@ TEST_F(FeeReports, TheTotalsOfManyMembersAreWorkedOutAChunkAtATime) {
         printed.at(index);
     // A few chunks of members; the whole list would take some 30 MB.
     EXPECT_LT(heapInUse() - before, 6.0 * 1024 * 1024);
+    if (onServer()) {
+        // The lines, in one answer, then each chunk.
+        const qulonglong chunks = (many + ChunkedRows::chunkRows - 1) / ChunkedRows::chunkRows;
+        EXPECT_EQ(pg::Link::roundTrips() - trips, 1 + 2 * chunks);
+    }
     const Row& last = printed.at(many - 1);
     EXPECT_EQ(last.text("ctmno"), "D" + QString::number(100'000 + many));
     EXPECT_EQ(last.text("ctmname"), "客戶" + QString::number(many));
-    EXPECT_EQ(last.text("amount"), "350");
-    EXPECT_EQ(last.text("payamo"), "80");
+    EXPECT_EQ(last.text("amount"), "400");
+    EXPECT_EQ(last.text("payamo"), "160");
     EXPECT_EQ(last.date("exdate"), Date(2025, 3, 1));
 }
 

@@ -25,13 +25,14 @@ Where chosenLines(const ChargeChoice& choice, const QString& table, bool byItem)
 }
 
 /// The lines chosen, by member and due date, each with its member's name, address, numbers and kind and its item's
-/// name, read a chunk at a time as they are printed. `completes` works out what a chunk's lines hold besides.
+/// name, read a chunk at a time as they are printed. `completes` works out what a chunk's lines hold besides; with
+/// `firstOfEach` only each member's first line is listed.
 std::shared_ptr<ChunkedRows> chargesChosen(Station& station, const ChargeChoice& choice, const QString& condition,
-                                           bool byItem, const Values& parameters = {},
-                                           std::function<void(std::span<Row>)> completes = {}) {
+                                           bool byItem, std::function<void(std::span<Row>)> completes = {},
+                                           bool firstOfEach = false) {
     Where where = chosenLines(choice, "chargei", byItem);
     if (!condition.isEmpty())
-        where.add(condition, parameters);
+        where.add(condition, {});
     QStringList fields{"*", "coalesce((select itemname from costi where costi.itemno = chargei.itemno order by "
                             "costi.rid limit 1), '') as itemname"};
     for (const char* field : {"ctmname", "addressc", "tel1", "areano", "attention", "fax1", "ckindno"})
@@ -47,7 +48,8 @@ std::shared_ptr<ChunkedRows> chargesChosen(Station& station, const ChargeChoice&
             .orderBy = "chargei.ctmno, chargei.exdate",
             .tested = kind.isEmpty() ? QStringList() : QStringList(customerField("chargei", "ckindno")),
             .keeps = [kind](const Row& line) { return kind.isEmpty() || line.text("ckindno").trimmed() == kind; },
-            .completes = std::move(completes)});
+            .completes = std::move(completes),
+            .firstOfEach = firstOfEach ? 1 : 0});
     if (lines->isEmpty())
         throw Refusal("W沒有資料");
     return lines;
@@ -141,12 +143,8 @@ Report chargeLines(Station& station, const ChargeChoice& choice, LineState state
 }
 
 Report chargeTotals(Station& station, const ChargeChoice& choice) {
-    // A member's row is the first of its lines by due date, which the store picks; the lines of a chunk of members
-    // are then summed in code, one statement for the chunk, as the amounts are exact decimals.
-    const Where first = chosenLines(choice, "first_line", false);
-    const QString isFirst = "chargei.rid = (select first_line.rid from chargei first_line where first_line.ctmno = "
-                            "chargei.ctmno and " +
-                            first.sql() + " order by first_line.exdate, first_line.rid limit 1)";
+    // A member's row is the first of its lines by due date, picked as the lines are listed; the lines of a chunk of
+    // members are then summed in code, one statement for the chunk, as the amounts are exact decimals.
     Store& store = station.store();
     const Where summed = chosenLines(choice, "chargei", false);
     const QString reading = "select ctmno, amount, payamo from chargei where " + summed.sql() + " and ctmno in (" +
@@ -164,7 +162,7 @@ Report chargeTotals(Station& station, const ChargeChoice& choice) {
             parameters.push_back(code);
         // Always as many codes, so that every chunk is read by the same statement.
         parameters.resize(summed.parameters().size() + ChunkedRows::chunkRows, Value(totals.begin()->first));
-        store.scan(reading, parameters, [&](const Row& line) {
+        store.scanNarrow(reading, parameters, [&](const Row& line) {
             if (const auto total = totals.find(line.text("ctmno")); total != totals.end()) {
                 total->second.first += line.number("amount");
                 total->second.second += line.number("payamo");
@@ -177,7 +175,7 @@ Report chargeTotals(Station& station, const ChargeChoice& choice) {
     };
     Report report{.layout = "rppaidt",
                   .variables = boundsOf(station, choice),
-                  .streamed = chargesChosen(station, choice, isFirst, false, first.parameters(), sums)};
+                  .streamed = chargesChosen(station, choice, {}, false, sums, true)};
     report.variables.erase("cBitemno");
     report.variables.erase("cEitemno");
     return report;

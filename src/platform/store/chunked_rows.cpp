@@ -3,7 +3,9 @@
 #include "platform/store/sql/text.h"
 #include "platform/store/sql/tokens.h"
 
+#include <algorithm>
 #include <array>
+#include <unordered_set>
 
 namespace nv {
 
@@ -50,17 +52,32 @@ struct ChunkedRows::Chunks {
     void listIds(const Query& query, const QString& name) {
         const QString table = sql::quoted(name);
         const QString tested = (QStringList("rid") + query.tested).join(", ");
+        const std::vector<std::pair<QString, bool>> terms = termsOf(query.orderBy);
+        const std::size_t leading = std::min<std::size_t>(std::max(query.firstOfEach, 0), terms.size());
         if (store.server()) {
+            // The rows are small: many to an answer. Ordered by the store, a run of rows alike in the leading terms
+            // comes together: its first is kept.
+            QStringList keys{tested};
+            for (std::size_t at = 0; at < leading; ++at)
+                keys << QString("%1 AS nv_key%2").arg(terms[at].first).arg(at);
             const QString where = query.where.isEmpty() ? QString() : " WHERE " + query.where;
-            store.scan("SELECT " + tested + " FROM " + table + where + sql::ordering(name, query.orderBy),
-                       query.parameters, [&](const Row& row) {
-                           if (!query.keeps || query.keeps(row))
-                               ids.push_back(row.id());
-                           return true;
-                       });
+            Values last;
+            store.scanNarrow("SELECT " + keys.join(", ") + " FROM " + table + where +
+                                 sql::ordering(name, query.orderBy),
+                             query.parameters, [&](const Row& row) {
+                                 if (query.keeps && !query.keeps(row))
+                                     return true;
+                                 if (leading > 0) {
+                                     Values values = leadingValues(row, leading);
+                                     if (!ids.empty() && values == last)
+                                         return true;
+                                     last = std::move(values);
+                                 }
+                                 ids.push_back(row.id());
+                                 return true;
+                             });
             return;
         }
-        const std::vector<std::pair<QString, bool>> terms = termsOf(query.orderBy);
         QStringList keys{tested};
         for (std::size_t at = 0; at < terms.size(); ++at)
             keys << QString("%1 AS nv_key%2").arg(terms[at].first).arg(at);
@@ -73,6 +90,25 @@ struct ChunkedRows::Chunks {
             RowId id;
         };
         std::vector<Listed> listed;
+        const auto precedes = [&](const Listed& left, const Listed& right) {
+            for (std::size_t at = 0; at < terms.size(); ++at)
+                if (const auto order = left.keys[at] <=> right.keys[at]; order != 0)
+                    return terms[at].second ? order > 0 : order < 0;
+            return left.id < right.id;
+        };
+        // The place in `listed` of the first row of each run, found by the values of its leading terms.
+        const auto hashOf = [&](std::size_t place) {
+            std::size_t hash = 0;
+            for (std::size_t at = 0; at < leading; ++at)
+                hash = hash * 31 + hashOfValue(listed[place].keys[at]);
+            return hash;
+        };
+        const auto alike = [&](std::size_t left, std::size_t right) {
+            return std::equal(listed[left].keys.begin(),
+                              listed[left].keys.begin() + static_cast<std::ptrdiff_t>(leading),
+                              listed[right].keys.begin());
+        };
+        std::unordered_set<std::size_t, decltype(hashOf), decltype(alike)> firsts(0, hashOf, alike);
         std::vector<Row> chunk;
         RowId after = 0;
         do {
@@ -91,19 +127,51 @@ struct ChunkedRows::Chunks {
                 for (int at = row.columns().count() - static_cast<int>(terms.size()); at < row.columns().count(); ++at)
                     values.push_back(row.at(at));
                 listed.push_back({std::move(values), row.id()});
+                if (leading == 0)
+                    continue;
+                // A row alike in the leading terms to one listed takes its place if it comes before it.
+                const auto [place, isNew] = firsts.insert(listed.size() - 1);
+                if (!isNew) {
+                    if (precedes(listed.back(), listed[*place]))
+                        listed[*place] = std::move(listed.back());
+                    listed.pop_back();
+                }
             }
             if (!chunk.empty())
                 after = chunk.back().id();
         } while (std::ssize(chunk) == listedAtOnce);
-        std::ranges::sort(listed, [&](const Listed& left, const Listed& right) {
-            for (std::size_t at = 0; at < terms.size(); ++at)
-                if (const auto order = left.keys[at] <=> right.keys[at]; order != 0)
-                    return terms[at].second ? order > 0 : order < 0;
-            return left.id < right.id;
-        });
+        firsts.clear();
+        std::ranges::sort(listed, precedes);
         ids.reserve(listed.size());
         for (const Listed& each : listed)
             ids.push_back(each.id);
+    }
+
+    /// The values of a row's first `count` terms, which the pass reads after the rest of its fields.
+    static Values leadingValues(const Row& row, std::size_t count) {
+        Values values;
+        for (int at = row.columns().count() - static_cast<int>(count); at < row.columns().count(); ++at)
+            values.push_back(row.at(at));
+        return values;
+    }
+
+    /// Alike for values that compare equal: texts without their trailing blanks, as they compare.
+    static std::size_t hashOfValue(const Value& value) {
+        switch (value.kind()) {
+        case Value::Kind::Text: {
+            const QString whole = value.text();
+            QStringView text(whole);
+            while (text.endsWith(u' '))
+                text.chop(1);
+            return qHash(text);
+        }
+        case Value::Kind::Date:
+        case Value::Kind::Logical:
+            return qHash(value.text());
+        case Value::Kind::Number: // 1.0 is 1: equal numbers may be written apart.
+            break;
+        }
+        return static_cast<std::size_t>(value.kind());
     }
 
     /// The terms of an ORDER BY, each with whether it descends: split at its commas outside parentheses.

@@ -33,6 +33,10 @@ public:
         /// Works out, for the rows of a chunk as they are read, what they hold besides their stored fields (an added
         /// column), in one read of the store for the whole chunk rather than one a row.
         std::function<void(std::span<Row> rows)> completes;
+        /// Above 0, only the first row in the order of each run of rows alike in that many leading terms of
+        /// `orderBy` is listed, of those that `where` and `keeps` let through: each member's first line by date,
+        /// say, picked as the rows are listed rather than sought again by the store for each row.
+        int firstOfEach = 0;
     };
 
     ChunkedRows(Store& store, Query query);

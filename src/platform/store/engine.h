@@ -36,6 +36,11 @@ public:
 
     virtual Cursor select(const QString& sql, const Values& parameters) = 0;
     virtual void scan(const QString& sql, const Values& parameters, const std::function<bool(const Row&)>& visit) = 0;
+    /// As scan(), for rows of a few short fields: a server sends more of them to each answer.
+    virtual void scanNarrow(const QString& sql, const Values& parameters,
+                            const std::function<bool(const Row&)>& visit) {
+        scan(sql, parameters, visit);
+    }
     /// The query's result for each set of parameters, in order.
     virtual std::vector<Cursor> selectEach(const QString& sql, const std::vector<Values>& parameters) {
         std::vector<Cursor> results;

@@ -208,6 +208,10 @@ void Store::scan(const QString& sql, const Values& parameters, const std::functi
     engine().scan(sql, parameters, visit);
 }
 
+void Store::scanNarrow(const QString& sql, const Values& parameters, const std::function<bool(const Row&)>& visit) {
+    engine().scanNarrow(sql, parameters, visit);
+}
+
 std::optional<Row> Store::selectFirst(const QString& sql, const Values& parameters) {
     return engine().selectFirst(sql, parameters);
 }

@@ -197,6 +197,9 @@ public:
     void expect(const QString& sql, const Values& parameters, const QString& whenNone);
     /// Hands over the rows one by one without keeping them, until `visit` answers false. `visit` shows no dialog.
     void scan(const QString& sql, const Values& parameters, const std::function<bool(const Row&)>& visit);
+    /// As scan(), for rows of a few short fields, such as the ids of a long list and its keys: a server sends many
+    /// more of them to each answer, so that the waits grow with the bytes read rather than with the rows.
+    void scanNarrow(const QString& sql, const Values& parameters, const std::function<bool(const Row&)>& visit);
     std::optional<Row> selectFirst(const QString& sql, const Values& parameters = {});
     /// The first column of the first row; with no row, that column's empty value.
     Value selectValue(const QString& sql, const Values& parameters = {});

@@ -125,6 +125,46 @@ TEST_F(Chunked, AClerkSavesWithinAMomentWhileALongListIsDrawnUp) {
     EXPECT_LT(longest, std::chrono::milliseconds(300));
 }
 
+/// Only the first row of each run alike in the leading term, in the order and of those that pass the test in
+/// code, from a first pass over more rows than one read of it takes: each run's first comes at any place among its
+/// rows, ties broken by the stored order. A server sends the small rows of the pass in a few batches.
+TEST_F(Chunked, TheFirstRowOfEachRunIsPickedAsTheRowsAreListed) {
+    constexpr int total = 3 * ChunkedRows::listedAtOnce + 5;
+    store.execute("INSERT INTO bill (no, name, amount) WITH RECURSIVE made(n) AS (SELECT 0 UNION ALL SELECT n + 1 "
+                  "FROM made WHERE n < ?) SELECT substr('乙甲丙', n % 3 + 1, 1) || CAST(n % 997 AS TEXT), "
+                  "CAST(n AS TEXT), n * 7 % 11 FROM made",
+                  {total - 1});
+    const QString order = store.inBig5Order("no") + ", amount DESC";
+    QStringList whole;
+    QString run;
+    store.scan("SELECT rid, no, name, amount FROM bill WHERE amount < ? ORDER BY " + order + ", rid", {10},
+               [&](const Row& row) {
+                   if (row.integer("amount") != 9 && row.text("no") != run) {
+                       run = row.text("no");
+                       whole << QString::number(row.id()) + ':' + row.text("name");
+                   }
+                   return true;
+               });
+    ASSERT_EQ(whole.size(), 3 * 997);
+
+    const qulonglong before = pg::Link::roundTrips();
+    const ChunkedRows rows(store, {.table = "bill",
+                                   .fields = {"name"},
+                                   .where = "amount < ?",
+                                   .parameters = {10},
+                                   .orderBy = order,
+                                   .tested = {"amount"},
+                                   .keeps = [](const Row& row) { return row.integer("amount") != 9; },
+                                   .firstOfEach = 1});
+    // The rows of the pass in two batches, then the first chunk.
+    if (onServer()) {
+        EXPECT_LE(pg::Link::roundTrips() - before, 3);
+    }
+    std::vector<int> places(static_cast<std::size_t>(rows.count()));
+    std::iota(places.begin(), places.end(), 0);
+    EXPECT_EQ(idsOf(rows, places), whole);
+}
+
 /// The places stay as they were drawn up: a row deleted meanwhile at another station keeps its place, empty, and a
 /// changed one is read as it stands. Rows left out go from the list.
 TEST_F(Chunked, ARowDeletedMeanwhileKeepsItsPlaceEmptyAndRowsLeftOutGo) {

@@ -521,10 +521,20 @@ Cursor ServerEngine::select(const QString& sql, const Values& parameters) {
 }
 
 void ServerEngine::scan(const QString& sql, const Values& parameters, const std::function<bool(const Row&)>& visit) {
+    scanFetching(sql, parameters, visit, 2000);
+}
+
+void ServerEngine::scanNarrow(const QString& sql, const Values& parameters,
+                              const std::function<bool(const Row&)>& visit) {
+    // Some 50 bytes a row in the client's result: a batch of a megabyte or two.
+    scanFetching(sql, parameters, visit, 25'000);
+}
+
+void ServerEngine::scanFetching(const QString& sql, const Values& parameters,
+                                const std::function<bool(const Row&)>& visit, int rowsFetched) {
     // The client library holds a result whole, so a scan of a million rows reads them through a cursor, a batch at
     // a time. The cursor outlives the statement, in or outside a transaction: the first batch comes with it in one
     // wait, and it is closed without a wait of its own. One name for each depth, as a visit may scan in turn.
-    constexpr int rowsFetched = 2000;
     const QString name = QString("scanned%1").arg(scansOpen_);
     const QString fetch = QString("FETCH %1 FROM ").arg(rowsFetched) + name;
     const QString declaration = "DECLARE " + name + " NO SCROLL CURSOR WITH HOLD FOR " + sql;

@@ -24,6 +24,8 @@ public:
 
     Cursor select(const QString& sql, const Values& parameters) override;
     void scan(const QString& sql, const Values& parameters, const std::function<bool(const Row&)>& visit) override;
+    void scanNarrow(const QString& sql, const Values& parameters,
+                    const std::function<bool(const Row&)>& visit) override;
     std::vector<Cursor> selectEach(const QString& sql, const std::vector<Values>& parameters) override;
     std::vector<Cursor> selectTogether(const std::vector<Query>& reads) override;
     std::optional<Row> selectFirst(const QString& sql, const Values& parameters) override;
@@ -137,6 +139,10 @@ private:
     std::optional<qint64> lockTimeout_; ///< The session's lock_timeout, in milliseconds.
     bool foreseesIds_ = true; ///< Whether the server tells the last ids of tables at the start of a transaction.
     bool reportingLock_ = false;
+    /// A scan whose cursor sends `rowsFetched` rows to each answer.
+    void scanFetching(const QString& sql, const Values& parameters, const std::function<bool(const Row&)>& visit,
+                      int rowsFetched);
+
     int scansOpen_ = 0; ///< The scans under way, one within another.
     /// Shared locks that go with the next statement of the business.
     std::vector<TableLock> holdsWithNext_;
