@@ -1,6 +1,5 @@
 #include "platform/store/sql/connection.h"
 
-#include "platform/store/sql/comparisons.h"
 #include "platform/store/sql/extensions.h"
 #include "platform/store/sql/folder_vfs.h"
 #include "platform/store/sql/statement.h"
@@ -137,7 +136,7 @@ void Connection::copyTo(const std::vector<std::pair<QString, QString>>& copies) 
     constexpr int pagesAtOnce = 64;
     while (true) {
         // While this statement stands on its row it holds the read lock of every database.
-        Statement readLock(*this, "SELECT " + versions.join(", "));
+        Statement readLock(*this, "SELECT " + versions.join(", "), Statement::Written::AsItStands);
         readLock.step();
         const Row read = readLock.row();
         const auto versionOf = [&](std::size_t at) { return read.at(static_cast<int>(at)).integer(); };
@@ -178,23 +177,26 @@ void Connection::copyTo(const std::vector<std::pair<QString, QString>>& copies) 
             copy.target->fail();
 }
 
-Connection::Cache::node_type Connection::checkOut(const QString& sql) {
-    if (auto cached = cache_.extract(sql))
+Connection::Cache::node_type Connection::checkOut(const QString& sql, bool asItStands) {
+    Cache& cache = asItStands ? standing_ : cache_;
+    if (auto cached = cache.extract(sql))
         return cached;
-    Prepared prepared = prepare(sql);
-    return cache_.extract(cache_.emplace(sql, std::move(prepared)).first);
+    Prepared prepared = prepare(sql, asItStands);
+    return cache.extract(cache.emplace(sql, std::move(prepared)).first);
 }
 
-void Connection::checkIn(Cache::node_type statement) noexcept {
-    if (cache_.size() >= cachedStatements)
-        cache_.clear();
-    cache_.insert(std::move(statement));
+void Connection::checkIn(Cache::node_type statement, bool asItStands) noexcept {
+    Cache& cache = asItStands ? standing_ : cache_;
+    if (cache.size() >= cachedStatements)
+        cache.clear();
+    cache.insert(std::move(statement));
 }
 
-Prepared Connection::prepare(const QString& sql) {
-    // A store's statements compare texts as the store does, also where a side is no field.
-    std::optional<Written> written = schema ? rewritten(sql, *schema, false) : std::nullopt;
-    const QByteArray text = (written ? written->sql : expressionFields ? withTextComparisonsInBig5(sql) : sql).toUtf8();
+Prepared Connection::prepare(const QString& sql, bool asItStands) {
+    // A store's statements are read once and written in the SQL of the files, which compares texts as the store
+    // does, also where a side is no field.
+    std::optional<Written> written = schema && !asItStands ? rewritten(sql, *schema, false) : std::nullopt;
+    const QByteArray text = (written ? written->sql : sql).toUtf8();
     sqlite3_stmt* statement = nullptr;
     const char* rest = nullptr;
     int result = SQLITE_OK;
