@@ -64,6 +64,19 @@ protected:
         EXPECT_EQ(answer(store).toStdString(), onFiles.toStdString()) << sql.toStdString();
     }
 
+    /// The messages with which the files and the server refuse the statement, each empty where it is answered.
+    std::pair<QString, QString> refusals(const QString& sql) {
+        const auto refusal = [&](Store& each) {
+            try {
+                each.select(sql);
+            } catch (const StoreError& error) {
+                return error.message();
+            }
+            return QString();
+        };
+        return {refusal(files), refusal(store)};
+    }
+
     struct Bill {
         const char *no, *name, *amount, *day, *rem;
     };
@@ -404,17 +417,7 @@ TEST_F(BothStores, AStatementOutsideTheGrammarIsRefusedAlikeNamingWhatIsNotAllow
     };
     for (const auto& [sql, named] : cases) {
         SCOPED_TRACE(sql);
-        QString onFiles, onServer;
-        try {
-            files.select(sql);
-        } catch (const StoreError& error) {
-            onFiles = error.message();
-        }
-        try {
-            store.select(sql);
-        } catch (const StoreError& error) {
-            onServer = error.message();
-        }
+        const auto [onFiles, onServer] = refusals(sql);
         EXPECT_THAT(onFiles.toStdString(), testing::HasSubstr(named));
         EXPECT_EQ(onServer, onFiles);
     }
@@ -424,18 +427,7 @@ TEST_F(BothStores, AStatementOutsideTheGrammarIsRefusedAlikeNamingWhatIsNotAllow
 }
 
 TEST_F(BothStores, ALogicalComparedWithATextIsRefusedAlike) {
-    const QString sql = "SELECT no FROM bill WHERE paid = 'T'";
-    QString onFiles, onServer;
-    try {
-        files.select(sql);
-    } catch (const StoreError& error) {
-        onFiles = error.message();
-    }
-    try {
-        store.select(sql);
-    } catch (const StoreError& error) {
-        onServer = error.message();
-    }
+    const auto [onFiles, onServer] = refusals("SELECT no FROM bill WHERE paid = 'T'");
     EXPECT_THAT(onFiles.toStdString(), testing::HasSubstr("邏輯值"));
     EXPECT_EQ(onServer, onFiles);
 }
