@@ -163,9 +163,9 @@ QStringList takeOutIndexes(Store& store) {
     for (const DatabaseDefinition& database : officeCatalogue().databases) {
         const QString schema =
             sql::quoted(&database == &officeCatalogue().databases.front() ? QString("main") : database.name);
-        const Cursor indexes = store.select("SELECT name, sql FROM " + schema +
-                                            ".sqlite_schema WHERE type = 'index' AND sql IS NOT NULL AND "
-                                            "sql NOT LIKE 'CREATE UNIQUE %' ORDER BY rowid");
+        const Cursor indexes = store.selectAsItStands("SELECT name, sql FROM " + schema +
+                                                      ".sqlite_schema WHERE type = 'index' AND sql IS NOT NULL AND "
+                                                      "sql NOT LIKE 'CREATE UNIQUE %' ORDER BY rowid");
         const QString creation = "CREATE INDEX ";
         for (const Row& index : indexes) {
             store.execute("DROP INDEX " + schema + '.' + sql::quoted(index.text("name")));

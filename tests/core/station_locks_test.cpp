@@ -333,9 +333,12 @@ TEST_F(TwoStations, LocksAreTakenAgainOnAConnectionMadeAgainOrGoToTheStationThat
     a.store().lockRecord("ctm", first);
     a.store().lockRecord("ctm", second);
     // The server drops A's connection, and with it A's locks; B takes one of them meanwhile.
-    const Value backend = a.store().selectValue("SELECT pg_backend_pid()");
-    b.store().selectValue("SELECT pg_terminate_backend(?::integer)", {backend});
-    while (b.store().selectValue("SELECT count(*) FROM pg_stat_activity WHERE pid = ?::integer", {backend}) != 0)
+    const Value backend = a.store().selectAsItStands("SELECT pg_backend_pid()").at(0).at(0);
+    b.store().selectAsItStands("SELECT pg_terminate_backend(?::integer)", {backend});
+    while (b.store()
+               .selectAsItStands("SELECT count(*) FROM pg_stat_activity WHERE pid = ?::integer", {backend})
+               .at(0)
+               .at(0) != 0)
         QThread::msleep(10);
     b.store().lockRecord("ctm", second);
     try {

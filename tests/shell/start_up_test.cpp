@@ -256,8 +256,8 @@ TEST(StartUp, AFullChangeLogInUseElsewhereIsArchivedAtALaterStartOrOnceTheClerkH
     const QString columns = "datadate, sysname, tradeno, starttime, cmdname, hostid, osuser, dbuser, okmark, rem, "
                             "transnote";
     openChangeLog(office.station())
-        ->execute(QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
-                          "INSERT INTO sysnvlog(%1) SELECT %1 FROM sysnvlog, n")
+        ->execute(QString("INSERT INTO sysnvlog(%1) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                          "WHERE i < 10000) SELECT %1 FROM sysnvlog, n")
                       .arg(columns));
     ASSERT_EQ(changeLogCount(office.station()), 10'001);
     const auto archives = [&] { return QDir(office.folder() + "/upd").entryList({"nvlog*"}); };

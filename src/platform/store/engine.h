@@ -57,6 +57,8 @@ public:
             results.push_back(select(read.sql, read.parameters));
         return results;
     }
+    /// A query in the store's own SQL, taken as it stands: see Store::selectAsItStands().
+    virtual Cursor selectAsItStands(const QString& sql, const Values& parameters) = 0;
     virtual std::optional<Row> selectFirst(const QString& sql, const Values& parameters) = 0;
     virtual Value selectValue(const QString& sql, const Values& parameters) = 0;
     /// Throws ConflictError with `whenNone` unless the query finds a row. Inside a transaction a server may send it

@@ -192,6 +192,10 @@ Cursor Store::select(const QString& sql, const Values& parameters) {
     return engine().select(sql, parameters);
 }
 
+Cursor Store::selectAsItStands(const QString& sql, const Values& parameters) {
+    return engine().selectAsItStands(sql, parameters);
+}
+
 std::vector<Cursor> Store::selectEach(const QString& sql, const std::vector<Values>& parameters) {
     return engine().selectEach(sql, parameters);
 }

@@ -186,6 +186,10 @@ public:
     /// `max(amount)`: the same on both stores. NULL reads as the empty value. The column `rid`, which `*` includes, is
     /// no field: it becomes the row's id.
     Cursor select(const QString& sql, const Values& parameters = {});
+    /// A query in the store's own SQL, which neither the grammar reads nor the store writes: the program's own
+    /// questions to one kind of store, of its catalogue or its sessions. Never a statement that a site program or a
+    /// layout wrote, which select() takes. Its columns have the types that the store gives them.
+    Cursor selectAsItStands(const QString& sql, const Values& parameters = {});
     /// The result of the query for each set of parameters, in order, as select() gives them; a server is sent them
     /// all before it answers, instead of one at a time.
     std::vector<Cursor> selectEach(const QString& sql, const std::vector<Values>& parameters);

@@ -64,6 +64,19 @@ protected:
         EXPECT_EQ(answer(store).toStdString(), onFiles.toStdString()) << sql.toStdString();
     }
 
+    /// The messages with which the files and the server refuse the statement, each empty where it is answered.
+    std::pair<QString, QString> refusals(const QString& sql) {
+        const auto refusal = [&](Store& each) {
+            try {
+                each.select(sql);
+            } catch (const StoreError& error) {
+                return error.message();
+            }
+            return QString();
+        };
+        return {refusal(files), refusal(store)};
+    }
+
     struct Bill {
         const char *no, *name, *amount, *day, *rem;
     };
@@ -277,7 +290,10 @@ TEST_F(Shop, ATableThatHasJustTakenManyRowsIsMeasuredForTheServersPlans) {
     if (!onServer())
         GTEST_SKIP() << "The server's plan.";
     const auto measuredNow = [&] {
-        return store.selectValue("SELECT reltuples::bigint FROM pg_class WHERE oid = 'bill'::regclass").integer();
+        return store.selectAsItStands("SELECT reltuples::bigint FROM pg_class WHERE oid = 'bill'::regclass")
+            .at(0)
+            .at(0)
+            .integer();
     };
     const auto store = [&](int count) {
         Transaction transaction(this->store);
@@ -371,19 +387,47 @@ TEST_F(BothStores, WritesOfValuesThatNoFieldCanHoldAreFittedOrRefusedAlike) {
     expectAlike("SELECT \"order\" FROM line ORDER BY rid");
 }
 
+/// A character field holds its text without trailing blanks however a statement stored it, and shows it so on both
+/// stores, as it stands or through an expression; a memo keeps them.
+TEST_F(BothStores, ATextOfACharacterFieldShowsWithoutTrailingBlanks) {
+    for (Store* each : {&store, &files})
+        each->execute("INSERT INTO bill (no, name, rem) VALUES ('B  ', ?, 'x  ')", {"王 "});
+    const QString latest = " FROM bill WHERE rid = (SELECT max(rid) FROM bill)";
+    const QStringList shownAs{"no, name, rem",
+                              "name || '' AS a, substr(name, 1, 3) AS b, upper(no) AS c, rem || '' AS d",
+                              "CASE WHEN rid > 0 THEN name ELSE rem END AS a, CASE WHEN rid > 0 THEN rem ELSE name "
+                              "END AS b, CASE WHEN rid < 0 THEN '' ELSE no END AS c, ifnull(name, '') AS d"};
+    for (const QString& columns : shownAs)
+        expectAlike("SELECT " + columns + latest);
+    expectAlike("SELECT max(name) AS a, min(no) AS b, max(rem) AS c FROM bill WHERE no = 'B'");
+    EXPECT_EQ(shown(files.select("SELECT no, name, rem" + latest)).toStdString(), "no=T:B name=T:王 rem=T:x  ");
+}
+
+/// A statement outside the grammar is refused by both stores with one message, which names what is not allowed, however
+/// it begins; none is taken as it stands by one store and answered otherwise by the other.
+TEST_F(BothStores, AStatementOutsideTheGrammarIsRefusedAlikeNamingWhatIsNotAllowed) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"SELECT no::text AS code FROM bill", "::"},
+        {"/* list */ SELECT no FROM bill ORDER BY no COLLATE \"C\"", "COLLATE"},
+        {"(SELECT no FROM bill)", "「("},
+        {"SELECT row_number() OVER () AS n FROM bill", "row_number"},
+        {"SELECT no FROM bill RIGHT JOIN line USING (no)", "RIGHT JOIN"},
+        {"SELECT hex(no) AS h FROM bill", "hex"},
+        {"WITH n AS (SELECT 1 AS i) INSERT INTO line (line_no) SELECT i FROM n", "INSERT"},
+    };
+    for (const auto& [sql, named] : cases) {
+        SCOPED_TRACE(sql);
+        const auto [onFiles, onServer] = refusals(sql);
+        EXPECT_THAT(onFiles.toStdString(), testing::HasSubstr(named));
+        EXPECT_EQ(onServer, onFiles);
+    }
+    expectAlike("SELECT b.no FROM bill AS b ORDER BY b.no NULLS LAST, b.rid");
+    expectAlike("SELECT bill.no, line_no FROM bill LEFT JOIN line USING (no) ORDER BY line_no DESC NULLS FIRST, "
+                "bill.rid");
+}
+
 TEST_F(BothStores, ALogicalComparedWithATextIsRefusedAlike) {
-    const QString sql = "SELECT no FROM bill WHERE paid = 'T'";
-    QString onFiles, onServer;
-    try {
-        files.select(sql);
-    } catch (const StoreError& error) {
-        onFiles = error.message();
-    }
-    try {
-        store.select(sql);
-    } catch (const StoreError& error) {
-        onServer = error.message();
-    }
+    const auto [onFiles, onServer] = refusals("SELECT no FROM bill WHERE paid = 'T'");
     EXPECT_THAT(onFiles.toStdString(), testing::HasSubstr("邏輯值"));
     EXPECT_EQ(onServer, onFiles);
 }
@@ -470,7 +514,7 @@ TEST_F(Shop, EveryCharacterHasTheKeyOfMemory) {
         transaction.commit();
     }
     const QString key = onServer() ? "encode(big5key(name), 'hex')" : "lower(hex(big5key(name)))";
-    const Cursor keys = store.select("SELECT name, " + key + " AS k FROM bill ORDER BY rid");
+    const Cursor keys = store.selectAsItStands("SELECT name, " + key + " AS k FROM bill ORDER BY rid");
     ASSERT_EQ(keys.count(), std::ssize(characters));
     QStringList differing;
     for (int index = 0; index < keys.count(); ++index) {

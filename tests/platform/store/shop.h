@@ -46,7 +46,10 @@ inline QString listed(const RowList& rows, const char* field) {
 /// have passed: a station has its tables measured beside it, a moment after the commit.
 inline qint64 measuredRows(Store& store, const QString& table, qint64 rows) {
     const auto measured = [&] {
-        return store.selectValue("SELECT reltuples::bigint FROM pg_class WHERE oid = ?::regclass", {table}).integer();
+        return store.selectAsItStands("SELECT reltuples::bigint FROM pg_class WHERE oid = ?::regclass", {table})
+            .at(0)
+            .at(0)
+            .integer();
     };
     const QDeadlineTimer deadline(std::chrono::seconds(10));
     while (measured() != rows && !deadline.hasExpired())

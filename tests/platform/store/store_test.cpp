@@ -78,10 +78,11 @@ TEST_F(StoreValues, OnAServerTheKeyFunctionOfAnEarlierVersionIsReplacedByOneThat
         SCOPED_TRACE(version);
         store.execute(version);
         Store station = otherStation();
-        EXPECT_EQ(station.selectValue(current).text(), "ssql");
+        EXPECT_EQ(station.selectAsItStands(current).at(0).at(0).text(), "ssql");
         // Every query runs in a worker, where the keys must still come out as in memory.
         const bool isRenamed =
-            station.selectValue("SELECT current_setting('server_version_num')").text().toInt() >= 160000;
+            station.selectAsItStands("SELECT current_setting('server_version_num')").at(0).at(0).text().toInt() >=
+            160000;
         station.execute(QString("SET %1 = on").arg(isRenamed ? "debug_parallel_query" : "force_parallel_mode"));
         expectKeysAsInMemory(station);
     }
@@ -116,8 +117,11 @@ TEST_F(StoreValues, OnAServerAChangeOfAFunctionThatLeavesTheKeyAloneBuildsNoInde
                   "IMMUTABLE STRICT PARALLEL SAFE AS 'SELECT strpos(t, part) + 0'");
     store.execute("COMMENT ON SCHEMA norvane IS 'functions of an earlier version'");
     Store station = otherStation();
-    EXPECT_EQ(station.selectValue("SELECT prosrc FROM pg_proc WHERE oid = 'norvane.instr(text, text)'::regprocedure"),
-              Value("SELECT strpos(t, part)"));
+    EXPECT_EQ(
+        station.selectAsItStands("SELECT prosrc FROM pg_proc WHERE oid = 'norvane.instr(text, text)'::regprocedure")
+            .at(0)
+            .at(0),
+        Value("SELECT strpos(t, part)"));
     EXPECT_EQ(station.selectValue(file), before);
 }
 
@@ -285,6 +289,24 @@ TEST_F(StoreValues, FaultyCallsAreRefused) {
     EXPECT_THROW(store.execute("DELETE FROM bill; DELETE FROM line"), StoreError);
     EXPECT_THROW(store.remove("bill", store.selectFirst("SELECT no FROM bill").value()), StoreError);
     EXPECT_EQ(stored("bill", "no"), "A");
+}
+
+/// A table named with its database is that database's, also where another database has one of the same name.
+TEST_F(StoreValues, ATableNamedWithItsDatabaseIsThatDatabasesOwn) {
+    if (onServer())
+        GTEST_SKIP() << "The files' own catalogue of each database.";
+    EXPECT_EQ(
+        listed(
+            store.select(
+                "SELECT name FROM \"b\".sqlite_schema WHERE type = 'table' AND name <> 'sqlite_sequence' ORDER BY name"),
+            "name"),
+        "note");
+    EXPECT_EQ(
+        listed(
+            store.select(
+                "SELECT name FROM main.sqlite_schema WHERE type = 'table' AND name <> 'sqlite_sequence' ORDER BY name"),
+            "name"),
+        "bill,line");
 }
 
 TEST_F(StoreValues, AFailedWriteSpeaksTheSystemsWordsAndKeepsTheFileAndTheEnginesForTheLog) {

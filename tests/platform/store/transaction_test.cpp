@@ -204,7 +204,7 @@ TEST_F(Transactions, OnAServerARowIdTakenBehindTheWriteLocksBackFailsTheSave) {
             [&] {
                 Transaction transaction(store);
                 store.insert("note", store.newRow("note").set("no", "A"));
-                otherStation().selectValue("SELECT nextval(pg_get_serial_sequence('note', 'rid'))");
+                otherStation().selectAsItStands("SELECT nextval(pg_get_serial_sequence('note', 'rid'))");
                 Row second = store.newRow("note").set("no", "B");
                 store.insert("note", second);
                 transaction.commit();

@@ -1,8 +1,5 @@
 #include "platform/store/pg/link.h"
 
-#include "platform/store/sql/syntax.h"
-
-#include "platform/store/pg/orders.h"
 #include "platform/store/sql/text.h"
 #include "platform/store/sql/tokens.h"
 
@@ -166,8 +163,8 @@ QString numberedParameters(const QString& sql, int& count, bool& isSeveral, QLis
     return numbered;
 }
 
-Link::Link(const ServerAddress& address, QSet<QString> textNames, Waits waits)
-    : handle_(nullptr, PQfinish), silence_(address.silence), waits_(waits), textNames_(std::move(textNames)) {
+Link::Link(const ServerAddress& address, Waits waits)
+    : handle_(nullptr, PQfinish), silence_(address.silence), waits_(waits) {
     const auto add = [&](const char* keyword, const QByteArray& value) {
         if (!value.isEmpty()) {
             keywords_.emplace_back(keyword);
@@ -322,60 +319,23 @@ bool Link::awaitsFallible() const {
     });
 }
 
-namespace {
-
-/// Whether a parameter compared with a whole-number field holds a fraction, which the server would refuse as a
-/// value of the field's type: the files compare it as the number it is.
-bool holdsFraction(const std::vector<int>& wholeParameters, const Values& parameters) {
-    return std::ranges::any_of(wholeParameters, [&](int index) {
-        if (index >= std::ssize(parameters))
-            return false;
-        const Value& value = parameters[index];
-        if (value.kind() == Value::Kind::Number)
-            return !value.number().isWhole();
-        const auto number = Decimal::parse(value.text().trimmed());
-        return number && !number->isWhole();
-    });
-}
-
-/// The key of a statement written with its whole-number comparisons of parameters made exact.
-QString exactKeyOf(const QString& sql) {
-    return sql + QChar(1);
-}
-
-} // namespace
+namespace {} // namespace
 
 void Link::queue(const QString& sql, const Values& parameters, Refusal refusal, bool posted) {
     pg_conn* connection = handle_.get();
-    QString key = sql;
-    auto found = prepared_.find(key);
-    if (found != prepared_.end() && holdsFraction(found->second.wholeParameters, parameters)) {
-        key = exactKeyOf(sql);
-        found = prepared_.find(key);
-    }
-    bool isNew = found == prepared_.end();
-    // A statement that first comes with a fraction is written with its exact comparisons at once.
-    if (isNew && key == sql && schema_)
-        if (const auto written = sql::rewritten(sql, *schema_, true);
-            written && holdsFraction(written->wholeParameters, parameters)) {
-            key = exactKeyOf(sql);
-            found = prepared_.find(key);
-            isNew = found == prepared_.end();
-        }
+    const QString& key = sql;
+    const auto found = prepared_.find(key);
+    const bool isNew = found == prepared_.end();
     QByteArray text;
     Prepared fresh;
     if (isNew) {
         int count = 0;
         bool isSeveral = false;
         QList<qsizetype> places;
-        std::optional<sql::Written> written = schema_ ? sql::rewritten(sql, *schema_, true, key != sql) : std::nullopt;
-        const QString prepared = written ? written->sql : inBig5Orders(sql, textNames_);
-        text = numberedParameters(prepared, count, isSeveral, &places).toUtf8();
+        text = numberedParameters(sql, count, isSeveral, &places).toUtf8();
         if (isSeveral)
             throw StoreError("一次只能執行一個 SQL 指令: " + sql);
-        fresh = {'s' + QByteArray::number(++preparations_), count, planningOf(prepared, places),
-                 written ? std::move(written->parameterFields) : std::vector<std::optional<Field>>(),
-                 written ? std::move(written->wholeParameters) : std::vector<int>()};
+        fresh = {'s' + QByteArray::number(++preparations_), count, planningOf(sql, places)};
     }
     const Prepared& statement = isNew ? fresh : found->second;
     if (statement.count != std::ssize(parameters))
@@ -383,11 +343,8 @@ void Link::queue(const QString& sql, const Values& parameters, Refusal refusal, 
     std::vector<QByteArray> texts;
     texts.reserve(parameters.size());
     std::vector<const char*> values;
-    for (std::size_t index = 0; index < parameters.size(); ++index) {
-        const auto& fields = statement.parameterFields;
-        const Value& parameter = parameters[index];
-        texts.push_back(parameterText(
-            index < fields.size() && fields[index] ? sql::fittedForStatement(*fields[index], parameter) : parameter));
+    for (const Value& parameter : parameters) {
+        texts.push_back(parameterText(parameter));
         values.push_back(texts.back().constData());
     }
     // Nothing is sent until the pipeline is synchronised, and then all of it goes at once.

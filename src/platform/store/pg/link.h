@@ -14,10 +14,6 @@
 struct pg_conn;
 struct pg_result;
 
-namespace nv::sql {
-class Schema;
-}
-
 namespace nv::pg {
 
 /// A result of the server, freed with it.
@@ -34,15 +30,13 @@ class Link {
 public:
     /// Whether the link's waits are the station's, which roundTrips() counts, or those of work beside it.
     enum class Waits { Station, Aside };
-    /// `textNames`: the fields whose ORDER BY terms the server is to sort in Big5 order, as inBig5Orders() takes them.
-    explicit Link(const ServerAddress& address, QSet<QString> textNames = {}, Waits waits = Waits::Station);
+    explicit Link(const ServerAddress& address, Waits waits = Waits::Station);
     ~Link();
     Link(const Link&) = delete;
-    /// The catalogue's tables, by which each data statement is read and written for the server once.
-    void setSchema(const sql::Schema* schema) { schema_ = schema; }
     Link& operator=(const Link&) = delete;
 
-    /// Runs the statement, whose parameters are written `?`, prepared once for each text. The statements sent before
+    /// Runs the statement, in the server's own SQL as it stands, whose parameters are written `?`, prepared once for
+    /// each text. The statements sent before
     /// it go with it, and the first of them that failed is its failure.
     Result run(const QString& sql, const Values& parameters = {});
     /// Runs the statement once for each set of parameters, all sent before the first answer is read.
@@ -141,10 +135,6 @@ private:
         QByteArray name;
         int count = 0;
         Planning planning = Planning::Either;
-        /// The field that each parameter is stored in, where the statement says.
-        std::vector<std::optional<Field>> parameterFields;
-        /// The parameters compared with whole-number fields.
-        std::vector<int> wholeParameters;
     };
     /// `places`: where the statement's values stand in `sql`, as numberedParameters() found them.
     static Planning planningOf(const QString& sql, const QList<qsizetype>& places);
@@ -178,8 +168,6 @@ private:
     std::chrono::milliseconds silence_;
     Waits waits_;
     bool wasCut_ = false;
-    QSet<QString> textNames_;
-    const sql::Schema* schema_ = nullptr;
     QString subject_;
     QString lastState_;
     std::unordered_map<QString, Prepared> prepared_;

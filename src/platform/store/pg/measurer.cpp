@@ -57,7 +57,7 @@ void Measurer::work() {
         try {
             if (!link || link->isBroken()) {
                 link.reset();
-                link = std::make_unique<Link>(address_, QSet<QString>{}, Link::Waits::Aside);
+                link = std::make_unique<Link>(address_, Link::Waits::Aside);
             }
             // The server reads a sample of the table's pages, of the same size whatever the table's: it answers within
             // the link's usual bound, for which the station waits when it closes.

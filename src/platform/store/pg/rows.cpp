@@ -100,8 +100,12 @@ Value Rows::valueAt(int row, int column, const Field& field) const {
     switch (field.type) {
     case FieldType::Character:
         return big5::trimmedRight(QString::fromUtf8(text, PQgetlength(result_.get(), row, column)));
-    case FieldType::Memo:
-        return QString::fromUtf8(text, PQgetlength(result_.get(), row, column));
+    case FieldType::Memo: {
+        const QString read = QString::fromUtf8(text, PQgetlength(result_.get(), row, column));
+        // A value of the server's character type is padded to its width, also where a union or a CASE of a field
+        // and a text gives it: its text, as the field holds it, is without the padding.
+        return PQftype(result_.get(), column) == characterType ? big5::trimmedRight(read) : read;
+    }
     case FieldType::Date:
         return Date::fromIso(QString::fromLatin1(text));
     case FieldType::Logical:

@@ -1,7 +1,6 @@
 #include "platform/store/pg/server_engine.h"
 
 #include "platform/store/pg/definitions.h"
-#include "platform/store/pg/orders.h"
 #include "platform/store/pg/rows.h"
 #include "platform/store/sql/text.h"
 #include "platform/store/store.h"
@@ -58,6 +57,24 @@ bool answer(const Result& result) {
     return PQntuples(result.get()) > 0 && PQgetvalue(result.get(), 0, 0)[0] == 't';
 }
 
+/// Whether a parameter compared with a whole-number field holds a fraction, which the server would refuse as a
+/// value of the field's type: the files compare it as the number it is.
+bool holdsFraction(const std::vector<int>& wholeParameters, const Values& parameters) {
+    return std::ranges::any_of(wholeParameters, [&](int index) {
+        if (index >= std::ssize(parameters))
+            return false;
+        const Value& value = parameters[index];
+        if (value.kind() == Value::Kind::Number)
+            return !value.number().isWhole();
+        const auto number = Decimal::parse(value.text().trimmed());
+        return number && !number->isWhole();
+    });
+}
+
+/// The statements whose writings are kept; a site program that writes its values into its statements makes new
+/// ones without end.
+constexpr std::size_t keptWritings = 1024;
+
 QString searchPath(const Catalogue& catalogue) {
     QStringList schemas;
     for (const DatabaseDefinition& database : catalogue.databases)
@@ -69,9 +86,7 @@ QString searchPath(const Catalogue& catalogue) {
 } // namespace
 
 ServerEngine::ServerEngine(const Catalogue& catalogue, const ServerAddress& address, const sql::LockPolicy& policy)
-    : catalogue_(catalogue), policy_(policy), link_(address, textNames(catalogue)), silence_(address.silence),
-      measurer_(address) {
-    link_.setSchema(&schema_);
+    : catalogue_(catalogue), policy_(policy), link_(address), silence_(address.silence), measurer_(address) {
     startSession();
     makeAbsentSchemas();
 }
@@ -289,6 +304,57 @@ auto ServerEngine::retried(const QString& sql, Work work) {
 
 Result ServerEngine::run(const QString& sql, const Values& parameters) {
     return retried(sql, [&] { return link_.run(sql, parameters); });
+}
+
+ServerEngine::Writing& ServerEngine::writingOf(const QString& sql) {
+    if (const auto found = writings_.find(sql); found != writings_.end())
+        return found->second;
+    if (writings_.size() >= keptWritings)
+        writings_.clear();
+    Writing made;
+    if (std::optional<sql::Written> written = sql::rewritten(sql, schema_, true)) {
+        made.sql = std::move(written->sql);
+        made.parameterFields = std::move(written->parameterFields);
+        made.wholeParameters = std::move(written->wholeParameters);
+    } else {
+        made.sql = sql;
+    }
+    return writings_.emplace(sql, std::move(made)).first->second;
+}
+
+const QString& ServerEngine::textFor(const QString& sql, Writing& writing, bool exact) {
+    if (!exact)
+        return writing.sql;
+    if (!writing.exact)
+        writing.exact = sql::rewritten(sql, schema_, true, true).value().sql;
+    return *writing.exact;
+}
+
+Values ServerEngine::fittedFor(const Writing& writing, const Values& parameters) const {
+    Values fitted = parameters;
+    const auto& fields = writing.parameterFields;
+    for (std::size_t index = 0; index < fitted.size() && index < fields.size(); ++index)
+        if (fields[index])
+            fitted[index] = sql::fittedForStatement(*fields[index], fitted[index]);
+    return fitted;
+}
+
+Query ServerEngine::forServer(const QString& sql, const Values& parameters) {
+    Writing& writing = writingOf(sql);
+    const bool exact = holdsFraction(writing.wholeParameters, parameters);
+    return {textFor(sql, writing, exact),
+            writing.parameterFields.empty() ? parameters : fittedFor(writing, parameters)};
+}
+
+Query ServerEngine::forServer(const QString& sql, const std::vector<Values>& parameters, std::vector<Values>& fitted) {
+    Writing& writing = writingOf(sql);
+    const bool exact = std::ranges::any_of(
+        parameters, [&](const Values& each) { return holdsFraction(writing.wholeParameters, each); });
+    fitted.clear();
+    fitted.reserve(parameters.size());
+    for (const Values& each : parameters)
+        fitted.push_back(writing.parameterFields.empty() ? each : fittedFor(writing, each));
+    return {textFor(sql, writing, exact), {}};
 }
 
 void ServerEngine::lockWasRefused() {
@@ -517,7 +583,12 @@ bool ServerEngine::isInTransaction() const {
 }
 
 Cursor ServerEngine::select(const QString& sql, const Values& parameters) {
-    return Rows(run(sql, parameters), &expressionFields_, sql).all();
+    const Query written = forServer(sql, parameters);
+    return Rows(run(written.sql, written.parameters), &expressionFields_, sql).all();
+}
+
+Cursor ServerEngine::selectAsItStands(const QString& sql, const Values& parameters) {
+    return Rows(run(sql, parameters)).all();
 }
 
 void ServerEngine::scan(const QString& sql, const Values& parameters, const std::function<bool(const Row&)>& visit) {
@@ -537,9 +608,10 @@ void ServerEngine::scanFetching(const QString& sql, const Values& parameters,
     // wait, and it is closed without a wait of its own. One name for each depth, as a visit may scan in turn.
     const QString name = QString("scanned%1").arg(scansOpen_);
     const QString fetch = QString("FETCH %1 FROM ").arg(rowsFetched) + name;
-    const QString declaration = "DECLARE " + name + " NO SCROLL CURSOR WITH HOLD FOR " + sql;
+    const Query written = forServer(sql, parameters);
+    const QString declaration = "DECLARE " + name + " NO SCROLL CURSOR WITH HOLD FOR " + written.sql;
     Result first = retried(sql, [&] {
-        link_.send(declaration, parameters);
+        link_.send(declaration, written.parameters);
         return link_.run(fetch);
     });
     ++scansOpen_;
@@ -569,7 +641,9 @@ void ServerEngine::scanFetching(const QString& sql, const Values& parameters,
 }
 
 std::vector<Cursor> ServerEngine::selectEach(const QString& sql, const std::vector<Values>& parameters) {
-    std::vector<Result> answers = retried(sql, [&] { return link_.runEach(sql, parameters); });
+    std::vector<Values> fitted;
+    const Query written = forServer(sql, parameters, fitted);
+    std::vector<Result> answers = retried(sql, [&] { return link_.runEach(written.sql, fitted); });
     std::vector<Cursor> results;
     results.reserve(answers.size());
     for (Result& answer : answers)
@@ -580,7 +654,11 @@ std::vector<Cursor> ServerEngine::selectEach(const QString& sql, const std::vect
 std::vector<Cursor> ServerEngine::selectTogether(const std::vector<Query>& reads) {
     if (reads.empty())
         return {};
-    std::vector<Result> answers = retried(reads.front().sql, [&] { return link_.runTogether(reads); });
+    std::vector<Query> written;
+    written.reserve(reads.size());
+    for (const Query& read : reads)
+        written.push_back(forServer(read.sql, read.parameters));
+    std::vector<Result> answers = retried(reads.front().sql, [&] { return link_.runTogether(written); });
     std::vector<Cursor> results;
     results.reserve(answers.size());
     for (std::size_t index = 0; index < answers.size(); ++index)
@@ -589,12 +667,14 @@ std::vector<Cursor> ServerEngine::selectTogether(const std::vector<Query>& reads
 }
 
 std::optional<Row> ServerEngine::selectFirst(const QString& sql, const Values& parameters) {
-    const Rows rows(run(sql, parameters), &expressionFields_, sql);
+    const Query written = forServer(sql, parameters);
+    const Rows rows(run(written.sql, written.parameters), &expressionFields_, sql);
     return rows.count() > 0 ? std::optional(rows.at(0)) : std::nullopt;
 }
 
 Value ServerEngine::selectValue(const QString& sql, const Values& parameters) {
-    return Rows(run(sql, parameters), &expressionFields_, sql).firstValue();
+    const Query written = forServer(sql, parameters);
+    return Rows(run(written.sql, written.parameters), &expressionFields_, sql).firstValue();
 }
 
 void ServerEngine::expect(const QString& sql, const Values& parameters, const QString& whenNone) {
@@ -603,7 +683,8 @@ void ServerEngine::expect(const QString& sql, const Values& parameters, const QS
         return;
     }
     // The server divides by the number of rows found, and so fails the transaction where it is none.
-    link_.send("SELECT 1 / count(*) FROM (" + sql + ") AS found", parameters,
+    const Query written = forServer(sql, parameters);
+    link_.send("SELECT 1 / count(*) FROM (" + written.sql + ") AS found", written.parameters,
                [whenNone](const QString& detail) { throw ConflictError(whenNone, detail); });
 }
 
@@ -629,7 +710,10 @@ int ServerEngine::execute(const QString& sql, const Values& parameters) {
         link_.sendStep(sql);
         return 0;
     }
-    const auto changed = [&] { return QByteArray(PQcmdTuples(run(sql, parameters).get())).toInt(); };
+    const auto changed = [&] {
+        const Query written = forServer(sql, parameters);
+        return QByteArray(PQcmdTuples(run(written.sql, written.parameters).get())).toInt();
+    };
     if (!ownStep)
         return written(changed);
     const int count = changed();
@@ -643,12 +727,13 @@ void ServerEngine::changeRow(const QString& sql, const Values& parameters, const
         Engine::changeRow(sql, parameters, whenGone);
         return;
     }
+    const Query written = forServer(sql, parameters);
     if (whenGone.isEmpty()) {
-        link_.send(sql, parameters);
+        link_.send(written.sql, written.parameters);
         return;
     }
     // The server divides by the number of rows changed, and so fails the transaction where it is none.
-    link_.send("WITH changed AS (" + sql + " RETURNING 1) SELECT 1 / count(*) FROM changed", parameters,
+    link_.send("WITH changed AS (" + written.sql + " RETURNING 1) SELECT 1 / count(*) FROM changed", written.parameters,
                [whenGone](const QString& detail) { throw ConflictError(whenGone, detail); });
 }
 

@@ -23,6 +23,7 @@ public:
     ServerEngine(const Catalogue& catalogue, const ServerAddress& address, const sql::LockPolicy& policy);
 
     Cursor select(const QString& sql, const Values& parameters) override;
+    Cursor selectAsItStands(const QString& sql, const Values& parameters) override;
     void scan(const QString& sql, const Values& parameters, const std::function<bool(const Row&)>& visit) override;
     void scanNarrow(const QString& sql, const Values& parameters,
                     const std::function<bool(const Row&)>& visit) override;
@@ -87,8 +88,26 @@ private:
     void updateIndexes(const QString& schema, const DatabaseDefinition& database);
     /// Makes the functions that both stores provide, or brings those of an earlier version up to date.
     void makeFunctions();
-    /// Runs a statement of the business, connecting again first when the connection was lost between saves.
+    /// Runs a statement in the server's own SQL, connecting again first when the connection was lost between saves.
     Result run(const QString& sql, const Values& parameters);
+    /// A statement given to the store, as the server takes it: one of the grammar written in the server's SQL, with
+    /// each parameter as the field that it is stored in holds it; a command of the store's own as it stands. Each
+    /// statement is written once, and once more with its comparisons of whole numbers exact where a parameter
+    /// compared with one first holds a fraction.
+    Query forServer(const QString& sql, const Values& parameters);
+    /// One text for several sets of parameters: the exact one where any set needs it.
+    Query forServer(const QString& sql, const std::vector<Values>& parameters, std::vector<Values>& fitted);
+    /// The statement's writing for the server, made the first time that it comes.
+    struct Writing {
+        QString sql;
+        std::optional<QString> exact; ///< Made when first wanted.
+        std::vector<std::optional<Field>> parameterFields;
+        std::vector<int> wholeParameters;
+    };
+    Writing& writingOf(const QString& sql);
+    /// The text for parameters of which one may hold a fraction compared with a whole number.
+    const QString& textFor(const QString& sql, Writing& writing, bool exact);
+    Values fittedFor(const Writing& writing, const Values& parameters) const;
     /// Runs `work`, which sends `sql`, as run() does.
     template <typename Work>
     auto retried(const QString& sql, Work work);
@@ -130,6 +149,7 @@ private:
     Measurer measurer_;
     Stations occupancy_{*this};
     std::unordered_map<const TableDefinition*, QString> insertions_, checkedInsertions_;
+    std::unordered_map<QString, Writing> writings_;
     /// The id that the next row of each table gets, where this transaction knows it.
     std::unordered_map<const TableDefinition*, RowId> nextIds_;
     /// The tables that this transaction inserts into, and those that the last one to insert did; a few at most.

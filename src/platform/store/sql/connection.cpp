@@ -1,7 +1,6 @@
 #include "platform/store/sql/connection.h"
 
 #include "platform/os/replace_file.h"
-#include "platform/store/sql/comparisons.h"
 #include "platform/store/sql/extensions.h"
 #include "platform/store/sql/folder_vfs.h"
 #include "platform/store/sql/statement.h"
@@ -101,12 +100,11 @@ int Connection::execute(const QString& sql, const Values& parameters) {
 }
 
 int Connection::executeAsItStands(const QString& sql) {
-    const QScopedValueRollback<const Schema*> bareSchema(schema, nullptr);
-    const QScopedValueRollback<const ExpressionFields*> bareFields(expressionFields, nullptr);
-    // Not kept either, so that the same text through execute() is prepared as the store's.
-    const auto forget = qScopeGuard([&] { cache_.erase(sql); });
-    cache_.erase(sql);
-    return execute(sql);
+    const auto changesBefore = sqlite3_total_changes64(handle_.get());
+    Statement statement(*this, sql, Statement::Written::AsItStands);
+    while (statement.step()) {
+    }
+    return static_cast<int>(sqlite3_total_changes64(handle_.get()) - changesBefore);
 }
 
 RowId Connection::lastInsertedId() const {
@@ -235,7 +233,7 @@ bool Connection::copyByPages(const std::vector<std::pair<QString, QString>>& cop
         bool whole = false;
         {
             // While this statement stands on its row it holds the read lock of every database.
-            Statement readLock(*this, "SELECT " + sizes.join(", "), schemas);
+            Statement readLock(*this, "SELECT " + sizes.join(", "), schemas, Statement::Written::AsItStands);
             readLock.step();
             const Row read = readLock.row();
             for (std::size_t at = 0; at < made.size(); ++at) {
@@ -327,7 +325,7 @@ void Connection::copyByBackups(const std::vector<std::pair<QString, QString>>& c
     constexpr int pagesAtOnce = 64;
     while (true) {
         // While this statement stands on its row it holds the read lock of every database.
-        Statement readLock(*this, "SELECT " + versions.join(", "));
+        Statement readLock(*this, "SELECT " + versions.join(", "), Statement::Written::AsItStands);
         readLock.step();
         const Row read = readLock.row();
         const auto versionOf = [&](std::size_t at) { return read.at(static_cast<int>(at)).integer(); };
@@ -368,23 +366,26 @@ void Connection::copyByBackups(const std::vector<std::pair<QString, QString>>& c
             copy.target->fail();
 }
 
-Connection::Cache::node_type Connection::checkOut(const QString& sql) {
-    if (auto cached = cache_.extract(sql))
+Connection::Cache::node_type Connection::checkOut(const QString& sql, bool asItStands) {
+    Cache& cache = asItStands ? standing_ : cache_;
+    if (auto cached = cache.extract(sql))
         return cached;
-    Prepared prepared = prepare(sql);
-    return cache_.extract(cache_.emplace(sql, std::move(prepared)).first);
+    Prepared prepared = prepare(sql, asItStands);
+    return cache.extract(cache.emplace(sql, std::move(prepared)).first);
 }
 
-void Connection::checkIn(Cache::node_type statement) noexcept {
-    if (cache_.size() >= cachedStatements)
-        cache_.clear();
-    cache_.insert(std::move(statement));
+void Connection::checkIn(Cache::node_type statement, bool asItStands) noexcept {
+    Cache& cache = asItStands ? standing_ : cache_;
+    if (cache.size() >= cachedStatements)
+        cache.clear();
+    cache.insert(std::move(statement));
 }
 
-Prepared Connection::prepare(const QString& sql) {
-    // A store's statements compare texts as the store does, also where a side is no field.
-    std::optional<Written> written = schema ? rewritten(sql, *schema, false) : std::nullopt;
-    const QByteArray text = (written ? written->sql : expressionFields ? withTextComparisonsInBig5(sql) : sql).toUtf8();
+Prepared Connection::prepare(const QString& sql, bool asItStands) {
+    // A store's statements are read once and written in the SQL of the files, which compares texts as the store
+    // does, also where a side is no field.
+    std::optional<Written> written = schema && !asItStands ? rewritten(sql, *schema, false) : std::nullopt;
+    const QByteArray text = (written ? written->sql : sql).toUtf8();
     sqlite3_stmt* statement = nullptr;
     const char* rest = nullptr;
     int result = SQLITE_OK;

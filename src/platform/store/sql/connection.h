@@ -56,17 +56,19 @@ public:
     const int* transactionDepth = nullptr;
     /// For a connection that a store uses: the fields after which its results' expressions may be named.
     const ExpressionFields* expressionFields = nullptr;
-    /// The catalogue's tables, by which a data statement is read and written for the files.
+    /// The catalogue's tables, by which a data statement is read and written for the files; without them every
+    /// statement is taken as it stands.
     const Schema* schema = nullptr;
 
 private:
     friend class Statement;
     using Cache = std::unordered_map<QString, Prepared>;
 
-    /// A statement is out of the cache while it runs, so the same SQL can run within itself.
-    Cache::node_type checkOut(const QString& sql);
-    void checkIn(Cache::node_type statement) noexcept;
-    Prepared prepare(const QString& sql);
+    /// A statement is out of the cache while it runs, so the same SQL can run within itself. `asItStands`: one in
+    /// SQLite's own SQL, which is not read by the grammar.
+    Cache::node_type checkOut(const QString& sql, bool asItStands);
+    void checkIn(Cache::node_type statement, bool asItStands) noexcept;
+    Prepared prepare(const QString& sql, bool asItStands);
     void makeDurable(const QString& name);
     /// The copy of each file's pages, again where they are written meanwhile. False where it cannot be made so: then
     /// the files that it began are to be removed.
@@ -83,6 +85,7 @@ private:
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> handle_;
     QString subject_; ///< The file or folder that messages name.
     Cache cache_;
+    Cache standing_; ///< The statements taken as they stand.
     std::chrono::steady_clock::time_point waitingSince_;
     int readers_ = 0; ///< Statements that are part-way through their rows.
     bool reportingLock_ = false;

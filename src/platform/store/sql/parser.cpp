@@ -178,15 +178,32 @@ private:
                (lexeme.kind == Lexeme::Kind::Word && !isReserved(lexeme.text.toUpper()));
     }
 
+    /// A table's name, and the database's that it is named with: `main.sqlite_schema`, `a.bill`.
+    void tableName(QString& table, QString& schema) {
+        table = identifier();
+        if (takeSign(".")) {
+            schema = table;
+            table = identifier();
+        }
+    }
+
     std::shared_ptr<Statement> statementBody() {
         auto read = std::make_shared<Statement>();
+        if (takeWord("EXPLAIN")) {
+            read->explained = "EXPLAIN";
+            if (isWord("QUERY") && isWord("PLAN", 1)) {
+                next();
+                next();
+                read->explained += " QUERY PLAN";
+            }
+        }
         if (isWord("SELECT") || isWord("WITH")) {
             read->type = Statement::Type::Select;
             read->query = query();
         } else if (takeWord("INSERT")) {
             read->type = Statement::Type::Insert;
             expectWord("INTO");
-            read->table = identifier();
+            tableName(read->table, read->schema);
             if (takeSign("(")) {
                 do
                     read->columns << identifier();
@@ -208,7 +225,7 @@ private:
             }
         } else if (takeWord("UPDATE")) {
             read->type = Statement::Type::Update;
-            read->table = identifier();
+            tableName(read->table, read->schema);
             read->alias = alias();
             expectWord("SET");
             do {
@@ -221,7 +238,7 @@ private:
         } else if (takeWord("DELETE")) {
             read->type = Statement::Type::Delete;
             expectWord("FROM");
-            read->table = identifier();
+            tableName(read->table, read->schema);
             read->alias = alias();
             if (takeWord("WHERE"))
                 read->where = expression();
@@ -283,8 +300,14 @@ private:
                     term.descending = true;
                 else
                     takeWord("ASC");
-                if (isWord("NULLS"))
-                    throw SyntaxError("SQL 指令中不可指定 NULLS FIRST 或 NULLS LAST: 空值一律排在最前面");
+                if (takeWord("NULLS")) {
+                    if (takeWord("LAST"))
+                        term.nulls = OrderTerm::Nulls::Last;
+                    else if (takeWord("FIRST"))
+                        term.nulls = OrderTerm::Nulls::First;
+                    else
+                        unexpected();
+                }
                 read->orderBy.push_back(std::move(term));
             } while (takeSign(","));
         }
@@ -401,9 +424,7 @@ private:
             read.query = query();
             expectSign(")");
         } else {
-            read.table = identifier();
-            if (takeSign("."))
-                read.table = identifier(); // a table named with its schema is the table
+            tableName(read.table, read.schema);
         }
         read.alias = alias();
         return read;

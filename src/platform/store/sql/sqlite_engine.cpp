@@ -48,6 +48,10 @@ Cursor SqliteEngine::select(const QString& sql, const Values& parameters) {
     return Statement(*connection_, sql, parameters).allRows();
 }
 
+Cursor SqliteEngine::selectAsItStands(const QString& sql, const Values& parameters) {
+    return Statement(*connection_, sql, parameters, Statement::Written::AsItStands).allRows();
+}
+
 void SqliteEngine::scan(const QString& sql, const Values& parameters, const std::function<bool(const Row&)>& visit) {
     Statement statement(*connection_, sql, parameters);
     while (statement.step() && visit(statement.row())) {

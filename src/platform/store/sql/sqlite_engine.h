@@ -15,6 +15,7 @@ public:
 
     Cursor select(const QString& sql, const Values& parameters) override;
     void scan(const QString& sql, const Values& parameters, const std::function<bool(const Row&)>& visit) override;
+    Cursor selectAsItStands(const QString& sql, const Values& parameters) override;
     std::optional<Row> selectFirst(const QString& sql, const Values& parameters) override;
     Value selectValue(const QString& sql, const Values& parameters) override;
     int execute(const QString& sql, const Values& parameters) override;

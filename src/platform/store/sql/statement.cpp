@@ -3,6 +3,7 @@
 #include "platform/store/sql/syntax.h"
 #include "platform/store/sql/text.h"
 #include "platform/store/store.h"
+#include "platform/values/big5.h"
 
 #include <sqlite3.h>
 
@@ -41,6 +42,10 @@ Value fromInteger(qint64 integer, const Field& field) {
 }
 
 Value fromText(QString text, const Field& field) {
+    // A character field's text is without trailing blanks, as the server's type gives it, also where an earlier
+    // version stored them or an expression of that field's kind gives a memo's text.
+    if (field.type == FieldType::Character)
+        return big5::trimmedRight(text);
     if (field.isText())
         return text;
     if (field.type == FieldType::Date)
@@ -68,16 +73,17 @@ std::pair<Field, bool> describeColumn(sqlite3_stmt* statement, int column, const
 
 } // namespace
 
-Statement::Statement(Connection& connection, const QString& sql) : connection_(connection) {
+Statement::Statement(Connection& connection, const QString& sql, Written written)
+    : connection_(connection), asItStands_(written == Written::AsItStands) {
     // Going on would store the rest of the transaction without its beginning.
     if (connection.transactionDepth && *connection.transactionDepth > 0 && !connection.isInTransaction())
         throw StoreError("先前的錯誤已取消這次存檔,資料未存入");
-    statement_ = connection.checkOut(sql);
+    statement_ = connection.checkOut(sql, asItStands_);
     sql_ = sql;
 }
 
-Statement::Statement(Connection& connection, const QString& sql, const Values& parameters)
-    : Statement(connection, sql) {
+Statement::Statement(Connection& connection, const QString& sql, const Values& parameters, Written written)
+    : Statement(connection, sql, written) {
     if (std::ssize(parameters) != sqlite3_bind_parameter_count(handle()))
         throw StoreError("SQL 指令的參數個數不符: " + sql);
     for (int index = 0; index < std::ssize(parameters); ++index)
@@ -87,7 +93,7 @@ Statement::Statement(Connection& connection, const QString& sql, const Values& p
 Statement::~Statement() {
     setOnRow(false);
     sqlite3_reset(handle());
-    connection_.checkIn(std::move(statement_));
+    connection_.checkIn(std::move(statement_), asItStands_);
 }
 
 void Statement::bind(int index, const Value& value) {
@@ -164,7 +170,7 @@ void Statement::describeResult() {
     if (!result.columns) {
         std::vector<Field> fields;
         const int count = sqlite3_column_count(handle());
-        const ExpressionFields* expressionFields = connection_.expressionFields;
+        const ExpressionFields* expressionFields = asItStands_ ? nullptr : connection_.expressionFields;
         const std::vector<std::optional<Field>> expressed =
             expressionFields ? expressionFields->ofColumns(sql_, count) : std::vector<std::optional<Field>>(count);
         for (int column = 0; column < count; ++column) {

@@ -11,9 +11,13 @@ namespace nv::sql {
 /// One run of a statement. Whatever lock it took outside a transaction ends with it.
 class Statement {
 public:
+    /// Whether the statement is one of the grammar, which the connection's schema reads and writes for the files, or
+    /// one in SQLite's own SQL, taken as it stands: the program's own questions to the files, never a site's.
+    enum class Written { ForFiles, AsItStands };
     /// The parameters are yet to be bound.
-    Statement(Connection& connection, const QString& sql);
-    Statement(Connection& connection, const QString& sql, const Values& parameters);
+    Statement(Connection& connection, const QString& sql, Written written = Written::ForFiles);
+    Statement(Connection& connection, const QString& sql, const Values& parameters,
+              Written written = Written::ForFiles);
     ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -39,6 +43,7 @@ private:
     void setOnRow(bool onRow);
 
     Connection& connection_;
+    bool asItStands_ = false;
     QString sql_; ///< As it was given, before the store wrote it in its own SQL.
     Connection::Cache::node_type statement_;
     std::shared_ptr<const Columns> columns_;

@@ -80,7 +80,8 @@ struct Item {
 
 struct Source {
     enum class Join { First, Comma, Inner, Left, Cross } join = Join::First;
-    QString table; ///< In lower case; empty for a subquery.
+    QString table;  ///< In lower case; empty for a subquery.
+    QString schema; ///< Of a table named with its database, as `main.sqlite_schema`; in lower case.
     QString alias;
     std::shared_ptr<Query> query;
     std::optional<Expression> on;
@@ -99,6 +100,8 @@ struct Core {
 struct OrderTerm {
     Expression expression;
     bool descending = false;
+    /// Where a missing value sorts: as the least of values, as a blank does, unless NULLS FIRST or LAST says.
+    enum class Nulls { Least, First, Last } nulls = Nulls::Least;
 };
 
 struct Query {
@@ -120,14 +123,22 @@ struct Query {
 
 struct Statement {
     enum class Type { Select, Insert, Update, Delete } type = Type::Select;
+    /// EXPLAIN, or SQLite's EXPLAIN QUERY PLAN, before it: the store's plan of the statement in place of its rows,
+    /// which each store tells in its own way.
+    QString explained;
     std::shared_ptr<Query> query; ///< Of a select, or the rows of an insertion.
     QString table, alias;
+    QString schema;                              ///< Of the table named with its database.
     QStringList columns;                         ///< Of an insertion, or those that an update sets.
     std::vector<std::vector<Expression>> values; ///< Of an insertion's VALUES.
     std::vector<Expression> assignments;         ///< Of an update, one for each of `columns`.
     std::optional<Expression> where;
     std::vector<Item> returning;
 };
+
+/// Whether SQL gives an expression of the type a truth value of its own, whatever its arguments: EXISTS, IN,
+/// BETWEEN, LIKE, GLOB, IS NULL and IS. A comparison, NOT, AND and OR are too, told by their sign.
+bool isPredicate(Expression::Type type);
 
 } // namespace tree
 
@@ -161,8 +172,9 @@ struct Written {
     /// The parameters that the server compares with whole-number fields, and so takes as whole numbers.
     std::vector<int> wholeParameters;
 };
-/// Nothing for a command of the store's own, or a statement that the grammar does not hold, which the store then
-/// takes as it stands.
+/// Nothing for a command of the store's own, such as a savepoint or one that makes a table, which the store takes as
+/// it stands. A data statement (SELECT, WITH, INSERT, UPDATE, DELETE, or one of them after EXPLAIN) that the grammar
+/// does not hold throws SyntaxError, naming what is not allowed, alike for both stores.
 /// `exactNumbers`: the server's parameters compared with whole-number fields are taken as numbers of any kind,
 /// for values with a fraction, as the files take them: that costs such a comparison its index.
 std::optional<Written> rewritten(const QString& sql, const Schema& schema, bool forServer, bool exactNumbers = false);

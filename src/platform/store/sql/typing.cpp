@@ -17,6 +17,22 @@ const TableDefinition* Schema::table(const QString& name) const {
     return tables_.value(name, nullptr);
 }
 
+bool tree::isPredicate(Expression::Type type) {
+    using Type = Expression::Type;
+    switch (type) {
+    case Type::Exists:
+    case Type::In:
+    case Type::Between:
+    case Type::Like:
+    case Type::Glob:
+    case Type::IsNull:
+    case Type::Is:
+        return true;
+    default:
+        return false;
+    }
+}
+
 namespace {
 
 using Kind = Typed::Kind;
@@ -255,6 +271,11 @@ private:
         if (expression.query && expression.type != Type::Subquery)
             query(*expression.query, &scope);
         auto& arguments = expression.arguments;
+        if (isPredicate(expression.type)) {
+            expression.typed = logical();
+            comparedAlike(expression);
+            return;
+        }
         switch (expression.type) {
         case Type::Number:
             expression.typed =
@@ -307,15 +328,7 @@ private:
         case Type::Cast:
             expression.typed = expression.text == "TEXT" ? text() : expression.text == "INTEGER" ? integer() : number();
             return;
-        case Type::Exists:
-        case Type::In:
-        case Type::Between:
-        case Type::Like:
-        case Type::Glob:
-        case Type::IsNull:
-        case Type::Is:
-            expression.typed = logical();
-            comparedAlike(expression);
+        default:
             return;
         }
     }

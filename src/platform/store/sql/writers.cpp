@@ -26,19 +26,14 @@ bool isComparison(const Expression& expression) {
 
 /// Whether SQL gives the expression as a truth value of its own, which a condition takes as it is.
 bool isTruth(const Expression& expression) {
+    if (isPredicate(expression.type))
+        return true;
     switch (expression.type) {
     case Type::Unary:
         return expression.text == "NOT";
     case Type::Binary:
         return expression.text == "AND" || expression.text == "OR" || isComparison(expression);
     case Type::Boolean:
-    case Type::Exists:
-    case Type::In:
-    case Type::Between:
-    case Type::Like:
-    case Type::Glob:
-    case Type::IsNull:
-    case Type::Is:
         return true;
     case Type::Call:
         return expression.text == "glob";
@@ -57,12 +52,23 @@ public:
     std::vector<int> wholeParameters;
 
     QString statement(const Statement& statement) {
+        const QString written = body(statement);
+        return statement.explained.isEmpty() ? written : statement.explained + ' ' + written;
+    }
+
+protected:
+    /// A table, with the database that it was named with.
+    static QString table(const QString& schema, const QString& name) {
+        return schema.isEmpty() ? quoted(name) : quoted(schema) + '.' + quoted(name);
+    }
+
+    QString body(const Statement& statement) {
         QString sql;
         switch (statement.type) {
         case Statement::Type::Select:
             return query(*statement.query);
         case Statement::Type::Insert: {
-            sql = "INSERT INTO " + quoted(statement.table);
+            sql = "INSERT INTO " + table(statement.schema, statement.table);
             if (!statement.columns.isEmpty()) {
                 QStringList names;
                 for (const QString& column : statement.columns)
@@ -80,7 +86,7 @@ public:
             break;
         }
         case Statement::Type::Update: {
-            sql = "UPDATE " + quoted(statement.table) + aliasOf(statement.alias) + " SET ";
+            sql = "UPDATE " + table(statement.schema, statement.table) + aliasOf(statement.alias) + " SET ";
             QStringList sets;
             for (int index = 0; index < statement.columns.size(); ++index)
                 sets << quoted(statement.columns[index]) + " = " + value(statement.assignments[index]);
@@ -88,7 +94,7 @@ public:
             break;
         }
         case Statement::Type::Delete:
-            sql = "DELETE FROM " + quoted(statement.table) + aliasOf(statement.alias);
+            sql = "DELETE FROM " + table(statement.schema, statement.table) + aliasOf(statement.alias);
             break;
         }
         if (statement.where)
@@ -98,7 +104,19 @@ public:
         return sql;
     }
 
-protected:
+    /// NULLS FIRST or NULLS LAST where the term says which.
+    static QString nullsOf(const OrderTerm& term) {
+        switch (term.nulls) {
+        case OrderTerm::Nulls::First:
+            return " NULLS FIRST";
+        case OrderTerm::Nulls::Last:
+            return " NULLS LAST";
+        case OrderTerm::Nulls::Least:
+            break;
+        }
+        return {};
+    }
+
     QString aliasOf(const QString& alias) const { return alias.isEmpty() ? QString() : " AS " + quoted(alias); }
 
     QString query(const Query& query) {
@@ -205,7 +223,7 @@ protected:
                     sql += " CROSS JOIN ";
                     break;
                 }
-                sql += source.query ? '(' + query(*source.query) + ')' : quoted(source.table);
+                sql += source.query ? '(' + query(*source.query) + ')' : table(source.schema, source.table);
                 sql += aliasOf(source.alias);
                 if (source.on)
                     sql += " ON " + condition(*source.on);
@@ -269,6 +287,8 @@ protected:
         return value(side);
     }
     virtual QString call(const Expression& call) = 0;
+    /// A value that a CASE, ifnull() or coalesce() may give.
+    virtual QString yielded(const Expression& expression) { return value(expression); }
     virtual QString boolean(const Expression& literal) { return literal.text; }
     virtual QString glob(const Expression& glob) {
         return '(' + value(glob.arguments[0]) + (glob.negated ? " NOT GLOB " : " GLOB ") + value(glob.arguments[1]) +
@@ -336,9 +356,9 @@ protected:
                 sql +=
                     " WHEN " +
                     (expression.hasOperand ? compared(arguments[index], arguments[0]) : condition(arguments[index])) +
-                    " THEN " + value(arguments[index + 1]);
+                    " THEN " + yielded(arguments[index + 1]);
             if (expression.hasElse)
-                sql += " ELSE " + value(arguments.back());
+                sql += " ELSE " + yielded(arguments.back());
             return sql + " END";
         }
         case Type::Subquery:
@@ -425,7 +445,8 @@ protected:
         } else if (needsCollation(item->typed) && item->typed.field.type != FieldType::Integer) {
             written = query.cores.size() == 1 ? collated(*item) : written + " COLLATE DECIMAL";
         }
-        return written + (term.descending ? " DESC" : "");
+        // SQLite takes a missing value for the least by itself.
+        return written + (term.descending ? " DESC" : "") + nullsOf(term);
     }
 
     QString call(const Expression& call) override {
@@ -516,10 +537,14 @@ protected:
     }
 
     QString direction(const OrderTerm& term, const Typed& typed) const {
-        // A missing value, as of a left join's partner, sorts first as a blank does, which the server puts last.
+        const QString descending = term.descending ? " DESC" : "";
+        if (term.nulls != OrderTerm::Nulls::Least)
+            return descending + nullsOf(term);
+        // A missing value, as of a left join's partner, sorts as the least, as a blank does, where the server would
+        // take it for the greatest.
         if (!typed.mayBeNull)
-            return term.descending ? " DESC" : "";
-        return term.descending ? " DESC NULLS LAST" : " NULLS FIRST";
+            return descending;
+        return descending + (term.descending ? " NULLS LAST" : " NULLS FIRST");
     }
 
     QString orderTerm(const Query& query, const OrderTerm& term) override {
@@ -574,8 +599,22 @@ protected:
         return "SELECT * FROM (" + unordered + ") AS ordered ORDER BY " + terms.join(", ");
     }
 
+    /// A character field's value as its text: the server would give a CASE of it and a text the field's type, and
+    /// so the text the field's padding.
+    QString yielded(const Expression& expression) override {
+        if (expression.typed.isColumn && expression.typed.field.type == FieldType::Character)
+            return "CAST(" + value(expression) + " AS text)";
+        return value(expression);
+    }
+
     QString call(const Expression& call) override {
         const Function* function = functionNamed(call.text);
+        if (function->result == Function::Result::FirstKnown) {
+            QStringList written;
+            for (const Expression& argument : call.arguments)
+                written << yielded(argument);
+            return function->onServer.arg(written.join(", "));
+        }
         if (!function->isAggregate)
             return arguments(call, function->onServer, function->eachArgument);
         ++aggregates_;
@@ -620,8 +659,10 @@ bool fits(const Field& field, Decimal number) {
 Value fittedForStatement(const Field& field, const Value& value) {
     switch (field.type) {
     case FieldType::Character:
-        // At most two bytes a character: most texts fit with no count of their bytes.
-        if (value.kind() == Value::Kind::Text && (field.width == 0 || value.text().size() * 2 <= field.width))
+        // At most two bytes a character: most texts fit with no count of their bytes. A character field holds its
+        // text without trailing blanks, as the server's type gives it back.
+        if (value.kind() == Value::Kind::Text && (field.width == 0 || value.text().size() * 2 <= field.width) &&
+            !value.text().endsWith(' '))
             return value;
         return field.fitted(value);
     case FieldType::Numeric:
@@ -637,22 +678,29 @@ Value fittedForStatement(const Field& field, const Value& value) {
 }
 
 std::optional<Written> rewritten(const QString& sql, const Schema& schema, bool forServer, bool exactNumbers) {
-    // Commands of a store's own, such as those that make tables, stand as they are.
-    static const QStringList data{"SELECT", "WITH", "INSERT", "UPDATE", "DELETE"};
+    // Commands of a store's own, such as those that make tables, stand as they are. Anything else is read, also what
+    // begins with a comment or a parenthesis, so that no statement of data passes the grammar by how it begins.
+    static const QStringList data{"SELECT", "WITH", "INSERT", "UPDATE", "DELETE", "EXPLAIN"};
     qsizetype start = 0;
-    while (start < sql.size() && sql[start].isSpace())
-        ++start;
+    for (;;) {
+        while (start < sql.size() && sql[start].isSpace())
+            ++start;
+        if (sql.mid(start, 2) == "--") {
+            start = sql.indexOf('\n', start);
+            start = start < 0 ? sql.size() : start;
+        } else if (sql.mid(start, 2) == "/*") {
+            const qsizetype close = sql.indexOf("*/", start + 2);
+            start = close < 0 ? sql.size() : close + 2;
+        } else {
+            break;
+        }
+    }
     qsizetype end = start;
     while (end < sql.size() && sql[end].isLetter())
         ++end;
-    if (!data.contains(sql.mid(start, end - start).toUpper()))
+    if (end > start && !data.contains(sql.mid(start, end - start).toUpper()))
         return std::nullopt;
-    std::shared_ptr<tree::Statement> statement;
-    try {
-        statement = parse(sql);
-    } catch (const SyntaxError&) {
-        return std::nullopt;
-    }
+    const std::shared_ptr<tree::Statement> statement = parse(sql);
     // What the grammar holds but neither store can answer alike is refused by both.
     type(*statement, schema);
     if (forServer) {
