@@ -163,6 +163,27 @@ TEST_F(TwoStations, ASaveWaitsOnlyForALockOnWhatItWritesAndAGivenUpWaitFailsItWh
     EXPECT_THAT(a.column("ctm", "age"), ElementsAre("9", "2", "1", "0"));
 }
 
+TEST_F(TwoStations, AStatementWaitsForTheRecordLocksOfTheTableItWritesHoweverItNamesIt) {
+    Going held(a);
+    held("openfile('ctm'); go(1); lockrdb();");
+    // Each says what the plainly named one says of the lock in its way.
+    QString said;
+    for (const char* sql : {"UPDATE ctm SET age = 7", "update \"CTM\" set age = 7",
+                            "/* every customer */ UPDATE ctm SET age = 7", "-- all\nDELETE FROM ctm WHERE age = 1"}) {
+        SCOPED_TRACE(sql);
+        b.answer(Answer::Cancel);
+        try {
+            b.station().saving([&] { b.store().execute(sql); });
+            ADD_FAILURE() << "written under another station's lock";
+        } catch (const LockError& error) {
+            said = said.isEmpty() ? error.message() : said;
+            EXPECT_EQ(error.message(), said);
+        }
+        EXPECT_THAT(b.messages(), ElementsAre(said));
+    }
+    EXPECT_THAT(a.column("ctm", "age"), ElementsAre("1", "1", "1"));
+}
+
 TEST_F(TwoStations, ARefusedSaveSpeaksOfTheLockInItsWayAFileLockAsTheFileARecordLockAsTheRecord) {
     a.add("seqno", {{"ctmseqno", "M00003"}});
     b.settings().set(setting::customerSerial, "1");

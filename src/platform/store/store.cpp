@@ -4,11 +4,11 @@
 #include "platform/store/sql/connection.h"
 #include "platform/store/sql/sqlite_engine.h"
 #include "platform/store/sql/statement.h"
+#include "platform/store/sql/syntax.h"
 #include "platform/store/sql/text.h"
 #include "platform/store/store_state.h"
 
 #include <QDir>
-#include <QRegularExpression>
 
 namespace nv {
 namespace {
@@ -227,14 +227,13 @@ Value Store::selectValue(const QString& sql, const Values& parameters) {
 int Store::execute(const QString& sql, const Values& parameters) {
     // A statement that writes a table waits for nobody's record locks but those that it may change: all of the
     // table's, since it does not tell which rows.
-    static const QRegularExpression writing(R"re(^\s*(INSERT\s+INTO|UPDATE|DELETE\s+FROM)\s+"?(\w+)"?)re",
-                                            QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch write = writing.match(sql);
-    const TableDefinition* table = write.hasMatch() ? catalogue().findTable(write.captured(2)) : nullptr;
+    // The table is read from the statement's tree, as the store writes it, so that no way of naming it (quoted,
+    // with its database, after a comment) passes by the guard.
+    const std::optional<sql::WrittenTable> write = sql::writtenTable(sql);
+    const TableDefinition* table = write ? catalogue().findTable(write->table) : nullptr;
     if (!table)
         return engine().execute(sql, parameters);
-    const Writes writes =
-        write.captured(1).startsWith("INSERT", Qt::CaseInsensitive) ? Writes::NewRows : Writes::AnyRows;
+    const Writes writes = write->addsOnly ? Writes::NewRows : Writes::AnyRows;
     return guarded(*table, writes, 0, [&] { return engine().execute(sql, parameters); });
 }
 

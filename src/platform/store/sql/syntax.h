@@ -178,6 +178,14 @@ struct Written {
 /// `exactNumbers`: the server's parameters compared with whole-number fields are taken as numbers of any kind,
 /// for values with a fraction, as the files take them: that costs such a comparison its index.
 std::optional<Written> rewritten(const QString& sql, const Schema& schema, bool forServer, bool exactNumbers = false);
+/// The table that a data statement of the grammar writes, whatever database it names it with, and whether the
+/// statement only adds rows. Nothing for a query, a command of the store's own, or a statement outside the grammar,
+/// which the store refuses.
+struct WrittenTable {
+    QString table;
+    bool addsOnly = false;
+};
+std::optional<WrittenTable> writtenTable(const QString& sql);
 /// A value as the field that a statement stores it in holds it; a value that already fits is given back as it is.
 Value fittedForStatement(const Field& field, const Value& value);
 /// The field of each result column of a query of the grammar, where its expression tells one; nothing for a

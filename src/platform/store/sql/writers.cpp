@@ -677,9 +677,11 @@ Value fittedForStatement(const Field& field, const Value& value) {
     }
 }
 
-std::optional<Written> rewritten(const QString& sql, const Schema& schema, bool forServer, bool exactNumbers) {
-    // Commands of a store's own, such as those that make tables, stand as they are. Anything else is read, also what
-    // begins with a comment or a parenthesis, so that no statement of data passes the grammar by how it begins.
+namespace {
+
+/// Commands of a store's own, such as those that make tables, stand as they are. Anything else is read, also what
+/// begins with a comment or a parenthesis, so that no statement of data passes the grammar by how it begins.
+bool isDataStatement(const QString& sql) {
     static const QStringList data{"SELECT", "WITH", "INSERT", "UPDATE", "DELETE", "EXPLAIN"};
     qsizetype start = 0;
     for (;;) {
@@ -698,7 +700,27 @@ std::optional<Written> rewritten(const QString& sql, const Schema& schema, bool 
     qsizetype end = start;
     while (end < sql.size() && sql[end].isLetter())
         ++end;
-    if (end > start && !data.contains(sql.mid(start, end - start).toUpper()))
+    return end == start || data.contains(sql.mid(start, end - start).toUpper());
+}
+
+} // namespace
+
+std::optional<WrittenTable> writtenTable(const QString& sql) {
+    if (!isDataStatement(sql))
+        return std::nullopt;
+    std::shared_ptr<tree::Statement> statement;
+    try {
+        statement = parse(sql);
+    } catch (const SyntaxError&) {
+        return std::nullopt;
+    }
+    if (statement->type == tree::Statement::Type::Select || !statement->explained.isEmpty())
+        return std::nullopt;
+    return WrittenTable{statement->table, statement->type == tree::Statement::Type::Insert};
+}
+
+std::optional<Written> rewritten(const QString& sql, const Schema& schema, bool forServer, bool exactNumbers) {
+    if (!isDataStatement(sql))
         return std::nullopt;
     const std::shared_ptr<tree::Statement> statement = parse(sql);
     // What the grammar holds but neither store can answer alike is refused by both.
