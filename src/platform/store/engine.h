@@ -98,6 +98,10 @@ public:
 
     /// The term as ORDER BY and comparisons must take it to put texts in Big5 order.
     virtual QString inBig5Order(const QString& term) const = 0;
+    /// Whether a read's condition that holds of no row goes in its WHERE, or in its limit, as one of 1 or 0: a server
+    /// tests such a condition once, before it reads, and plans by a limit only when it knows it; SQLite skips the read
+    /// for a limit of 0, and chooses its index worse with the condition beside the others.
+    virtual bool testsRowlessConditionsFirst() const { return false; }
 
     virtual void snapshot(const QString& folder) = 0;
     virtual void reindex() = 0;

@@ -78,7 +78,9 @@ bool MasterView::leaveRows() {
 }
 
 Query MasterView::fetching(const Seek& seek, const QString& columns) const {
-    const QString& condition = seek.condition;
+    // Where the guard fails the index is not read at all: the store tests it first, or limits the read to no row.
+    const bool guardFirst = seek.onlyIf && store_.testsRowlessConditionsFirst();
+    const QString condition = guardFirst ? '(' + seek.onlyIf->sql + ") AND " + seek.condition : seek.condition;
     const QString where = definition_.where.isEmpty() ? condition : '(' + definition_.where + ") AND " + condition;
     const QString way = seek.direction == Direction::Forward ? " ASC" : " DESC";
     const QString order =
@@ -89,6 +91,8 @@ Query MasterView::fetching(const Seek& seek, const QString& columns) const {
                                                            definition_.join + " WHERE " + where;
     if (!seek.onlyIf)
         return {selected + " ORDER BY " + order + " LIMIT 1", seek.parameters};
+    if (guardFirst)
+        return {selected + " ORDER BY " + order + " LIMIT 1", joined({seek.onlyIf->parameters, seek.parameters})};
     return {selected + " ORDER BY " + order + " LIMIT (CASE WHEN " + seek.onlyIf->sql + " THEN 1 ELSE 0 END)",
             joined({seek.parameters, seek.onlyIf->parameters})};
 }
@@ -157,14 +161,20 @@ QString MasterView::orderedKey(const QString& term) const {
     return columns().field(keyField_).isText() ? store_.inBig5Order(term) : term;
 }
 
+QString MasterView::sameKey(const QString& term, const QString& other) const {
+    // In the terms of the key's order, as its index holds them, so that the index bounds the row ids that follow.
+    return orderedKey(term) + " = " + orderedKey(other);
+}
+
 std::vector<MasterView::Seek> MasterView::seeksBeyond(const Place& place, Direction direction) const {
     // Each of the two is answered by the key's index at once however often a key repeats. They go together, so that
     // a step waits for the server once.
     const QString keyColumn = sql::qualified(table(), keyField_);
     const QString beyond = direction == Direction::Forward ? " > " : " < ";
-    return {
-        Seek{keyColumn + " = ? AND " + sql::qualified(table(), "rid") + beyond + '?', {place.key, place.id}, direction},
-        Seek{orderedKey(keyColumn) + beyond + orderedKey("?"), {place.key}, direction}};
+    return {Seek{sameKey(keyColumn, "?") + " AND " + sql::qualified(table(), "rid") + beyond + '?',
+                 {place.key, place.id},
+                 direction},
+            Seek{orderedKey(keyColumn) + beyond + orderedKey("?"), {place.key}, direction}};
 }
 
 Query MasterView::findsAny(const std::vector<Seek>& seeks) const {
@@ -222,7 +232,7 @@ MasterView::BarStep MasterView::stepAsRead(int rows) {
     const Query gone{"NOT " + stored.sql, stored.parameters};
     const Query key = successors(keyColumn), id = successors(idColumn);
     std::vector<Seek> seeks = guarded(after, stored);
-    seeks.push_back({keyColumn + " = " + key.sql + " AND " + idColumn + " > " + id.sql,
+    seeks.push_back({sameKey(keyColumn, key.sql) + " AND " + idColumn + " > " + id.sql,
                      joined({key.parameters, id.parameters}), Direction::Forward, gone});
     seeks.push_back({orderedKey(keyColumn) + " > " + orderedKey(key.sql), key.parameters, Direction::Forward, gone});
     return fetch(seeks) ? BarStep::Moved : BarStep::PastEnd;

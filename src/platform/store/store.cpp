@@ -368,4 +368,8 @@ QString Store::inBig5Order(const QString& term) const {
     return engine().inBig5Order(term);
 }
 
+bool Store::testsRowlessConditionsFirst() const {
+    return engine().testsRowlessConditionsFirst();
+}
+
 } // namespace nv

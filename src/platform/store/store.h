@@ -253,6 +253,8 @@ public:
     /// An ORDER BY term, or a side of a comparison, that puts texts in Big5 order and can use the tags' indexes.
     /// In SQL that must run on either store, `big5key(text)` gives a text's sort key.
     QString inBig5Order(const QString& term) const;
+    /// Whether a read's condition that holds of no row is best put in its WHERE rather than in its limit.
+    bool testsRowlessConditionsFirst() const;
 
     /// Copies every database into `folder`, as they all stood at one moment, while other stations go on working.
     /// Files of the same names are replaced only when every copy is whole and sound.

@@ -146,8 +146,9 @@ private:
         QString condition;
         Values parameters;
         Direction direction;
-        /// A condition of no row, which the seek needs to hold: in its limit, so that where it fails the index is not
-        /// read at all. Beside the others it would be tried on each row beyond the place, to the end of the index.
+        /// A condition of no row, which the seek needs to hold: tested before the index is read, or in its limit,
+        /// so that where it fails the index is not read at all. Beside the others it might be tried on each row
+        /// beyond the place, to the end of the index.
         std::optional<Query> onlyIf = {};
     };
     /// Reads the first row that one of the seeks finds, trying them in order, all in one wait for the server, with
@@ -163,6 +164,8 @@ private:
     Query findsAny(const std::vector<Seek>& seeks) const;
     /// The key field's term, or its parameter's, in the order that the key's tag keeps.
     QString orderedKey(const QString& term) const;
+    /// SQL that holds where the two terms are the same key in that order.
+    QString sameKey(const QString& term, const QString& other) const;
 
     QString keyField_;
     std::function<std::vector<Query>(const KeyQuery&)> alongside_;

@@ -2,6 +2,10 @@
 #include "platform/store/pg/link.h"
 #include "platform/store/shop.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 namespace nv::test {
 namespace {
 
@@ -182,6 +186,37 @@ TEST_F(Views, AStepOfTheBarFromTheFirstOfManyRowsReadsOnlyTheNext) {
         EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(10));
     }
     // From the successor of the row that is gone, as the bar steps.
+    EXPECT_EQ(bill.current().text("no"), "100002");
+}
+
+/// On a server, every seek of a bar step is bounded by the key's index and has a limit that the server knows: from
+/// the first of many rows, stored or deleted meanwhile, the step reads a few pages, and no workers beside it.
+TEST_F(Views, EverySeekOfABarStepReadsAFewPagesOfTheKeysIndexOnAServer) {
+    if (!onServer())
+        GTEST_SKIP() << "The server's plan.";
+    store.execute("INSERT INTO bill (no) WITH RECURSIVE made(n) AS (SELECT 100000 UNION ALL SELECT n + 1 FROM made "
+                  "WHERE n < 499999) SELECT CAST(n AS TEXT) FROM made");
+    measuredRows(store, "bill", 400'000);
+    // The seeks of the step, as the key of the row it finds.
+    std::optional<Query> step;
+    bill.readAlongside(
+        [&](const MasterView::KeyQuery& keyOf) {
+            step = keyOf("no");
+            return std::vector<Query>{};
+        },
+        [](std::vector<Cursor>) {});
+    for (const bool deleted : {false, true}) {
+        ASSERT_TRUE(bill.goTop());
+        if (deleted)
+            otherStation().execute("DELETE FROM bill WHERE no = '100000'");
+        ASSERT_EQ(bill.stepAsRead(1), MasterView::BarStep::Moved);
+        const QString plan =
+            store.selectValue("EXPLAIN (ANALYZE, BUFFERS, FORMAT JSON) SELECT " + step->sql, step->parameters).text();
+        const QJsonObject top = QJsonDocument::fromJson(plan.toUtf8()).array().at(0).toObject()["Plan"].toObject();
+        EXPECT_LT(top["Shared Hit Blocks"].toInt() + top["Shared Read Blocks"].toInt(), 100)
+            << deleted << plan.toStdString();
+        EXPECT_FALSE(plan.contains("Workers")) << deleted << plan.toStdString();
+    }
     EXPECT_EQ(bill.current().text("no"), "100002");
 }
 

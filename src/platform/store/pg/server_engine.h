@@ -45,6 +45,7 @@ public:
     void begin() override;
     bool isInTransaction() const override;
     QString inBig5Order(const QString& term) const override;
+    bool testsRowlessConditionsFirst() const override { return true; }
     /// Writes each database as a SQLite file, all as they stood at one moment.
     void snapshot(const QString& folder) override;
     void reindex() override;
