@@ -211,7 +211,10 @@ TEST_F(Views, EverySeekOfABarStepReadsAFewPagesOfTheKeysIndexOnAServer) {
             otherStation().execute("DELETE FROM bill WHERE no = '100000'");
         ASSERT_EQ(bill.stepAsRead(1), MasterView::BarStep::Moved);
         const QString plan =
-            store.selectValue("EXPLAIN (ANALYZE, BUFFERS, FORMAT JSON) SELECT " + step->sql, step->parameters).text();
+            store.selectAsItStands("EXPLAIN (ANALYZE, BUFFERS, FORMAT JSON) SELECT " + step->sql, step->parameters)
+                .at(0)
+                .at(0)
+                .text();
         const QJsonObject top = QJsonDocument::fromJson(plan.toUtf8()).array().at(0).toObject()["Plan"].toObject();
         EXPECT_LT(top["Shared Hit Blocks"].toInt() + top["Shared Read Blocks"].toInt(), 100)
             << deleted << plan.toStdString();
