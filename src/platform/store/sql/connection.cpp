@@ -91,20 +91,24 @@ void Connection::makeDurable(const QString& name) {
     execute("PRAGMA " + quoted(name) + ".synchronous = EXTRA");
 }
 
-int Connection::execute(const QString& sql, const Values& parameters) {
-    const auto changesBefore = sqlite3_total_changes64(handle_.get());
-    Statement statement(*this, sql, parameters);
+namespace {
+
+/// Runs the statement to its end and answers how many rows it changed.
+int runToEnd(sqlite3* handle, Statement&& statement) {
+    const auto changesBefore = sqlite3_total_changes64(handle);
     while (statement.step()) {
     }
-    return static_cast<int>(sqlite3_total_changes64(handle_.get()) - changesBefore);
+    return static_cast<int>(sqlite3_total_changes64(handle) - changesBefore);
+}
+
+} // namespace
+
+int Connection::execute(const QString& sql, const Values& parameters) {
+    return runToEnd(handle_.get(), Statement(*this, sql, parameters));
 }
 
 int Connection::executeAsItStands(const QString& sql) {
-    const auto changesBefore = sqlite3_total_changes64(handle_.get());
-    Statement statement(*this, sql, Statement::Written::AsItStands);
-    while (statement.step()) {
-    }
-    return static_cast<int>(sqlite3_total_changes64(handle_.get()) - changesBefore);
+    return runToEnd(handle_.get(), Statement(*this, sql, Statement::Written::AsItStands));
 }
 
 RowId Connection::lastInsertedId() const {
