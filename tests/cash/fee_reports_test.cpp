@@ -79,8 +79,8 @@ TEST_F(FeeReports, TheLinesOfManyMembersAreReadAChunkAtATime) {
 }
 
 /// The totals of every member of a large office hold a member's row no longer than its chunk is printed, each the
-/// sum of the member's lines in the period alone; a server is asked once for each chunk's rows and once for its
-/// lines, however many lines a member has.
+/// sum of the member's lines in the period alone, summed as the lines are listed; a server is asked once for the lines
+/// and once for each chunk's rows, however many lines a member has.
 TEST_F(FeeReports, TheTotalsOfManyMembersAreWorkedOutAChunkAtATime) {
     if (!heapIsCounted)
         GTEST_SKIP() << "the heap in use is counted through the GNU C library";
@@ -109,7 +109,7 @@ TEST_F(FeeReports, TheTotalsOfManyMembersAreWorkedOutAChunkAtATime) {
     if (onServer()) {
         // The lines, in one answer, then each chunk.
         const qulonglong chunks = (many + ChunkedRows::chunkRows - 1) / ChunkedRows::chunkRows;
-        EXPECT_EQ(pg::Link::roundTrips() - trips, 1 + 2 * chunks);
+        EXPECT_EQ(pg::Link::roundTrips() - trips, 1 + chunks);
     }
     const Row& last = printed.at(many - 1);
     EXPECT_EQ(last.text("ctmno"), "D" + QString::number(100'000 + many));

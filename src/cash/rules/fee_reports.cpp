@@ -3,7 +3,6 @@
 #include "core/station.h"
 #include "customers/rules/where.h"
 #include "platform/store/chunked_rows.h"
-#include "platform/store/sql/text.h"
 
 #include <map>
 
@@ -25,11 +24,10 @@ Where chosenLines(const ChargeChoice& choice, const QString& table, bool byItem)
 }
 
 /// The lines chosen, by member and due date, each with its member's name, address, numbers and kind and its item's
-/// name, read a chunk at a time as they are printed. `completes` works out what a chunk's lines hold besides; with
-/// `firstOfEach` only each member's first line is listed.
+/// name, read a chunk at a time as they are printed. With `summed` only each member's first line is listed, holding
+/// those fields summed over the member's lines.
 std::shared_ptr<ChunkedRows> chargesChosen(Station& station, const ChargeChoice& choice, const QString& condition,
-                                           bool byItem, std::function<void(std::span<Row>)> completes = {},
-                                           bool firstOfEach = false) {
+                                           bool byItem, const QStringList& summed = {}) {
     Where where = chosenLines(choice, "chargei", byItem);
     if (!condition.isEmpty())
         where.add(condition, {});
@@ -48,8 +46,8 @@ std::shared_ptr<ChunkedRows> chargesChosen(Station& station, const ChargeChoice&
             .orderBy = "chargei.ctmno, chargei.exdate",
             .tested = kind.isEmpty() ? QStringList() : QStringList(customerField("chargei", "ckindno")),
             .keeps = [kind](const Row& line) { return kind.isEmpty() || line.text("ckindno").trimmed() == kind; },
-            .completes = std::move(completes),
-            .firstOfEach = firstOfEach ? 1 : 0});
+            .firstOfEach = summed.isEmpty() ? 0 : 1,
+            .summed = summed});
     if (lines->isEmpty())
         throw Refusal("W沒有資料");
     return lines;
@@ -143,39 +141,11 @@ Report chargeLines(Station& station, const ChargeChoice& choice, LineState state
 }
 
 Report chargeTotals(Station& station, const ChargeChoice& choice) {
-    // A member's row is the first of its lines by due date, picked as the lines are listed; the lines of a chunk of
-    // members are then summed in code, one statement for the chunk, as the amounts are exact decimals.
-    Store& store = station.store();
-    const Where summed = chosenLines(choice, "chargei", false);
-    const QString reading = "select ctmno, amount, payamo from chargei where " + summed.sql() + " and ctmno in (" +
-                            sql::placeholders(ChunkedRows::chunkRows) + ')';
-    const auto sums = [&store, summed, reading](std::span<Row> members) {
-        std::map<QString, std::pair<Decimal, Decimal>> totals;
-        // A row that another station deleted meanwhile has no code, and stays empty.
-        for (const Row& member : members)
-            if (!member.text("ctmno").isEmpty())
-                totals[member.text("ctmno")];
-        if (totals.empty())
-            return;
-        Values parameters = summed.parameters();
-        for (const auto& [code, total] : totals)
-            parameters.push_back(code);
-        // Always as many codes, so that every chunk is read by the same statement.
-        parameters.resize(summed.parameters().size() + ChunkedRows::chunkRows, Value(totals.begin()->first));
-        store.scanNarrow(reading, parameters, [&](const Row& line) {
-            if (const auto total = totals.find(line.text("ctmno")); total != totals.end()) {
-                total->second.first += line.number("amount");
-                total->second.second += line.number("payamo");
-            }
-            return true;
-        });
-        for (Row& member : members)
-            if (const auto total = totals.find(member.text("ctmno")); total != totals.end())
-                member.set("amount", total->second.first).set("payamo", total->second.second);
-    };
+    // A member's row is the first of its lines by due date, holding what all of its lines in the period were charged
+    // and paid: summed as the lines are listed, exactly, with no other read of them.
     Report report{.layout = "rppaidt",
                   .variables = boundsOf(station, choice),
-                  .streamed = chargesChosen(station, choice, {}, false, sums, true)};
+                  .streamed = chargesChosen(station, choice, {}, false, {"amount", "payamo"})};
     report.variables.erase("cBitemno");
     report.variables.erase("cEitemno");
     return report;

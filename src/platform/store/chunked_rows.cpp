@@ -21,13 +21,17 @@ struct ChunkedRows::Chunks {
     std::vector<Field> added;
     std::function<void(std::span<Row>)> completes;
     std::vector<RowId> ids;
+    QStringList summed;
+    /// For each id, the sums of `summed` over its run, one after another.
+    std::vector<Decimal> sums;
     std::shared_ptr<const Columns> columns;
     /// A report compares a row with the one before it, and reads a group's totals ahead of its rows.
     std::array<Chunk, 3> kept;
     std::uint64_t uses = 0;
     Chunk* last = nullptr; ///< The one asked for last.
 
-    Chunks(Store& store, const Query& query) : store(store), completes(query.completes) {
+    Chunks(Store& store, const Query& query)
+        : store(store), completes(query.completes), summed(query.firstOfEach > 0 ? query.summed : QStringList()) {
         const QString name = store.catalogue().table(query.table).name;
         const QString table = sql::quoted(name);
         // "*" takes the row id with the rest.
@@ -39,6 +43,7 @@ struct ChunkedRows::Chunks {
 
         listIds(query, name);
         ids.shrink_to_fit();
+        sums.shrink_to_fit();
         if (ids.empty())
             columnsOf(store.select("SELECT " + fields + " FROM " + table + " LIMIT 0"));
         else
@@ -58,6 +63,7 @@ struct ChunkedRows::Chunks {
             // The rows are small: many to an answer. Ordered by the store, a run of rows alike in the leading terms
             // comes together: its first is kept.
             QStringList keys{tested};
+            keys << summedFields(name);
             for (std::size_t at = 0; at < leading; ++at)
                 keys << QString("%1 AS nv_key%2").arg(terms[at].first).arg(at);
             const QString where = query.where.isEmpty() ? QString() : " WHERE " + query.where;
@@ -69,16 +75,21 @@ struct ChunkedRows::Chunks {
                                      return true;
                                  if (leading > 0) {
                                      Values values = leadingValues(row, leading);
-                                     if (!ids.empty() && values == last)
+                                     if (!ids.empty() && values == last) {
+                                         addTo(sums.size() - static_cast<std::size_t>(summed.size()), row, leading);
                                          return true;
+                                     }
                                      last = std::move(values);
                                  }
                                  ids.push_back(row.id());
+                                 sums.resize(sums.size() + static_cast<std::size_t>(summed.size()));
+                                 addTo(sums.size() - static_cast<std::size_t>(summed.size()), row, leading);
                                  return true;
                              });
             return;
         }
         QStringList keys{tested};
+        keys << summedFields(name);
         for (std::size_t at = 0; at < terms.size(); ++at)
             keys << QString("%1 AS nv_key%2").arg(terms[at].first).arg(at);
         const QString where = query.where.isEmpty() ? QString() : '(' + query.where + ") AND ";
@@ -88,7 +99,10 @@ struct ChunkedRows::Chunks {
         struct Listed {
             Values keys;
             RowId id;
+            std::size_t sums = 0; ///< Where its run's sums begin in `runSums`.
         };
+        std::vector<Decimal> runSums;
+        const auto sumCount = static_cast<std::size_t>(summed.size());
         std::vector<Listed> listed;
         const auto precedes = [&](const Listed& left, const Listed& right) {
             for (std::size_t at = 0; at < terms.size(); ++at)
@@ -126,16 +140,21 @@ struct ChunkedRows::Chunks {
                 Values values;
                 for (int at = row.columns().count() - static_cast<int>(terms.size()); at < row.columns().count(); ++at)
                     values.push_back(row.at(at));
-                listed.push_back({std::move(values), row.id()});
+                listed.push_back({std::move(values), row.id(), runSums.size()});
                 if (leading == 0)
                     continue;
-                // A row alike in the leading terms to one listed takes its place if it comes before it.
+                // A row alike in the leading terms to one listed takes its place if it comes before it; its run's
+                // sums stay where they are.
                 const auto [place, isNew] = firsts.insert(listed.size() - 1);
-                if (!isNew) {
+                if (isNew) {
+                    runSums.resize(runSums.size() + sumCount);
+                } else {
+                    listed.back().sums = listed[*place].sums;
                     if (precedes(listed.back(), listed[*place]))
                         listed[*place] = std::move(listed.back());
                     listed.pop_back();
                 }
+                addTo(runSums, listed[*place].sums, row, terms.size());
             }
             if (!chunk.empty())
                 after = chunk.back().id();
@@ -143,9 +162,30 @@ struct ChunkedRows::Chunks {
         firsts.clear();
         std::ranges::sort(listed, precedes);
         ids.reserve(listed.size());
-        for (const Listed& each : listed)
+        sums.reserve(listed.size() * sumCount);
+        for (const Listed& each : listed) {
             ids.push_back(each.id);
+            sums.insert(sums.end(), runSums.begin() + static_cast<std::ptrdiff_t>(each.sums),
+                        runSums.begin() + static_cast<std::ptrdiff_t>(each.sums + sumCount));
+        }
     }
+
+    /// The fields summed, as the pass reads them: after the fields tested and before the terms of the order.
+    QStringList summedFields(const QString& name) const {
+        QStringList fields;
+        for (qsizetype at = 0; at < summed.size(); ++at)
+            fields << QString("%1 AS nv_sum%2").arg(sql::qualified(name, summed[at])).arg(at);
+        return fields;
+    }
+
+    /// Adds the summed fields of a row of the pass, read before its `keys` values of the order, to the sums at `at`.
+    void addTo(std::vector<Decimal>& to, std::size_t at, const Row& row, std::size_t keys) const {
+        const int first = row.columns().count() - static_cast<int>(keys) - static_cast<int>(summed.size());
+        for (qsizetype field = 0; field < summed.size(); ++field)
+            to[at + static_cast<std::size_t>(field)] += row.at(first + static_cast<int>(field)).number();
+    }
+
+    void addTo(std::size_t at, const Row& row, std::size_t keys) { addTo(sums, at, row, keys); }
 
     /// The values of a row's first `count` terms, which the pass reads after the rest of its fields.
     static Values leadingValues(const Row& row, std::size_t count) {
@@ -267,6 +307,10 @@ struct ChunkedRows::Chunks {
             // Each row found goes to one place: its values move there, not copied one by one.
             Row& row = found.at(foundAt[offset]);
             row.widen(columns);
+            for (qsizetype field = 0; field < summed.size(); ++field)
+                row.set(
+                    summed[field],
+                    sums[(first + offset) * static_cast<std::size_t>(summed.size()) + static_cast<std::size_t>(field)]);
             rows.push_back(std::move(row));
         }
         if (completes)
@@ -302,7 +346,19 @@ void ChunkedRows::leaveOut(const std::vector<RowId>& ids) {
         return;
     std::vector<RowId> left = ids;
     std::ranges::sort(left);
-    std::erase_if(chunks_->ids, [&](RowId id) { return std::ranges::binary_search(left, id); });
+    // The sums of each id stay with it.
+    const auto sumCount = static_cast<std::size_t>(chunks_->summed.size());
+    std::size_t kept = 0;
+    for (std::size_t at = 0; at < chunks_->ids.size(); ++at) {
+        if (std::ranges::binary_search(left, chunks_->ids[at]))
+            continue;
+        chunks_->ids[kept] = chunks_->ids[at];
+        std::copy_n(chunks_->sums.begin() + static_cast<std::ptrdiff_t>(at * sumCount), sumCount,
+                    chunks_->sums.begin() + static_cast<std::ptrdiff_t>(kept * sumCount));
+        ++kept;
+    }
+    chunks_->ids.resize(kept);
+    chunks_->sums.resize(kept * sumCount);
     for (Chunks::Chunk& chunk : chunks_->kept)
         chunk = {};
     chunks_->last = nullptr;

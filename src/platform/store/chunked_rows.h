@@ -37,6 +37,10 @@ public:
         /// `orderBy` is listed, of those that `where` and `keeps` let through: each member's first line by date,
         /// say, picked as the rows are listed rather than sought again by the store for each row.
         int firstOfEach = 0;
+        /// With `firstOfEach`, number fields that each listed row holds summed over the rows of its run that `where`
+        /// and `keeps` let through, worked out as the rows are listed: what each member was charged in all, say,
+        /// with no other read of the rows. As exact as the fields are. A row deleted meanwhile stays empty.
+        QStringList summed;
     };
 
     ChunkedRows(Store& store, Query query);

@@ -136,26 +136,32 @@ TEST_F(Chunked, TheFirstRowOfEachRunIsPickedAsTheRowsAreListed) {
                   {total - 1});
     const QString order = store.inBig5Order("no") + ", amount DESC";
     QStringList whole;
+    std::vector<int> sums;
     QString run;
     store.scan("SELECT rid, no, name, amount FROM bill WHERE amount < ? ORDER BY " + order + ", rid", {10},
                [&](const Row& row) {
-                   if (row.integer("amount") != 9 && row.text("no") != run) {
+                   if (row.integer("amount") == 9)
+                       return true;
+                   if (row.text("no") != run) {
                        run = row.text("no");
                        whole << QString::number(row.id()) + ':' + row.text("name");
+                       sums.push_back(0);
                    }
+                   sums.back() += row.integer("amount");
                    return true;
                });
     ASSERT_EQ(whole.size(), 3 * 997);
 
     const qulonglong before = pg::Link::roundTrips();
-    const ChunkedRows rows(store, {.table = "bill",
-                                   .fields = {"name"},
-                                   .where = "amount < ?",
-                                   .parameters = {10},
-                                   .orderBy = order,
-                                   .tested = {"amount"},
-                                   .keeps = [](const Row& row) { return row.integer("amount") != 9; },
-                                   .firstOfEach = 1});
+    ChunkedRows rows(store, {.table = "bill",
+                             .fields = {"name", "amount"},
+                             .where = "amount < ?",
+                             .parameters = {10},
+                             .orderBy = order,
+                             .tested = {"amount"},
+                             .keeps = [](const Row& row) { return row.integer("amount") != 9; },
+                             .firstOfEach = 1,
+                             .summed = {"amount"}});
     // The rows of the pass in two batches, then the first chunk.
     if (onServer()) {
         EXPECT_LE(pg::Link::roundTrips() - before, 3);
@@ -163,6 +169,14 @@ TEST_F(Chunked, TheFirstRowOfEachRunIsPickedAsTheRowsAreListed) {
     std::vector<int> places(static_cast<std::size_t>(rows.count()));
     std::iota(places.begin(), places.end(), 0);
     EXPECT_EQ(idsOf(rows, places), whole);
+    // Each first row holds its run's sum, which stays with it when rows before it are left out.
+    std::vector<int> summed;
+    for (const int place : places)
+        summed.push_back(rows.at(place).integer("amount"));
+    EXPECT_EQ(summed, sums);
+    rows.leaveOut({rows.idAt(0), rows.idAt(2)});
+    EXPECT_EQ(rows.at(0).integer("amount"), sums[1]);
+    EXPECT_EQ(rows.at(rows.count() - 1).integer("amount"), sums.back());
 }
 
 /// The places stay as they were drawn up: a row deleted meanwhile at another station keeps its place, empty, and a
