@@ -133,6 +133,7 @@ private:
 void Evaluator::noteQuestionAboutPage() {
     askedAboutPage_ = true;
     ++questionsAboutPage_;
+    noteQuestionAboutPlace();
 }
 
 std::optional<Value::Kind> Evaluator::kindOf(const Content& content) const {
@@ -156,17 +157,20 @@ Value Evaluator::valueOf(const Expression& expression, const Context& context) {
 Value Evaluator::scripted(const Expression& expression, const Context& context) {
     const ScriptSpot spot{&expression, context, depth_};
     if (const auto known = worked_.find(spot); known != worked_.end()) {
+        if (known->second.askedAboutPlace)
+            noteQuestionAboutPlace();
         if (known->second.askedAboutPage)
             noteQuestionAboutPage();
         return known->second.value;
     }
     const bool askedBefore = std::exchange(askedAboutPage_, false);
+    const int questionsBefore = questionsAboutPlace_;
     try {
         Value value = runScript(expression, context);
         // The places asked for again lie close together, and a report of a million rows would keep every one.
         if (worked_.size() >= mostScriptsKept)
             worked_.clear();
-        worked_[spot] = {value, askedAboutPage_};
+        worked_[spot] = {value, askedAboutPage_, questionsAboutPlace_ != questionsBefore};
         askedAboutPage_ |= askedBefore;
         return value;
     } catch (...) {
@@ -192,8 +196,12 @@ Value Evaluator::runScript(const Expression& expression, const Context& context)
 std::optional<Value> Evaluator::lookUp(const QString& name, const Expression& within, const Context& context) {
     if (const auto definition = layout_.definitions.find(name); definition != layout_.definitions.end())
         return defined(definition->second, within.place, context);
-    if (const int field = fields_.value(name, -1); field >= 0)
+    if (const int field = fields_.value(name, -1); field >= 0) {
+        noteQuestionAboutPlace();
         return context.row < rows_.count() ? rows_.at(context.row).at(field) : rows_.columns().at(field).emptyValue();
+    }
+    if (name.startsWith(u"$sum") || name == u"$caption" || name == u"$criteria")
+        noteQuestionAboutPlace();
     if (name.startsWith(u"$sum")) {
         const size_t index = name.mid(4).toUInt();
         return index < within.sums.size() ? std::optional<Value>(sumOf(within.sums[index], context)) : std::nullopt;
@@ -208,6 +216,8 @@ std::optional<Value> Evaluator::lookUp(const QString& name, const Expression& wi
 }
 
 std::optional<Value> Evaluator::builtIn(const QString& name, const Context& context) {
+    if (name == u"$row" || name == u"$grouprow" || name == u"$count")
+        noteQuestionAboutPlace();
     if (name == u"$row")
         return context.row - context.document.begin + 1;
     if (name == u"$grouprow")
@@ -225,11 +235,17 @@ std::optional<Value> Evaluator::builtIn(const QString& name, const Context& cont
 }
 
 Value Evaluator::defined(const Content& definition, const Place& place, const Context& context) {
+    if (const auto known = constant_.find(&definition); known != constant_.end())
+        return known->second;
     steps_ = depth_ == 0 ? 0 : steps_ + 1;
     if (depth_ > deepestDefinition || steps_ > mostStepsToAValue)
         throw LayoutError(place, "let 的定義互相引用");
     const QScopedValueRollback deeper(depth_, depth_ + 1);
-    return valueOf(definition, context);
+    const int questionsBefore = questionsAboutPlace_;
+    Value value = valueOf(definition, context);
+    if (questionsAboutPlace_ == questionsBefore)
+        constant_.emplace(&definition, value);
+    return value;
 }
 
 Decimal Evaluator::sumOf(const Sum& sum, const Context& context) {

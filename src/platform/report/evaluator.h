@@ -60,6 +60,7 @@ private:
     class Names;
 
     void noteQuestionAboutPage();
+    void noteQuestionAboutPlace() { ++questionsAboutPlace_; }
 
     Value scripted(const Expression& expression, const Context& context);
     Value runScript(const Expression& expression, const Context& context);
@@ -84,10 +85,16 @@ private:
     struct Worked {
         Value value;
         bool askedAboutPage = false;
+        bool askedAboutPlace = false;
     };
     /// The script, the place and how deep in definitions it was asked for.
     using ScriptSpot = std::tuple<const Expression*, Context, int>;
     std::map<ScriptSpot, Worked> worked_;
+    /// A definition that asked nothing about its place (a field, a group, a sum, the page) means the same
+    /// everywhere, as the letterhead's line of the office's contacts does: it is worked out once for the report, not
+    /// once for each page that it heads.
+    std::map<const Content*, Value> constant_;
+    int questionsAboutPlace_ = 0; ///< So far: what did not change it over some working out did not depend on the place.
     bool askedAboutPage_ = false;
     int questionsAboutPage_ = 0;
     int depth_ = 0;

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include <array>
+#include <charconv>
 
 namespace nv {
 namespace {
@@ -20,8 +21,17 @@ int digitsValue(QStringView digits) {
     return value;
 }
 
-QString zeroFilled(int value, int digits) {
-    return QString("%1").arg(value, digits, 10, QChar('0'));
+/// Appends `value` with zeros in front to `digits` at least, as a date is written.
+void appendZeroFilled(QString& text, int value, int digits) {
+    if (value < 0) {
+        text += QString("%1").arg(value, digits, 10, QChar('0'));
+        return;
+    }
+    std::array<char, 12> written{};
+    const char* end = std::to_chars(written.data(), written.data() + written.size(), value).ptr;
+    for (auto length = end - written.data(); length < digits; ++length)
+        text += u'0';
+    text += QLatin1StringView(written.data(), end);
 }
 
 bool beginsWithYear(DateFormat format) {
@@ -120,20 +130,33 @@ int Date::daysTo(Date other) const {
 QString Date::toString(DateFormat format) const {
     if (isEmpty())
         return {};
-    const QString yyyy = zeroFilled(yearIn(format), 4);
-    const QString mm = zeroFilled(month(), 2);
-    const QString dd = zeroFilled(day(), 2);
+    // Written straight into one text: a list of a million members writes a date in every row.
+    const QDate date = toQDate();
+    const std::array<int, 3> yearMonthDay{yearIn(format), date.month(), date.day()};
+    const std::array<int, 3> digits{4, 2, 2};
+    std::array<int, 3> order{0, 1, 2};
+    char separator = '/';
     switch (format) {
     case DateFormat::Roc:
-        return yyyy + '.' + mm + '.' + dd;
+        separator = '.';
+        break;
     case DateFormat::MonthDayYear:
-        return mm + '/' + dd + '/' + yyyy;
+        order = {1, 2, 0};
+        break;
     case DateFormat::YearMonthDay:
-        return yyyy + '/' + mm + '/' + dd;
+        break;
     case DateFormat::DayMonthYear:
-        return dd + '/' + mm + '/' + yyyy;
+        order = {2, 1, 0};
+        break;
     }
-    return {};
+    QString text;
+    text.reserve(12);
+    for (std::size_t at = 0; at < order.size(); ++at) {
+        if (at > 0)
+            text += QLatin1Char(separator);
+        appendZeroFilled(text, yearMonthDay[order[at]], digits[order[at]]);
+    }
+    return text;
 }
 
 QString Date::toIso() const {

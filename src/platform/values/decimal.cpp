@@ -156,6 +156,15 @@ qint64 Decimal::toInteger() const {
 }
 
 double Decimal::toDouble() const {
+    // Both whole numbers held exactly by a double, their quotient is rounded once, as reading the digits rounds.
+    constexpr Units exactUpTo = Units{1} << 53;
+    constexpr int exactPowers = 22;
+    if (units_ <= exactUpTo && -units_ <= exactUpTo && scale_ >= 0 && scale_ <= exactPowers) {
+        double power = 1;
+        for (int at = 0; at < scale_; ++at)
+            power *= 10;
+        return static_cast<double>(static_cast<qint64>(units_)) / power;
+    }
     return toString().toDouble();
 }
 

@@ -443,6 +443,25 @@ TEST(Layout, ALongListReadsItsRowsTwiceAndMeasuresAHeaderOncePerPage) {
     EXPECT_EQ(document.styles[cellShowing(document, "代號").style].align, Align::Left);
 }
 
+/// A definition that asks nothing of its place, as the letterhead's line of contacts, is worked out once for the
+/// whole report; one that reads a field, the page or another such definition is worked out for each place.
+TEST(Layout, ADefinitionThatAsksNothingOfItsPlaceIsWorkedOutOnce) {
+    const QString layout = "use list\nlet office {seen() + 1000}\nlet own {ctmno + \"/\" + office}\n"
+                           "let where {\"p\" + $page + \"/\" + office}\n"
+                           "column \"代號\" own 40mm\ncolumn \"名稱\" ctmname\n"
+                           "band top\n  row | \"{office}\" | where";
+    int runs = 0;
+    const Document document = laidOut(layout, charges(1, 3000), {}, [&](Surroundings& surroundings) {
+        asALongReport(surroundings);
+        surroundings.scripts.define("seen", [&](const Arguments&) { return ScriptValue(Value(++runs)); });
+    });
+    ASSERT_GT(document.pageCount(), 50);
+    EXPECT_EQ(runs, 1);
+    const int last = document.pageCount();
+    EXPECT_THAT(document.pages[last - 1].lines(), Contains(QString("1001 p%1/1001").arg(last)));
+    EXPECT_THAT(document.pages[0].lines().join('\n').toStdString(), HasSubstr("M1/1001"));
+}
+
 TEST(Layout, ALongReportHoldsNeitherItsSetRowsNorItsPages) {
 #ifndef __GLIBC__
     GTEST_SKIP() << "the heap in use is counted through the GNU C library";
