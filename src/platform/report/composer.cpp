@@ -18,8 +18,24 @@ struct RowsReshaped {};
 /// Stands for the values of a row, to tell whether another station changed it between the passes.
 std::size_t fingerprintOf(const Row& row) {
     std::size_t seed = qHash(row.id());
-    for (int index = 0; index < row.columns().count(); ++index)
-        seed = qHashMulti(seed, row.at(index).text());
+    // Each value as it is held, not made into text: a list of a million rows reads each row twice.
+    for (int index = 0; index < row.columns().count(); ++index) {
+        const Value& value = row.at(index);
+        switch (value.kind()) {
+        case Value::Kind::Text:
+            seed = qHashMulti(seed, *value.heldText());
+            break;
+        case Value::Kind::Number:
+            seed = qHashMulti(seed, value.number());
+            break;
+        case Value::Kind::Date:
+            seed = qHashMulti(seed, value.date().toQDate().toJulianDay());
+            break;
+        case Value::Kind::Logical:
+            seed = qHashMulti(seed, value.flag());
+            break;
+        }
+    }
     return seed;
 }
 

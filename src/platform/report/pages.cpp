@@ -32,12 +32,12 @@ public:
 
     template <typename T>
     void put(T number) {
-        bytes_.append(reinterpret_cast<const char*>(&number), sizeof number);
+        append(&number, sizeof number);
     }
 
     void put(const QString& text) {
         put(qint32(text.size()));
-        bytes_.append(reinterpret_cast<const char*>(text.utf16()), text.size() * qsizetype(sizeof(char16_t)));
+        append(text.constData(), text.size() * qsizetype(sizeof(char16_t)));
     }
 
     void put(const Value& value) {
@@ -61,6 +61,15 @@ public:
     QByteArray bytes() && { return std::move(bytes_); }
 
 private:
+    /// Copied straight to the end: a page of a long list is some thousand small pieces.
+    void append(const void* data, qsizetype size) {
+        const qsizetype end = bytes_.size();
+        if (bytes_.capacity() < end + size)
+            bytes_.reserve(2 * (end + size));
+        bytes_.resize(end + size);
+        std::memcpy(bytes_.data() + end, data, static_cast<std::size_t>(size));
+    }
+
     QByteArray bytes_;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHashFunctions>
 #include <QString>
 
 #include <charconv>
@@ -54,6 +55,11 @@ public:
     Decimal& operator-=(Decimal other) { return *this = *this - other; }
     friend std::strong_ordering operator<=>(Decimal left, Decimal right);
     friend bool operator==(Decimal left, Decimal right) { return (left <=> right) == 0; }
+    /// Equal numbers hash alike, each having one form.
+    friend std::size_t qHash(Decimal number, std::size_t seed = 0) {
+        const auto units = static_cast<unsigned __int128>(number.units_);
+        return qHashMulti(seed, static_cast<quint64>(units), static_cast<quint64>(units >> 64), number.scale_);
+    }
 
 private:
     // Aligned like a pointer, so that a row of values stays small.
