@@ -34,13 +34,14 @@ std::shared_ptr<ChunkedRows> chargesChosen(Station& station, const ChargeChoice&
     QStringList fields{"*", "coalesce((select itemname from costi where costi.itemno = chargei.itemno order by "
                             "costi.rid limit 1), '') as itemname"};
     for (const char* field : {"ctmname", "addressc", "tel1", "areano", "attention", "fax1", "ckindno"})
-        fields << customerField("chargei", field);
+        fields << joinedCustomerField(field);
     const QString kind = choice.memberKind.trimmed();
     auto lines = std::make_shared<ChunkedRows>(
         station.store(),
         ChunkedRows::Query{
             .table = "chargei",
             .fields = fields,
+            .joined = customerJoin("chargei"),
             .where = where.sql(),
             .parameters = where.parameters(),
             .orderBy = "chargei.ctmno, chargei.exdate",

@@ -70,4 +70,13 @@ QString customerField(const QString& table, const QString& field) {
            ".ctmno order by ctm.rid limit 1), '') as " + field;
 }
 
+QString customerJoin(const QString& table) {
+    return "left join ctm nv_customer on nv_customer.rid = (select ctm.rid from ctm where ctm.ctmno = " + table +
+           ".ctmno order by ctm.rid limit 1)";
+}
+
+QString joinedCustomerField(const QString& field) {
+    return "coalesce(nv_customer." + field + ", '') as " + field;
+}
+
 } // namespace nv

@@ -41,4 +41,9 @@ private:
 /// whatever the customer's records.
 QString customerField(const QString& table, const QString& field);
 
+/// The same customer's first record joined to the rows of `table`, for several of its fields read at once by
+/// `joinedCustomerField`: one look-up of the customer for each row, where each subquery would look it up again.
+QString customerJoin(const QString& table);
+QString joinedCustomerField(const QString& field);
+
 } // namespace nv

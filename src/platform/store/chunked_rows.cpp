@@ -35,9 +35,15 @@ struct ChunkedRows::Chunks {
         const QString name = store.catalogue().table(query.table).name;
         const QString table = sql::quoted(name);
         // "*" takes the row id with the rest.
-        const QString fields =
-            (query.fields.contains("*") ? query.fields : QStringList("rid") + query.fields).join(", ");
-        reading = "SELECT " + fields + " FROM " + table + " WHERE rid IN (" + sql::placeholders(chunkRows) + ')';
+        QStringList read = query.fields.contains("*") ? query.fields : QStringList("rid") + query.fields;
+        if (!query.joined.isEmpty())
+            for (QString& field : read)
+                if (field == "*" || field == "rid")
+                    field = field == "*" ? table + ".*" : sql::qualified(name, field);
+        const QString fields = read.join(", ");
+        const QString from = " FROM " + table + (query.joined.isEmpty() ? QString() : ' ' + query.joined);
+        reading = "SELECT " + fields + from + " WHERE " + sql::qualified(name, "rid") + " IN (" +
+                  sql::placeholders(chunkRows) + ')';
         for (const QString& definition : query.addedColumns)
             added.push_back(Field::parse(definition));
 
@@ -45,7 +51,7 @@ struct ChunkedRows::Chunks {
         ids.shrink_to_fit();
         sums.shrink_to_fit();
         if (ids.empty())
-            columnsOf(store.select("SELECT " + fields + " FROM " + table + " LIMIT 0"));
+            columnsOf(store.select("SELECT " + fields + from + " LIMIT 0"));
         else
             chunk(0);
     }
@@ -123,42 +129,50 @@ struct ChunkedRows::Chunks {
                               listed[right].keys.begin());
         };
         std::unordered_set<std::size_t, decltype(hashOf), decltype(alike)> firsts(0, hashOf, alike);
-        std::vector<Row> chunk;
+        const auto list = [&](const Row& row) {
+            Values values;
+            values.reserve(terms.size());
+            for (int at = row.columns().count() - static_cast<int>(terms.size()); at < row.columns().count(); ++at)
+                values.push_back(row.at(at));
+            listed.push_back({std::move(values), row.id(), runSums.size()});
+            if (leading == 0)
+                return;
+            // A row alike in the leading terms to one listed takes its place if it comes before it; its run's sums
+            // stay where they are.
+            const auto [place, isNew] = firsts.insert(listed.size() - 1);
+            if (isNew) {
+                runSums.resize(runSums.size() + sumCount);
+            } else {
+                listed.back().sums = listed[*place].sums;
+                if (precedes(listed.back(), listed[*place]))
+                    listed[*place] = std::move(listed.back());
+                listed.pop_back();
+            }
+            addTo(runSums, listed[*place].sums, row, terms.size());
+        };
+        std::vector<Row> toTest;
         RowId after = 0;
+        qsizetype read = 0;
         do {
-            chunk.clear();
+            read = 0;
             Values parameters = query.parameters;
             parameters.push_back(Value(after));
+            // Without a test in code each row is listed as it is read, not copied first.
             store.scan(reading, parameters, [&](const Row& row) {
-                chunk.push_back(row);
+                ++read;
+                after = row.id();
+                if (query.keeps)
+                    toTest.push_back(row);
+                else
+                    list(row);
                 return true;
             });
             // The test in code runs once the read has let go of the lock, however long it takes.
-            for (const Row& row : chunk) {
-                if (query.keeps && !query.keeps(row))
-                    continue;
-                Values values;
-                for (int at = row.columns().count() - static_cast<int>(terms.size()); at < row.columns().count(); ++at)
-                    values.push_back(row.at(at));
-                listed.push_back({std::move(values), row.id(), runSums.size()});
-                if (leading == 0)
-                    continue;
-                // A row alike in the leading terms to one listed takes its place if it comes before it; its run's
-                // sums stay where they are.
-                const auto [place, isNew] = firsts.insert(listed.size() - 1);
-                if (isNew) {
-                    runSums.resize(runSums.size() + sumCount);
-                } else {
-                    listed.back().sums = listed[*place].sums;
-                    if (precedes(listed.back(), listed[*place]))
-                        listed[*place] = std::move(listed.back());
-                    listed.pop_back();
-                }
-                addTo(runSums, listed[*place].sums, row, terms.size());
-            }
-            if (!chunk.empty())
-                after = chunk.back().id();
-        } while (std::ssize(chunk) == listedAtOnce);
+            for (const Row& row : toTest)
+                if (query.keeps(row))
+                    list(row);
+            toTest.clear();
+        } while (read == listedAtOnce);
         firsts.clear();
         std::ranges::sort(listed, precedes);
         ids.reserve(listed.size());

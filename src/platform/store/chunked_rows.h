@@ -22,6 +22,9 @@ public:
         QString table;
         QStringList fields;       ///< Read for each row: fields, "*" for them all, or expressions named by AS.
         QStringList addedColumns; ///< Definitions of fields that each row has besides, empty: "telmsg C(100)".
+        /// Joins to the table when a chunk is read, for `fields` of other tables: several fields of one row found by
+        /// one look-up, where a subquery for each field would look it up again. "*" is then the table's own fields.
+        QString joined;
         /// SQL over the table's fields; empty lists every row. On files the first pass works it out again for each
         /// of its reads: a row that must have rows in another table asks for its own, by a correlated EXISTS, whose
         /// work goes with the rows read, and not by `IN (SELECT ...)`, whose whole list would be made each time.
