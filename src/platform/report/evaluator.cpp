@@ -155,6 +155,9 @@ Value Evaluator::valueOf(const Expression& expression, const Context& context) {
 }
 
 Value Evaluator::scripted(const Expression& expression, const Context& context) {
+    // A plain expression, as a column's {sex == 1 ? "男" : "女"}, is worked out again at each place.
+    if (compiled(expression).isPlain())
+        return runScript(expression, context);
     const ScriptSpot spot{&expression, context, depth_};
     if (const auto known = worked_.find(spot); known != worked_.end()) {
         if (known->second.askedAboutPlace)
@@ -182,14 +185,22 @@ Value Evaluator::scripted(const Expression& expression, const Context& context) 
 Value Evaluator::runScript(const Expression& expression, const Context& context) {
     Names names(*this, expression, context);
     try {
-        auto compiled = compiled_.find(&expression);
-        if (compiled == compiled_.end())
-            compiled = compiled_.emplace(&expression, surroundings_.scripts.compile(expression.source)).first;
         ScriptScope scope{.names = &names};
-        const Value value = surroundings_.scripts.evaluate(compiled->second, scope);
+        const Value value = surroundings_.scripts.evaluate(compiled(expression), scope);
         return value.kind() == Value::Kind::Number ? Value(value.number().rounded(scriptDecimals)) : value;
     } catch (const Error& error) {
         throw names.fault.value_or(LayoutError(expression.place, error.message()));
+    }
+}
+
+const nv::Expression& Evaluator::compiled(const Expression& expression) {
+    try {
+        auto compiled = compiled_.find(&expression);
+        if (compiled == compiled_.end())
+            compiled = compiled_.emplace(&expression, surroundings_.scripts.compile(expression.source)).first;
+        return compiled->second;
+    } catch (const Error& error) {
+        throw LayoutError(expression.place, error.message());
     }
 }
 

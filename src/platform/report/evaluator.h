@@ -64,6 +64,7 @@ private:
 
     Value scripted(const Expression& expression, const Context& context);
     Value runScript(const Expression& expression, const Context& context);
+    const nv::Expression& compiled(const Expression& expression);
     Value valueOf(const Expression& expression, const Context& context);
     std::optional<Value> lookUp(const QString& name, const Expression& within, const Context& context);
     std::optional<Value> builtIn(const QString& name, const Context& context);

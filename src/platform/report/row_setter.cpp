@@ -61,16 +61,20 @@ void RowSetter::setWidth(double width, const Context& context) {
         widths.push_back(evaluator_.holds(column.conditions, context) ? column.width : Width{.fixed = 0});
     width_ = width;
     columnWidths_ = shareOut(widths, width);
+    planWidths_.clear();
 }
 
-std::vector<double> RowSetter::widthsOf(const RowPlan& plan) const {
+const std::vector<double>& RowSetter::widthsOf(const RowPlan& plan) {
+    auto [known, isNew] = planWidths_.try_emplace(&plan);
+    std::vector<double>& widths = known->second;
+    if (!isNew)
+        return widths;
     if (!plan.followsColumns) {
-        std::vector<Width> widths;
+        std::vector<Width> shares;
         for (const CellPlan& cell : plan.cells)
-            widths.push_back(cell.width);
-        return shareOut(widths, plan.placed ? plan.placed->width() : width_);
+            shares.push_back(cell.width);
+        return widths = shareOut(shares, plan.placed ? plan.placed->width() : width_);
     }
-    std::vector<double> widths;
     auto column = columnWidths_.begin();
     for (const CellPlan& cell : plan.cells) {
         const auto next = std::ranges::next(column, cell.span, columnWidths_.end());
@@ -91,7 +95,7 @@ SetRow RowSetter::set(const RowPlan& plan, const Context& context, double scale)
     SetRow row{&plan, context};
     evaluator_.askedAboutPage();
     const QPointF origin = plan.placed ? plan.placed->topLeft() : QPointF();
-    const std::vector<double> widths = widthsOf(plan);
+    const std::vector<double>& widths = widthsOf(plan);
     double left = origin.x();
     row.cells.reserve(plan.cells.size());
     for (size_t index = 0; index < plan.cells.size(); left += widths[index++]) {

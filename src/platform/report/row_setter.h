@@ -31,7 +31,8 @@ public:
     SetRow set(const RowPlan& plan, const Context& context, double scale = 1);
 
 private:
-    std::vector<double> widthsOf(const RowPlan& plan) const;
+    /// Shared out once for each plan, until the width changes.
+    const std::vector<double>& widthsOf(const RowPlan& plan);
     Shown shownIn(const CellPlan& plan, const Context& context);
     Align alignmentOf(const CellPlan& plan, const Shown& shown, const Context& context);
     void fit(Cell& cell, Style& style, const CellPlan& plan);
@@ -45,6 +46,7 @@ private:
     Ruler ruler_;
     double width_ = 0;
     std::vector<double> columnWidths_;
+    std::map<const RowPlan*, std::vector<double>> planWidths_;
     QHash<QString, int> pictures_;
 };
 

@@ -36,6 +36,9 @@ struct ScriptScope {
 class Expression {
 public:
     const QString& text() const { return text_; }
+    /// A bare name, or a plain expression that is worked out without the engine where its values allow: working it
+    /// out again costs less than keeping what it came to.
+    bool isPlain() const { return !name_.isEmpty() || plain_; }
 
     struct Plain;
 

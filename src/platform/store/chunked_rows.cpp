@@ -176,11 +176,31 @@ struct ChunkedRows::Chunks {
         firsts.clear();
         std::ranges::sort(listed, precedes);
         ids.reserve(listed.size());
-        sums.reserve(listed.size() * sumCount);
-        for (const Listed& each : listed) {
+        for (const Listed& each : listed)
             ids.push_back(each.id);
-            sums.insert(sums.end(), runSums.begin() + static_cast<std::ptrdiff_t>(each.sums),
-                        runSums.begin() + static_cast<std::ptrdiff_t>(each.sums + sumCount));
+        // The sums are put in the list's order where they lie, not copied: at a million members they are tens of
+        // megabytes.
+        if (sumCount > 0) {
+            std::vector<bool> placed(listed.size());
+            for (std::size_t start = 0; start < listed.size(); ++start) {
+                if (placed[start] || listed[start].sums == start * sumCount)
+                    continue;
+                // The run's sums at `start` move to where they belong, and so on round the cycle.
+                std::vector<Decimal> held(runSums.begin() + static_cast<std::ptrdiff_t>(start * sumCount),
+                                          runSums.begin() + static_cast<std::ptrdiff_t>((start + 1) * sumCount));
+                for (std::size_t at = start;;) {
+                    placed[at] = true;
+                    const std::size_t from = listed[at].sums / sumCount;
+                    const auto to = runSums.begin() + static_cast<std::ptrdiff_t>(at * sumCount);
+                    if (from == start) {
+                        std::ranges::copy(held, to);
+                        break;
+                    }
+                    std::copy_n(runSums.begin() + static_cast<std::ptrdiff_t>(from * sumCount), sumCount, to);
+                    at = from;
+                }
+            }
+            sums = std::move(runSums);
         }
     }
 
