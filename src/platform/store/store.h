@@ -200,6 +200,8 @@ public:
     /// server is sent it without waiting, as writes are: its failure then comes from a later statement.
     void expect(const QString& sql, const Values& parameters, const QString& whenNone);
     /// Hands over the rows one by one without keeping them, until `visit` answers false. `visit` shows no dialog.
+    /// Outside a transaction, on a server, `visit` may read but not write: the rows come in a read-only transaction
+    /// of the scan's own, so that they stream, and a write in it is refused.
     void scan(const QString& sql, const Values& parameters, const std::function<bool(const Row&)>& visit);
     /// As scan(), for rows of a few short fields, such as the ids of a long list and its keys: a server sends many
     /// more of them to each answer, so that the waits grow with the bytes read rather than with the rows.

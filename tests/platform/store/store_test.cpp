@@ -380,5 +380,44 @@ TEST_F(StoreValues, AScanOfManyRowsHoldsFewOfThemAtATime) {
     EXPECT_EQ(store.selectValue("SELECT count(*) FROM bill").integer(), many);
 }
 
+/// Outside a transaction a server makes the rows of a scan as they are read, a batch ahead at most: a scan that stops
+/// early never meets the row that the server cannot make, which one read to the end meets there, after the rows
+/// before it. The visit may read, but a write in it is refused and stores nothing.
+TEST_F(StoreValues, AServerMakesTheRowsOfAScanAsTheyAreRead) {
+    if (!onServer())
+        GTEST_SKIP() << "A file is read a row at a time as it stands.";
+    constexpr int many = 5000;
+    store.execute("INSERT INTO bill (no, amount) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                  "WHERE i < ?) SELECT CAST(i AS TEXT), CASE WHEN i < ? THEN 1 ELSE 0 END FROM n",
+                  {many, many});
+    const QString query = "SELECT no, 1 / amount AS share FROM bill";
+    QStringList read;
+    store.scan(query, {}, [&](const Row& row) {
+        read << row.text("no");
+        return read.size() < 2 && store.selectValue("SELECT count(*) FROM bill").integer() == many;
+    });
+    EXPECT_EQ(read, QStringList({"1", "2"}));
+    int seen = 0;
+    EXPECT_THROW(store.scan(query, {},
+                            [&](const Row&) {
+                                ++seen;
+                                return true;
+                            }),
+                 StoreError);
+    EXPECT_GE(seen, 2000);
+
+    EXPECT_THAT(
+        [&] {
+            store.scan(query, {}, [&](const Row&) {
+                addBill("W");
+                return false;
+            });
+        },
+        ThrowsMessage<StoreError>(HasSubstr("資料庫作業失敗")));
+    EXPECT_EQ(store.selectValue("SELECT count(*) FROM bill WHERE no = 'W'").integer(), 0);
+    addBill("W");
+    EXPECT_EQ(store.selectValue("SELECT count(*) FROM bill WHERE no = 'W'").integer(), 1);
+}
+
 } // namespace
 } // namespace nv::test

@@ -78,9 +78,8 @@ QString refusalOf(PGconn* connection) {
 /// Waits until the socket is ready as asked, or the deadline passes: false then.
 bool ready(int socket, bool reading, bool writing, const QDeadlineTimer& deadline) {
     for (;;) {
+        // Once the deadline has passed, what has come already is still looked at.
         const qint64 left = deadline.remainingTime();
-        if (left == 0)
-            return false;
 #ifdef _WIN32
         WSAPOLLFD watched{static_cast<SOCKET>(socket), 0, 0};
         watched.events = static_cast<SHORT>((reading ? POLLRDNORM : 0) | (writing ? POLLWRNORM : 0));
@@ -194,7 +193,7 @@ void Link::waited() {
         waits.fetch_add(1, std::memory_order_relaxed);
 }
 
-void Link::connect() {
+Link::Connection Link::opened(const QDeadlineTimer& deadline, bool& timedOut) const {
     std::vector<const char*> keywords, values;
     for (std::size_t index = 0; index < keywords_.size(); ++index) {
         keywords.push_back(keywords_[index].constData());
@@ -202,24 +201,34 @@ void Link::connect() {
     }
     keywords.push_back(nullptr);
     values.push_back(nullptr);
-    wasCut_ = false;
+    timedOut = false;
     // 0: a database name is never read as a connection string.
-    handle_.reset(PQconnectStartParams(keywords.data(), values.data(), 0));
-    waited();
-    pg_conn* connection = handle_.get();
-    const milliseconds limit = std::min(silence_, connectLimit);
-    const QDeadlineTimer deadline(limit);
+    Connection connection(PQconnectStartParams(keywords.data(), values.data(), 0), PQfinish);
     // Until the first poll the library is to be treated as waiting to write.
     PostgresPollingStatusType polling = PGRES_POLLING_WRITING;
-    while (connection && PQstatus(connection) != CONNECTION_BAD && polling != PGRES_POLLING_OK &&
+    while (connection && PQstatus(connection.get()) != CONNECTION_BAD && polling != PGRES_POLLING_OK &&
            polling != PGRES_POLLING_FAILED) {
-        if (!ready(PQsocket(connection), polling == PGRES_POLLING_READING, polling == PGRES_POLLING_WRITING,
+        if (!ready(PQsocket(connection.get()), polling == PGRES_POLLING_READING, polling == PGRES_POLLING_WRITING,
                    deadline)) {
-            handle_.reset();
-            throw StoreError(unreachableMessage,
-                             QString("%1: no answer within %2 s while connecting").arg(subject_, secondsText(limit)));
+            timedOut = true;
+            return connection;
         }
-        polling = PQconnectPoll(connection);
+        polling = PQconnectPoll(connection.get());
+    }
+    return connection;
+}
+
+void Link::connect() {
+    wasCut_ = false;
+    waited();
+    const milliseconds limit = std::min(silence_, connectLimit);
+    bool timedOut = false;
+    handle_ = opened(QDeadlineTimer(limit), timedOut);
+    pg_conn* connection = handle_.get();
+    if (timedOut) {
+        handle_.reset();
+        throw StoreError(unreachableMessage,
+                         QString("%1: no answer within %2 s while connecting").arg(subject_, secondsText(limit)));
     }
     if (!connection || PQstatus(connection) != CONNECTION_OK) {
         const QString refusal = connection ? refusalOf(connection) : unreachableMessage;
@@ -232,6 +241,36 @@ void Link::connect() {
         handle_.reset();
         throw StoreError(unreachableMessage, subject_ + ": the connection cannot be made non-blocking");
     }
+}
+
+bool Link::isStillWorking(milliseconds limit) const {
+    const int process = PQbackendPID(handle_.get());
+    if (process == 0)
+        return false;
+    const QDeadlineTimer deadline(limit);
+    bool timedOut = false;
+    const Connection probe = opened(deadline, timedOut);
+    pg_conn* asking = probe.get();
+    if (timedOut || !asking || PQstatus(asking) != CONNECTION_OK || PQsetnonblocking(asking, 1) != 0)
+        return false;
+    // Working: running a statement, and not waiting to read from this station or to write to it, which would be
+    // the link's silence and not the statement's.
+    const QByteArray id = QByteArray::number(process);
+    const char* const values[] = {id.constData()};
+    if (PQsendQueryParams(asking,
+                          "SELECT state = 'active' AND wait_event_type IS DISTINCT FROM 'Client' "
+                          "FROM pg_stat_activity WHERE pid = $1",
+                          1, nullptr, values, nullptr, nullptr, 0) != 1)
+        return false;
+    for (int left = PQflush(asking); left != 0; left = PQflush(asking))
+        if (left < 0 || !ready(PQsocket(asking), true, true, deadline) || PQconsumeInput(asking) != 1)
+            return false;
+    while (PQisBusy(asking))
+        if (!ready(PQsocket(asking), true, false, deadline) || PQconsumeInput(asking) != 1)
+            return false;
+    const Result answer(PQgetResult(asking), PQclear);
+    return answer && PQresultStatus(answer.get()) == PGRES_TUPLES_OK && PQntuples(answer.get()) == 1 &&
+           PQgetvalue(answer.get(), 0, 0)[0] == 't';
 }
 
 Link::~Link() = default;
@@ -456,8 +495,15 @@ std::vector<Result> Link::collect() {
 }
 
 void Link::await(bool writing, const QString& sql) {
-    if (!ready(PQsocket(handle_.get()), true, writing, QDeadlineTimer(silence_)))
-        cut(sql);
+    // After half the bound without a byte the server is asked, within the other half, whether it still works on
+    // what was sent: a statement that is simply slow is waited for as long as it runs, and a server or link that has
+    // gone silent is cut within the bound, as a probe that gets no answer says. An answer that came while the
+    // server was asked is taken.
+    const int socket = PQsocket(handle_.get());
+    const milliseconds heard = silence_ / 2;
+    while (!ready(socket, true, writing, QDeadlineTimer(heard)))
+        if (!isStillWorking(silence_ - heard) && !ready(socket, true, writing, QDeadlineTimer(milliseconds(0))))
+            cut(sql);
 }
 
 void Link::flush(const QString& sql) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <unordered_map>
 
+class QDeadlineTimer;
 struct pg_conn;
 struct pg_result;
 
@@ -24,8 +25,10 @@ using Result = std::unique_ptr<pg_result, void (*)(pg_result*)>;
 ///
 /// Every wait for the server has a bound. The operating system probes an idle link and drops one whose packets go
 /// unacknowledged (TCP keepalives, tcp_user_timeout); and a wait that hears nothing from the server for the
-/// address's `silence` ends there, as does the making of the connection: the link is cut, and the statement fails as
-/// one whose connection closed, with nothing of its transaction stored.
+/// address's `silence` ends there, unless the server, asked on a connection of its own, says that it is still
+/// running the statement; the making of a connection ends there too. The link is then cut, and the statement fails
+/// as one whose connection closed, with nothing of its transaction stored. A statement that is simply slow, such as
+/// the first rows of a long sorted scan, is waited for as long as the server works on it.
 class Link {
 public:
     /// Whether the link's waits are the station's, which roundTrips() counts, or those of work beside it.
@@ -111,8 +114,15 @@ public:
 private:
     /// Notes one wait for the server's answer.
     void waited();
+    using Connection = std::unique_ptr<pg_conn, void (*)(pg_conn*)>;
+    /// A connection made from the link's keywords and values, or failed, by the deadline; `timedOut` when it had
+    /// not been made by then.
+    Connection opened(const QDeadlineTimer& deadline, bool& timedOut) const;
     /// Connects, within the bound of a wait.
     void connect();
+    /// Whether the server, asked on a connection of its own within `limit`, says that the link's session is still
+    /// running a statement, and waits for nothing of the link's.
+    bool isStillWorking(std::chrono::milliseconds limit) const;
     /// Waits until the socket can be read, or also written, and reads what has come; cuts the link when the bound
     /// passes first.
     void await(bool writing, const QString& sql);
@@ -162,7 +172,7 @@ private:
     /// when none was.
     std::vector<Result> answersSince(std::size_t before);
 
-    std::unique_ptr<pg_conn, void (*)(pg_conn*)> handle_;
+    Connection handle_;
     /// What the connection is made from, kept to make it again.
     std::vector<QByteArray> keywords_, values_;
     std::chrono::milliseconds silence_;

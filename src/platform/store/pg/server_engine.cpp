@@ -464,7 +464,7 @@ bool ServerEngine::isInTheWay(std::span<const sql::LockRequest> locks) {
 
 template <typename Write>
 auto ServerEngine::written(Write write) {
-    if (link_.isInTransaction())
+    if (link_.isInTransaction() && !scanAlone_)
         return write();
     // Alone, a write takes the write lock as a transaction does, so that it never falls between another's reading
     // and writing.
@@ -482,6 +482,7 @@ auto ServerEngine::written(Write write) {
 }
 
 void ServerEngine::begin() {
+    refuseWhileScanningAlone("BEGIN");
     nextIds_.clear();
     insertedInto_.clear();
     insertedRows_.clear();
@@ -604,22 +605,49 @@ void ServerEngine::scanNarrow(const QString& sql, const Values& parameters,
 void ServerEngine::scanFetching(const QString& sql, const Values& parameters,
                                 const std::function<bool(const Row&)>& visit, int rowsFetched) {
     // The client library holds a result whole, so a scan of a million rows reads them through a cursor, a batch at
-    // a time. The cursor outlives the statement, in or outside a transaction: the first batch comes with it in one
-    // wait, and it is closed without a wait of its own. One name for each depth, as a visit may scan in turn.
+    // a time; the first batch comes with its declaration in one wait. Outside a transaction the scan reads in a
+    // read-only transaction of its own, which holds the cursor for as long as it reads: the server sends each batch
+    // as soon as it has it, where a cursor that outlives its transaction is filled with the whole result before the
+    // first answer. A reader holds up no other station's save. Inside the caller's transaction the cursor is held
+    // as the transaction's own. One name for each depth, as a visit may scan in turn.
     const QString name = QString("scanned%1").arg(scansOpen_);
     const QString fetch = QString("FETCH %1 FROM ").arg(rowsFetched) + name;
     const Query written = forServer(sql, parameters);
-    const QString declaration = "DECLARE " + name + " NO SCROLL CURSOR WITH HOLD FOR " + written.sql;
+    const bool alone = !link_.isInTransaction();
+    const QString declaration =
+        "DECLARE " + name + " NO SCROLL CURSOR " + (alone ? "" : "WITH HOLD ") + "FOR " + written.sql;
     Result first = retried(sql, [&] {
-        link_.send(declaration, written.parameters);
-        return link_.run(fetch);
+        if (!alone) {
+            link_.send(declaration, written.parameters);
+            return link_.run(fetch);
+        }
+        try {
+            link_.send("BEGIN READ ONLY", {});
+            link_.send(declaration, written.parameters);
+            return link_.run(fetch);
+        } catch (const StoreError&) {
+            // Ended without a wait, so that the failure is still the one that a refused lock is asked about.
+            if (!link_.isBroken() && link_.isInTransaction())
+                link_.post("ROLLBACK", {});
+            throw;
+        }
     });
     ++scansOpen_;
+    if (alone)
+        scanAlone_ = true;
     const auto close = [&] {
         --scansOpen_;
-        if (link_.isBroken() || link_.isInFailedTransaction())
+        if (alone)
+            scanAlone_ = false;
+        if (link_.isBroken())
             return;
-        if (link_.isInTransaction())
+        // The transaction's end closes its cursor; a failed one ends as a rollback.
+        if (alone) {
+            if (link_.isInTransaction())
+                link_.post("COMMIT", {});
+        } else if (link_.isInFailedTransaction())
+            return;
+        else if (link_.isInTransaction())
             link_.send("CLOSE " + name, {});
         else
             link_.post("CLOSE " + name, {});
@@ -638,6 +666,14 @@ void ServerEngine::scanFetching(const QString& sql, const Values& parameters,
         throw;
     }
     close();
+}
+
+void ServerEngine::refuseWhileScanningAlone(const QString& sql) const {
+    if (scanAlone_)
+        throw StoreError("資料庫作業失敗",
+                         QString("%1: a write while a scan outside a transaction reads, in a read-only transaction of "
+                                 "its own: %2")
+                             .arg(link_.subject(), sql));
 }
 
 std::vector<Cursor> ServerEngine::selectEach(const QString& sql, const std::vector<Values>& parameters) {

@@ -164,7 +164,12 @@ private:
     void scanFetching(const QString& sql, const Values& parameters, const std::function<bool(const Row&)>& visit,
                       int rowsFetched);
 
-    int scansOpen_ = 0; ///< The scans under way, one within another.
+    /// Refuses a write while a scan outside a transaction reads in its own, which is read-only and would end with
+    /// the write's.
+    void refuseWhileScanningAlone(const QString& sql) const;
+
+    int scansOpen_ = 0;      ///< The scans under way, one within another.
+    bool scanAlone_ = false; ///< Whether a scan reads in a transaction of its own.
     /// Shared locks that go with the next statement of the business.
     std::vector<TableLock> holdsWithNext_;
     /// The guards that the transaction has taken, by number. The server lets go of those taken since a savepoint

@@ -137,5 +137,47 @@ TEST_F(SilentLink, AWaitForALockThatGoesSilentStillOffersRetryAndCancel) {
     EXPECT_EQ(stored("bill", "no"), "");
 }
 
+/// A statement that runs for longer than the bound, such as a long sorted scan before its first rows, is waited for
+/// while the server says that it works on it; the same statement on a link that goes silent meanwhile is cut within
+/// the bound of the silence.
+TEST_F(SilentLink, AStatementSlowerThanTheBoundIsWaitedForUntilTheLinkGoesSilent) {
+    constexpr auto running = 3 * silence;
+    const struct {
+        const char* step;
+        std::optional<std::chrono::milliseconds> frozenAfter;
+        const char* message;
+    } cases[] = {
+        {"a link that stays", std::nullopt, "(no failure)"},
+        {"a link that goes silent", 3 * silence / 2, "與資料庫伺服器的連線中斷"},
+    };
+    for (const auto& each : cases) {
+        DelayingProxy link;
+        ServerAddress address = behindProxy();
+        address.port = link.port();
+        Store station(shopCatalogue(), folder.path(), address);
+        std::jthread silent([&] {
+            if (each.frozenAfter) {
+                std::this_thread::sleep_for(*each.frozenAfter);
+                link.freeze();
+            }
+        });
+        QString said;
+        const auto [took, message] = failureOf([&] {
+            said = station
+                       .selectAsItStands("SELECT 'done' AS said FROM pg_sleep(?::float8 / 1000)",
+                                         {static_cast<int>(running.count() * 1000)})
+                       .at(0)
+                       .text("said");
+        });
+        EXPECT_THAT(message.toStdString(), testing::HasSubstr(each.message)) << each.step;
+        if (each.frozenAfter) {
+            EXPECT_LT(took, *each.frozenAfter + silence + slack) << each.step;
+        } else {
+            EXPECT_EQ(said, "done") << each.step;
+            EXPECT_GE(took, running) << each.step;
+        }
+    }
+}
+
 } // namespace
 } // namespace nv::test
