@@ -2,12 +2,77 @@
 
 #include "platform/store/sql/text.h"
 #include "platform/store/sql/tokens.h"
+#include "platform/values/big5.h"
 
 #include <algorithm>
 #include <array>
+#include <string>
+#include <string_view>
 #include <unordered_set>
 
 namespace nv {
+
+namespace {
+
+/// Appends bytes that compare, byte by byte, as the value compares with others (operator<=>): its kind, then its
+/// value in a form that ends itself, so that the next term's bytes never decide what this one's should; a descending
+/// term's bytes inverted. A text gives its Big5 sort key, a 00 in it followed by FF and its end by 00 00; a number its
+/// sign, the count of its whole digits and its digits; a date its day.
+void appendSortKey(std::string& key, const Value& value, bool descending) {
+    const std::size_t begun = key.size();
+    key += static_cast<char>(1 + static_cast<int>(value.kind()));
+    switch (value.kind()) {
+    case Value::Kind::Text:
+        for (const char byte : big5::sortKey(*value.heldText())) {
+            key += byte;
+            if (byte == '\0')
+                key += '\xFF';
+        }
+        key.append(2, '\0');
+        break;
+    case Value::Kind::Number: {
+        const Decimal number = value.number();
+        if (number.isZero()) {
+            key += '\2';
+            break;
+        }
+        const bool negative = number < Decimal();
+        key += negative ? '\1' : '\3';
+        const QByteArray digits = number.abs().toString().toLatin1();
+        const qsizetype point = digits.indexOf('.');
+        QByteArrayView whole = QByteArrayView(digits).first(point < 0 ? digits.size() : point);
+        if (whole == "0")
+            whole = {};
+        const std::size_t magnitude = key.size();
+        key += static_cast<char>(std::min<qsizetype>(whole.size(), 0xFF));
+        key.append(whole.data(), static_cast<std::size_t>(whole.size()));
+        if (point >= 0)
+            key.append(digits.constData() + point + 1, static_cast<std::size_t>(digits.size() - point - 1));
+        key += '\0';
+        if (negative) // The larger magnitude comes first.
+            for (std::size_t at = magnitude; at < key.size(); ++at)
+                key[at] = static_cast<char>(~key[at]);
+        break;
+    }
+    case Value::Kind::Date: {
+        const Date date = value.date();
+        const auto day =
+            static_cast<std::uint32_t>(date.isEmpty() ? 0 : static_cast<std::int32_t>(date.toQDate().toJulianDay())) ^
+            0x8000'0000u;
+        for (const int shift : {24, 16, 8, 0})
+            key += static_cast<char>(day >> shift & 0xFF);
+        break;
+    }
+    case Value::Kind::Logical:
+        key += value.flag() ? '\1' : '\0';
+        break;
+    }
+    if (descending)
+        for (std::size_t at = begun; at < key.size(); ++at)
+            key[at] = static_cast<char>(~key[at]);
+}
+
+} // namespace
 
 struct ChunkedRows::Chunks {
     struct Chunk {
@@ -85,28 +150,30 @@ struct ChunkedRows::Chunks {
         const QString reading = "SELECT " + keys.join(", ") + " FROM " + table + " WHERE " + where +
                                 sql::qualified(name, "rid") + " > ? ORDER BY " + sql::qualified(name, "rid") +
                                 " LIMIT " + QString::number(listedAtOnce);
+        // Each row listed holds its id and the place of its key, the bytes that order it, in one string for all
+        // the rows: a list of a million rows takes some 40 MB, where values of their own took three times as much,
+        // and the sort compares bytes.
         struct Listed {
-            Values keys;
             RowId id;
+            std::size_t at;
+            std::uint32_t size;
+            std::uint32_t leadingSize; ///< Of the leading terms' bytes, which begin the key.
         };
+        std::string orderKeys;
+        std::size_t unused = 0; ///< Bytes of keys that a row alike in the leading terms has replaced.
         std::vector<Listed> listed;
+        const auto keyOf = [&](const Listed& row) { return std::string_view(orderKeys).substr(row.at, row.size); };
+        const auto leadingOf = [&](const Listed& row) {
+            return std::string_view(orderKeys).substr(row.at, row.leadingSize);
+        };
         const auto precedes = [&](const Listed& left, const Listed& right) {
-            for (std::size_t at = 0; at < terms.size(); ++at)
-                if (const auto order = left.keys[at] <=> right.keys[at]; order != 0)
-                    return terms[at].second ? order > 0 : order < 0;
-            return left.id < right.id;
+            const int order = keyOf(left).compare(keyOf(right));
+            return order != 0 ? order < 0 : left.id < right.id;
         };
-        // The place in `listed` of the first row of each run, found by the values of its leading terms.
-        const auto hashOf = [&](std::size_t place) {
-            std::size_t hash = 0;
-            for (std::size_t at = 0; at < leading; ++at)
-                hash = hash * 31 + hashOfValue(listed[place].keys[at]);
-            return hash;
-        };
+        // The place in `listed` of the first row of each run, found by the bytes of its leading terms.
+        const auto hashOf = [&](std::size_t place) { return std::hash<std::string_view>()(leadingOf(listed[place])); };
         const auto alike = [&](std::size_t left, std::size_t right) {
-            return std::equal(listed[left].keys.begin(),
-                              listed[left].keys.begin() + static_cast<std::ptrdiff_t>(leading),
-                              listed[right].keys.begin());
+            return leadingOf(listed[left]) == leadingOf(listed[right]);
         };
         std::unordered_set<std::size_t, decltype(hashOf), decltype(alike)> firsts(0, hashOf, alike);
         std::vector<Row> chunk;
@@ -123,22 +190,45 @@ struct ChunkedRows::Chunks {
             for (const Row& row : chunk) {
                 if (query.keeps && !query.keeps(row))
                     continue;
-                Values values;
-                for (int at = row.columns().count() - static_cast<int>(terms.size()); at < row.columns().count(); ++at)
-                    values.push_back(row.at(at));
-                listed.push_back({std::move(values), row.id()});
+                const std::size_t begun = orderKeys.size();
+                std::size_t leadingEnd = begun;
+                const int first = row.columns().count() - static_cast<int>(terms.size());
+                for (std::size_t at = 0; at < terms.size(); ++at) {
+                    appendSortKey(orderKeys, row.at(first + static_cast<int>(at)), terms[at].second);
+                    if (at + 1 == leading)
+                        leadingEnd = orderKeys.size();
+                }
+                listed.push_back({row.id(), begun, static_cast<std::uint32_t>(orderKeys.size() - begun),
+                                  static_cast<std::uint32_t>(leadingEnd - begun)});
                 if (leading == 0)
                     continue;
                 // A row alike in the leading terms to one listed takes its place if it comes before it.
                 const auto [place, isNew] = firsts.insert(listed.size() - 1);
-                if (!isNew) {
-                    if (precedes(listed.back(), listed[*place]))
-                        listed[*place] = std::move(listed.back());
-                    listed.pop_back();
+                if (isNew)
+                    continue;
+                const Listed added = listed.back();
+                listed.pop_back();
+                if (precedes(added, listed[*place])) {
+                    unused += listed[*place].size;
+                    listed[*place] = added;
+                } else {
+                    orderKeys.resize(added.at);
                 }
             }
             if (!chunk.empty())
                 after = chunk.back().id();
+            if (unused > orderKeys.size() / 2 && unused > 1024 * 1024) {
+                // Runs of many rows whose later rows came first: the replaced keys go.
+                std::string kept;
+                kept.reserve(orderKeys.size() - unused);
+                for (Listed& row : listed) {
+                    const std::string_view key = keyOf(row);
+                    row.at = kept.size();
+                    kept += key;
+                }
+                orderKeys = std::move(kept);
+                unused = 0;
+            }
         } while (std::ssize(chunk) == listedAtOnce);
         firsts.clear();
         std::ranges::sort(listed, precedes);
@@ -153,25 +243,6 @@ struct ChunkedRows::Chunks {
         for (int at = row.columns().count() - static_cast<int>(count); at < row.columns().count(); ++at)
             values.push_back(row.at(at));
         return values;
-    }
-
-    /// Alike for values that compare equal: texts without their trailing blanks, as they compare.
-    static std::size_t hashOfValue(const Value& value) {
-        switch (value.kind()) {
-        case Value::Kind::Text: {
-            const QString whole = value.text();
-            QStringView text(whole);
-            while (text.endsWith(u' '))
-                text.chop(1);
-            return qHash(text);
-        }
-        case Value::Kind::Date:
-        case Value::Kind::Logical:
-            return qHash(value.text());
-        case Value::Kind::Number: // 1.0 is 1: equal numbers may be written apart.
-            break;
-        }
-        return static_cast<std::size_t>(value.kind());
     }
 
     /// The terms of an ORDER BY, each with whether it descends: split at its commas outside parentheses.
@@ -306,6 +377,16 @@ void ChunkedRows::leaveOut(const std::vector<RowId>& ids) {
     for (Chunks::Chunk& chunk : chunks_->kept)
         chunk = {};
     chunks_->last = nullptr;
+}
+
+std::vector<Row> ChunkedRows::copies(int first, int count) const {
+    const int number = first / chunkRows;
+    const bool isChunk =
+        first >= 0 && first % chunkRows == 0 && count > 0 && count == std::min(chunkRows, this->count() - first);
+    if (!isChunk ||
+        std::ranges::any_of(chunks_->kept, [&](const Chunks::Chunk& kept) { return kept.number == number; }))
+        return RowList::copies(first, count);
+    return chunks_->read(number);
 }
 
 Cursor ChunkedRows::whole(int most) const {
