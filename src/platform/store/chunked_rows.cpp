@@ -8,7 +8,6 @@
 #include <array>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 
 namespace nv {
 
@@ -151,8 +150,8 @@ struct ChunkedRows::Chunks {
                                 sql::qualified(name, "rid") + " > ? ORDER BY " + sql::qualified(name, "rid") +
                                 " LIMIT " + QString::number(listedAtOnce);
         // Each row listed holds its id and the place of its key, the bytes that order it, in one string for all
-        // the rows: a list of a million rows takes some 40 MB, where values of their own took three times as much,
-        // and the sort compares bytes.
+        // the rows: 24 bytes a row and its key, where values of its own took over a hundred, and the sort compares
+        // bytes.
         struct Listed {
             RowId id;
             std::size_t at;
@@ -160,22 +159,42 @@ struct ChunkedRows::Chunks {
             std::uint32_t leadingSize; ///< Of the leading terms' bytes, which begin the key.
         };
         std::string orderKeys;
-        std::size_t unused = 0; ///< Bytes of keys that a row alike in the leading terms has replaced.
         std::vector<Listed> listed;
         const auto keyOf = [&](const Listed& row) { return std::string_view(orderKeys).substr(row.at, row.size); };
-        const auto leadingOf = [&](const Listed& row) {
-            return std::string_view(orderKeys).substr(row.at, row.leadingSize);
-        };
         const auto precedes = [&](const Listed& left, const Listed& right) {
             const int order = keyOf(left).compare(keyOf(right));
             return order != 0 ? order < 0 : left.id < right.id;
         };
-        // The place in `listed` of the first row of each run, found by the bytes of its leading terms.
-        const auto hashOf = [&](std::size_t place) { return std::hash<std::string_view>()(leadingOf(listed[place])); };
-        const auto alike = [&](std::size_t left, std::size_t right) {
-            return leadingOf(listed[left]) == leadingOf(listed[right]);
+        const auto alike = [&](const Listed& left, const Listed& right) {
+            return std::string_view(orderKeys).substr(left.at, left.leadingSize) ==
+                   std::string_view(orderKeys).substr(right.at, right.leadingSize);
         };
-        std::unordered_set<std::size_t, decltype(hashOf), decltype(alike)> firsts(0, hashOf, alike);
+        // The rows listed before this place are in order, and alone in their runs.
+        std::size_t ordered = 0;
+        // The rows listed since are sorted and merged into those before; of a run alike in the leading terms only
+        // its first stays, so that the list holds at most about twice the rows that it keeps, and no set of them.
+        const auto putInOrder = [&] {
+            const auto middle = listed.begin() + static_cast<std::ptrdiff_t>(ordered);
+            std::sort(middle, listed.end(), precedes);
+            std::inplace_merge(listed.begin(), middle, listed.end(), precedes);
+            if (leading > 0)
+                listed.erase(std::unique(listed.begin(), listed.end(), alike), listed.end());
+            ordered = listed.size();
+            std::size_t used = 0;
+            for (const Listed& row : listed)
+                used += row.size;
+            if (used < orderKeys.size() / 2) {
+                // The keys of the rows that went.
+                std::string kept;
+                kept.reserve(used);
+                for (Listed& row : listed) {
+                    const std::string_view key = keyOf(row);
+                    row.at = kept.size();
+                    kept += key;
+                }
+                orderKeys = std::move(kept);
+            }
+        };
         std::vector<Row> chunk;
         RowId after = 0;
         do {
@@ -200,38 +219,13 @@ struct ChunkedRows::Chunks {
                 }
                 listed.push_back({row.id(), begun, static_cast<std::uint32_t>(orderKeys.size() - begun),
                                   static_cast<std::uint32_t>(leadingEnd - begun)});
-                if (leading == 0)
-                    continue;
-                // A row alike in the leading terms to one listed takes its place if it comes before it.
-                const auto [place, isNew] = firsts.insert(listed.size() - 1);
-                if (isNew)
-                    continue;
-                const Listed added = listed.back();
-                listed.pop_back();
-                if (precedes(added, listed[*place])) {
-                    unused += listed[*place].size;
-                    listed[*place] = added;
-                } else {
-                    orderKeys.resize(added.at);
-                }
             }
             if (!chunk.empty())
                 after = chunk.back().id();
-            if (unused > orderKeys.size() / 2 && unused > 1024 * 1024) {
-                // Runs of many rows whose later rows came first: the replaced keys go.
-                std::string kept;
-                kept.reserve(orderKeys.size() - unused);
-                for (Listed& row : listed) {
-                    const std::string_view key = keyOf(row);
-                    row.at = kept.size();
-                    kept += key;
-                }
-                orderKeys = std::move(kept);
-                unused = 0;
-            }
+            if (leading > 0 && listed.size() >= 2 * std::max<std::size_t>(ordered, listedAtOnce))
+                putInOrder();
         } while (std::ssize(chunk) == listedAtOnce);
-        firsts.clear();
-        std::ranges::sort(listed, precedes);
+        putInOrder();
         ids.reserve(listed.size());
         for (const Listed& each : listed)
             ids.push_back(each.id);
