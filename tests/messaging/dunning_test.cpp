@@ -68,6 +68,13 @@ TEST_F(Dunning, EachLayoutWritesWhatAMemberStillOwes) {
     EXPECT_THAT(office.messages(), ElementsAre("無此期間資料")) << "settled lines are not dunned";
 }
 
+/// A code that two records share is dunned once, with its first record, wherever the second stands in stored order.
+TEST_F(Dunning, ACodeOfTwoRecordsIsDunnedOnceWithItsFirst) {
+    office.add("ctm", {{"ctmno", "M001"}, {"ctmname", "王二明"}, {"motel2", "0911000999"}, {"ckindno", "會員"}});
+    EXPECT_THAT(texts("總額預交日顯示第一筆"), ElementsAre("M001:王大明您好,02/15/2024未繳費用$1200請儘速繳納",
+                                                           "M002:李小華您好,05/01/2024未繳費用$150請儘速繳納"));
+}
+
 TEST_F(Dunning, TicketRowsGoUnderTheDunningAccountAndOverLongTextsAreNamed) {
     SmsServer server;
     office.settings().set(setting::dunningProvider, "0");

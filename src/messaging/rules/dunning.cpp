@@ -25,18 +25,27 @@ QString linesWhere(const DunningQuery& query, Values& parameters) {
            " and i.clsmark <> 1 and i.amount > i.payamo";
 }
 
-/// Each member's groups in item order, from the member's lines in due date order.
+/// Each member's groups in item order, from the member's lines in due date order, which come together.
 std::map<QString, std::vector<Group>, big5::Less> groupsOf(const Cursor& lines, bool byItem) {
     std::map<QString, std::vector<Group>, big5::Less> debtors;
+    const Columns& columns = lines.columns();
+    const int member = columns.requiredIndex("ctmno"), item = columns.requiredIndex("itemno"),
+              due = columns.requiredIndex("exdate"), amount = columns.requiredIndex("amount"),
+              paid = columns.requiredIndex("payamo");
+    std::vector<Group>* groups = nullptr;
+    QString code;
     for (const Row& line : lines) {
-        std::vector<Group>& groups = debtors[line.text("ctmno")];
-        const QString item = byItem ? line.text("itemno") : QString();
-        auto group = std::ranges::find(groups, item, &Group::item);
-        if (group == groups.end()) {
-            groups.push_back({item, line.date("exdate"), {}});
-            group = groups.end() - 1;
+        if (!groups || big5::compare(line.at(member).text(), code) != 0) {
+            code = line.at(member).text();
+            groups = &debtors[code];
         }
-        group->owed += line.number("amount") - line.number("payamo");
+        const QString itemCode = byItem ? line.at(item).text() : QString();
+        auto group = std::ranges::find(*groups, itemCode, &Group::item);
+        if (group == groups->end()) {
+            groups->push_back({itemCode, line.at(due).date(), {}});
+            group = groups->end() - 1;
+        }
+        group->owed += line.at(amount).number() - line.at(paid).number();
     }
     for (auto& [code, groups] : debtors)
         std::ranges::stable_sort(
@@ -78,9 +87,16 @@ QString textOf(const std::vector<Group>& groups, const ItemNames& items, const R
 /// Looks up the items of the lines that are not known yet, in one read.
 void learnItems(Store& store, const Cursor& lines, ItemNames& items) {
     std::set<QString, big5::Less> unknown;
-    for (const Row& line : lines)
-        if (!items.contains(line.text("itemno")))
-            unknown.insert(line.text("itemno"));
+    const int item = lines.columns().requiredIndex("itemno");
+    QString last;
+    for (const Row& line : lines) {
+        const QString code = line.at(item).text();
+        if (code == last)
+            continue;
+        if (!items.contains(code))
+            unknown.insert(code);
+        last = code;
+    }
     if (unknown.empty())
         return;
     const Values codes(unknown.begin(), unknown.end());
@@ -113,10 +129,15 @@ void writeTexts(Store& store, const DunningQuery& query, ItemNames& items, std::
     if (byItem)
         learnItems(store, lines, items);
     const auto debtors = groupsOf(lines, byItem);
+    if (members.empty())
+        return;
+    // Worked out as the chunk is read, the text is no change of the clerk's.
+    const int text = members.front().columns().requiredIndex("rem");
+    const int sent = members.front().columns().requiredIndex("sendmark");
     for (Row& member : members) {
         const auto debtor = member.text("ctmno").isEmpty() ? debtors.end() : debtors.find(member.text("ctmno"));
-        member.set("rem", debtor == debtors.end() ? QString() : textOf(debtor->second, items, member, query));
-        member.set("sendmark", 0);
+        member.fillAt(text, debtor == debtors.end() ? QString() : textOf(debtor->second, items, member, query));
+        member.fillAt(sent, 0);
     }
 }
 
@@ -133,8 +154,8 @@ std::shared_ptr<ChunkedRows> dunningList(Store& store, const DunningQuery& query
         where += " and ckindno = ?";
         parameters.push_back(query.category.trimmed());
     }
-    // A code is dunned once, with its first record.
-    auto last = std::make_shared<std::optional<QString>>();
+    // A code is dunned once, with its first record: picked as the rows are listed, as the rows of a code need not
+    // come together in stored order.
     return std::make_shared<ChunkedRows>(
         store,
         ChunkedRows::Query{.table = "ctm",
@@ -143,17 +164,9 @@ std::shared_ptr<ChunkedRows> dunningList(Store& store, const DunningQuery& query
                            .where = where,
                            .parameters = parameters,
                            .orderBy = store.inBig5Order("ctmno"),
-                           .tested = {"ctmno"},
-                           .keeps =
-                               [last](const Row& member) {
-                                   const QString code = member.text("ctmno");
-                                   if (*last && big5::compare(**last, code) == 0)
-                                       return false;
-                                   *last = code;
-                                   return true;
-                               },
                            .completes = [&store, query, items = std::make_shared<ItemNames>()](
-                                            std::span<Row> members) { writeTexts(store, query, *items, members); }});
+                                            std::span<Row> members) { writeTexts(store, query, *items, members); },
+                           .firstOfEach = 1});
 }
 
 } // namespace nv

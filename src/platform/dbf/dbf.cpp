@@ -4,8 +4,16 @@
 #include "platform/dbf/memo_file.h"
 #include "platform/os/file_lock.h"
 #include "platform/os/replace_file.h"
+#include "platform/store/chunked_rows.h"
 
+#include <QScopeGuard>
 #include <QtEndian>
+
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
 
 namespace nv {
 namespace {
@@ -134,6 +142,69 @@ void writeDbf(const QString& path, const RowList& rows) {
     replacement.commit();
 }
 
+namespace {
+
+/// Rows handed from the thread that reads them to the one that writes their records, a batch at a time, and handed
+/// back once written, so that the reader, which made them, frees them too: freed by the writer, the memory of each
+/// value goes back to the reader's heap under its lock, and the reader's own allocations wait for it. It holds two
+/// batches at most, so that a file of a million rows takes no more memory than one of a thousand.
+class Batches {
+public:
+    /// False once the writer has failed: the reader stops. Frees the batches written meanwhile.
+    bool push(std::vector<Row> batch) {
+        std::deque<std::vector<Row>> freed;
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return queued_.size() < 2 || failed_; });
+        freed.swap(written_);
+        if (failed_)
+            return false;
+        queued_.push_back(std::move(batch));
+        changed_.notify_all();
+        lock.unlock();
+        return true;
+    }
+
+    /// Nothing once every batch has been taken and the reader has ended.
+    std::optional<std::vector<Row>> pop() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return !queued_.empty() || ended_; });
+        if (queued_.empty())
+            return std::nullopt;
+        std::vector<Row> batch = std::move(queued_.front());
+        queued_.pop_front();
+        changed_.notify_all();
+        return batch;
+    }
+
+    /// Gives a batch back to the reader.
+    void written(std::vector<Row> batch) {
+        const std::scoped_lock lock(mutex_);
+        written_.push_back(std::move(batch));
+    }
+
+    void end() {
+        const std::scoped_lock lock(mutex_);
+        ended_ = true;
+        changed_.notify_all();
+    }
+
+    void fail() {
+        const std::scoped_lock lock(mutex_);
+        failed_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::vector<Row>> queued_;
+    std::deque<std::vector<Row>> written_;
+    bool ended_ = false;
+    bool failed_ = false;
+};
+
+} // namespace
+
 void writeDbf(os::Replacement& replacement, const QString& path, const RowList& rows) {
     const QByteArray beginning = reporting(unwritable, path, 0, [&] { return DbfHeader::describe(rows.columns()); });
     const DbfHeader header = DbfHeader::parse(beginning);
@@ -143,30 +214,57 @@ void writeDbf(os::Replacement& replacement, const QString& path, const RowList& 
     BinaryFile file(replacement.aside(path), Access::Create);
     file.write(0, beginning);
 
-    DbfRecord record = DbfRecord::blank(header, memos.get());
-    // Records go to the file a few hundred kilobytes at a time, not one write each.
-    constexpr qsizetype pieceBytes = 256 * 1024;
-    QByteArray piece;
-    piece.reserve(pieceBytes + header.recordLength + 1);
-    int pieceStart = 1;
-    for (int number = 1; number <= rows.count(); ++number) {
-        const Row& row = rows.at(number - 1);
-        reporting(unwritable, path, number, [&] {
-            for (int index = 0; index < header.columns->count(); ++index)
-                record.set(index, row.at(index));
-        });
-        piece += record.bytes();
-        if (piece.size() >= pieceBytes) {
-            file.write(header.offsetOf(pieceStart), piece);
-            piece.resize(0);
-            pieceStart = number + 1;
+    // The records are made and written on a thread of their own while the next rows are read from the store: at a
+    // million rows of a hundred fields each, the reading and the writing take about as long.
+    Batches batches;
+    std::exception_ptr failure;
+    std::jthread writer([&] {
+        try {
+            DbfRecord record = DbfRecord::blank(header, memos.get());
+            // Records go to the file a few hundred kilobytes at a time, not one write each.
+            constexpr qsizetype pieceBytes = 256 * 1024;
+            QByteArray piece;
+            piece.reserve(pieceBytes + header.recordLength + 1);
+            qint64 number = 0;
+            qint64 pieceStart = 1;
+            while (auto batch = batches.pop()) {
+                for (const Row& row : *batch) {
+                    ++number;
+                    reporting(unwritable, path, number, [&] {
+                        for (int index = 0; index < header.columns->count(); ++index)
+                            record.set(index, row.at(index));
+                    });
+                    piece += record.bytes();
+                    if (piece.size() >= pieceBytes) {
+                        file.write(header.offsetOf(pieceStart), piece);
+                        piece.resize(0);
+                        pieceStart = number + 1;
+                    }
+                }
+                batches.written(std::move(*batch));
+            }
+            file.write(header.offsetOf(pieceStart), piece + QByteArray(1, endOfFile));
+            writeCount(file, number);
+            file.sync();
+            if (memos)
+                memos->finish();
+        } catch (...) {
+            failure = std::current_exception();
+            batches.fail();
         }
+    });
+    {
+        // However the reading ends, the writer ends with it.
+        const auto ended = qScopeGuard([&] { batches.end(); });
+        // A batch a chunk, which a list read in chunks hands over without keeping it.
+        constexpr int batchRows = ChunkedRows::chunkRows;
+        for (int first = 0; first < rows.count(); first += batchRows)
+            if (!batches.push(rows.copies(first, std::min(batchRows, rows.count() - first))))
+                break;
     }
-    file.write(header.offsetOf(pieceStart), piece + QByteArray(1, endOfFile));
-    writeCount(file, rows.count());
-    file.sync();
-    if (memos)
-        memos->finish();
+    writer.join();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 struct DbfTable::Locked {

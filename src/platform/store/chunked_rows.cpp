@@ -2,12 +2,76 @@
 
 #include "platform/store/sql/text.h"
 #include "platform/store/sql/tokens.h"
+#include "platform/values/big5.h"
 
 #include <algorithm>
 #include <array>
-#include <unordered_set>
+#include <string>
+#include <string_view>
 
 namespace nv {
+
+namespace {
+
+/// Appends bytes that compare, byte by byte, as the value compares with others (operator<=>): its kind, then its
+/// value in a form that ends itself, so that the next term's bytes never decide what this one's should; a descending
+/// term's bytes inverted. A text gives its Big5 sort key, a 00 in it followed by FF and its end by 00 00; a number its
+/// sign, the count of its whole digits and its digits; a date its day.
+void appendSortKey(std::string& key, const Value& value, bool descending) {
+    const std::size_t begun = key.size();
+    key += static_cast<char>(1 + static_cast<int>(value.kind()));
+    switch (value.kind()) {
+    case Value::Kind::Text:
+        for (const char byte : big5::sortKey(*value.heldText())) {
+            key += byte;
+            if (byte == '\0')
+                key += '\xFF';
+        }
+        key.append(2, '\0');
+        break;
+    case Value::Kind::Number: {
+        const Decimal number = value.number();
+        if (number.isZero()) {
+            key += '\2';
+            break;
+        }
+        const bool negative = number < Decimal();
+        key += negative ? '\1' : '\3';
+        const QByteArray digits = number.abs().toString().toLatin1();
+        const qsizetype point = digits.indexOf('.');
+        QByteArrayView whole = QByteArrayView(digits).first(point < 0 ? digits.size() : point);
+        if (whole == "0")
+            whole = {};
+        const std::size_t magnitude = key.size();
+        key += static_cast<char>(std::min<qsizetype>(whole.size(), 0xFF));
+        key.append(whole.data(), static_cast<std::size_t>(whole.size()));
+        if (point >= 0)
+            key.append(digits.constData() + point + 1, static_cast<std::size_t>(digits.size() - point - 1));
+        key += '\0';
+        if (negative) // The larger magnitude comes first.
+            for (std::size_t at = magnitude; at < key.size(); ++at)
+                key[at] = static_cast<char>(~key[at]);
+        break;
+    }
+    case Value::Kind::Date: {
+        const Date date = value.date();
+        const auto day =
+            static_cast<std::uint32_t>(date.isEmpty() ? 0 : static_cast<std::int32_t>(date.toQDate().toJulianDay())) ^
+            0x8000'0000u;
+        for (const int shift : {24, 16, 8, 0})
+            key += static_cast<char>(day >> shift & 0xFF);
+        break;
+    }
+    case Value::Kind::Logical:
+        key += value.flag() ? '\1' : '\0';
+        break;
+    }
+    if (descending)
+        for (std::size_t at = begun; at < key.size(); ++at)
+            key[at] = static_cast<char>(~key[at]);
+}
+
+} // namespace
 
 struct ChunkedRows::Chunks {
     struct Chunk {
@@ -102,53 +166,103 @@ struct ChunkedRows::Chunks {
         const QString reading = "SELECT " + keys.join(", ") + " FROM " + table + " WHERE " + where +
                                 sql::qualified(name, "rid") + " > ? ORDER BY " + sql::qualified(name, "rid") +
                                 " LIMIT " + QString::number(listedAtOnce);
+        // Each row listed holds its id and the place of its key, the bytes that order it, in one string for all
+        // the rows: 24 bytes a row and its key, where values of its own took over a hundred, and the sort compares
+        // bytes.
         struct Listed {
-            Values keys;
             RowId id;
-            std::size_t sums = 0; ///< Where its run's sums begin in `runSums`.
+            std::size_t at;
+            std::uint32_t size;
+            std::uint32_t leadingSize; ///< Of the leading terms' bytes, which begin the key.
+            std::size_t sums = 0;      ///< Where its run's sums begin in `runSums`.
         };
+        std::string orderKeys;
         std::vector<Decimal> runSums;
         const auto sumCount = static_cast<std::size_t>(summed.size());
         std::vector<Listed> listed;
+        const auto keyOf = [&](const Listed& row) { return std::string_view(orderKeys).substr(row.at, row.size); };
         const auto precedes = [&](const Listed& left, const Listed& right) {
-            for (std::size_t at = 0; at < terms.size(); ++at)
-                if (const auto order = left.keys[at] <=> right.keys[at]; order != 0)
-                    return terms[at].second ? order > 0 : order < 0;
-            return left.id < right.id;
+            const int order = keyOf(left).compare(keyOf(right));
+            return order != 0 ? order < 0 : left.id < right.id;
         };
-        // The place in `listed` of the first row of each run, found by the values of its leading terms.
-        const auto hashOf = [&](std::size_t place) {
-            std::size_t hash = 0;
-            for (std::size_t at = 0; at < leading; ++at)
-                hash = hash * 31 + hashOfValue(listed[place].keys[at]);
-            return hash;
+        const auto alike = [&](const Listed& left, const Listed& right) {
+            return std::string_view(orderKeys).substr(left.at, left.leadingSize) ==
+                   std::string_view(orderKeys).substr(right.at, right.leadingSize);
         };
-        const auto alike = [&](std::size_t left, std::size_t right) {
-            return std::equal(listed[left].keys.begin(),
-                              listed[left].keys.begin() + static_cast<std::ptrdiff_t>(leading),
-                              listed[right].keys.begin());
-        };
-        std::unordered_set<std::size_t, decltype(hashOf), decltype(alike)> firsts(0, hashOf, alike);
-        const auto list = [&](const Row& row) {
-            Values values;
-            values.reserve(terms.size());
-            for (int at = row.columns().count() - static_cast<int>(terms.size()); at < row.columns().count(); ++at)
-                values.push_back(row.at(at));
-            listed.push_back({std::move(values), row.id(), runSums.size()});
-            if (leading == 0)
+        // The sums of the rows listed, moved down over those of rows that went, in the order they lie, so that
+        // nothing is copied whole.
+        const auto compactSums = [&] {
+            if (sumCount == 0)
                 return;
-            // A row alike in the leading terms to one listed takes its place if it comes before it; its run's sums
-            // stay where they are.
-            const auto [place, isNew] = firsts.insert(listed.size() - 1);
-            if (isNew) {
-                runSums.resize(runSums.size() + sumCount);
-            } else {
-                listed.back().sums = listed[*place].sums;
-                if (precedes(listed.back(), listed[*place]))
-                    listed[*place] = std::move(listed.back());
-                listed.pop_back();
+            std::vector<std::size_t> byPlace(listed.size());
+            for (std::size_t at = 0; at < listed.size(); ++at)
+                byPlace[at] = at;
+            std::ranges::sort(byPlace, {}, [&](std::size_t at) { return listed[at].sums; });
+            std::size_t next = 0;
+            for (const std::size_t at : byPlace) {
+                if (listed[at].sums != next)
+                    std::copy_n(runSums.begin() + static_cast<std::ptrdiff_t>(listed[at].sums), sumCount,
+                                runSums.begin() + static_cast<std::ptrdiff_t>(next));
+                listed[at].sums = next;
+                next += sumCount;
             }
-            addTo(runSums, listed[*place].sums, row, terms.size());
+            runSums.resize(next);
+            runSums.shrink_to_fit();
+        };
+        // The rows listed before this place are in order, and alone in their runs.
+        std::size_t ordered = 0;
+        // The rows listed since are sorted and merged into those before; of a run alike in the leading terms only
+        // its first stays, so that the list holds at most about twice the rows that it keeps, and no set of them.
+        const auto putInOrder = [&] {
+            const auto middle = listed.begin() + static_cast<std::ptrdiff_t>(ordered);
+            std::sort(middle, listed.end(), precedes);
+            std::inplace_merge(listed.begin(), middle, listed.end(), precedes);
+            if (leading > 0) {
+                // The first of a run stays, with the sums of the rows alike that go.
+                std::size_t kept = 0;
+                for (std::size_t at = 0; at < listed.size(); ++at) {
+                    if (kept > 0 && alike(listed[kept - 1], listed[at])) {
+                        for (std::size_t field = 0; field < sumCount; ++field)
+                            runSums[listed[kept - 1].sums + field] += runSums[listed[at].sums + field];
+                        continue;
+                    }
+                    listed[kept++] = listed[at];
+                }
+                listed.resize(kept);
+                if (listed.size() * sumCount < runSums.size() / 2)
+                    compactSums();
+            }
+            ordered = listed.size();
+            std::size_t used = 0;
+            for (const Listed& row : listed)
+                used += row.size;
+            if (used < orderKeys.size() / 2) {
+                // The keys of the rows that went.
+                std::string kept;
+                kept.reserve(used);
+                for (Listed& row : listed) {
+                    const std::string_view key = keyOf(row);
+                    row.at = kept.size();
+                    kept += key;
+                }
+                orderKeys = std::move(kept);
+            }
+        };
+        const auto list = [&](const Row& row) {
+            const std::size_t begun = orderKeys.size();
+            std::size_t leadingEnd = begun;
+            const int first = row.columns().count() - static_cast<int>(terms.size());
+            for (std::size_t at = 0; at < terms.size(); ++at) {
+                appendSortKey(orderKeys, row.at(first + static_cast<int>(at)), terms[at].second);
+                if (at + 1 == leading)
+                    leadingEnd = orderKeys.size();
+            }
+            listed.push_back({row.id(), begun, static_cast<std::uint32_t>(orderKeys.size() - begun),
+                              static_cast<std::uint32_t>(leadingEnd - begun), runSums.size()});
+            if (sumCount == 0)
+                return;
+            runSums.resize(runSums.size() + sumCount);
+            addTo(runSums, listed.back().sums, row, terms.size());
         };
         std::vector<Row> toTest;
         RowId after = 0;
@@ -172,9 +286,11 @@ struct ChunkedRows::Chunks {
                 if (query.keeps(row))
                     list(row);
             toTest.clear();
+            if (leading > 0 && listed.size() >= 2 * std::max<std::size_t>(ordered, listedAtOnce))
+                putInOrder();
         } while (read == listedAtOnce);
-        firsts.clear();
-        std::ranges::sort(listed, precedes);
+        putInOrder();
+        compactSums();
         ids.reserve(listed.size());
         for (const Listed& each : listed)
             ids.push_back(each.id);
@@ -227,25 +343,6 @@ struct ChunkedRows::Chunks {
         for (int at = row.columns().count() - static_cast<int>(count); at < row.columns().count(); ++at)
             values.push_back(row.at(at));
         return values;
-    }
-
-    /// Alike for values that compare equal: texts without their trailing blanks, as they compare.
-    static std::size_t hashOfValue(const Value& value) {
-        switch (value.kind()) {
-        case Value::Kind::Text: {
-            const QString whole = value.text();
-            QStringView text(whole);
-            while (text.endsWith(u' '))
-                text.chop(1);
-            return qHash(text);
-        }
-        case Value::Kind::Date:
-        case Value::Kind::Logical:
-            return qHash(value.text());
-        case Value::Kind::Number: // 1.0 is 1: equal numbers may be written apart.
-            break;
-        }
-        return static_cast<std::size_t>(value.kind());
     }
 
     /// The terms of an ORDER BY, each with whether it descends: split at its commas outside parentheses.
@@ -396,6 +493,16 @@ void ChunkedRows::leaveOut(const std::vector<RowId>& ids) {
     for (Chunks::Chunk& chunk : chunks_->kept)
         chunk = {};
     chunks_->last = nullptr;
+}
+
+std::vector<Row> ChunkedRows::copies(int first, int count) const {
+    const int number = first / chunkRows;
+    const bool isChunk =
+        first >= 0 && first % chunkRows == 0 && count > 0 && count == std::min(chunkRows, this->count() - first);
+    if (!isChunk ||
+        std::ranges::any_of(chunks_->kept, [&](const Chunks::Chunk& kept) { return kept.number == number; }))
+        return RowList::copies(first, count);
+    return chunks_->read(number);
 }
 
 Cursor ChunkedRows::whole(int most) const {

@@ -57,6 +57,9 @@ public:
     /// Takes the rows with those ids out of the list.
     void leaveOut(const std::vector<RowId>& ids);
     Cursor whole(int most = std::numeric_limits<int>::max()) const override;
+    /// A whole chunk that the list does not hold is read for the purpose and handed over, kept by the list no more
+    /// than its ids.
+    std::vector<Row> copies(int first, int count) const override;
 
     /// The rows of one read.
     static constexpr int chunkRows = 512;

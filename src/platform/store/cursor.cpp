@@ -12,6 +12,14 @@ Cursor RowList::whole(int most) const {
     return rows;
 }
 
+std::vector<Row> RowList::copies(int first, int count) const {
+    std::vector<Row> rows;
+    rows.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    for (int index = first; index < first + count; ++index)
+        rows.push_back(at(index));
+    return rows;
+}
+
 Cursor::Cursor() : Cursor(std::vector<Field>()) {}
 
 Cursor::Cursor(std::vector<Field> fields) : columns_(std::make_shared<const Columns>(std::move(fields))) {}

@@ -22,6 +22,8 @@ public:
     bool isEmpty() const { return count() == 0; }
     /// The first `most` rows in memory, for those that must have them so, such as a site's export program.
     virtual Cursor whole(int most = std::numeric_limits<int>::max()) const;
+    /// Copies of `count` rows from `first`, for work that takes them elsewhere: a file written on a thread of its own.
+    virtual std::vector<Row> copies(int first, int count) const;
 };
 
 /// Rows in memory, one of which is current. By itself it is a work table; View ties it to the store.

@@ -36,6 +36,17 @@ Row& Row::setAt(int index, const Value& value) {
     return *this;
 }
 
+Row& Row::fillAt(int index, const Value& value) {
+    Value fitted = columns_->at(index).fitted(value);
+    if (original_) {
+        Values original = *original_;
+        original[static_cast<std::size_t>(index)] = fitted;
+        original_ = std::make_shared<const Values>(std::move(original));
+    }
+    values_[index] = std::move(fitted);
+    return *this;
+}
+
 Row& Row::assign(const Row& source) {
     const bool sameFields = source.columns_ == columns_;
     for (int index = 0; index < columns_->count(); ++index) {

@@ -37,6 +37,9 @@ public:
     /// Stores the value as Field::fitted gives it.
     Row& set(QAnyStringView field, const Value& value);
     Row& setAt(int index, const Value& value);
+    /// Stores the value as fitted, as though the row had been read with it: no change to write back. For what a list
+    /// works out for each row as it reads it.
+    Row& fillAt(int index, const Value& value);
     /// Takes the values of the fields that both rows have by name. The row keeps its own identity.
     Row& assign(const Row& source);
 
