@@ -115,7 +115,7 @@ TEST_F(Maintenance, SavesAllThroughABackupEachWaitAMomentAtMostAndTheCopyIsStill
               copy.selectValue("SELECT count(*) FROM note").integer());
 }
 
-TEST_F(Maintenance, ABackupMeantimeWrittenByAWriterThatNotesNothingIsStillOneMoment) {
+TEST_F(Maintenance, ABackupMeantimeWrittenByAWriterThatNotesNothingHoldsItUpAMomentAndIsStillOneMoment) {
     if (onServer())
         GTEST_SKIP() << "A server's snapshot is no copy of files.";
     addLongBills(12'000);
@@ -125,7 +125,14 @@ TEST_F(Maintenance, ABackupMeantimeWrittenByAWriterThatNotesNothingIsStillOneMom
     const std::unique_ptr<sqlite3, int (*)(sqlite3*)> closed(bare, sqlite3_close);
     // The store's own comparisons, which its indexes are sorted by.
     sql::addExtensions(bare);
-    sqlite3_busy_timeout(bare, 5'000);
+    // Tries again each millisecond for five seconds, so that its wait is the copy's and no pause of its own.
+    sqlite3_busy_handler(
+        bare,
+        [](void*, int tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return int(tries < 5'000);
+        },
+        nullptr);
     ASSERT_EQ(sqlite3_exec(bare, qPrintable("ATTACH '" + folder.filePath("B.sqlite") + "' AS b"), {}, {}, {}),
               SQLITE_OK);
     std::atomic<bool> done = false;
@@ -133,6 +140,7 @@ TEST_F(Maintenance, ABackupMeantimeWrittenByAWriterThatNotesNothingIsStillOneMom
         otherStation().snapshot(backup.path());
         done = true;
     });
+    std::chrono::steady_clock::duration longest{};
     int saves = 0;
     for (; !done; ++saves) {
         // The first bill lies near the start of its file, which the copy has read by then.
@@ -140,11 +148,20 @@ TEST_F(Maintenance, ABackupMeantimeWrittenByAWriterThatNotesNothingIsStillOneMom
             QString("BEGIN IMMEDIATE; UPDATE bill SET amount = amount + 1 WHERE no = '0'; INSERT INTO b.note (no) "
                     "VALUES ('%1'); COMMIT")
                 .arg(saves);
-        ASSERT_EQ(sqlite3_exec(bare, qPrintable(save), {}, {}, {}), SQLITE_OK) << sqlite3_errmsg(bare);
+        const auto began = std::chrono::steady_clock::now();
+        if (sqlite3_exec(bare, qPrintable(save), {}, {}, {}) != SQLITE_OK) {
+            // A refused commit keeps its transaction, and its lock would keep the copy waiting.
+            ADD_FAILURE() << sqlite3_errmsg(bare);
+            sqlite3_exec(bare, "ROLLBACK", {}, {}, {});
+            break;
+        }
+        longest = std::max(longest, std::chrono::steady_clock::now() - began);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     backingUp.join();
     EXPECT_GT(saves, 1);
+    // Its commits, which the copy cannot tell apart, hold it up for one read of the whole file at the longest.
+    EXPECT_LT(longest, std::chrono::seconds(1));
     Store copy(shopCatalogue(), backup.path());
     EXPECT_EQ(copy.selectValue("SELECT amount FROM bill WHERE no = '0'").integer(),
               copy.selectValue("SELECT count(*) FROM note").integer());
