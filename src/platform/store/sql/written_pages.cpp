@@ -39,7 +39,7 @@ WrittenPages::WrittenPages(const QString& path, os::FileLock lock) : path_(path)
 }
 
 std::unique_ptr<WrittenPages> WrittenPages::begin(const QString& database) {
-    // A folder that may only be read holds no list: its copy is made another way.
+    // A folder that may only be read holds no list: its copy begins again after every commit.
     try {
         for (int slot = 0; slot < lists; ++slot) {
             const QString path = pathOf(database, slot);
