@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <exception>
 #include <thread>
 
 namespace nv::bench {
@@ -81,6 +82,27 @@ Result whileBackingUp(int customers) {
     });
 }
 
+/// Two backups of the whole office at once, the other one by a second station.
+Result whileTwoBackUp(int customers) {
+    return whileDoing(customers, "the two backups", [](test::Office& office) {
+        const QTemporaryDir backup, other;
+        std::exception_ptr failed;
+        {
+            std::jthread second([&] {
+                try {
+                    Store station(office.store().catalogue(), office.store().folder(), office.store().server());
+                    station.snapshot(other.path());
+                } catch (...) {
+                    failed = std::current_exception();
+                }
+            });
+            office.store().snapshot(backup.path());
+        }
+        if (failed)
+            std::rethrow_exception(failed);
+    });
+}
+
 /// The whole customer list previewed.
 Result whileListing(int customers) {
     return whileDoing(customers, "the list", [](test::Office& office) {
@@ -94,6 +116,8 @@ Result whileListing(int customers) {
 
 const Job backup100k("save-while-backing-up-100k", [] { return whileBackingUp(100'000); });
 const Job backup1m("save-while-backing-up-1m", [] { return whileBackingUp(1'000'000); });
+const Job twoBackups100k("save-while-two-back-up-100k", [] { return whileTwoBackUp(100'000); });
+const Job twoBackups1m("save-while-two-back-up-1m", [] { return whileTwoBackUp(1'000'000); });
 const Job list100k("save-while-listing-100k", [] { return whileListing(100'000); });
 const Job list1m("save-while-listing-1m", [] { return whileListing(1'000'000); });
 

@@ -86,36 +86,47 @@ TEST_F(Maintenance, AClerksSaveWaitsAMomentAtMostWhileAnotherStationBacksUpAndTh
 }
 
 TEST_F(Maintenance, SavesAllThroughABackupEachWaitAMomentAtMostAndTheCopyIsStillOneMoment) {
-    // A copy that begins again after each save, its steps growing, in the end holds up a save for long.
+    // A copy that begins again after each save, its steps growing, in the end holds up a save for long; so would a
+    // second station's copy that had no list of written pages, the first station's being in use.
     const int bills = onServer() ? 2'000 : 24'000;
     addLongBills(bills);
-    std::atomic<bool> done = false;
-    std::jthread backingUp([&] {
-        otherStation().snapshot(backup.path());
-        done = true;
-    });
-    std::chrono::steady_clock::duration longest{};
-    int saves = 0;
-    for (; !done; ++saves) {
-        // Each save counts itself in both databases at once, and changes a page that the copy has read.
-        const auto began = std::chrono::steady_clock::now();
-        Transaction transaction(store);
-        store.execute("UPDATE bill SET amount = amount + 1 WHERE no = '0'");
-        store.execute("INSERT INTO note (no) VALUES (?)", {QString::number(saves)});
-        transaction.commit();
-        longest = std::max(longest, std::chrono::steady_clock::now() - began);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (const int stations : {1, 2}) {
+        SCOPED_TRACE(stations);
+        std::vector<QTemporaryDir> backups(stations);
+        std::atomic<int> done = 0;
+        std::vector<std::jthread> backingUp;
+        for (QTemporaryDir& each : backups)
+            backingUp.emplace_back([&, path = each.path()] {
+                otherStation().snapshot(path);
+                ++done;
+            });
+        std::chrono::steady_clock::duration longest{};
+        int saves = 0;
+        for (; done < stations; ++saves) {
+            // Each save counts itself in both databases at once, and changes a page that the copy has read.
+            const auto began = std::chrono::steady_clock::now();
+            Transaction transaction(store);
+            store.execute("UPDATE bill SET amount = amount + 1 WHERE no = '0'");
+            store.execute("INSERT INTO note (no) VALUES (?)", {QString::number(saves)});
+            transaction.commit();
+            longest = std::max(longest, std::chrono::steady_clock::now() - began);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        backingUp.clear();
+        EXPECT_GT(saves, 3);
+        EXPECT_LT(longest, std::chrono::milliseconds(200));
+        for (const QTemporaryDir& each : backups) {
+            Store copy(shopCatalogue(), each.path());
+            EXPECT_EQ(copy.selectValue("SELECT count(*) FROM bill").integer(), bills);
+            EXPECT_EQ(copy.selectValue("SELECT amount FROM bill WHERE no = '0'").integer(),
+                      copy.selectValue("SELECT count(*) FROM note").integer());
+        }
+        store.execute("UPDATE bill SET amount = 0");
+        store.execute("DELETE FROM note");
     }
-    backingUp.join();
-    EXPECT_GT(saves, 3);
-    EXPECT_LT(longest, std::chrono::milliseconds(200));
-    Store copy(shopCatalogue(), backup.path());
-    EXPECT_EQ(copy.selectValue("SELECT count(*) FROM bill").integer(), bills);
-    EXPECT_EQ(copy.selectValue("SELECT amount FROM bill WHERE no = '0'").integer(),
-              copy.selectValue("SELECT count(*) FROM note").integer());
 }
 
-TEST_F(Maintenance, ABackupMeantimeWrittenByAWriterThatNotesNothingIsStillOneMoment) {
+TEST_F(Maintenance, ABackupMeantimeWrittenByAWriterThatNotesNothingHoldsItUpAMomentAndIsStillOneMoment) {
     if (onServer())
         GTEST_SKIP() << "A server's snapshot is no copy of files.";
     addLongBills(12'000);
@@ -125,7 +136,14 @@ TEST_F(Maintenance, ABackupMeantimeWrittenByAWriterThatNotesNothingIsStillOneMom
     const std::unique_ptr<sqlite3, int (*)(sqlite3*)> closed(bare, sqlite3_close);
     // The store's own comparisons, which its indexes are sorted by.
     sql::addExtensions(bare);
-    sqlite3_busy_timeout(bare, 5'000);
+    // Tries again each millisecond for five seconds, so that its wait is the copy's and no pause of its own.
+    sqlite3_busy_handler(
+        bare,
+        [](void*, int tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return int(tries < 5'000);
+        },
+        nullptr);
     ASSERT_EQ(sqlite3_exec(bare, qPrintable("ATTACH '" + folder.filePath("B.sqlite") + "' AS b"), {}, {}, {}),
               SQLITE_OK);
     std::atomic<bool> done = false;
@@ -133,6 +151,7 @@ TEST_F(Maintenance, ABackupMeantimeWrittenByAWriterThatNotesNothingIsStillOneMom
         otherStation().snapshot(backup.path());
         done = true;
     });
+    std::chrono::steady_clock::duration longest{};
     int saves = 0;
     for (; !done; ++saves) {
         // The first bill lies near the start of its file, which the copy has read by then.
@@ -140,11 +159,20 @@ TEST_F(Maintenance, ABackupMeantimeWrittenByAWriterThatNotesNothingIsStillOneMom
             QString("BEGIN IMMEDIATE; UPDATE bill SET amount = amount + 1 WHERE no = '0'; INSERT INTO b.note (no) "
                     "VALUES ('%1'); COMMIT")
                 .arg(saves);
-        ASSERT_EQ(sqlite3_exec(bare, qPrintable(save), {}, {}, {}), SQLITE_OK) << sqlite3_errmsg(bare);
+        const auto began = std::chrono::steady_clock::now();
+        if (sqlite3_exec(bare, qPrintable(save), {}, {}, {}) != SQLITE_OK) {
+            // A refused commit keeps its transaction, and its lock would keep the copy waiting.
+            ADD_FAILURE() << sqlite3_errmsg(bare);
+            sqlite3_exec(bare, "ROLLBACK", {}, {}, {});
+            break;
+        }
+        longest = std::max(longest, std::chrono::steady_clock::now() - began);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     backingUp.join();
     EXPECT_GT(saves, 1);
+    // Its commits, which the copy cannot tell apart, hold it up for one read of the whole file at the longest.
+    EXPECT_LT(longest, std::chrono::seconds(1));
     Store copy(shopCatalogue(), backup.path());
     EXPECT_EQ(copy.selectValue("SELECT amount FROM bill WHERE no = '0'").integer(),
               copy.selectValue("SELECT count(*) FROM note").integer());
@@ -164,19 +192,31 @@ TEST_F(Maintenance, TheListOfADeadBackupIsNotWrittenToAndABackupBesideAnotherSti
     EXPECT_FALSE(QFile::exists(sql::WrittenPages::pathOf(bills)));
     EXPECT_EQ(Store(shopCatalogue(), backup.path()).selectValue("SELECT no FROM bill").text(), "A");
 
-    // While another station copies the notes, their list is its own.
-    const std::unique_ptr<sql::WrittenPages> copying = sql::WrittenPages::begin(notes);
-    ASSERT_TRUE(copying);
-    EXPECT_FALSE(sql::WrittenPages::begin(notes));
+    // While a few other stations copy the notes, each has a list of its own, which every write is noted in; a copy
+    // beyond them has none, and still copies.
+    std::vector<std::unique_ptr<sql::WrittenPages>> copying;
+    while (copying.size() < 10)
+        if (auto list = sql::WrittenPages::begin(notes))
+            copying.push_back(std::move(list));
+        else
+            break;
+    ASSERT_THAT(copying.size(), testing::AllOf(testing::Gt(1u), testing::Lt(10u)));
     addBill("B");
     store.execute("INSERT INTO note (no) VALUES ('N')");
-    EXPECT_FALSE(copying->writesSince().empty());
+    for (const auto& list : copying)
+        EXPECT_FALSE(list->writesSince().empty());
     store.snapshot(backup.path());
     EXPECT_TRUE(QFile::exists(sql::WrittenPages::pathOf(notes)));
-    EXPECT_TRUE(copying->writesSince().empty());
+    for (const auto& list : copying)
+        EXPECT_TRUE(list->writesSince().empty());
     Store copy(shopCatalogue(), backup.path());
     EXPECT_EQ(copy.selectValue("SELECT count(*) FROM bill").integer(), 2);
     EXPECT_EQ(copy.selectValue("SELECT no FROM note").text(), "N");
+    // The first copy ends: the later ones are still noted in.
+    copying.erase(copying.begin());
+    store.execute("INSERT INTO note (no) VALUES ('M')");
+    for (const auto& list : copying)
+        EXPECT_FALSE(list->writesSince().empty());
 }
 
 TEST_F(Maintenance, DamagedDataNeverReplacesAGoodSnapshot) {

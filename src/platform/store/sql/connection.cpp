@@ -119,14 +119,6 @@ bool Connection::isInTransaction() const {
     return sqlite3_get_autocommit(handle_.get()) == 0;
 }
 
-void Connection::copyTo(const std::vector<std::pair<QString, QString>>& copies) {
-    if (copyByPages(copies))
-        return;
-    for (const auto& copy : copies)
-        QFile::remove(copy.second);
-    copyByBackups(copies);
-}
-
 namespace {
 
 /// A database file's header, big-endian: where its change counter is, and the first page, which holds it.
@@ -135,7 +127,7 @@ constexpr qint64 changeCounterAt = 24;
 /// A copy of one database made page by page from its file, while its writers note what they write.
 struct PageCopy {
     QString schema;
-    std::unique_ptr<WrittenPages> written;
+    std::unique_ptr<WrittenPages> written; ///< None where another station's copy holds the list, or none can be made.
     sqlite3_file* source = nullptr;
     QFile target;
     qint64 pageSize = 0;
@@ -144,6 +136,26 @@ struct PageCopy {
     std::set<qint64> copiedAgain; ///< Copied pages written since.
     qint64 unsynced = 0;          ///< Bytes written to the copy since it was last put on the disk.
     quint32 changeCounter = 0;    ///< The database's change counter, as its last noted write left it.
+    qint64 version = 0;           ///< SQLite's data version at the last read, which any other's commit changes.
+
+    /// Whether what was copied still holds at this read, which found the database's change counter, data version and
+    /// page size so; then the writes noted since the last read are to be copied again.
+    bool holdsSince(quint32 counterNow, qint64 versionNow, qint64 pageSizeNow) {
+        if (pageSizeNow != pageSize)
+            return false;
+        if (!written)
+            return versionNow == version;
+        return takeWrites(counterNow);
+    }
+
+    /// Nothing copied holds: the copy begins again.
+    void beginAgain() {
+        copied = 0;
+        copiedAgain.clear();
+        // Writes are noted under the write lock, which this read keeps out: the list holds none after the read's.
+        if (written)
+            written->writesSince();
+    }
 
     /// Notes the writes made since the last read. False where a commit was made that was not noted.
     bool takeWrites(quint32 counterNow) {
@@ -203,21 +215,21 @@ struct PageCopy {
 
 } // namespace
 
-bool Connection::copyByPages(const std::vector<std::pair<QString, QString>>& copies) {
+void Connection::copyTo(const std::vector<std::pair<QString, QString>>& copies) {
     // Each read of this copy is a short read transaction, so that a commit waits for one at most; each read first
-    // takes the writes noted since the last, and copies again what they wrote of what was copied. The copies are one
-    // moment when a read leaves every database copied whole.
+    // takes the writes noted since the last, and copies again what they wrote of what was copied. A commit that was
+    // not noted (by a program that notes nothing, or into the list of another station's copy, where this copy has
+    // none) may have written any page: that database's copy begins again, and the reads grow twice as long, so that
+    // a database written more often than it can be copied is still copied, in one read at the longest. The copies are
+    // one moment when a read leaves every database copied whole.
     std::vector<PageCopy> made(copies.size());
-    QStringList sizes;
+    QStringList asked;
     Values schemas;
     for (std::size_t at = 0; at < copies.size(); ++at) {
         PageCopy& copy = made[at];
         copy.schema = copies[at].first;
         const QByteArray schema = copy.schema.toUtf8();
         copy.written = WrittenPages::begin(QString::fromUtf8(sqlite3_db_filename(handle_.get(), schema.constData())));
-        // Another station's copy is under way: this one is made by the backup steps, which need no list.
-        if (!copy.written)
-            return false;
         if (sqlite3_file_control(handle_.get(), schema.constData(), SQLITE_FCNTL_FILE_POINTER, &copy.source) !=
                 SQLITE_OK ||
             !copy.source || !copy.source->pMethods)
@@ -225,41 +237,48 @@ bool Connection::copyByPages(const std::vector<std::pair<QString, QString>>& cop
         copy.target.setFileName(copies[at].second);
         if (!copy.target.open(QIODevice::ReadWrite | QIODevice::Truncate))
             throw os::writeFailure(copy.target.fileName(), copy.target.errorString());
-        // A pragma's table takes its schema as an argument: the schema's name before it is passed by.
-        sizes << "(SELECT page_count FROM pragma_page_count(?)), (SELECT page_size FROM pragma_page_size(?))";
+        // A pragma's table takes its schema as an argument, the schema's name before it being passed by; but the data
+        // version's, which takes none.
+        asked << "(SELECT page_count FROM pragma_page_count(?)), (SELECT page_size FROM pragma_page_size(?)), "
+                 "(SELECT data_version FROM " +
+                     quoted(copy.schema) + ".pragma_data_version)";
         schemas.insert(schemas.end(), {copy.schema, copy.schema});
     }
-    // A read copies for this long; a station's commit waits for it, and then for its next try.
-    constexpr std::chrono::milliseconds readTime{40};
+    // A read copies for this long at first; a station's commit waits for it, and then for its next try.
+    std::chrono::milliseconds readTime{40};
     constexpr qint64 pagesAtOnce = 64;
     QByteArray buffer;
     for (bool first = true;; first = false) {
         bool whole = false;
         {
             // While this statement stands on its row it holds the read lock of every database.
-            Statement readLock(*this, "SELECT " + sizes.join(", "), schemas, Statement::Written::AsItStands);
+            Statement readLock(*this, "SELECT " + asked.join(", "), schemas, Statement::Written::AsItStands);
             readLock.step();
-            const Row read = readLock.row();
+            const Row found = readLock.row();
+            bool begunAgain = false;
             for (std::size_t at = 0; at < made.size(); ++at) {
                 PageCopy& copy = made[at];
-                const qint64 pageSize = read.at(static_cast<int>(2 * at + 1)).integer();
-                if (!first && pageSize != copy.pageSize)
-                    return false;
-                copy.pageSize = pageSize;
-                copy.pages = read.at(static_cast<int>(2 * at)).integer();
+                const auto value = [&](int column) { return found.at(static_cast<int>(3 * at) + column).integer(); };
                 char counter[4] = {};
-                if (copy.pages > 0 &&
+                if (value(0) > 0 &&
                     copy.source->pMethods->xRead(copy.source, counter, sizeof counter, changeCounterAt) != SQLITE_OK)
                     fail();
                 const quint32 counterNow = qFromBigEndian<quint32>(counter);
                 if (first) {
                     // Made before the first read, which finds what they wrote.
-                    copy.written->writesSince();
-                    copy.changeCounter = counterNow;
-                } else if (!copy.takeWrites(counterNow)) {
-                    return false;
+                    if (copy.written)
+                        copy.written->writesSince();
+                } else if (!copy.holdsSince(counterNow, value(2), value(1))) {
+                    copy.beginAgain();
+                    begunAgain = true;
                 }
+                copy.pages = value(0);
+                copy.pageSize = value(1);
+                copy.changeCounter = counterNow;
+                copy.version = value(2);
             }
+            if (begunAgain)
+                readTime *= 2;
             const auto until = std::chrono::steady_clock::now() + readTime;
             for (PageCopy& copy : made) {
                 while (std::chrono::steady_clock::now() < until) {
@@ -291,83 +310,8 @@ bool Connection::copyByPages(const std::vector<std::pair<QString, QString>>& cop
             os::syncToDisk(copy.target);
             copy.target.close();
         }
-        return true;
+        return;
     }
-}
-
-void Connection::copyByBackups(const std::vector<std::pair<QString, QString>>& copies) {
-    // A rollback journal lets no commit in while a reader holds its lock, so no read lasts longer than a step. Each
-    // step reads the schemas' versions in its own read transaction: SQLite starts a copy again by itself where its
-    // schema has changed since its last step, and a copy that is whole stays the schema as it stood at its last step
-    // while the versions read in a later step are still the ones read then. The copies are one moment when every
-    // version read in one step is the one of its copy's last step.
-    struct Copy {
-        std::unique_ptr<Connection> target;
-        std::unique_ptr<sqlite3_backup, int (*)(sqlite3_backup*)> backup{nullptr, sqlite3_backup_finish};
-        std::optional<qint64> wholeAt; ///< The version that the whole copy holds.
-    };
-    std::vector<Copy> made(copies.size());
-    QStringList versions;
-    for (std::size_t at = 0; at < copies.size(); ++at) {
-        made[at].target = std::make_unique<Connection>(copies[at].second, Mode::Create);
-        versions << "(SELECT data_version FROM " + quoted(copies[at].first) + ".pragma_data_version)";
-    }
-    const auto begin = [&](std::size_t at) {
-        Copy& copy = made[at];
-        // Its copy before, if any, ends before the next begins.
-        copy.backup.reset();
-        copy.wholeAt.reset();
-        copy.backup.reset(sqlite3_backup_init(copy.target->handle_.get(), "main", handle_.get(),
-                                              copies[at].first.toUtf8().constData()));
-        if (!copy.backup)
-            copy.target->fail();
-    };
-    for (std::size_t at = 0; at < copies.size(); ++at)
-        begin(at);
-    // A step copies pages for this long; a station's commit waits for it, and then for its next try.
-    std::chrono::milliseconds stepTime{40};
-    constexpr int pagesAtOnce = 64;
-    while (true) {
-        // While this statement stands on its row it holds the read lock of every database.
-        Statement readLock(*this, "SELECT " + versions.join(", "), Statement::Written::AsItStands);
-        readLock.step();
-        const Row read = readLock.row();
-        const auto versionOf = [&](std::size_t at) { return read.at(static_cast<int>(at)).integer(); };
-        for (std::size_t at = 0; at < copies.size(); ++at) {
-            if (made[at].wholeAt && *made[at].wholeAt != versionOf(at)) {
-                begin(at);
-                stepTime *= 2;
-            }
-        }
-        const auto until = std::chrono::steady_clock::now() + stepTime;
-        for (std::size_t at = 0; at < copies.size() && std::chrono::steady_clock::now() < until; ++at) {
-            Copy& copy = made[at];
-            if (copy.wholeAt)
-                continue;
-            const auto copied = [&] {
-                return sqlite3_backup_pagecount(copy.backup.get()) - sqlite3_backup_remaining(copy.backup.get());
-            };
-            const int before = copied();
-            int result = SQLITE_OK, calls = 0;
-            do {
-                result = sqlite3_backup_step(copy.backup.get(), pagesAtOnce);
-                ++calls;
-            } while (result == SQLITE_OK && std::chrono::steady_clock::now() < until);
-            if (result == SQLITE_DONE)
-                copy.wholeAt = versionOf(at);
-            else if (result != SQLITE_OK)
-                copy.target->fail();
-            // Begun again, as the schema changed since the last step. So that a schema that changes more often than
-            // it can be copied is still copied, each such start makes the steps twice as long.
-            else if (copied() < before + calls * pagesAtOnce)
-                stepTime *= 2;
-        }
-        if (std::ranges::all_of(made, [](const Copy& copy) { return copy.wholeAt.has_value(); }))
-            break;
-    }
-    for (Copy& copy : made)
-        if (sqlite3_backup_finish(copy.backup.release()) != SQLITE_OK)
-            copy.target->fail();
 }
 
 Connection::Cache::node_type Connection::checkOut(const QString& sql, bool asItStands) {

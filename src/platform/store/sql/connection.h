@@ -70,11 +70,6 @@ private:
     void checkIn(Cache::node_type statement, bool asItStands) noexcept;
     Prepared prepare(const QString& sql, bool asItStands);
     void makeDurable(const QString& name);
-    /// The copy of each file's pages, again where they are written meanwhile. False where it cannot be made so: then
-    /// the files that it began are to be removed.
-    bool copyByPages(const std::vector<std::pair<QString, QString>>& copies);
-    /// The copy by SQLite's backup, which begins again where a database changes between its steps.
-    void copyByBackups(const std::vector<std::pair<QString, QString>>& copies);
 
     static int waitForLock(void* connection, int attempts);
     /// Returns when the refused statement is to be tried again.

@@ -22,10 +22,10 @@ std::string folderOf(const QString& database) {
 /// SQLite's own file, and for a database what its writes are noted in while a copy of it is being made.
 struct FolderVfs::File {
     sqlite3_file base;
-    sqlite3_file* own = nullptr; ///< SQLite's own, in the room behind this.
-    QString database;            ///< Empty for every other file.
-    bool looked = false;         ///< Whether the list was looked for since the write lock was taken.
-    std::unique_ptr<QFile> written;
+    sqlite3_file* own = nullptr;                 ///< SQLite's own, in the room behind this.
+    QString database;                            ///< Empty for every other file.
+    bool looked = false;                         ///< Whether the list was looked for since the write lock was taken.
+    std::vector<std::unique_ptr<QFile>> written; ///< The lists of the copies being made, while the write lock is held.
 
     static File& of(sqlite3_file* file) { return *reinterpret_cast<File*>(file); }
     /// The room that this takes before SQLite's own file, so that that is aligned as the system's allocation is.
@@ -33,9 +33,9 @@ struct FolderVfs::File {
 
     const sqlite3_io_methods& methods() const { return *own->pMethods; }
 
-    /// A database's writes are only made under its write lock, which no copy's read shares: the list is looked for
-    /// once the lock is taken, and a copy that begins later reads what this write made. A list that cannot be opened
-    /// is passed by: the copy then finds a commit that was not noted, and copies another way.
+    /// A database's writes are only made under its write lock, which no copy's read shares: the lists are looked for
+    /// once the lock is taken, and a copy that begins later reads what this write made. Lists that cannot be opened
+    /// are passed by: their copies then find a commit that was not noted, and begin again.
     int lock(int level) {
         const int result = methods().xLock(own, level);
         if (result == SQLITE_OK && level == SQLITE_LOCK_EXCLUSIVE && !database.isEmpty() && !looked) {
@@ -43,7 +43,7 @@ struct FolderVfs::File {
             try {
                 written = WrittenPages::openToNote(database);
             } catch (const std::exception&) {
-                written.reset();
+                written.clear();
             }
         }
         return result;
@@ -51,19 +51,18 @@ struct FolderVfs::File {
 
     int unlock(int level) {
         if (level < SQLITE_LOCK_EXCLUSIVE) {
-            written.reset();
+            written.clear();
             looked = false;
         }
         return methods().xUnlock(own, level);
     }
 
     int write(const void* data, int length, sqlite3_int64 offset) {
-        if (written) {
-            try {
-                WrittenPages::note(*written, offset, data, length);
-            } catch (const std::exception&) {
-                return SQLITE_IOERR_WRITE;
-            }
+        try {
+            for (const std::unique_ptr<QFile>& list : written)
+                WrittenPages::note(*list, offset, data, length);
+        } catch (const std::exception&) {
+            return SQLITE_IOERR_WRITE;
         }
         return methods().xWrite(own, data, length, offset);
     }

@@ -12,6 +12,10 @@ namespace {
 /// The copying station's lock lies beyond anything written, so that it keeps no writer from the list.
 constexpr os::ByteRange copying{qint64(1) << 40, 1};
 
+/// How many stations may copy a file at once each with a list of its own: a writer looks for each list at every
+/// commit. A copy begun beyond them has none.
+constexpr int lists = 4;
+
 /// Where a database file keeps its change counter, big-endian.
 constexpr qint64 changeCounterAt = 24;
 
@@ -22,7 +26,11 @@ constexpr quint64 noCounter = ~quint64(0);
 } // namespace
 
 QString WrittenPages::pathOf(const QString& database) {
-    return database + "-written";
+    return pathOf(database, 0);
+}
+
+QString WrittenPages::pathOf(const QString& database, int slot) {
+    return database + "-written" + (slot == 0 ? QString() : QString::number(slot + 1));
 }
 
 WrittenPages::WrittenPages(const QString& path, os::FileLock lock) : path_(path), lock_(std::move(lock)), list_(path) {
@@ -31,16 +39,17 @@ WrittenPages::WrittenPages(const QString& path, os::FileLock lock) : path_(path)
 }
 
 std::unique_ptr<WrittenPages> WrittenPages::begin(const QString& database) {
-    // A folder that may only be read holds no list: its copy is made another way.
+    // A folder that may only be read holds no list: its copy begins again after every commit.
     try {
-        const QString path = pathOf(database);
-        os::FileLock lock(path, copying);
-        if (!lock.acquire(os::LockMode::Exclusive))
-            return nullptr;
-        return std::unique_ptr<WrittenPages>(new WrittenPages(path, std::move(lock)));
+        for (int slot = 0; slot < lists; ++slot) {
+            const QString path = pathOf(database, slot);
+            os::FileLock lock(path, copying);
+            if (lock.acquire(os::LockMode::Exclusive))
+                return std::unique_ptr<WrittenPages>(new WrittenPages(path, std::move(lock)));
+        }
     } catch (const FileError&) {
-        return nullptr;
     }
+    return nullptr;
 }
 
 WrittenPages::~WrittenPages() {
@@ -66,14 +75,18 @@ std::vector<WrittenPages::Write> WrittenPages::writesSince() {
     return writes;
 }
 
-std::unique_ptr<QFile> WrittenPages::openToNote(const QString& database) {
-    const QString path = pathOf(database);
-    if (!QFile::exists(path) || !os::FileLock(path, copying).isHeldByOthers())
-        return nullptr;
-    auto list = std::make_unique<QFile>(path);
-    if (!list->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-        throw FileError("無法寫入檔案", path, list->errorString());
-    return list;
+std::vector<std::unique_ptr<QFile>> WrittenPages::openToNote(const QString& database) {
+    std::vector<std::unique_ptr<QFile>> held;
+    // A copy that ends removes its list, so a later one may be held while an earlier is gone.
+    for (int slot = 0; slot < lists; ++slot) {
+        const QString path = pathOf(database, slot);
+        if (!QFile::exists(path) || !os::FileLock(path, copying).isHeldByOthers())
+            continue;
+        auto& list = held.emplace_back(std::make_unique<QFile>(path));
+        if (!list->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+            throw FileError("無法寫入檔案", path, list->errorString());
+    }
+    return held;
 }
 
 void WrittenPages::note(QFile& list, qint64 offset, const void* data, qint64 length) {
