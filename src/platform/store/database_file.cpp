@@ -129,8 +129,14 @@ DatabaseFile::Sieve DatabaseFile::sieveOf(const TableDefinition& table) {
         kinds << kindOf(sieve.fields.back());
         values << sql::quoted(name);
     }
-    if (!sieve.fields.empty())
-        sieve.mayBeFaulty = QString("maybefaulty('%1', %2)").arg(kinds.join(' '), values.join(", "));
+    // SQLite passes a function at most 127 arguments, fewer than the fields of the widest tables: each call sieves
+    // a part of them.
+    constexpr qsizetype fieldsAtOnce = 100;
+    QStringList calls;
+    for (qsizetype first = 0; first < kinds.size(); first += fieldsAtOnce)
+        calls << QString("maybefaulty('%1', %2)")
+                     .arg(kinds.mid(first, fieldsAtOnce).join(' '), values.mid(first, fieldsAtOnce).join(", "));
+    sieve.mayBeFaulty = calls.join(" OR ");
     return sieve;
 }
 

@@ -179,6 +179,25 @@ TEST_F(Maintenance, TheListOfADeadBackupIsNotWrittenToAndABackupBesideAnotherSti
     EXPECT_EQ(copy.selectValue("SELECT no FROM note").text(), "N");
 }
 
+TEST(DatabaseFiles, TheValuesOfATableWiderThanAFunctionsArgumentsAreCheckedToTheLastField) {
+    QStringList fields;
+    for (int field = 1; field <= 130; ++field)
+        fields << QString("f%1 C(4)").arg(field);
+    const DatabaseDefinition database{"W", {tableOf("wide", fields)}};
+    const QTemporaryDir folder;
+    const QString path = Store::fileOf(database, folder.path());
+    Store::create(database, path);
+    sqlite3* file = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &file), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(file, "INSERT INTO wide (f1, f130) VALUES ('A', 'FIVE5')", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(file);
+
+    const auto namesTheLastField = testing::ThrowsMessage<ValueError>(testing::HasSubstr("欄位 f130"));
+    EXPECT_THAT([&] { DatabaseFile(path).checkValues(database.tables[0]); }, namesTheLastField);
+    EXPECT_THAT([&] { DatabaseFile(path).checkCopy(&database); }, namesTheLastField);
+}
+
 TEST_F(Maintenance, DamagedDataNeverReplacesAGoodSnapshot) {
     if (onServer())
         GTEST_SKIP() << "A server's data is no file to damage.";
