@@ -179,6 +179,58 @@ TEST_F(Maintenance, TheListOfADeadBackupIsNotWrittenToAndABackupBesideAnotherSti
     EXPECT_EQ(copy.selectValue("SELECT no FROM note").text(), "N");
 }
 
+TEST_F(Maintenance, ASnapshotIsSealedAndAnyChangedByteBreaksTheSealSoThatTheFileIsCheckedWhole) {
+    addBill("KEY123");
+    store.snapshot(backup.path());
+    const QString path = backup.filePath("A.sqlite");
+    const QByteArray good = os::readFile(path);
+    EXPECT_TRUE(SealedFile::isSealed(path));
+    EXPECT_TRUE(SealedFile::isSealed(backup.filePath("B.sqlite")));
+    const QTemporaryDir copies;
+    EXPECT_TRUE(SealedFile::copyWhole(path, copies.filePath("A.sqlite")));
+    EXPECT_EQ(os::readFile(copies.filePath("A.sqlite")), good);
+
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        // The last copy of the key in the file is the index entry, which only a check of the index finds.
+        {"an index entry", QByteArray(good).replace(good.lastIndexOf("KEY123"), 3, "BAD")},
+        {"the change counter", QByteArray(good).replace(24, 1, QByteArray(1, char(good[24] ^ 1)))},
+        {"the last byte", QByteArray(good).replace(good.size() - 1, 1, QByteArray(1, char(good.back() ^ 0x40)))},
+        {"a page more", good + QByteArray(4096, '\0')},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        os::replaceFile(path, each.bytes);
+        EXPECT_FALSE(SealedFile::isSealed(path));
+        EXPECT_FALSE(SealedFile::copyWhole(path, copies.filePath("A.sqlite")));
+        EXPECT_EQ(os::readFile(copies.filePath("A.sqlite")), each.bytes);
+    }
+    os::replaceFile(path, cases[0].bytes);
+    EXPECT_THAT([&] { checkCopies(shopCatalogue(), backup.path()); }, failsSaying("損壞"));
+
+    // A journal beside the file holds pages that SQLite would take in.
+    os::replaceFile(path, good);
+    os::replaceFile(path + "-journal", "");
+    EXPECT_FALSE(SealedFile::isSealed(path));
+    QFile::remove(path + "-journal");
+    EXPECT_TRUE(SealedFile::isSealed(path));
+
+    if (onServer())
+        return;
+    // A value that the field would not keep whole leaves the copy made, but not sealed.
+    store.whileClosed([](const QString& data) {
+        sqlite3* file = nullptr;
+        ASSERT_EQ(sqlite3_open(QDir(data).filePath("A.sqlite").toUtf8().constData(), &file), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(file, "UPDATE bill SET name = 'ELEVEN CHARS'", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(file);
+    });
+    store.snapshot(backup.path());
+    EXPECT_FALSE(SealedFile::isSealed(path));
+    EXPECT_TRUE(SealedFile::isSealed(backup.filePath("B.sqlite")));
+}
+
 TEST(DatabaseFiles, TheValuesOfATableWiderThanAFunctionsArgumentsAreCheckedToTheLastField) {
     QStringList fields;
     for (int field = 1; field <= 130; ++field)
@@ -196,6 +248,7 @@ TEST(DatabaseFiles, TheValuesOfATableWiderThanAFunctionsArgumentsAreCheckedToThe
     const auto namesTheLastField = testing::ThrowsMessage<ValueError>(testing::HasSubstr("欄位 f130"));
     EXPECT_THAT([&] { DatabaseFile(path).checkValues(database.tables[0]); }, namesTheLastField);
     EXPECT_THAT([&] { DatabaseFile(path).checkCopy(&database); }, namesTheLastField);
+    EXPECT_EQ(DatabaseFile(path).checkCopy(&database, DatabaseFile::FaultyValue::Noted), std::nullopt);
 }
 
 TEST_F(Maintenance, DamagedDataNeverReplacesAGoodSnapshot) {

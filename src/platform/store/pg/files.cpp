@@ -116,8 +116,13 @@ void ServerEngine::snapshot(const QString& folder) {
             link_.command("ROLLBACK");
         throw;
     }
-    for (const QString& copy : copies)
-        DatabaseFile(copy).checkCopy();
+    // Sealed as found, so that a restore of the copy needs only to read it.
+    for (qsizetype at = 0; at < copies.size(); ++at) {
+        const std::optional<quint64> seal =
+            DatabaseFile(copies[at])
+                .checkCopy(&catalogue_.databases[static_cast<std::size_t>(at)], DatabaseFile::FaultyValue::Noted);
+        SealedFile::seal(copies[at], seal);
+    }
     replacement.commit();
 }
 
