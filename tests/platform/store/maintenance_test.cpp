@@ -1,5 +1,6 @@
 #include "platform/os/replace_file.h"
 #include "platform/store/database_file.h"
+#include "platform/store/pg/link.h"
 #include "platform/store/presence.h"
 #include "platform/store/shop.h"
 #include "platform/store/sql/extensions.h"
@@ -296,6 +297,30 @@ TEST_F(Maintenance, ADamagedFileNeverTakesTheServersDataAway) {
     EXPECT_EQ(stored("note", "no"), "N");
     store.reindex();
     EXPECT_TRUE(store.contains("bill", "no", "KEY123"));
+}
+
+TEST_F(Maintenance, TheServerLoadsFilesInAFewRoundTripsHoweverManyTheirRows) {
+    if (!onServer())
+        GTEST_SKIP() << "Only a server loads the files back.";
+    const auto tripsOfLoad = [&](int bills) {
+        std::vector<Row> rows;
+        for (int made = 0; made < bills; ++made)
+            rows.push_back(store.newRow("bill").set("no", QString::number(made)).set("name", "N"));
+        Transaction transaction(store);
+        store.execute("DELETE FROM bill");
+        store.insertAll("bill", rows);
+        transaction.commit();
+        store.snapshot(backup.path());
+        const qulonglong before = pg::Link::roundTrips();
+        store.replaceWithFiles(backup.path());
+        return pg::Link::roundTrips() - before;
+    };
+    const qulonglong few = tripsOfLoad(10);
+    EXPECT_EQ(tripsOfLoad(9'000), few);
+    // Its transaction, the schema and bare tables, a COPY of each table's rows and one statement for the indexes and
+    // sequences of each database, the marks of their indexes, and the measures of the tables.
+    EXPECT_LE(few, 12u);
+    EXPECT_EQ(stored("bill", "no").count(','), 8'999);
 }
 
 TEST_F(Maintenance, AMissingOrDamagedFileIsRefusedAndLeftAsItIs) {
