@@ -299,9 +299,10 @@ TEST_F(Maintenance, ADamagedFileNeverTakesTheServersDataAway) {
     EXPECT_TRUE(store.contains("bill", "no", "KEY123"));
 }
 
-TEST_F(Maintenance, TheServerLoadsFilesInAFewRoundTripsHoweverManyTheirRows) {
+TEST_F(Maintenance, TheServerCopiesToFilesAndLoadsThemInAFewRoundTripsHoweverManyTheirRows) {
     if (!onServer())
         GTEST_SKIP() << "Only a server loads the files back.";
+    qulonglong snapshotTrips = 0;
     const auto tripsOfLoad = [&](int bills) {
         std::vector<Row> rows;
         for (int made = 0; made < bills; ++made)
@@ -310,13 +311,17 @@ TEST_F(Maintenance, TheServerLoadsFilesInAFewRoundTripsHoweverManyTheirRows) {
         store.execute("DELETE FROM bill");
         store.insertAll("bill", rows);
         transaction.commit();
+        const qulonglong beforeSnapshot = pg::Link::roundTrips();
         store.snapshot(backup.path());
+        snapshotTrips = pg::Link::roundTrips() - beforeSnapshot;
         const qulonglong before = pg::Link::roundTrips();
         store.replaceWithFiles(backup.path());
         return pg::Link::roundTrips() - before;
     };
     const qulonglong few = tripsOfLoad(10);
+    const qulonglong fewSnapshot = snapshotTrips;
     EXPECT_EQ(tripsOfLoad(9'000), few);
+    EXPECT_EQ(snapshotTrips, fewSnapshot);
     // Its transaction, the schema and bare tables, a COPY of each table's rows and one statement for the indexes and
     // sequences of each database, the marks of their indexes, and the measures of the tables.
     EXPECT_LE(few, 12u);

@@ -12,8 +12,10 @@
 namespace nv::pg {
 namespace {
 
-/// The rows of a table that a backup holds at once: a few megabytes of the widest table, however long it is.
-constexpr int rowsFetched = 2000;
+/// The bytes of a table's rows that a backup holds at once, by the widths of its fields: a few megabytes, however
+/// long the table, in a round trip for every few thousand rows of the widest tables and tens of thousands of the
+/// narrow ones.
+constexpr qint64 bytesFetched = 8 << 20;
 /// The bytes of rows that a load sends by one COPY: a round trip for every few tens of thousands of rows, in a few
 /// megabytes of memory.
 constexpr qsizetype bytesCopied = 16 << 20;
@@ -82,6 +84,15 @@ void writeTable(const Rows& rows, const TableDefinition& table, sql::Connection&
     }
 }
 
+/// The rows of `table` that a backup fetches at once: about bytesFetched of them as the widths of their fields give
+/// them, a text of Chinese taking up to three bytes for two of its width and a memo a few hundred.
+int rowsFetchedOf(const TableDefinition& table) {
+    qint64 width = 16;
+    for (const Field& field : *table.columns)
+        width += 4 + (field.type == FieldType::Memo ? 256 : field.isText() ? field.width * 3 / 2 : 12);
+    return static_cast<int>(std::clamp<qint64>(bytesFetched / width, 2000, 100'000));
+}
+
 /// Writes the table's rows to the file a batch at a time, through a cursor of the snapshot's transaction: a table of
 /// millions of rows never stands whole in memory.
 void copyTable(Link& link, const QString& source, const TableDefinition& table, sql::Connection& file) {
@@ -91,10 +102,11 @@ void copyTable(Link& link, const QString& source, const TableDefinition& table, 
     for (const QString& index : sql::indexNames(table))
         file.execute("DROP INDEX " + index);
     link.command("DECLARE copied NO SCROLL CURSOR FOR SELECT * FROM " + source + " ORDER BY rid");
+    const int fetched = rowsFetchedOf(table);
     for (;;) {
-        const Rows rows(link.command(QString("FETCH %1 FROM copied").arg(rowsFetched)));
+        const Rows rows(link.command(QString("FETCH %1 FROM copied").arg(fetched)));
         writeTable(rows, table, file);
-        if (rows.count() < rowsFetched)
+        if (rows.count() < fetched)
             break;
     }
     link.command("CLOSE copied");
