@@ -101,15 +101,18 @@ void copyTable(Link& link, const QString& source, const TableDefinition& table, 
     // cache, and the backup of a large office would take longer than its size.
     for (const QString& index : sql::indexNames(table))
         file.execute("DROP INDEX " + index);
-    link.command("DECLARE copied NO SCROLL CURSOR FOR SELECT * FROM " + source + " ORDER BY rid");
+    // The cursor of the table before is closed, this one declared and its first rows fetched, in one round trip; the
+    // last is closed with the snapshot's transaction.
     const int fetched = rowsFetchedOf(table);
+    const QString fetch = QString("FETCH %1 FROM copied").arg(fetched);
+    QString sql = "CLOSE ALL; DECLARE copied NO SCROLL CURSOR FOR SELECT * FROM " + source + " ORDER BY rid; " + fetch;
     for (;;) {
-        const Rows rows(link.command(QString("FETCH %1 FROM copied").arg(fetched)));
+        const Rows rows(link.command(sql));
         writeTable(rows, table, file);
         if (rows.count() < fetched)
             break;
+        sql = fetch;
     }
-    link.command("CLOSE copied");
     for (const QString& index : sql::indexCreations(table))
         file.execute(index);
 }
