@@ -303,13 +303,13 @@ TEST_F(Maintenance, TheServerCopiesToFilesAndLoadsThemInAFewRoundTripsHoweverMan
     if (!onServer())
         GTEST_SKIP() << "Only a server loads the files back.";
     qulonglong snapshotTrips = 0;
-    const auto tripsOfLoad = [&](int bills) {
+    const auto tripsOfLoad = [&](int lines) {
         std::vector<Row> rows;
-        for (int made = 0; made < bills; ++made)
-            rows.push_back(store.newRow("bill").set("no", QString::number(made)).set("name", "N"));
+        for (int made = 0; made < lines; ++made)
+            rows.push_back(store.newRow("line").set("no", QString::number(made)).set("line_no", made % 100));
         Transaction transaction(store);
-        store.execute("DELETE FROM bill");
-        store.insertAll("bill", rows);
+        store.execute("DELETE FROM line");
+        store.insertAll("line", rows);
         transaction.commit();
         const qulonglong beforeSnapshot = pg::Link::roundTrips();
         store.snapshot(backup.path());
@@ -325,7 +325,7 @@ TEST_F(Maintenance, TheServerCopiesToFilesAndLoadsThemInAFewRoundTripsHoweverMan
     // Its transaction, the schema and bare tables, a COPY of each table's rows and one statement for the indexes and
     // sequences of each database, the marks of their indexes, and the measures of the tables.
     EXPECT_LE(few, 12u);
-    EXPECT_EQ(stored("bill", "no").count(','), 8'999);
+    EXPECT_EQ(store.selectValue("SELECT count(*) FROM line").integer(), 9'000);
 }
 
 TEST_F(Maintenance, AMissingOrDamagedFileIsRefusedAndLeftAsItIs) {

@@ -85,11 +85,12 @@ void writeTable(const Rows& rows, const TableDefinition& table, sql::Connection&
 }
 
 /// The rows of `table` that a backup fetches at once: about bytesFetched of them as the widths of their fields give
-/// them, a text of Chinese taking up to three bytes for two of its width and a memo a few hundred.
+/// them, a text of Chinese taking up to three bytes for two of its width. A memo is taken as two kilobytes, so that a
+/// table with one fetches about as many rows as it did two thousand at a time, whatever its memos hold.
 int rowsFetchedOf(const TableDefinition& table) {
     qint64 width = 16;
     for (const Field& field : *table.columns)
-        width += 4 + (field.type == FieldType::Memo ? 256 : field.isText() ? field.width * 3 / 2 : 12);
+        width += 4 + (field.type == FieldType::Memo ? 2048 : field.isText() ? field.width * 3 / 2 : 12);
     return static_cast<int>(std::clamp<qint64>(bytesFetched / width, 2000, 100'000));
 }
 
