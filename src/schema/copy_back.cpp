@@ -140,14 +140,13 @@ void copyTable(OldTables& source, Store& store, const TableDefinition& table, co
                const CopyBackHooks& hooks) {
     const bool adjusted = hooks.adjustRow && hooks.adjustedTables.contains(table.name, Qt::CaseInsensitive);
     if (!schema.isEmpty() && !adjusted && source.has(table.name)) {
-        // Most tables hold every value as they store it; the others have each value converted.
+        // Most tables hold every value as they store it; the others have each value converted. A value that is not,
+        // or would not be stored, is no failure yet: the next way tries again.
         for (const bool asItStands : {true, false}) {
-            try {
-                Transaction whole(store);
-                store.executeAsItStands(wholeCopy(source, table, schema, asItStands));
+            Transaction whole(store);
+            if (store.tryExecuteAsItStands(wholeCopy(source, table, schema, asItStands))) {
                 whole.commit();
                 return;
-            } catch (const StoreError&) {
             }
         }
     }

@@ -198,6 +198,22 @@ TEST_F(CopyBack, AKeyTheNewFieldWouldCutOrATextHoldingANulIsRefusedNamingItsRow)
     EXPECT_THAT(failure(source), HasSubstr("CTM 的第 2 筆資料無法轉入: 欄位 ctmname 中有資料庫無法存放的字元 NUL"));
 }
 
+TEST_F(CopyBack, AValueThatTheFirstWayRefusesIsCopiedTheNextWayAndLogsNoFailure) {
+    for (const DatabaseDefinition& database : officeCatalogue().databases)
+        Store::create(database, Store::fileOf(database, source));
+    // Stored as it stands with its trailing blanks, as no store of ours would keep it: the copy as it stands refuses
+    // it, and the copy that converts each value takes it.
+    Store(officeCatalogue(), source).executeAsItStands("INSERT INTO ctm (ctmno, ctmname) VALUES ('C1', 'abc   ')");
+    static QStringList warned;
+    warned.clear();
+    const QtMessageHandler before =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) { warned << text; });
+    copyBack(data, source);
+    qInstallMessageHandler(before);
+    EXPECT_THAT(warned, testing::IsEmpty());
+    EXPECT_THAT(column("SELECT ctmno || '|' || ctmname || '|' FROM ctm"), ElementsAre("C1|abc|"));
+}
+
 TEST_F(CopyBack, AKillMidwayLeavesTheOldData) {
     const QStringList before = files();
     writeTable("ctm.dbf", "ctmno C(10)", {"NEW"});

@@ -60,7 +60,8 @@ const Job memory1m(
 
 /// A restore of the sample office from its backup in `bak`, against a bare copy of the backup's database files: the
 /// floor of a restore, which copies the backup and checks every page, index and value once. Each restore keeps what
-/// it replaces in a dated folder of `bak`, which goes before the next run.
+/// it replaces in a dated folder of `bak`, which goes before the next run. On a server its round trips are counted:
+/// the copy of what it replaces and the load, which do not grow with the rows.
 Result restoreTime(int customers, int runs) {
     test::Office office(sampleOffice(customers));
     backUpData(office.station(), {"data", "bak"});
@@ -77,7 +78,11 @@ Result restoreTime(int customers, int runs) {
         for (const DatabaseDefinition& database : office.store().catalogue().databases)
             QFile::copy(Store::fileOf(database, bak), Store::fileOf(database, copies));
     };
-    return fastestByTurns(ours, copy, runs);
+    qulonglong trips = 0;
+    const auto counted = [&] { trips += roundTripsOf(ours); };
+    Result result = fastestByTurns(counted, copy, runs);
+    result.trips = RoundTrips{trips / static_cast<qulonglong>(runs), {}, 1};
+    return result;
 }
 
 const Job restore10k("restore-10k-vs-copy", [] { return restoreTime(10'000, 3); });

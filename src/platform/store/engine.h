@@ -71,6 +71,8 @@ public:
     virtual int execute(const QString& sql, const Values& parameters = {}) = 0;
     /// The same for a statement in the files' own SQL, run as it stands: a copy between attached files.
     virtual int executeAsItStands(const QString&) { throw StoreError("這項作業只能在資料檔上進行"); }
+    /// The same, answering false, with nothing logged, where a constraint or a value refuses it.
+    virtual bool tryExecuteAsItStands(const QString&) { throw StoreError("這項作業只能在資料檔上進行"); }
     /// Runs an UPDATE or DELETE of one row by its id. Unless `whenGone` is empty, changing no row is a ConflictError
     /// with that message. Inside a transaction a server may send it without waiting for its answer: its failure then
     /// comes from the next statement that is waited for, at the latest the commit.

@@ -241,6 +241,10 @@ int Store::executeAsItStands(const QString& sql) {
     return engine().executeAsItStands(sql);
 }
 
+bool Store::tryExecuteAsItStands(const QString& sql) {
+    return engine().tryExecuteAsItStands(sql);
+}
+
 std::optional<Row> Store::find(const QString& table, const QString& field, const Value& key) {
     return selectFirst(keyedQuery(catalogue().table(table), field, "*"), {key});
 }

@@ -215,6 +215,10 @@ public:
     /// connection and the functions of the files' own; the store's grammar would take a table of another file for its
     /// own. It takes no lock of a table: for files that no other station knows. Throws StoreError on a server.
     int executeAsItStands(const QString& sql);
+    /// The same, as a way to try: false, with nothing logged, where a constraint of a table or a value that a
+    /// function of the files refuses (asitstands(), carried()) refuses the statement, which then changed nothing.
+    /// Any other failure throws StoreError, as ever.
+    bool tryExecuteAsItStands(const QString& sql);
 
     /// The first row, in stored order, whose `field` holds `key`. Table and field are checked against the catalogue.
     std::optional<Row> find(const QString& table, const QString& field, const Value& key);

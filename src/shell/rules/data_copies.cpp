@@ -222,15 +222,24 @@ void stageDatabases(Station& station, const Backup& backup, const QString& stage
         copyBack(staged, backup.databases, {.adjustRow = hashClearPassword, .adjustedTables = tablesWithPasswords()});
         return;
     }
-    // Page for page, the quickest copy; then read once from the system's cache, pages, indexes and values.
     for (const DatabaseDefinition& database : catalogue.databases) {
+        const QString source = databaseFileIn(database, backup.databases);
         const QString copy = Store::fileOf(database, staged);
-        try {
-            DatabaseFile(databaseFileIn(database, backup.databases)).copyTo(copy);
-        } catch (const StoreError& failure) {
-            throw FileError("無法寫入檔案", copy, failure.message());
+        // A backup sealed as it was made, its pages, indexes and values found sound, is copied byte for byte: the
+        // bytes that still give its seal are that file, which needs no second check. Any other is checked whole, read
+        // once from the system's cache, pages, indexes and values, and sealed for the load that may follow.
+        if (DatabaseFile::hasJournal(source)) {
+            // Page for page, as SQLite reads the file with its journal.
+            try {
+                DatabaseFile(source).copyTo(copy);
+            } catch (const StoreError& failure) {
+                throw FileError("無法寫入檔案", copy, failure.message());
+            }
+        } else if (SealedFile::copyWhole(source, copy)) {
+            continue;
         }
-        DatabaseFile(copy).checkCopy(&database);
+        const std::optional<quint64> seal = DatabaseFile(copy).checkCopy(&database);
+        SealedFile::seal(copy, seal);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/os/replace_file.h"
 #include "platform/store/database_file.h"
+#include "platform/store/pg/link.h"
 #include "platform/store/presence.h"
 #include "platform/store/shop.h"
 #include "platform/store/sql/extensions.h"
@@ -219,6 +220,78 @@ TEST_F(Maintenance, TheListOfADeadBackupIsNotWrittenToAndABackupBesideAnotherSti
         EXPECT_FALSE(list->writesSince().empty());
 }
 
+TEST_F(Maintenance, ASnapshotIsSealedAndAnyChangedByteBreaksTheSealSoThatTheFileIsCheckedWhole) {
+    addBill("KEY123");
+    store.snapshot(backup.path());
+    const QString path = backup.filePath("A.sqlite");
+    const QByteArray good = os::readFile(path);
+    EXPECT_TRUE(SealedFile::isSealed(path));
+    EXPECT_TRUE(SealedFile::isSealed(backup.filePath("B.sqlite")));
+    const QTemporaryDir copies;
+    EXPECT_TRUE(SealedFile::copyWhole(path, copies.filePath("A.sqlite")));
+    EXPECT_EQ(os::readFile(copies.filePath("A.sqlite")), good);
+
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        // The last copy of the key in the file is the index entry, which only a check of the index finds.
+        {"an index entry", QByteArray(good).replace(good.lastIndexOf("KEY123"), 3, "BAD")},
+        {"the change counter", QByteArray(good).replace(24, 1, QByteArray(1, char(good[24] ^ 1)))},
+        {"the last byte", QByteArray(good).replace(good.size() - 1, 1, QByteArray(1, char(good.back() ^ 0x40)))},
+        {"a page more", good + QByteArray(4096, '\0')},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        os::replaceFile(path, each.bytes);
+        EXPECT_FALSE(SealedFile::isSealed(path));
+        EXPECT_FALSE(SealedFile::copyWhole(path, copies.filePath("A.sqlite")));
+        EXPECT_EQ(os::readFile(copies.filePath("A.sqlite")), each.bytes);
+    }
+    os::replaceFile(path, cases[0].bytes);
+    EXPECT_THAT([&] { checkCopies(shopCatalogue(), backup.path()); }, failsSaying("損壞"));
+
+    // A journal beside the file holds pages that SQLite would take in.
+    os::replaceFile(path, good);
+    os::replaceFile(path + "-journal", "");
+    EXPECT_FALSE(SealedFile::isSealed(path));
+    QFile::remove(path + "-journal");
+    EXPECT_TRUE(SealedFile::isSealed(path));
+
+    if (onServer())
+        return;
+    // A value that the field would not keep whole leaves the copy made, but not sealed.
+    store.whileClosed([](const QString& data) {
+        sqlite3* file = nullptr;
+        ASSERT_EQ(sqlite3_open(QDir(data).filePath("A.sqlite").toUtf8().constData(), &file), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(file, "UPDATE bill SET name = 'ELEVEN CHARS'", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(file);
+    });
+    store.snapshot(backup.path());
+    EXPECT_FALSE(SealedFile::isSealed(path));
+    EXPECT_TRUE(SealedFile::isSealed(backup.filePath("B.sqlite")));
+}
+
+TEST(DatabaseFiles, TheValuesOfATableWiderThanAFunctionsArgumentsAreCheckedToTheLastField) {
+    QStringList fields;
+    for (int field = 1; field <= 130; ++field)
+        fields << QString("f%1 C(4)").arg(field);
+    const DatabaseDefinition database{"W", {tableOf("wide", fields)}};
+    const QTemporaryDir folder;
+    const QString path = Store::fileOf(database, folder.path());
+    Store::create(database, path);
+    sqlite3* file = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &file), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(file, "INSERT INTO wide (f1, f130) VALUES ('A', 'FIVE5')", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(file);
+
+    const auto namesTheLastField = testing::ThrowsMessage<ValueError>(testing::HasSubstr("欄位 f130"));
+    EXPECT_THAT([&] { DatabaseFile(path).checkValues(database.tables[0]); }, namesTheLastField);
+    EXPECT_THAT([&] { DatabaseFile(path).checkCopy(&database); }, namesTheLastField);
+    EXPECT_EQ(DatabaseFile(path).checkCopy(&database, DatabaseFile::FaultyValue::Noted), std::nullopt);
+}
+
 TEST_F(Maintenance, DamagedDataNeverReplacesAGoodSnapshot) {
     if (onServer())
         GTEST_SKIP() << "A server's data is no file to damage.";
@@ -264,6 +337,35 @@ TEST_F(Maintenance, ADamagedFileNeverTakesTheServersDataAway) {
     EXPECT_EQ(stored("note", "no"), "N");
     store.reindex();
     EXPECT_TRUE(store.contains("bill", "no", "KEY123"));
+}
+
+TEST_F(Maintenance, TheServerCopiesToFilesAndLoadsThemInAFewRoundTripsHoweverManyTheirRows) {
+    if (!onServer())
+        GTEST_SKIP() << "Only a server loads the files back.";
+    qulonglong snapshotTrips = 0;
+    const auto tripsOfLoad = [&](int lines) {
+        std::vector<Row> rows;
+        for (int made = 0; made < lines; ++made)
+            rows.push_back(store.newRow("line").set("no", QString::number(made)).set("line_no", made % 100));
+        Transaction transaction(store);
+        store.execute("DELETE FROM line");
+        store.insertAll("line", rows);
+        transaction.commit();
+        const qulonglong beforeSnapshot = pg::Link::roundTrips();
+        store.snapshot(backup.path());
+        snapshotTrips = pg::Link::roundTrips() - beforeSnapshot;
+        const qulonglong before = pg::Link::roundTrips();
+        store.replaceWithFiles(backup.path());
+        return pg::Link::roundTrips() - before;
+    };
+    const qulonglong few = tripsOfLoad(10);
+    const qulonglong fewSnapshot = snapshotTrips;
+    EXPECT_EQ(tripsOfLoad(9'000), few);
+    EXPECT_EQ(snapshotTrips, fewSnapshot);
+    // Its transaction, the schema and bare tables, a COPY of each table's rows and one statement for the indexes and
+    // sequences of each database, the marks of their indexes, and the measures of the tables.
+    EXPECT_LE(few, 12u);
+    EXPECT_EQ(store.selectValue("SELECT count(*) FROM line").integer(), 9'000);
 }
 
 TEST_F(Maintenance, AMissingOrDamagedFileIsRefusedAndLeftAsItIs) {

@@ -12,8 +12,13 @@
 namespace nv::pg {
 namespace {
 
-/// The rows of a table that a backup holds at once: a few megabytes of the widest table, however long it is.
-constexpr int rowsFetched = 2000;
+/// The bytes of a table's rows that a backup holds at once, by the widths of its fields: a few megabytes, however
+/// long the table, in a round trip for every few thousand rows of the widest tables and tens of thousands of the
+/// narrow ones.
+constexpr qint64 bytesFetched = 8 << 20;
+/// The bytes of rows that a load sends by one COPY: a round trip for every few tens of thousands of rows, in a few
+/// megabytes of memory.
+constexpr qsizetype bytesCopied = 16 << 20;
 /// The threads that sort an index of a backup's copy beside it, each with a few megabytes.
 constexpr int sortingHelpers = 3;
 
@@ -39,11 +44,19 @@ QStringList sharedFields(const Columns& rows, const TableDefinition& table) {
     return shared;
 }
 
+/// Where each of `fields` is in rows of these columns: found once for a table, not once for each of its values.
+std::vector<int> placesOf(const QStringList& fields, const Columns& rows) {
+    std::vector<int> places;
+    for (const QString& field : fields)
+        places.push_back(rows.requiredIndex(field));
+    return places;
+}
+
 /// A value of a file's row as the server stores it, whole. The files may hold a NUL in a text, which the server
 /// cannot, or a text wider than its field: rather than the text cut, the load stops, naming the row, and stores
 /// nothing, as a restore onto files does.
-Value carried(const TableDefinition& table, const Field& field, const Row& row) {
-    const Value& value = row[field.name];
+Value carried(const TableDefinition& table, const Field& field, const Row& row, int place) {
+    const Value& value = row.at(place);
     if (field.isText() && value.text().contains(QChar(0)))
         throw incomingRowError(table.name, row.id(),
                                ValueError(QString("欄位 %1 中有資料庫伺服器無法存放的字元 NUL").arg(field.name)));
@@ -58,14 +71,27 @@ void writeTable(const Rows& rows, const TableDefinition& table, sql::Connection&
     if (rows.count() == 0)
         return;
     const QStringList fields = sharedFields(rows.at(0).columns(), table);
+    const std::vector<int> places = placesOf(fields, rows.at(0).columns());
     const QString insertion = insertionOf(sql::quoted(table.name), fields, 1);
+    Values values;
     for (int index = 0; index < rows.count(); ++index) {
         const Row row = rows.at(index);
-        Values values{row.id()};
-        for (const QString& field : fields)
-            values.push_back(row[field]);
+        values.clear();
+        values.push_back(row.id());
+        for (const int place : places)
+            values.push_back(row.at(place));
         file.execute(insertion, values);
     }
+}
+
+/// The rows of `table` that a backup fetches at once: about bytesFetched of them as the widths of their fields give
+/// them, a text of Chinese taking up to three bytes for two of its width. A memo is taken as two kilobytes, so that a
+/// table with one fetches about as many rows as it did two thousand at a time, whatever its memos hold.
+int rowsFetchedOf(const TableDefinition& table) {
+    qint64 width = 16;
+    for (const Field& field : *table.columns)
+        width += 4 + (field.type == FieldType::Memo ? 2048 : field.isText() ? field.width * 3 / 2 : 12);
+    return static_cast<int>(std::clamp<qint64>(bytesFetched / width, 2000, 100'000));
 }
 
 /// Writes the table's rows to the file a batch at a time, through a cursor of the snapshot's transaction: a table of
@@ -76,14 +102,18 @@ void copyTable(Link& link, const QString& source, const TableDefinition& table, 
     // cache, and the backup of a large office would take longer than its size.
     for (const QString& index : sql::indexNames(table))
         file.execute("DROP INDEX " + index);
-    link.command("DECLARE copied NO SCROLL CURSOR FOR SELECT * FROM " + source + " ORDER BY rid");
+    // The cursor of the table before is closed, this one declared and its first rows fetched, in one round trip; the
+    // last is closed with the snapshot's transaction.
+    const int fetched = rowsFetchedOf(table);
+    const QString fetch = QString("FETCH %1 FROM copied").arg(fetched);
+    QString sql = "CLOSE ALL; DECLARE copied NO SCROLL CURSOR FOR SELECT * FROM " + source + " ORDER BY rid; " + fetch;
     for (;;) {
-        const Rows rows(link.command(QString("FETCH %1 FROM copied").arg(rowsFetched)));
+        const Rows rows(link.command(sql));
         writeTable(rows, table, file);
-        if (rows.count() < rowsFetched)
+        if (rows.count() < fetched)
             break;
+        sql = fetch;
     }
-    link.command("CLOSE copied");
     for (const QString& index : sql::indexCreations(table))
         file.execute(index);
 }
@@ -116,8 +146,13 @@ void ServerEngine::snapshot(const QString& folder) {
             link_.command("ROLLBACK");
         throw;
     }
-    for (const QString& copy : copies)
-        DatabaseFile(copy).checkCopy();
+    // Sealed as found, so that a restore of the copy needs only to read it.
+    for (qsizetype at = 0; at < copies.size(); ++at) {
+        const std::optional<quint64> seal =
+            DatabaseFile(copies[at])
+                .checkCopy(&catalogue_.databases[static_cast<std::size_t>(at)], DatabaseFile::FaultyValue::Noted);
+        SealedFile::seal(copies[at], seal);
+    }
     replacement.commit();
 }
 
@@ -127,18 +162,22 @@ void ServerEngine::copyInto(const QString& schema, const TableDefinition& table,
     // The rows go as streams that the server reads as it stores them, a batch at a time: without a statement to plan
     // or values to bind for each row, the load costs about what the server's own writing of the rows does.
     QStringList fields;
+    std::vector<const Field*> stored;
+    std::vector<int> places;
     QString copying;
     QByteArray data;
-    int rows = 0;
+    data.reserve(bytesCopied + (1 << 20));
     const auto flush = [&] {
-        if (rows > 0)
+        if (!data.isEmpty())
             link_.copyIn(copying, data);
         data.clear();
-        rows = 0;
     };
     file.scan(table.name, [&](const Row& row) {
         if (copying.isEmpty()) {
             fields = sharedFields(row.columns(), table);
+            places = placesOf(fields, row.columns());
+            for (const QString& field : fields)
+                stored.push_back(&table.columns->field(field));
             QStringList names{"rid"};
             for (const QString& field : fields)
                 names << sql::quoted(field);
@@ -147,20 +186,16 @@ void ServerEngine::copyInto(const QString& schema, const TableDefinition& table,
             copying = QString("COPY %1 (%2) FROM STDIN WITH (FREEZE)").arg(tableIn(schema, table), names.join(", "));
         }
         data += QByteArray::number(row.id());
-        for (const QString& field : fields) {
+        for (std::size_t at = 0; at < places.size(); ++at) {
             data += '\t';
-            appendCopied(data, carried(table, table.columns->field(field), row));
+            appendCopied(data, carried(table, *stored[at], row, places[at]));
         }
         data += '\n';
-        if (++rows == rowsFetched)
+        if (data.size() >= bytesCopied)
             flush();
         return true;
     });
     flush();
-    // New rows go on after the highest id, as they would have in the file.
-    link_.command(
-        QString("SELECT setval(pg_get_serial_sequence('%1', 'rid'), coalesce(max(rid), 0) + 1, false) FROM %1")
-            .arg(tableIn(schema, table)));
 }
 
 void ServerEngine::load(const QString& folder) {
@@ -170,19 +205,29 @@ void ServerEngine::load(const QString& folder) {
     const Link::Patience patience(link_, maintenanceBound);
     try {
         for (const DatabaseDefinition& database : catalogue_.databases) {
+            // The schema and its bare tables in one round trip, their rows by a few large COPYs, and then their
+            // indexes and sequences in one more: the round trips do not grow with the tables or the rows.
             const QString schema = schemaOf(database);
-            link_.command("DROP SCHEMA IF EXISTS " + sql::quoted(schema) + " CASCADE");
-            link_.command("CREATE SCHEMA " + sql::quoted(schema));
+            QStringList made{"DROP SCHEMA IF EXISTS " + sql::quoted(schema) + " CASCADE",
+                             "CREATE SCHEMA " + sql::quoted(schema)};
+            for (const TableDefinition& table : database.tables)
+                made << bareTableCreation(schema, table);
+            link_.command(made.join(";\n"));
             DatabaseFile file(Store::fileOf(database, folder));
             // Each index is built once its table's rows are in: one sort, with its pages full. Kept up row by row,
             // an index in Big5 order of a million charge lines came out three or four times its size, which every
             // later write to the table pays for.
+            QStringList completed;
             for (const TableDefinition& table : database.tables) {
-                link_.command(bareTableCreation(schema, table));
                 copyInto(schema, table, file);
                 for (const ServerIndex& index : indexesOf(schema, table))
-                    link_.command(index.creation);
+                    completed << index.creation;
+                // New rows go on after the highest id, as they would have in the file.
+                completed << QString("SELECT setval(pg_get_serial_sequence('%1', 'rid'), coalesce(max(rid), 0) + 1, "
+                                     "false) FROM %1")
+                                 .arg(tableIn(schema, table));
             }
+            link_.command(completed.join(";\n"));
             markIndexDesign(schema, database);
         }
         link_.command("COMMIT");

@@ -111,6 +111,27 @@ int Connection::executeAsItStands(const QString& sql) {
     return runToEnd(handle_.get(), Statement(*this, sql, Statement::Written::AsItStands));
 }
 
+namespace {
+
+/// A statement refused by a constraint or a value, within a try: a StoreError made without its detail, which
+/// would be logged.
+class RefusedStatement : public StoreError {
+public:
+    using StoreError::StoreError;
+};
+
+} // namespace
+
+bool Connection::tryExecuteAsItStands(const QString& sql) {
+    const QScopedValueRollback trying(answeringRefusals_, true);
+    try {
+        executeAsItStands(sql);
+        return true;
+    } catch (const RefusedStatement&) {
+        return false;
+    }
+}
+
 RowId Connection::lastInsertedId() const {
     return sqlite3_last_insert_rowid(handle_.get());
 }
@@ -377,8 +398,10 @@ void Connection::lockWasRefused() {
 }
 
 void Connection::fail() const {
-    throw StoreError(explanation(sqlite3_extended_errcode(handle_.get())),
-                     subject_ + ": " + QString::fromUtf8(sqlite3_errmsg(handle_.get())));
+    const int code = sqlite3_extended_errcode(handle_.get());
+    if (answeringRefusals_ && (code & 0xFF) == SQLITE_CONSTRAINT)
+        throw RefusedStatement(explanation(code));
+    throw StoreError(explanation(code), subject_ + ": " + QString::fromUtf8(sqlite3_errmsg(handle_.get())));
 }
 
 } // namespace nv::sql

@@ -42,6 +42,10 @@ public:
     /// The same, as SQLite reads the statement: not written in the store's SQL, which `schema` and
     /// `expressionFields` would do.
     int executeAsItStands(const QString& sql);
+    /// The same, answering false where a constraint of a table, or a function that refuses a value, refuses the
+    /// statement: a way to try, after which the caller stores the rows another way, and so nothing of it is logged.
+    /// Any other failure throws, and is logged, as ever.
+    bool tryExecuteAsItStands(const QString& sql);
     RowId lastInsertedId() const;
     /// Whether SQLite has a transaction open. After some failures it has rolled back by itself.
     bool isInTransaction() const;
@@ -84,6 +88,7 @@ private:
     std::chrono::steady_clock::time_point waitingSince_;
     int readers_ = 0; ///< Statements that are part-way through their rows.
     bool reportingLock_ = false;
+    bool answeringRefusals_ = false; ///< Within tryExecuteAsItStands().
 };
 
 } // namespace nv::sql

@@ -499,6 +499,8 @@ void carried(sqlite3_context* context, int, sqlite3_value** arguments) {
         setResult(context, fittedForStatement(stored, taken));
     } catch (const Error& error) {
         sqlite3_result_error(context, error.message().toUtf8().constData(), -1);
+        // A value refused, not a failure of the store.
+        sqlite3_result_error_code(context, SQLITE_CONSTRAINT_FUNCTION);
     } catch (...) {
         sqlite3_result_error_nomem(context);
     }
@@ -530,8 +532,10 @@ void asItStands(sqlite3_context* context, int count, sqlite3_value** arguments) 
             const bool kept =
                 (type == SQLITE_TEXT && isTakenAsItIs(field, sqlite3_value_text(value), sqlite3_value_bytes(value))) ||
                 (type == SQLITE_INTEGER && isIntegerTakenAsItIs(field, sqlite3_value_int64(value)));
-            if (!kept)
-                return sqlite3_result_error(context, "asitstands(): 資料需要轉換", -1);
+            if (!kept) {
+                sqlite3_result_error(context, "asitstands(): 資料需要轉換", -1);
+                return sqlite3_result_error_code(context, SQLITE_CONSTRAINT_FUNCTION);
+            }
         }
         sqlite3_result_int(context, 1);
     } catch (...) {

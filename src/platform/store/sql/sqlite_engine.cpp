@@ -106,8 +106,12 @@ void SqliteEngine::snapshot(const QString& folder) {
         copies.emplace_back(schemaOf(database), replacement.aside(target));
     }
     connection_->copyTo(copies);
-    for (const auto& copy : copies)
-        DatabaseFile(copy.second).checkCopy();
+    // Sealed as found, so that a restore of the copy needs only to read it.
+    for (std::size_t at = 0; at < copies.size(); ++at) {
+        const std::optional<quint64> seal =
+            DatabaseFile(copies[at].second).checkCopy(&catalogue_.databases[at], DatabaseFile::FaultyValue::Noted);
+        SealedFile::seal(copies[at].second, seal);
+    }
     replacement.commit();
 }
 

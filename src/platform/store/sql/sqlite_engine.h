@@ -20,6 +20,7 @@ public:
     Value selectValue(const QString& sql, const Values& parameters) override;
     int execute(const QString& sql, const Values& parameters) override;
     int executeAsItStands(const QString& sql) override { return connection_->executeAsItStands(sql); }
+    bool tryExecuteAsItStands(const QString& sql) override { return connection_->tryExecuteAsItStands(sql); }
     RowId insert(const TableDefinition& table, const Values& values) override;
     void begin() override;
     bool isInTransaction() const override;
