@@ -364,6 +364,7 @@ TEST_F(BothStores, ResultColumnsHaveOneKindAndWidthOnBothStores) {
          "sum(amount) AS s FROM bill",
          "n I, m C(10), a N(16,4), s N(0,4)"},
         {"SELECT no FROM bill UNION SELECT name FROM bill", "no C(6)"},
+        {"SELECT no, rem FROM bill UNION SELECT 'x', no FROM bill UNION SELECT NULL, NULL", "no M, rem M"},
     };
     for (const auto& [sql, expected] : cases) {
         SCOPED_TRACE(sql);
@@ -400,6 +401,19 @@ TEST_F(BothStores, ATextOfACharacterFieldShowsWithoutTrailingBlanks) {
     for (const QString& columns : shownAs)
         expectAlike("SELECT " + columns + latest);
     expectAlike("SELECT max(name) AS a, min(no) AS b, max(rem) AS c FROM bill WHERE no = 'B'");
+    // A literal keeps what it says beside a character field, in a union as anywhere.
+    for (const char* sql :
+         {"SELECT 'x  ' AS a, name FROM bill WHERE no = 'B' UNION SELECT no, 'y  ' FROM bill WHERE no = 'B' ORDER BY a",
+          "SELECT no FROM bill WHERE no = 'B' UNION ALL SELECT 'B  ' UNION ALL SELECT rem FROM bill WHERE no = 'B'",
+          "SELECT 'z  ' AS a UNION SELECT no FROM bill WHERE no = 'B' ORDER BY 1",
+          "SELECT name FROM bill WHERE no = 'B' EXCEPT SELECT 'B  '"})
+        expectAlike(sql);
+    // Texts that differ by trailing blanks alone are one; which of them a store shows is its own.
+    expectAlike("SELECT no FROM bill WHERE no = 'B' INTERSECT SELECT 'B  '", {}, {}, true);
+    EXPECT_EQ(shown(files.select("SELECT no FROM bill WHERE no = 'B' UNION ALL SELECT 'B  ' UNION ALL SELECT rem "
+                                 "FROM bill WHERE no = 'B'"))
+                  .toStdString(),
+              "no=T:B\nno=T:B  \nno=T:x  ");
     EXPECT_EQ(shown(files.select("SELECT no, name, rem" + latest)).toStdString(), "no=T:B name=T:王 rem=T:x  ");
 }
 

@@ -76,6 +76,9 @@ struct Item {
     Expression expression;
     QString alias;  ///< As written, without quotes; empty when none.
     QString source; ///< The expression as written, which names a column that has no alias.
+    /// A character field in a column of a union whose other parts give texts of other kinds: it shows as its text,
+    /// without the padding of the field's type, and the column is a memo's. Told by the typing pass.
+    bool asText = false;
 };
 
 struct Source {

@@ -160,15 +160,17 @@ public:
                 named_.push_back({named.name, nullptr, named.query->columns});
         }
         Scope first;
+        std::vector<std::vector<Typed>> parts;
         for (std::size_t index = 0; index < query.cores.size(); ++index) {
             Scope scope;
             scope.outer = outer;
-            std::vector<Typed> columns = core(query.cores[index], scope, outer);
-            if (index == 0) {
-                query.columns = std::move(columns);
+            parts.push_back(core(query.cores[index], scope, outer));
+            if (index == 0)
                 first = scope;
-            }
         }
+        query.columns = parts.front();
+        if (query.cores.size() > 1)
+            compounded(query, parts);
         Scope scope = first;
         scope.outer = outer;
         scope.items = &query.cores.front().items;
@@ -181,6 +183,42 @@ public:
     }
 
 private:
+    static bool isCharacterField(const Typed& typed) {
+        return typed.isColumn && typed.field.type == FieldType::Character;
+    }
+
+    /// The columns of a union, an intersection or a difference: each is its first part's, or where that tells no
+    /// kind, the first part's that does. A column of texts is a character field's only where every part gives a
+    /// character field: else it is a memo's, and a character field in it shows as its text, as a literal or a memo
+    /// beside it keeps what it holds.
+    void compounded(Query& query, const std::vector<std::vector<Typed>>& parts) {
+        const auto isKnown = [](const Typed& typed) { return typed.kind != Kind::Unknown && typed.kind != Kind::Null; };
+        for (std::size_t index = 0; index < query.columns.size(); ++index) {
+            Typed& column = query.columns[index];
+            bool allCharacters = true;
+            for (const std::vector<Typed>& part : parts) {
+                if (index >= part.size())
+                    continue;
+                if (!isKnown(column) && isKnown(part[index])) {
+                    const QString name = column.field.name;
+                    column = part[index];
+                    column.field.name = name;
+                }
+                // A missing value or a parameter takes the column's type, on either store.
+                allCharacters = allCharacters && (isCharacterField(part[index]) || !isKnown(part[index]));
+            }
+            if (column.kind != Kind::Text || allCharacters)
+                continue;
+            const QString name = column.field.name;
+            column = derived(text(), column.mayBeNull);
+            column.field.name = name;
+            for (std::size_t part = 0; part < parts.size(); ++part)
+                for (Item& item : query.cores[part].items)
+                    if (positions_.value(&item, -1) == int(index) && isCharacterField(item.expression.typed))
+                        item.asText = true;
+        }
+    }
+
     std::vector<Typed> core(Core& core, Scope& scope, const Scope* outer) {
         for (Source& source : core.from) {
             const bool partner = source.join == Source::Join::Left;
@@ -225,6 +263,7 @@ private:
                 }
                 continue;
             }
+            positions_.insert(&item, int(columns.size()));
             Typed column = item.expression.typed;
             column.field.name =
                 item.alias.isEmpty()
@@ -414,6 +453,7 @@ private:
 
     const Schema& schema_;
     std::vector<Scope::Named> named_;
+    QHash<const Item*, int> positions_; ///< The result column that each item of a select list gives.
 };
 
 } // namespace

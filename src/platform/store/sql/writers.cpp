@@ -246,7 +246,9 @@ protected:
                 written << (expression.table.isEmpty() ? QString("*") : quoted(expression.table) + ".*");
                 continue;
             }
-            QString each = distinct ? distinctValue(expression) : value(expression);
+            QString each = distinct      ? distinctValue(expression, item.asText)
+                           : item.asText ? yielded(expression)
+                                         : value(expression);
             // A column without a name of its own is named as the files name it: by its expression as written, or
             // a field's by its name, also where the store writes it otherwise.
             if (!item.alias.isEmpty())
@@ -279,8 +281,10 @@ protected:
     virtual QString condition(const Expression& expression) { return value(expression); }
     /// A term of GROUP BY.
     virtual QString grouped(const Expression& expression) { return value(expression); }
-    /// An item of a select list with DISTINCT.
-    virtual QString distinctValue(const Expression& expression) { return value(expression); }
+    /// An item of a select list with DISTINCT, or of a union; `asText` for a character field shown as its text.
+    virtual QString distinctValue(const Expression& expression, bool asText) {
+        return asText ? yielded(expression) : value(expression);
+    }
     /// A side of a comparison with `other`.
     virtual QString compared(const Expression& side, const Expression& other) {
         Q_UNUSED(other);
@@ -431,7 +435,9 @@ protected:
     }
 
     QString grouped(const Expression& expression) override { return collated(expression); }
-    QString distinctValue(const Expression& expression) override {
+    QString distinctValue(const Expression& expression, bool asText) override {
+        // A character field's text is stored without trailing blanks: it is its own text.
+        Q_UNUSED(asText);
         return expression.typed.kind == Kind::Text ? collated(expression) : value(expression);
     }
 
@@ -503,10 +509,13 @@ protected:
         return aggregates_ == 0 && grouped_.contains(text) ? trimmed(text) : text;
     }
 
-    QString distinctValue(const Expression& expression) override {
-        const QString written = value(expression);
-        const bool isGrouped = expression.type == Type::Column && grouped_.contains(columnText(expression));
-        return keepsBlanks(expression) && !isGrouped ? trimmed(written) : written;
+    QString distinctValue(const Expression& expression, bool asText) override {
+        const QString written = asText ? yielded(expression) : value(expression);
+        if (!asText && !keepsBlanks(expression))
+            return written;
+        // The server's character type keeps apart only texts that differ but for trailing blanks, as the files do,
+        // and shows each as it is: a literal or a memo keeps its blanks.
+        return "CAST(" + written + " AS bpchar)";
     }
 
     QString compared(const Expression& side, const Expression& other) override {
@@ -746,10 +755,9 @@ std::optional<std::vector<std::optional<Field>>> resultFields(const QString& sql
     if (!statement->query)
         return std::nullopt;
     std::vector<std::optional<Field>> fields;
-    const bool compound = statement->query->cores.size() > 1;
     for (const Typed& column : statement->query->columns) {
-        // A field as it stands is the table's, which the store tells itself; a union's column is its first part's.
-        if (column.kind == Kind::Unknown || column.kind == Kind::Null || (column.isColumn && !compound))
+        // A field as it stands is the table's, also where a store writes it otherwise, as it does in a set.
+        if (column.kind == Kind::Unknown || column.kind == Kind::Null)
             fields.emplace_back();
         else
             fields.push_back(column.field);
