@@ -166,6 +166,13 @@ void type(tree::Statement& statement, const Schema& schema);
 QString writtenForFiles(const tree::Statement& statement);
 QString writtenForServer(const tree::Statement& statement);
 
+/// How a store that plans a prepared statement once for all its values is to plan it.
+enum class Planning {
+    Either,   ///< The statement leaves the server no choice, or gives it no values.
+    Once,     ///< Every value is a key compared for equality or a field's value set: one plan serves every value.
+    EachTime, ///< A value may change the plan, such as a pattern, one end of a range, or a function's argument.
+};
+
 /// A data statement as a store writes it.
 struct Written {
     QString sql;
@@ -174,6 +181,8 @@ struct Written {
     std::vector<std::optional<Field>> parameterFields;
     /// The parameters that the server compares with whole-number fields, and so takes as whole numbers.
     std::vector<int> wholeParameters;
+    /// Told by where the parameters stand in the statement's tree.
+    Planning planning = Planning::Either;
 };
 /// Nothing for a command of the store's own, such as a savepoint or one that makes a table, which the store takes as
 /// it stands. A data statement (SELECT, WITH, INSERT, UPDATE, DELETE, or one of them after EXPLAIN) that the grammar

@@ -56,6 +56,14 @@ public:
         return statement.explained.isEmpty() ? written : statement.explained + ' ' + written;
     }
 
+    /// How the statement written last is to be planned, by where its parameters stand: the values of an insertion
+    /// are stored as they come; a key compared for equality or a field's value set takes one plan for all values.
+    Planning planning(const Statement& statement) const {
+        if (parameterFields.empty() || (statement.type == Statement::Type::Insert && !statement.query))
+            return Planning::Either;
+        return settledParameters_ == std::ssize(parameterFields) ? Planning::Once : Planning::EachTime;
+    }
+
 protected:
     /// A table, with the database that it was named with.
     static QString table(const QString& schema, const QString& name) {
@@ -276,6 +284,8 @@ protected:
 
     /// The columns of the core being written whose groups hold their values without trailing blanks.
     QStringList grouped_;
+    /// The parameters written so far that are a key compared for equality or a field's value set.
+    int settledParameters_ = 0;
 
     /// An expression where a truth value is wanted.
     virtual QString condition(const Expression& expression) { return value(expression); }
@@ -331,6 +341,8 @@ protected:
         case Type::Boolean:
             return boolean(expression);
         case Type::Parameter:
+            if (expression.target)
+                ++settledParameters_;
             parameterFields.push_back(expression.target);
             return "?";
         case Type::Column:
@@ -344,9 +356,13 @@ protected:
         case Type::Binary:
             if (expression.text == "AND" || expression.text == "OR")
                 return '(' + condition(arguments[0]) + ' ' + expression.text + ' ' + condition(arguments[1]) + ')';
-            if (isComparison(expression))
+            if (isComparison(expression)) {
+                if (expression.text == "=")
+                    settledParameters_ += int(std::ranges::count_if(
+                        arguments, [](const Expression& side) { return side.type == Type::Parameter; }));
                 return '(' + compared(arguments[0], arguments[1]) + ' ' + expression.text + ' ' +
                        compared(arguments[1], arguments[0]) + ')';
+            }
             return '(' + value(arguments[0]) + ' ' + expression.text + ' ' + value(arguments[1]) + ')';
         case Type::Call:
             return call(expression);
@@ -737,7 +753,9 @@ std::optional<Written> rewritten(const QString& sql, const Schema& schema, bool 
     if (forServer) {
         ServerWriter writer(exactNumbers);
         QString written = writer.statement(*statement);
-        return Written{std::move(written), std::move(writer.parameterFields), std::move(writer.wholeParameters)};
+        const Planning planning = writer.planning(*statement);
+        return Written{std::move(written), std::move(writer.parameterFields), std::move(writer.wholeParameters),
+                       planning};
     }
     FilesWriter writer;
     QString written = writer.statement(*statement);
