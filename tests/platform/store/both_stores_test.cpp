@@ -331,6 +331,17 @@ TEST_F(BothStores, ExpressionsCompareGroupAndSortAsTheStoredValuesDo) {
         "SELECT no FROM bill WHERE NOT paid AND amount > 0 ORDER BY rid",
         "SELECT no FROM bill WHERE no = 12 ORDER BY rid",
         "SELECT no FROM bill WHERE paid = TRUE ORDER BY rid",
+        // A value worked out of a missing partner's is missing too, and sorts first.
+        "SELECT bill.no FROM bill LEFT JOIN line USING (no) ORDER BY \"order\" + 0, bill.rid",
+        "SELECT bill.no FROM bill LEFT JOIN line USING (no) ORDER BY upper(line.no) DESC, bill.rid",
+        "SELECT bill.no FROM bill LEFT JOIN line USING (no) ORDER BY CASE WHEN amount > 0 THEN line_no ELSE 0 END, "
+        "bill.rid",
+        "SELECT 0 AS u FROM bill UNION ALL SELECT line_no FROM bill LEFT JOIN line USING (no) ORDER BY 1",
+        // Whole numbers beside numbers with decimals sort and are alike by their values.
+        "SELECT instr(rem, 'b') AS u FROM bill UNION ALL SELECT amount FROM bill ORDER BY 1",
+        "SELECT \"order\" AS u FROM line UNION SELECT amount FROM bill ORDER BY 1",
+        "SELECT no, CASE WHEN amount > 0 THEN length(name) ELSE amount END AS m FROM bill ORDER BY m, rid",
+        "SELECT DISTINCT CASE WHEN amount > 0 THEN length(name) ELSE amount END AS m FROM bill ORDER BY 1",
     };
     for (const QString& sql : statements)
         expectAlike(sql);
@@ -365,6 +376,11 @@ TEST_F(BothStores, ResultColumnsHaveOneKindAndWidthOnBothStores) {
          "n I, m C(10), a N(16,4), s N(0,4)"},
         {"SELECT no FROM bill UNION SELECT name FROM bill", "no C(6)"},
         {"SELECT no, rem FROM bill UNION SELECT 'x', no FROM bill UNION SELECT NULL, NULL", "no M, rem M"},
+        {"SELECT \"order\" AS u FROM line UNION SELECT amount FROM bill", "u N(0,4)"},
+        // What a write gives back is typed as a query's columns are.
+        {"INSERT INTO bill (no, amount) VALUES ('R', 1) RETURNING amount * 2 AS twice, no || '' AS code, "
+         "length(no) AS l",
+         "twice N(0,4), code M, l I"},
     };
     for (const auto& [sql, expected] : cases) {
         SCOPED_TRACE(sql);

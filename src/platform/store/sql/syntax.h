@@ -79,6 +79,9 @@ struct Item {
     /// A character field in a column of a union whose other parts give texts of other kinds: it shows as its text,
     /// without the padding of the field's type, and the column is a memo's. Told by the typing pass.
     bool asText = false;
+    /// A number in a union's column of numbers that are not all whole: the files hold it as its text, which sorts
+    /// with the others by the decimal rule, where SQLite would sort an integer before every text.
+    bool asDecimalText = false;
 };
 
 struct Source {

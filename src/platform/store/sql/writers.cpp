@@ -190,6 +190,21 @@ protected:
         return &items[position - 1].expression;
     }
 
+    /// What the result column that shows the expression of the select list gives: a union's column is all its
+    /// parts'.
+    static const Typed& columnOf(const Query& query, const Expression& shown) {
+        if (query.cores.size() > 1) {
+            const auto& items = query.cores.front().items;
+            for (std::size_t index = 0; index < items.size() && index < query.columns.size(); ++index) {
+                if (items[index].expression.type == Type::Star)
+                    break;
+                if (&items[index].expression == &shown)
+                    return query.columns[index];
+            }
+        }
+        return shown.typed;
+    }
+
     QString core(const Core& core, bool setsApart) {
         // WHERE and the joins see each row; the list, HAVING and the order the groups that GROUP BY makes.
         grouped_.clear();
@@ -257,6 +272,8 @@ protected:
             QString each = distinct      ? distinctValue(expression, item.asText)
                            : item.asText ? yielded(expression)
                                          : value(expression);
+            if (item.asDecimalText)
+                each = decimalText(each);
             // A column without a name of its own is named as the files name it: by its expression as written, or
             // a field's by its name, also where the store writes it otherwise.
             if (!item.alias.isEmpty())
@@ -301,6 +318,8 @@ protected:
         return value(side);
     }
     virtual QString call(const Expression& call) = 0;
+    /// A number of a union's column whose numbers are not all whole, as the store holds it there.
+    virtual QString decimalText(const QString& written) { return written; }
     /// A value that a CASE, ifnull() or coalesce() may give.
     virtual QString yielded(const Expression& expression) { return value(expression); }
     virtual QString boolean(const Expression& literal) { return literal.text; }
@@ -451,20 +470,24 @@ protected:
     }
 
     QString grouped(const Expression& expression) override { return collated(expression); }
+    QString decimalText(const QString& written) override { return "CAST(" + written + " AS TEXT)"; }
     QString distinctValue(const Expression& expression, bool asText) override {
-        // A character field's text is stored without trailing blanks: it is its own text.
+        // A character field's text is stored without trailing blanks: it is its own text. Numbers that are not all
+        // whole are alike by their value, held as integers or as texts.
         Q_UNUSED(asText);
-        return expression.typed.kind == Kind::Text ? collated(expression) : value(expression);
+        return expression.typed.kind == Kind::Text || expression.typed.kind == Kind::Number ? collated(expression)
+                                                                                            : value(expression);
     }
 
     QString orderTerm(const Query& query, const OrderTerm& term) override {
         const Expression* item = positioned(query, term.expression);
         QString written = value(term.expression);
+        const Typed* shown = item ? &columnOf(query, *item) : nullptr;
         if (!item) {
             written = collated(term.expression);
-        } else if (needsCollation(item->typed) && item->typed.kind == Kind::Text) {
+        } else if (needsCollation(*shown) && shown->kind == Kind::Text) {
             written += " COLLATE BIG5";
-        } else if (needsCollation(item->typed) && item->typed.field.type != FieldType::Integer) {
+        } else if (needsCollation(*shown) && shown->field.type != FieldType::Integer) {
             written = query.cores.size() == 1 ? collated(*item) : written + " COLLATE DECIMAL";
         }
         // SQLite takes a missing value for the least by itself.
@@ -586,7 +609,7 @@ protected:
             // A union or DISTINCT sorts by its output columns alone: the ordered() query around it names them.
             written = key(quoted(outputName(query, shown)));
         }
-        return written + direction(term, shown.typed);
+        return written + direction(term, columnOf(query, shown));
     }
 
     /// The name of the output column that shows the expression, where a query may only sort by those.
@@ -619,7 +642,7 @@ protected:
             if (shown.typed.kind == Kind::Text)
                 terms << orderTerm(query, term);
             else
-                terms << quoted(outputName(query, shown)) + direction(term, shown.typed);
+                terms << quoted(outputName(query, shown)) + direction(term, columnOf(query, shown));
         }
         return "SELECT * FROM (" + unordered + ") AS ordered ORDER BY " + terms.join(", ");
     }
@@ -770,15 +793,32 @@ std::optional<std::vector<std::optional<Field>>> resultFields(const QString& sql
     } catch (const SyntaxError&) {
         return std::nullopt;
     }
-    if (!statement->query)
+    // The plan of a statement is no row of its answer.
+    if (!statement->explained.isEmpty())
         return std::nullopt;
     std::vector<std::optional<Field>> fields;
-    for (const Typed& column : statement->query->columns) {
+    const auto add = [&](const Typed& column) {
         // A field as it stands is the table's, also where a store writes it otherwise, as it does in a set.
         if (column.kind == Kind::Unknown || column.kind == Kind::Null)
             fields.emplace_back();
         else
             fields.push_back(column.field);
+    };
+    if (statement->type == tree::Statement::Type::Select) {
+        for (const Typed& column : statement->query->columns)
+            add(column);
+        return fields;
+    }
+    // What a write gives back: its table's fields, or the expressions of its rows.
+    const TableDefinition* table = schema.table(statement->table);
+    for (const tree::Item& item : statement->returning) {
+        if (item.expression.type != Type::Star)
+            add(item.expression.typed);
+        else if (!table)
+            return std::nullopt;
+        else
+            for (const Field& field : *table->columns)
+                fields.push_back(field);
     }
     return fields;
 }
