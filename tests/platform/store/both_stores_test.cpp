@@ -342,6 +342,11 @@ TEST_F(BothStores, ExpressionsCompareGroupAndSortAsTheStoredValuesDo) {
         "SELECT \"order\" AS u FROM line UNION SELECT amount FROM bill ORDER BY 1",
         "SELECT no, CASE WHEN amount > 0 THEN length(name) ELSE amount END AS m FROM bill ORDER BY m, rid",
         "SELECT DISTINCT CASE WHEN amount > 0 THEN length(name) ELSE amount END AS m FROM bill ORDER BY 1",
+        // Sums, differences and products of numbers with decimals are exact on both stores.
+        "SELECT no, amount * 2 AS twice, amount - 0.5 AS less, -amount AS minus, 12.5 AS half, paid + 0.25 AS p "
+        "FROM bill ORDER BY rid",
+        "SELECT no FROM bill WHERE amount * 3 - 0.0003 > 1 ORDER BY amount + 0.5, rid",
+        "SELECT sum(amount * 0.5) AS s, max(amount - 0.25) AS m FROM bill",
     };
     for (const QString& sql : statements)
         expectAlike(sql);
@@ -377,6 +382,7 @@ TEST_F(BothStores, ResultColumnsHaveOneKindAndWidthOnBothStores) {
         {"SELECT no FROM bill UNION SELECT name FROM bill", "no C(6)"},
         {"SELECT no, rem FROM bill UNION SELECT 'x', no FROM bill UNION SELECT NULL, NULL", "no M, rem M"},
         {"SELECT \"order\" AS u FROM line UNION SELECT amount FROM bill", "u N(0,4)"},
+        {"SELECT DISTINCT bill.rid AS id, b.rid AS other FROM bill JOIN bill AS b USING (no)", "id I, other I"},
         // What a write gives back is typed as a query's columns are.
         {"INSERT INTO bill (no, amount) VALUES ('R', 1) RETURNING amount * 2 AS twice, no || '' AS code, "
          "length(no) AS l",
@@ -418,11 +424,15 @@ TEST_F(BothStores, ATextOfACharacterFieldShowsWithoutTrailingBlanks) {
         expectAlike("SELECT " + columns + latest);
     expectAlike("SELECT max(name) AS a, min(no) AS b, max(rem) AS c FROM bill WHERE no = 'B'");
     // A literal keeps what it says beside a character field, in a union as anywhere.
-    for (const char* sql :
-         {"SELECT 'x  ' AS a, name FROM bill WHERE no = 'B' UNION SELECT no, 'y  ' FROM bill WHERE no = 'B' ORDER BY a",
-          "SELECT no FROM bill WHERE no = 'B' UNION ALL SELECT 'B  ' UNION ALL SELECT rem FROM bill WHERE no = 'B'",
-          "SELECT 'z  ' AS a UNION SELECT no FROM bill WHERE no = 'B' ORDER BY 1",
-          "SELECT name FROM bill WHERE no = 'B' EXCEPT SELECT 'B  '"})
+    for (
+        const char* sql :
+        {"SELECT 'x  ' AS a, name FROM bill WHERE no = 'B' UNION SELECT no, 'y  ' FROM bill WHERE no = 'B' ORDER BY a",
+         "SELECT no FROM bill WHERE no = 'B' UNION ALL SELECT 'B  ' UNION ALL SELECT rem FROM bill WHERE no = 'B'",
+         "SELECT 'z  ' AS a UNION SELECT no FROM bill WHERE no = 'B' ORDER BY 1",
+         "SELECT name FROM bill WHERE no = 'B' EXCEPT SELECT 'B  '",
+         "SELECT 'x  ' AS a UNION SELECT max(name) FROM bill WHERE no = 'B' ORDER BY 1",
+         "SELECT CASE WHEN rid < 0 THEN '' || 'x' ELSE (SELECT max(b.name) FROM bill AS b WHERE b.no = bill.no) END AS a "
+         "FROM bill WHERE no = 'B'"})
         expectAlike(sql);
     // Texts that differ by trailing blanks alone are one; which of them a store shows is its own.
     expectAlike("SELECT no FROM bill WHERE no = 'B' INTERSECT SELECT 'B  '", {}, {}, true);

@@ -237,9 +237,12 @@ TEST_F(StoreValues, AmountsCompareExactlyInSql) {
     EXPECT_EQ(store.selectValue("SELECT max(amount) FROM bill").number(), "100.1"_dec);
     // Both stores add exactly.
     EXPECT_EQ(store.selectValue("SELECT sum(amount) FROM bill").number(), "107.6499"_dec);
-    // Arithmetic in SQLite is floating point, which no answer may carry.
+    // Sums, differences and products are exact on both stores.
+    EXPECT_EQ(listed(store.select("SELECT amount * 3 - 0.0001 AS a FROM bill ORDER BY a"), "a"),
+              "-36.0001,-1.5001,-0.0001,0.1499,29.9996,29.9999,300.2999");
+    // A quotient in SQLite is floating point, which no answer may carry.
     if (!onServer()) {
-        EXPECT_THAT([&] { store.select("SELECT amount * 1 FROM bill"); }, failsSaying("浮點數"));
+        EXPECT_THAT([&] { store.select("SELECT amount / 3 FROM bill"); }, failsSaying("浮點數"));
     }
 }
 

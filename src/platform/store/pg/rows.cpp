@@ -62,16 +62,16 @@ Rows::Rows(Result result, const ExpressionFields* expressionFields, const QStrin
     std::vector<std::optional<Field>> expressed;
     for (int column = 0; column < count; ++column) {
         Field field = fieldOf(result_.get(), column);
-        if (expressionFields && PQftable(result_.get(), column) == InvalidOid) {
+        if (expressionFields) {
             if (expressed.empty())
                 expressed = expressionFields->ofColumns(sql, count);
             // The expression tells the field, by the rule that both stores follow: the server's own type would give
-            // a whole number another kind and a text another width than the files do.
+            // a whole number another kind and a text another width than the files do, as it gives a row id.
             if (const auto& told = expressed[column]; told) {
                 const QString name = field.name;
                 field = *told;
                 field.name = name;
-            } else if (!told) {
+            } else if (PQftable(result_.get(), column) == InvalidOid) {
                 if (const auto named = expressionFields->of(field.name))
                     field = *named;
             }

@@ -183,8 +183,9 @@ public:
     }
 
 private:
+    /// A character field's value, as it stands or as an aggregate or a subquery gives it.
     static bool isCharacterField(const Typed& typed) {
-        return typed.isColumn && typed.field.type == FieldType::Character;
+        return typed.kind == Kind::Text && typed.field.type == FieldType::Character;
     }
 
     /// The columns of a union, an intersection or a difference: each is its first part's, or where that tells no

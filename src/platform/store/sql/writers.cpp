@@ -318,6 +318,17 @@ protected:
         return value(side);
     }
     virtual QString call(const Expression& call) = 0;
+    /// A number as written in a statement.
+    virtual QString number(const QString& written) { return written; }
+    /// `-a` or `+a`.
+    virtual QString signed_(const Expression& expression) {
+        return '(' + expression.text + value(expression.arguments[0]) + ')';
+    }
+    /// `a + b` and the like, and `a || b`.
+    virtual QString arithmetic(const Expression& expression) {
+        return '(' + value(expression.arguments[0]) + ' ' + expression.text + ' ' + value(expression.arguments[1]) +
+               ')';
+    }
     /// A number of a union's column whose numbers are not all whole, as the store holds it there.
     virtual QString decimalText(const QString& written) { return written; }
     /// A value that a CASE, ifnull() or coalesce() may give.
@@ -350,7 +361,7 @@ protected:
         case Type::Number:
             if (expression.target && expression.target->isNumber())
                 return fittedForStatement(*expression.target, *Decimal::parse(expression.text)).text();
-            return expression.text;
+            return number(expression.text);
         case Type::Text:
             if (expression.target && expression.target->type == FieldType::Character)
                 return textLiteral(fittedForStatement(*expression.target, expression.text).text());
@@ -371,7 +382,7 @@ protected:
         case Type::Unary:
             if (expression.text == "NOT")
                 return "(NOT " + condition(arguments[0]) + ')';
-            return '(' + expression.text + value(arguments[0]) + ')';
+            return signed_(expression);
         case Type::Binary:
             if (expression.text == "AND" || expression.text == "OR")
                 return '(' + condition(arguments[0]) + ' ' + expression.text + ' ' + condition(arguments[1]) + ')';
@@ -382,7 +393,7 @@ protected:
                 return '(' + compared(arguments[0], arguments[1]) + ' ' + expression.text + ' ' +
                        compared(arguments[1], arguments[0]) + ')';
             }
-            return '(' + value(arguments[0]) + ' ' + expression.text + ' ' + value(arguments[1]) + ')';
+            return arithmetic(expression);
         case Type::Call:
             return call(expression);
         case Type::Case: {
@@ -471,6 +482,28 @@ protected:
 
     QString grouped(const Expression& expression) override { return collated(expression); }
     QString decimalText(const QString& written) override { return "CAST(" + written + " AS TEXT)"; }
+
+    /// A number with decimals is held as its exact text, which SQLite would take for a floating-point one.
+    QString number(const QString& written) override { return written.contains('.') ? textLiteral(written) : written; }
+
+    QString signed_(const Expression& expression) override {
+        if (expression.text == "-" && expression.typed.kind == Kind::Number &&
+            expression.typed.field.type != FieldType::Integer)
+            return "exact_subtract(0, " + value(expression.arguments[0]) + ')';
+        return Writer::signed_(expression);
+    }
+
+    QString arithmetic(const Expression& expression) override {
+        // SQLite works out numbers held as text in floating point: a sum, difference or product that may have
+        // decimals is worked out exactly, as the server does.
+        static const QHash<QString, QString> exact{
+            {"+", "exact_add"}, {"-", "exact_subtract"}, {"*", "exact_multiply"}};
+        const auto function = exact.constFind(expression.text);
+        if (function == exact.constEnd() || expression.typed.kind != Kind::Number ||
+            expression.typed.field.type == FieldType::Integer)
+            return Writer::arithmetic(expression);
+        return *function + '(' + value(expression.arguments[0]) + ", " + value(expression.arguments[1]) + ')';
+    }
     QString distinctValue(const Expression& expression, bool asText) override {
         // A character field's text is stored without trailing blanks: it is its own text. Numbers that are not all
         // whole are alike by their value, held as integers or as texts.
@@ -647,10 +680,10 @@ protected:
         return "SELECT * FROM (" + unordered + ") AS ordered ORDER BY " + terms.join(", ");
     }
 
-    /// A character field's value as its text: the server would give a CASE of it and a text the field's type, and
-    /// so the text the field's padding.
+    /// A character field's value, as it stands or as an aggregate or a subquery gives it, as its text: the server
+    /// would give a CASE of it and a text the field's type, and so the text the field's padding.
     QString yielded(const Expression& expression) override {
-        if (expression.typed.isColumn && expression.typed.field.type == FieldType::Character)
+        if (expression.typed.kind == Kind::Text && expression.typed.field.type == FieldType::Character)
             return "CAST(" + value(expression) + " AS text)";
         return value(expression);
     }
