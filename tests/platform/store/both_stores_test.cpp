@@ -355,7 +355,8 @@ TEST_F(BothStores, ExpressionsCompareGroupAndSortAsTheStoredValuesDo) {
     for (const char* sql : {"SELECT rem, count(*) AS n FROM bill GROUP BY rem ORDER BY rem",
                             "SELECT upper(rem) AS r, count(*) AS n FROM bill GROUP BY rem ORDER BY 1",
                             "SELECT DISTINCT rem FROM bill ORDER BY rem",
-                            "SELECT rem FROM bill UNION SELECT rem || ' ' FROM bill ORDER BY 1"})
+                            "SELECT rem FROM bill UNION SELECT rem || ' ' FROM bill ORDER BY 1",
+                            "SELECT rem, count(*) AS n FROM bill GROUP BY 1 ORDER BY 1"})
         expectAlike(sql, {}, {}, true);
     // A quick find on a whole-number column passes what the clerk typed.
     for (const Value& typed : Values{"0.5"_dec, "-0.5"_dec, 0, "2.5"_dec})

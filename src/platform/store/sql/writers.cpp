@@ -205,6 +205,19 @@ protected:
         return shown.typed;
     }
 
+    /// The field of the select list that a term of GROUP BY names by its position, or the term: each store groups
+    /// it as it groups the field named, a memo without its trailing blanks.
+    static const Expression& groupedBy(const Core& core, const Expression& term) {
+        if (term.type != Type::Number || term.text.contains('.'))
+            return term;
+        const int position = term.text.toInt();
+        if (position < 1 || position > std::ssize(core.items) ||
+            std::ranges::any_of(core.items, [](const Item& item) { return item.expression.type == Type::Star; }))
+            return term;
+        const Expression& item = core.items[position - 1].expression;
+        return item.type == Type::Column ? item : term;
+    }
+
     QString core(const Core& core, bool setsApart) {
         // WHERE and the joins see each row; the list, HAVING and the order the groups that GROUP BY makes.
         grouped_.clear();
@@ -216,7 +229,7 @@ protected:
         if (!core.groupBy.empty()) {
             QStringList terms;
             for (const Expression& term : core.groupBy)
-                terms << grouped(term);
+                terms << grouped(groupedBy(core, term));
             rest += " GROUP BY " + terms.join(", ");
         }
         const QString list = items(core.items, core.distinct || setsApart);
