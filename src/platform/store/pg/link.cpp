@@ -354,6 +354,9 @@ void Link::queue(const QString& sql, const Values& parameters, Refusal refusal, 
         prepared_.emplace(key, fresh);
         awaited_.push_back({Awaited::Kind::Preparation, key, {}, false, posted});
     }
+    // A statement without values has one plan, however it is told to plan.
+    if (statement.count == 0)
+        planning = Planning::Either;
     if (const QByteArray setting = settingFor(planning); !setting.isEmpty()) {
         if (PQsendQueryParams(connection, setting.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) != 1)
             lose(sql);

@@ -590,7 +590,9 @@ Cursor ServerEngine::select(const QString& sql, const Values& parameters) {
 }
 
 Cursor ServerEngine::selectAsItStands(const QString& sql, const Values& parameters) {
-    return Rows(run(sql, parameters)).all();
+    // No tree tells where its values stand, as in a step's seek written in the server's own terms: it is planned
+    // for them each time, whatever the statement before it asked.
+    return Rows(run(sql, parameters, Link::Planning::EachTime)).all();
 }
 
 void ServerEngine::scan(const QString& sql, const Values& parameters, const std::function<bool(const Row&)>& visit) {
