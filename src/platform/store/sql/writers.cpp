@@ -96,8 +96,13 @@ protected:
         case Statement::Type::Update: {
             sql = "UPDATE " + table(statement.schema, statement.table) + aliasOf(statement.alias) + " SET ";
             QStringList sets;
-            for (int index = 0; index < statement.columns.size(); ++index)
+            for (int index = 0; index < statement.columns.size(); ++index) {
+                // A field's value set takes one plan for all values; a parameter compared otherwise with a field,
+                // as the end of a range, does not.
+                if (statement.assignments[index].type == Expression::Type::Parameter)
+                    ++settledParameters_;
                 sets << quoted(statement.columns[index]) + " = " + value(statement.assignments[index]);
+            }
             sql += sets.join(", ");
             break;
         }
@@ -384,8 +389,6 @@ protected:
         case Type::Boolean:
             return boolean(expression);
         case Type::Parameter:
-            if (expression.target)
-                ++settledParameters_;
             parameterFields.push_back(expression.target);
             return "?";
         case Type::Column:
@@ -704,9 +707,14 @@ protected:
     QString call(const Expression& call) override {
         const Function* function = functionNamed(call.text);
         if (function->result == Function::Result::FirstKnown) {
+            // Character values alone give a character value, which is compared as the field is, by its index; a
+            // mix is text, and its character values are taken without their padding.
+            const bool characters = std::ranges::all_of(call.arguments, [](const Expression& argument) {
+                return argument.typed.kind == Kind::Text && argument.typed.field.type == FieldType::Character;
+            });
             QStringList written;
             for (const Expression& argument : call.arguments)
-                written << yielded(argument);
+                written << (characters ? value(argument) : yielded(argument));
             return function->onServer.arg(written.join(", "));
         }
         if (!function->isAggregate)
