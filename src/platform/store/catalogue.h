@@ -82,8 +82,8 @@ class Schema;
 /// expression tells, so that an answer comes back in the same kinds from both, whatever each works the expression
 /// out as and whatever the column's name: a field read, also through `min`, `max`, `ifnull`, `coalesce`, `case` or a
 /// scalar subquery, gives its own; `count` a whole number; `sum` and arithmetic a number; a comparison a logical; a
-/// constant its literal's kind. A field's name that tables give different types tells none. A statement of the
-/// grammar that both stores take has its columns' fields, widths too, from the typing that writes it for each.
+/// constant its literal's kind. The kinds and widths come from the typing pass of the statement's tree, which writes
+/// it for each store, and the function table; a statement outside the grammar is answered by neither store.
 class ExpressionFields {
 public:
     explicit ExpressionFields(const Catalogue& catalogue);
@@ -93,9 +93,6 @@ public:
     std::optional<Field> of(const QString& column) const;
 
 private:
-    /// What the words of a statement outside the grammar tell of its columns.
-    std::vector<std::optional<Field>> ofTokens(const QString& sql, int count) const;
-
     QHash<QString, Field> fields_;
     /// The catalogue's tables, by which a statement of the grammar is typed as each store writes it.
     std::shared_ptr<const sql::Schema> schema_;

@@ -331,6 +331,22 @@ TEST_F(BothStores, ExpressionsCompareGroupAndSortAsTheStoredValuesDo) {
         "SELECT no FROM bill WHERE NOT paid AND amount > 0 ORDER BY rid",
         "SELECT no FROM bill WHERE no = 12 ORDER BY rid",
         "SELECT no FROM bill WHERE paid = TRUE ORDER BY rid",
+        // A value worked out of a missing partner's is missing too, and sorts first.
+        "SELECT bill.no FROM bill LEFT JOIN line USING (no) ORDER BY \"order\" + 0, bill.rid",
+        "SELECT bill.no FROM bill LEFT JOIN line USING (no) ORDER BY upper(line.no) DESC, bill.rid",
+        "SELECT bill.no FROM bill LEFT JOIN line USING (no) ORDER BY CASE WHEN amount > 0 THEN line_no ELSE 0 END, "
+        "bill.rid",
+        "SELECT 0 AS u FROM bill UNION ALL SELECT line_no FROM bill LEFT JOIN line USING (no) ORDER BY 1",
+        // Whole numbers beside numbers with decimals sort and are alike by their values.
+        "SELECT instr(rem, 'b') AS u FROM bill UNION ALL SELECT amount FROM bill ORDER BY 1",
+        "SELECT \"order\" AS u FROM line UNION SELECT amount FROM bill ORDER BY 1",
+        "SELECT no, CASE WHEN amount > 0 THEN length(name) ELSE amount END AS m FROM bill ORDER BY m, rid",
+        "SELECT DISTINCT CASE WHEN amount > 0 THEN length(name) ELSE amount END AS m FROM bill ORDER BY 1",
+        // Sums, differences and products of numbers with decimals are exact on both stores.
+        "SELECT no, amount * 2 AS twice, amount - 0.5 AS less, -amount AS minus, 12.5 AS half, paid + 0.25 AS p "
+        "FROM bill ORDER BY rid",
+        "SELECT no FROM bill WHERE amount * 3 - 0.0003 > 1 ORDER BY amount + 0.5, rid",
+        "SELECT sum(amount * 0.5) AS s, max(amount - 0.25) AS m FROM bill",
     };
     for (const QString& sql : statements)
         expectAlike(sql);
@@ -339,7 +355,8 @@ TEST_F(BothStores, ExpressionsCompareGroupAndSortAsTheStoredValuesDo) {
     for (const char* sql : {"SELECT rem, count(*) AS n FROM bill GROUP BY rem ORDER BY rem",
                             "SELECT upper(rem) AS r, count(*) AS n FROM bill GROUP BY rem ORDER BY 1",
                             "SELECT DISTINCT rem FROM bill ORDER BY rem",
-                            "SELECT rem FROM bill UNION SELECT rem || ' ' FROM bill ORDER BY 1"})
+                            "SELECT rem FROM bill UNION SELECT rem || ' ' FROM bill ORDER BY 1",
+                            "SELECT rem, count(*) AS n FROM bill GROUP BY 1 ORDER BY 1"})
         expectAlike(sql, {}, {}, true);
     // A quick find on a whole-number column passes what the clerk typed.
     for (const Value& typed : Values{"0.5"_dec, "-0.5"_dec, 0, "2.5"_dec})
@@ -364,6 +381,13 @@ TEST_F(BothStores, ResultColumnsHaveOneKindAndWidthOnBothStores) {
          "sum(amount) AS s FROM bill",
          "n I, m C(10), a N(16,4), s N(0,4)"},
         {"SELECT no FROM bill UNION SELECT name FROM bill", "no C(6)"},
+        {"SELECT no, rem FROM bill UNION SELECT 'x', no FROM bill UNION SELECT NULL, NULL", "no M, rem M"},
+        {"SELECT \"order\" AS u FROM line UNION SELECT amount FROM bill", "u N(0,4)"},
+        {"SELECT DISTINCT bill.rid AS id, b.rid AS other FROM bill JOIN bill AS b USING (no)", "id I, other I"},
+        // What a write gives back is typed as a query's columns are.
+        {"INSERT INTO bill (no, amount) VALUES ('R', 1) RETURNING amount * 2 AS twice, no || '' AS code, "
+         "length(no) AS l",
+         "twice N(0,4), code M, l I"},
     };
     for (const auto& [sql, expected] : cases) {
         SCOPED_TRACE(sql);
@@ -400,6 +424,23 @@ TEST_F(BothStores, ATextOfACharacterFieldShowsWithoutTrailingBlanks) {
     for (const QString& columns : shownAs)
         expectAlike("SELECT " + columns + latest);
     expectAlike("SELECT max(name) AS a, min(no) AS b, max(rem) AS c FROM bill WHERE no = 'B'");
+    // A literal keeps what it says beside a character field, in a union as anywhere.
+    for (
+        const char* sql :
+        {"SELECT 'x  ' AS a, name FROM bill WHERE no = 'B' UNION SELECT no, 'y  ' FROM bill WHERE no = 'B' ORDER BY a",
+         "SELECT no FROM bill WHERE no = 'B' UNION ALL SELECT 'B  ' UNION ALL SELECT rem FROM bill WHERE no = 'B'",
+         "SELECT 'z  ' AS a UNION SELECT no FROM bill WHERE no = 'B' ORDER BY 1",
+         "SELECT name FROM bill WHERE no = 'B' EXCEPT SELECT 'B  '",
+         "SELECT 'x  ' AS a UNION SELECT max(name) FROM bill WHERE no = 'B' ORDER BY 1",
+         "SELECT CASE WHEN rid < 0 THEN '' || 'x' ELSE (SELECT max(b.name) FROM bill AS b WHERE b.no = bill.no) END AS a "
+         "FROM bill WHERE no = 'B'"})
+        expectAlike(sql);
+    // Texts that differ by trailing blanks alone are one; which of them a store shows is its own.
+    expectAlike("SELECT no FROM bill WHERE no = 'B' INTERSECT SELECT 'B  '", {}, {}, true);
+    EXPECT_EQ(shown(files.select("SELECT no FROM bill WHERE no = 'B' UNION ALL SELECT 'B  ' UNION ALL SELECT rem "
+                                 "FROM bill WHERE no = 'B'"))
+                  .toStdString(),
+              "no=T:B\nno=T:B  \nno=T:x  ");
     EXPECT_EQ(shown(files.select("SELECT no, name, rem" + latest)).toStdString(), "no=T:B name=T:王 rem=T:x  ");
 }
 

@@ -129,6 +129,8 @@ TEST_F(StoreValues, ALookUpOfACodeIsPlannedOnceForEveryCodeAndAPatternForEachPat
     for (const QString no : {"A", "B", "AB"})
         addBill(no, "n" + no);
     const QString lookUp = "SELECT name FROM bill WHERE no = ?", pattern = "SELECT no FROM bill WHERE no LIKE ?";
+    // The key compared with a parameter is told by the statement, on whichever side of the sign it stands.
+    const QString keyAfter = "SELECT name FROM bill WHERE ? = no";
     // The server's own count of the plans of each statement that this station has prepared, as the store wrote it.
     const auto plans = [&](const QString& sql) {
         if (!onServer())
@@ -142,11 +144,14 @@ TEST_F(StoreValues, ALookUpOfACodeIsPlannedOnceForEveryCodeAndAPatternForEachPat
         return counted.text("generic_plans") + '/' + counted.text("custom_plans");
     };
     const QString once = onServer() ? "3/0" : "", each = onServer() ? "0/3" : "";
-    for (const QString no : {"A", "B", "AB"})
+    for (const QString no : {"A", "B", "AB"}) {
         EXPECT_EQ(store.selectValue(lookUp, {no}), Value("n" + no));
+        EXPECT_EQ(store.selectValue(keyAfter, {no}), Value("n" + no));
+    }
     for (const QString term : {"A%", "B%", "AB%"})
         EXPECT_EQ(store.select(pattern, {term}).count(), term == "A%" ? 2 : 1);
     EXPECT_EQ(plans(lookUp), once);
+    EXPECT_EQ(plans(keyAfter), once);
     EXPECT_EQ(plans(pattern), each);
 
     // A rollback takes back how the server was told to plan inside it; what runs after is planned as it asks.
@@ -232,9 +237,12 @@ TEST_F(StoreValues, AmountsCompareExactlyInSql) {
     EXPECT_EQ(store.selectValue("SELECT max(amount) FROM bill").number(), "100.1"_dec);
     // Both stores add exactly.
     EXPECT_EQ(store.selectValue("SELECT sum(amount) FROM bill").number(), "107.6499"_dec);
-    // Arithmetic in SQLite is floating point, which no answer may carry.
+    // Sums, differences and products are exact on both stores.
+    EXPECT_EQ(listed(store.select("SELECT amount * 3 - 0.0001 AS a FROM bill ORDER BY a"), "a"),
+              "-36.0001,-1.5001,-0.0001,0.1499,29.9996,29.9999,300.2999");
+    // A quotient in SQLite is floating point, which no answer may carry.
     if (!onServer()) {
-        EXPECT_THAT([&] { store.select("SELECT amount * 1 FROM bill"); }, failsSaying("浮點數"));
+        EXPECT_THAT([&] { store.select("SELECT amount / 3 FROM bill"); }, failsSaying("浮點數"));
     }
 }
 

@@ -136,7 +136,7 @@ void appendCopied(QByteArray& data, const Value& value) {
     }
 }
 
-QString numberedParameters(const QString& sql, int& count, bool& isSeveral, QList<qsizetype>* places) {
+QString numberedParameters(const QString& sql, int& count, bool& isSeveral) {
     QString numbered;
     numbered.reserve(sql.size() + 16);
     count = 0;
@@ -150,8 +150,6 @@ QString numberedParameters(const QString& sql, int& count, bool& isSeveral, QLis
             const QChar c = sql[at];
             if (c == '?') {
                 numbered += '$' + QString::number(++count);
-                if (places)
-                    places->append(at);
                 continue;
             }
             if (c == ';' && !sql.mid(at + 1).trimmed().isEmpty())
@@ -275,7 +273,7 @@ bool Link::isStillWorking(milliseconds limit) const {
 
 Link::~Link() = default;
 
-Result Link::run(const QString& sql, const Values& parameters) {
+Result Link::run(const QString& sql, const Values& parameters, Planning planning) {
     // A change of structure runs once, and the statements prepared before it would give the old columns.
     static const QRegularExpression structural(R"(^\s*(ALTER|CREATE|DROP)\b)",
                                                QRegularExpression::CaseInsensitiveOption);
@@ -289,21 +287,21 @@ Result Link::run(const QString& sql, const Values& parameters) {
         forgetStatements();
         return result;
     }
-    queue(sql, parameters, {});
+    queue(sql, parameters, {}, planning);
     return std::move(collect().back());
 }
 
-std::vector<Result> Link::runEach(const QString& sql, const std::vector<Values>& parameters) {
+std::vector<Result> Link::runEach(const QString& sql, const std::vector<Values>& parameters, Planning planning) {
     const std::size_t before = statementsAwaited();
     for (const Values& each : parameters)
-        queue(sql, each, {});
+        queue(sql, each, {}, planning);
     return answersSince(before);
 }
 
-std::vector<Result> Link::runTogether(const std::vector<Query>& reads) {
+std::vector<Result> Link::runTogether(const std::vector<Statement>& reads) {
     const std::size_t before = statementsAwaited();
-    for (const Query& read : reads)
-        queue(read.sql, read.parameters, {});
+    for (const Statement& read : reads)
+        queue(read.sql, read.parameters, {}, read.planning);
     return answersSince(before);
 }
 
@@ -325,14 +323,14 @@ std::vector<Result> Link::answersSince(std::size_t before) {
     return answers;
 }
 
-void Link::send(const QString& sql, const Values& parameters, Refusal refusal) {
-    queue(sql, parameters, std::move(refusal));
+void Link::send(const QString& sql, const Values& parameters, Refusal refusal, Planning planning) {
+    queue(sql, parameters, std::move(refusal), planning);
     if (awaited_.size() >= mostAwaited)
         collect();
 }
 
 void Link::post(const QString& sql, const Values& parameters) {
-    queue(sql, parameters, {}, true);
+    queue(sql, parameters, {}, Planning::Either, true);
     if (PQpipelineSync(handle_.get()) != 1)
         lose(sql);
     awaited_.push_back({Awaited::Kind::Synchronisation, sql, {}, false, true});
@@ -360,7 +358,7 @@ bool Link::awaitsFallible() const {
 
 namespace {} // namespace
 
-void Link::queue(const QString& sql, const Values& parameters, Refusal refusal, bool posted) {
+void Link::queue(const QString& sql, const Values& parameters, Refusal refusal, Planning planning, bool posted) {
     pg_conn* connection = handle_.get();
     const QString& key = sql;
     const auto found = prepared_.find(key);
@@ -370,11 +368,10 @@ void Link::queue(const QString& sql, const Values& parameters, Refusal refusal, 
     if (isNew) {
         int count = 0;
         bool isSeveral = false;
-        QList<qsizetype> places;
-        text = numberedParameters(sql, count, isSeveral, &places).toUtf8();
+        text = numberedParameters(sql, count, isSeveral).toUtf8();
         if (isSeveral)
             throw StoreError("一次只能執行一個 SQL 指令: " + sql);
-        fresh = {'s' + QByteArray::number(++preparations_), count, planningOf(sql, places)};
+        fresh = {'s' + QByteArray::number(++preparations_), count};
     }
     const Prepared& statement = isNew ? fresh : found->second;
     if (statement.count != std::ssize(parameters))
@@ -396,11 +393,14 @@ void Link::queue(const QString& sql, const Values& parameters, Refusal refusal, 
         prepared_.emplace(key, fresh);
         awaited_.push_back({Awaited::Kind::Preparation, key, {}, false, posted});
     }
-    if (const QByteArray setting = settingFor(statement.planning); !setting.isEmpty()) {
+    // A statement without values has one plan, however it is told to plan.
+    if (statement.count == 0)
+        planning = Planning::Either;
+    if (const QByteArray setting = settingFor(planning); !setting.isEmpty()) {
         if (PQsendQueryParams(connection, setting.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) != 1)
             lose(sql);
         awaited_.push_back({Awaited::Kind::Setting, QString::fromLatin1(setting), {}, false, posted});
-        plansOnce_ = statement.planning == Planning::Once;
+        plansOnce_ = planning == Planning::Once;
     }
     if (PQsendQueryPrepared(connection, statement.name.constData(), statement.count, values.data(), nullptr, nullptr,
                             0) != 1)
@@ -560,26 +560,6 @@ Link::Patience::~Patience() {
 void Link::lose(const QString& sql) {
     awaited_.clear();
     fail(nullptr, sql);
-}
-
-Link::Planning Link::planningOf(const QString& sql, const QList<qsizetype>& places) {
-    // The values of an insertion are stored as they come, whatever they are.
-    if (places.isEmpty() ||
-        (sql.trimmed().startsWith("INSERT", Qt::CaseInsensitive) && !sql.contains("SELECT", Qt::CaseInsensitive)))
-        return Planning::Either;
-    const auto isOperator = [](QChar c) { return QStringView(u"<>!=+-*/|:~%^&").contains(c); };
-    // "code = ?" alone: a comparison with an operand of its own, such as "big5key(?)" or "? || '%'", is not one, nor
-    // a pattern or an end of a range.
-    const auto isEquality = [&](qsizetype at) {
-        qsizetype before = at - 1, after = at + 1;
-        while (before >= 0 && sql[before].isSpace())
-            --before;
-        while (after < sql.size() && sql[after].isSpace())
-            ++after;
-        return before >= 0 && sql[before] == '=' && (before == 0 || !isOperator(sql[before - 1])) &&
-               (after == sql.size() || !isOperator(sql[after]));
-    };
-    return std::ranges::all_of(places, isEquality) ? Planning::Once : Planning::EachTime;
 }
 
 QByteArray Link::settingFor(Planning planning) const {

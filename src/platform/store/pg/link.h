@@ -2,6 +2,7 @@
 
 #include "platform/store/engine.h"
 #include "platform/store/server_address.h"
+#include "platform/store/sql/syntax.h"
 
 #include <QSet>
 
@@ -38,20 +39,31 @@ public:
     Link(const Link&) = delete;
     Link& operator=(const Link&) = delete;
 
+    /// How the server is to plan the runs of a prepared statement, as the writer of the statement tells it; a
+    /// statement of the store's own leaves the server no choice worth a setting.
+    using Planning = sql::Planning;
+    /// A statement in the server's own SQL, with its parameters and its planning.
+    struct Statement {
+        QString sql;
+        Values parameters;
+        Planning planning = Planning::Either;
+    };
+
     /// Runs the statement, in the server's own SQL as it stands, whose parameters are written `?`, prepared once for
-    /// each text. The statements sent before
-    /// it go with it, and the first of them that failed is its failure.
-    Result run(const QString& sql, const Values& parameters = {});
+    /// each text and planned as `planning` says. The statements sent before it go with it, and the first of them
+    /// that failed is its failure.
+    Result run(const QString& sql, const Values& parameters = {}, Planning planning = Planning::Either);
     /// Runs the statement once for each set of parameters, all sent before the first answer is read.
-    std::vector<Result> runEach(const QString& sql, const std::vector<Values>& parameters);
+    std::vector<Result> runEach(const QString& sql, const std::vector<Values>& parameters,
+                                Planning planning = Planning::Either);
     /// Runs each statement with its parameters, all sent before the first answer is read.
-    std::vector<Result> runTogether(const std::vector<Query>& reads);
+    std::vector<Result> runTogether(const std::vector<Statement>& reads);
     /// What a statement sent without waiting throws when its own check refuses it, given the server's words.
     using Refusal = std::function<void(const QString& detail)>;
     /// Sends the statement as run() does, but reads its answer only with the next statement that is waited for:
     /// a failure of it fails that one. A statement that checks its own outcome divides by zero where it is wrong;
     /// `refusal` then says what that means.
-    void send(const QString& sql, const Values& parameters, Refusal refusal = {});
+    void send(const QString& sql, const Values& parameters, Refusal refusal = {}, Planning planning = Planning::Either);
     /// Sends a step of the transaction, such as a savepoint, as send() does.
     void sendStep(const QString& sql);
     /// Outside a transaction: has the server run the statement now, but reads its answer only with the next
@@ -135,19 +147,10 @@ private:
     Result check(Result result, const QString& sql);
     [[noreturn]] void fail(const pg_result* result, const QString& sql);
 
-    /// How the server is to plan the runs of a prepared statement.
-    enum class Planning {
-        Either,   ///< The statement leaves the server no choice, or gives it no values.
-        Once,     ///< Every value is a key looked up or a field set: one plan serves every value.
-        EachTime, ///< A value may change the plan, such as a pattern or one end of a range.
-    };
     struct Prepared {
         QByteArray name;
         int count = 0;
-        Planning planning = Planning::Either;
     };
-    /// `places`: where the statement's values stand in `sql`, as numberedParameters() found them.
-    static Planning planningOf(const QString& sql, const QList<qsizetype>& places);
     /// What tells the server how to plan what runs next; empty when it has been told so already.
     QByteArray settingFor(Planning planning) const;
 
@@ -160,7 +163,7 @@ private:
         bool isPosted = false; ///< Sent by post(), whose failure is only warned of.
     };
     /// Sends the statement, with its preparation and setting where it needs them, in the pipeline.
-    void queue(const QString& sql, const Values& parameters, Refusal refusal, bool posted = false);
+    void queue(const QString& sql, const Values& parameters, Refusal refusal, Planning planning, bool posted = false);
     /// Whether all that awaits an answer was posted, and nothing was sent after it.
     bool awaitsOnlyPosted() const;
     /// Sends what makes the server answer all that was sent, and reads the answers: those of the statements, in
@@ -194,8 +197,7 @@ private:
 void appendCopied(QByteArray& data, const Value& value);
 
 /// The text as the server takes it: `?` outside quotes and comments becomes `$1`, `$2`...; `count` is set to their
-/// number, and `isSeveral` to whether a statement follows the first. `places`, when given, gets where each `?` stands
-/// in `sql`.
-QString numberedParameters(const QString& sql, int& count, bool& isSeveral, QList<qsizetype>* places = nullptr);
+/// number, and `isSeveral` to whether a statement follows the first.
+QString numberedParameters(const QString& sql, int& count, bool& isSeveral);
 
 } // namespace nv::pg

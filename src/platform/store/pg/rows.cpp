@@ -62,16 +62,16 @@ Rows::Rows(Result result, const ExpressionFields* expressionFields, const QStrin
     std::vector<std::optional<Field>> expressed;
     for (int column = 0; column < count; ++column) {
         Field field = fieldOf(result_.get(), column);
-        if (expressionFields && PQftable(result_.get(), column) == InvalidOid) {
+        if (expressionFields) {
             if (expressed.empty())
                 expressed = expressionFields->ofColumns(sql, count);
             // The expression tells the field, by the rule that both stores follow: the server's own type would give
-            // a whole number another kind and a text another width than the files do.
+            // a whole number another kind and a text another width than the files do, as it gives a row id.
             if (const auto& told = expressed[column]; told) {
                 const QString name = field.name;
                 field = *told;
                 field.name = name;
-            } else if (!told) {
+            } else if (PQftable(result_.get(), column) == InvalidOid) {
                 if (const auto named = expressionFields->of(field.name))
                     field = *named;
             }
@@ -102,9 +102,9 @@ Value Rows::valueAt(int row, int column, const Field& field) const {
         return big5::trimmedRight(QString::fromUtf8(text, PQgetlength(result_.get(), row, column)));
     case FieldType::Memo: {
         const QString read = QString::fromUtf8(text, PQgetlength(result_.get(), row, column));
-        // A value of the server's character type is padded to its width, also where a union or a CASE of a field
-        // and a text gives it: its text, as the field holds it, is without the padding.
-        return PQftype(result_.get(), column) == characterType ? big5::trimmedRight(read) : read;
+        // A character field's value is padded to its width by the server's type: its text, as the field holds
+        // it, is without the padding. A memo's column of that type, as a set compares texts, shows what it holds.
+        return field.type == FieldType::Character ? big5::trimmedRight(read) : read;
     }
     case FieldType::Date:
         return Date::fromIso(QString::fromLatin1(text));

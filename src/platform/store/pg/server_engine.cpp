@@ -302,8 +302,8 @@ auto ServerEngine::retried(const QString& sql, Work work) {
     }
 }
 
-Result ServerEngine::run(const QString& sql, const Values& parameters) {
-    return retried(sql, [&] { return link_.run(sql, parameters); });
+Result ServerEngine::run(const QString& sql, const Values& parameters, Link::Planning planning) {
+    return retried(sql, [&] { return link_.run(sql, parameters, planning); });
 }
 
 ServerEngine::Writing& ServerEngine::writingOf(const QString& sql) {
@@ -316,6 +316,7 @@ ServerEngine::Writing& ServerEngine::writingOf(const QString& sql) {
         made.sql = std::move(written->sql);
         made.parameterFields = std::move(written->parameterFields);
         made.wholeParameters = std::move(written->wholeParameters);
+        made.planning = written->planning;
     } else {
         made.sql = sql;
     }
@@ -339,14 +340,15 @@ Values ServerEngine::fittedFor(const Writing& writing, const Values& parameters)
     return fitted;
 }
 
-Query ServerEngine::forServer(const QString& sql, const Values& parameters) {
+Link::Statement ServerEngine::forServer(const QString& sql, const Values& parameters) {
     Writing& writing = writingOf(sql);
     const bool exact = holdsFraction(writing.wholeParameters, parameters);
-    return {textFor(sql, writing, exact),
-            writing.parameterFields.empty() ? parameters : fittedFor(writing, parameters)};
+    return {textFor(sql, writing, exact), writing.parameterFields.empty() ? parameters : fittedFor(writing, parameters),
+            writing.planning};
 }
 
-Query ServerEngine::forServer(const QString& sql, const std::vector<Values>& parameters, std::vector<Values>& fitted) {
+Link::Statement ServerEngine::forServer(const QString& sql, const std::vector<Values>& parameters,
+                                        std::vector<Values>& fitted) {
     Writing& writing = writingOf(sql);
     const bool exact = std::ranges::any_of(
         parameters, [&](const Values& each) { return holdsFraction(writing.wholeParameters, each); });
@@ -354,7 +356,7 @@ Query ServerEngine::forServer(const QString& sql, const std::vector<Values>& par
     fitted.reserve(parameters.size());
     for (const Values& each : parameters)
         fitted.push_back(writing.parameterFields.empty() ? each : fittedFor(writing, each));
-    return {textFor(sql, writing, exact), {}};
+    return {textFor(sql, writing, exact), {}, writing.planning};
 }
 
 void ServerEngine::lockWasRefused() {
@@ -584,12 +586,14 @@ bool ServerEngine::isInTransaction() const {
 }
 
 Cursor ServerEngine::select(const QString& sql, const Values& parameters) {
-    const Query written = forServer(sql, parameters);
-    return Rows(run(written.sql, written.parameters), &expressionFields_, sql).all();
+    const Link::Statement written = forServer(sql, parameters);
+    return Rows(run(written.sql, written.parameters, written.planning), &expressionFields_, sql).all();
 }
 
 Cursor ServerEngine::selectAsItStands(const QString& sql, const Values& parameters) {
-    return Rows(run(sql, parameters)).all();
+    // No tree tells where its values stand, as in a step's seek written in the server's own terms: it is planned
+    // for them each time, whatever the statement before it asked.
+    return Rows(run(sql, parameters, Link::Planning::EachTime)).all();
 }
 
 void ServerEngine::scan(const QString& sql, const Values& parameters, const std::function<bool(const Row&)>& visit) {
@@ -612,18 +616,18 @@ void ServerEngine::scanFetching(const QString& sql, const Values& parameters,
     // as the transaction's own. One name for each depth, as a visit may scan in turn.
     const QString name = QString("scanned%1").arg(scansOpen_);
     const QString fetch = QString("FETCH %1 FROM ").arg(rowsFetched) + name;
-    const Query written = forServer(sql, parameters);
+    const Link::Statement written = forServer(sql, parameters);
     const bool alone = !link_.isInTransaction();
     const QString declaration =
         "DECLARE " + name + " NO SCROLL CURSOR " + (alone ? "" : "WITH HOLD ") + "FOR " + written.sql;
     Result first = retried(sql, [&] {
         if (!alone) {
-            link_.send(declaration, written.parameters);
+            link_.send(declaration, written.parameters, {}, written.planning);
             return link_.run(fetch);
         }
         try {
             link_.send("BEGIN READ ONLY", {});
-            link_.send(declaration, written.parameters);
+            link_.send(declaration, written.parameters, {}, written.planning);
             return link_.run(fetch);
         } catch (const StoreError&) {
             // Ended without a wait, so that the failure is still the one that a refused lock is asked about.
@@ -678,8 +682,8 @@ void ServerEngine::refuseWhileScanningAlone(const QString& sql) const {
 
 std::vector<Cursor> ServerEngine::selectEach(const QString& sql, const std::vector<Values>& parameters) {
     std::vector<Values> fitted;
-    const Query written = forServer(sql, parameters, fitted);
-    std::vector<Result> answers = retried(sql, [&] { return link_.runEach(written.sql, fitted); });
+    const Link::Statement written = forServer(sql, parameters, fitted);
+    std::vector<Result> answers = retried(sql, [&] { return link_.runEach(written.sql, fitted, written.planning); });
     std::vector<Cursor> results;
     results.reserve(answers.size());
     for (Result& answer : answers)
@@ -690,7 +694,7 @@ std::vector<Cursor> ServerEngine::selectEach(const QString& sql, const std::vect
 std::vector<Cursor> ServerEngine::selectTogether(const std::vector<Query>& reads) {
     if (reads.empty())
         return {};
-    std::vector<Query> written;
+    std::vector<Link::Statement> written;
     written.reserve(reads.size());
     for (const Query& read : reads)
         written.push_back(forServer(read.sql, read.parameters));
@@ -703,14 +707,14 @@ std::vector<Cursor> ServerEngine::selectTogether(const std::vector<Query>& reads
 }
 
 std::optional<Row> ServerEngine::selectFirst(const QString& sql, const Values& parameters) {
-    const Query written = forServer(sql, parameters);
-    const Rows rows(run(written.sql, written.parameters), &expressionFields_, sql);
+    const Link::Statement written = forServer(sql, parameters);
+    const Rows rows(run(written.sql, written.parameters, written.planning), &expressionFields_, sql);
     return rows.count() > 0 ? std::optional(rows.at(0)) : std::nullopt;
 }
 
 Value ServerEngine::selectValue(const QString& sql, const Values& parameters) {
-    const Query written = forServer(sql, parameters);
-    return Rows(run(written.sql, written.parameters), &expressionFields_, sql).firstValue();
+    const Link::Statement written = forServer(sql, parameters);
+    return Rows(run(written.sql, written.parameters, written.planning), &expressionFields_, sql).firstValue();
 }
 
 void ServerEngine::expect(const QString& sql, const Values& parameters, const QString& whenNone) {
@@ -719,9 +723,10 @@ void ServerEngine::expect(const QString& sql, const Values& parameters, const QS
         return;
     }
     // The server divides by the number of rows found, and so fails the transaction where it is none.
-    const Query written = forServer(sql, parameters);
-    link_.send("SELECT 1 / count(*) FROM (" + written.sql + ") AS found", written.parameters,
-               [whenNone](const QString& detail) { throw ConflictError(whenNone, detail); });
+    const Link::Statement written = forServer(sql, parameters);
+    link_.send(
+        "SELECT 1 / count(*) FROM (" + written.sql + ") AS found", written.parameters,
+        [whenNone](const QString& detail) { throw ConflictError(whenNone, detail); }, written.planning);
 }
 
 int ServerEngine::execute(const QString& sql, const Values& parameters) {
@@ -747,8 +752,8 @@ int ServerEngine::execute(const QString& sql, const Values& parameters) {
         return 0;
     }
     const auto changed = [&] {
-        const Query written = forServer(sql, parameters);
-        return QByteArray(PQcmdTuples(run(written.sql, written.parameters).get())).toInt();
+        const Link::Statement written = forServer(sql, parameters);
+        return QByteArray(PQcmdTuples(run(written.sql, written.parameters, written.planning).get())).toInt();
     };
     if (!ownStep)
         return written(changed);
@@ -763,14 +768,15 @@ void ServerEngine::changeRow(const QString& sql, const Values& parameters, const
         Engine::changeRow(sql, parameters, whenGone);
         return;
     }
-    const Query written = forServer(sql, parameters);
+    const Link::Statement written = forServer(sql, parameters);
     if (whenGone.isEmpty()) {
-        link_.send(written.sql, written.parameters);
+        link_.send(written.sql, written.parameters, {}, written.planning);
         return;
     }
     // The server divides by the number of rows changed, and so fails the transaction where it is none.
-    link_.send("WITH changed AS (" + written.sql + " RETURNING 1) SELECT 1 / count(*) FROM changed", written.parameters,
-               [whenGone](const QString& detail) { throw ConflictError(whenGone, detail); });
+    link_.send(
+        "WITH changed AS (" + written.sql + " RETURNING 1) SELECT 1 / count(*) FROM changed", written.parameters,
+        [whenGone](const QString& detail) { throw ConflictError(whenGone, detail); }, written.planning);
 }
 
 const QString& ServerEngine::rowInsertion(const TableDefinition& table) {

@@ -90,20 +90,21 @@ private:
     /// Makes the functions that both stores provide, or brings those of an earlier version up to date.
     void makeFunctions();
     /// Runs a statement in the server's own SQL, connecting again first when the connection was lost between saves.
-    Result run(const QString& sql, const Values& parameters);
+    Result run(const QString& sql, const Values& parameters, Link::Planning planning = Link::Planning::Either);
     /// A statement given to the store, as the server takes it: one of the grammar written in the server's SQL, with
     /// each parameter as the field that it is stored in holds it; a command of the store's own as it stands. Each
     /// statement is written once, and once more with its comparisons of whole numbers exact where a parameter
     /// compared with one first holds a fraction.
-    Query forServer(const QString& sql, const Values& parameters);
+    Link::Statement forServer(const QString& sql, const Values& parameters);
     /// One text for several sets of parameters: the exact one where any set needs it.
-    Query forServer(const QString& sql, const std::vector<Values>& parameters, std::vector<Values>& fitted);
+    Link::Statement forServer(const QString& sql, const std::vector<Values>& parameters, std::vector<Values>& fitted);
     /// The statement's writing for the server, made the first time that it comes.
     struct Writing {
         QString sql;
         std::optional<QString> exact; ///< Made when first wanted.
         std::vector<std::optional<Field>> parameterFields;
         std::vector<int> wholeParameters;
+        Link::Planning planning = Link::Planning::Either;
     };
     Writing& writingOf(const QString& sql);
     /// The text for parameters of which one may hold a fraction compared with a whole number.

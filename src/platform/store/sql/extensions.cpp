@@ -186,6 +186,44 @@ void sumValue(sqlite3_context* context) {
     sqlite3_result_text(context, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
+/// The number that SQLite's own arithmetic takes a value for: an integer, or the exact value of a number held as
+/// text; a text that is no number counts for 0, as there. Nothing for a missing value.
+std::optional<Decimal> arithmeticOperand(sqlite3_value* value, bool& isFloat) {
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_NULL:
+        return std::nullopt;
+    case SQLITE_INTEGER:
+        return Decimal(sqlite3_value_int64(value));
+    case SQLITE_FLOAT:
+        isFloat = true;
+        return std::nullopt;
+    default:
+        return Decimal::parse(textOf(value).trimmed()).value_or(Decimal());
+    }
+}
+
+/// `a + b`, `a - b` or `a * b` of numbers with decimals, exact as the server works them out, where SQLite would
+/// work them out in floating point: a whole result as an integer, any other as its exact text.
+template <char sign>
+void exactArithmetic(sqlite3_context* context, int, sqlite3_value** arguments) {
+    bool isFloat = false;
+    const std::optional<Decimal> left = arithmeticOperand(arguments[0], isFloat);
+    const std::optional<Decimal> right = arithmeticOperand(arguments[1], isFloat);
+    if (isFloat)
+        return sqlite3_result_error(context, "算式的值是以浮點數算出的,結果不精確", -1);
+    if (!left || !right)
+        return sqlite3_result_null(context);
+    try {
+        const Decimal result = sign == '+' ? *left + *right : sign == '-' ? *left - *right : *left * *right;
+        if (result.isWhole() && result.abs() <= std::numeric_limits<qint64>::max())
+            return sqlite3_result_int64(context, result.toInteger());
+        const QByteArray text = result.toString().toUtf8();
+        sqlite3_result_text(context, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    } catch (const std::exception& error) {
+        sqlite3_result_error(context, error.what(), -1);
+    }
+}
+
 /// The sum of a hash of each row's arguments, in any order of the rows: the same for a table and an index of it
 /// exactly when they hold the same rows, but for a chance of one in 2^64.
 struct RowSum {
@@ -555,6 +593,13 @@ void addExtensions(sqlite3* handle) {
             sqlite3_create_function(handle, function.name.toUtf8().constData(), function.mostArguments,
                                     SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, function.onFilesImplementation,
                                     nullptr, nullptr);
+    // The writer's own, for arithmetic with numbers that are not all whole; no statement names them.
+    sqlite3_create_function(handle, "exact_add", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, exactArithmetic<'+'>,
+                            nullptr, nullptr);
+    sqlite3_create_function(handle, "exact_subtract", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                            exactArithmetic<'-'>, nullptr, nullptr);
+    sqlite3_create_function(handle, "exact_multiply", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                            exactArithmetic<'*'>, nullptr, nullptr);
     sqlite3_create_window_function(handle, "sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sumStep, sumValue,
                                    sumValue, sumInverse, nullptr);
     // Only the restore's check of a backup's rows calls it, on a connection of its own.

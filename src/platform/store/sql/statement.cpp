@@ -56,16 +56,17 @@ Value fromText(QString text, const Field& field) {
     return field.type == FieldType::Logical ? Value(!number->isZero()) : Value(*number);
 }
 
-/// What the column declares itself to be, or what its expression tells, or the field that it is named after; any
-/// other expression is a memo until a value shows it to be a number.
+/// What the column's expression tells, or what the column declares itself to be, or the field that it is named
+/// after; any other expression is a memo until a value shows it to be a number. The expression comes first: a union
+/// declares the type of one of its parts.
 std::pair<Field, bool> describeColumn(sqlite3_stmt* statement, int column, const std::optional<Field>& expressed,
                                       const ExpressionFields* expressionFields) {
     const QString name = QString::fromUtf8(sqlite3_column_name(statement, column)).toLower();
-    auto declared = declaredField(name, QString::fromUtf8(sqlite3_column_decltype(statement, column)));
-    if (!declared && expressed) {
-        declared = expressed;
+    auto declared = expressed;
+    if (declared)
         declared->name = name;
-    }
+    else
+        declared = declaredField(name, QString::fromUtf8(sqlite3_column_decltype(statement, column)));
     if (!declared && expressionFields)
         declared = expressionFields->of(name);
     return {declared.value_or(Field{name, FieldType::Memo}), declared.has_value()};

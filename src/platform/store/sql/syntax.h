@@ -76,6 +76,12 @@ struct Item {
     Expression expression;
     QString alias;  ///< As written, without quotes; empty when none.
     QString source; ///< The expression as written, which names a column that has no alias.
+    /// A character field in a column of a union whose other parts give texts of other kinds: it shows as its text,
+    /// without the padding of the field's type, and the column is a memo's. Told by the typing pass.
+    bool asText = false;
+    /// A number in a union's column of numbers that are not all whole: the files hold it as its text, which sorts
+    /// with the others by the decimal rule, where SQLite would sort an integer before every text.
+    bool asDecimalText = false;
 };
 
 struct Source {
@@ -163,6 +169,13 @@ void type(tree::Statement& statement, const Schema& schema);
 QString writtenForFiles(const tree::Statement& statement);
 QString writtenForServer(const tree::Statement& statement);
 
+/// How a store that plans a prepared statement once for all its values is to plan it.
+enum class Planning {
+    Either,   ///< The statement leaves the server no choice, or gives it no values.
+    Once,     ///< Every value is a key compared for equality or a field's value set: one plan serves every value.
+    EachTime, ///< A value may change the plan, such as a pattern, one end of a range, or a function's argument.
+};
+
 /// A data statement as a store writes it.
 struct Written {
     QString sql;
@@ -171,6 +184,8 @@ struct Written {
     std::vector<std::optional<Field>> parameterFields;
     /// The parameters that the server compares with whole-number fields, and so takes as whole numbers.
     std::vector<int> wholeParameters;
+    /// Told by where the parameters stand in the statement's tree.
+    Planning planning = Planning::Either;
 };
 /// Nothing for a command of the store's own, such as a savepoint or one that makes a table, which the store takes as
 /// it stands. A data statement (SELECT, WITH, INSERT, UPDATE, DELETE, or one of them after EXPLAIN) that the grammar

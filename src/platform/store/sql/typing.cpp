@@ -160,15 +160,17 @@ public:
                 named_.push_back({named.name, nullptr, named.query->columns});
         }
         Scope first;
+        std::vector<std::vector<Typed>> parts;
         for (std::size_t index = 0; index < query.cores.size(); ++index) {
             Scope scope;
             scope.outer = outer;
-            std::vector<Typed> columns = core(query.cores[index], scope, outer);
-            if (index == 0) {
-                query.columns = std::move(columns);
+            parts.push_back(core(query.cores[index], scope, outer));
+            if (index == 0)
                 first = scope;
-            }
         }
+        query.columns = parts.front();
+        if (query.cores.size() > 1)
+            compounded(query, parts);
         Scope scope = first;
         scope.outer = outer;
         scope.items = &query.cores.front().items;
@@ -181,6 +183,72 @@ public:
     }
 
 private:
+    /// A character field's value, as it stands or as an aggregate or a subquery gives it.
+    static bool isCharacterField(const Typed& typed) {
+        return typed.kind == Kind::Text && typed.field.type == FieldType::Character;
+    }
+
+    /// The columns of a union, an intersection or a difference: each is its first part's, or where that tells no
+    /// kind, the first part's that does. A column of texts is a character field's only where every part gives a
+    /// character field: else it is a memo's, and a character field in it shows as its text, as a literal or a memo
+    /// beside it keeps what it holds.
+    void compounded(Query& query, const std::vector<std::vector<Typed>>& parts) {
+        const auto isKnown = [](const Typed& typed) { return typed.kind != Kind::Unknown && typed.kind != Kind::Null; };
+        for (std::size_t index = 0; index < query.columns.size(); ++index) {
+            Typed& column = query.columns[index];
+            bool allCharacters = true;
+            for (const std::vector<Typed>& part : parts) {
+                if (index >= part.size())
+                    continue;
+                if (!isKnown(column) && isKnown(part[index])) {
+                    const QString name = column.field.name;
+                    column = part[index];
+                    column.field.name = name;
+                }
+                // A missing value or a parameter takes the column's type, on either store.
+                allCharacters = allCharacters && (isCharacterField(part[index]) || !isKnown(part[index]));
+                column.mayBeNull = column.mayBeNull || part[index].mayBeNull;
+            }
+            if (column.kind == Kind::Number) {
+                numbered(column, parts, index);
+                if (!column.isColumn && column.field.type != FieldType::Integer)
+                    for (std::size_t part = 0; part < parts.size(); ++part)
+                        for (Item& item : query.cores[part].items)
+                            if (positions_.value(&item, -1) == int(index))
+                                item.asDecimalText = true;
+                continue;
+            }
+            if (column.kind != Kind::Text || allCharacters)
+                continue;
+            const QString name = column.field.name;
+            column = derived(text(), column.mayBeNull);
+            column.field.name = name;
+            for (std::size_t part = 0; part < parts.size(); ++part)
+                for (Item& item : query.cores[part].items)
+                    if (positions_.value(&item, -1) == int(index) && isCharacterField(item.expression.typed))
+                        item.asText = true;
+        }
+    }
+
+    /// A column of numbers is a field as it stands only where every part gives a field of its type; else its
+    /// values compare by the decimal rule, a whole number's as one where every part gives whole numbers.
+    static void numbered(Typed& column, const std::vector<std::vector<Typed>>& parts, std::size_t index) {
+        bool sameType = true, whole = true;
+        int decimals = 0;
+        for (const std::vector<Typed>& part : parts) {
+            if (index >= part.size() || part[index].kind != Kind::Number)
+                continue;
+            sameType = sameType && part[index].isColumn && part[index].field.type == column.field.type;
+            whole = whole && part[index].field.type == FieldType::Integer;
+            decimals = std::max(decimals, part[index].field.decimals);
+        }
+        if (sameType)
+            return;
+        const QString name = column.field.name;
+        column = derived(whole ? integer() : number(decimals), column.mayBeNull);
+        column.field.name = name;
+    }
+
     std::vector<Typed> core(Core& core, Scope& scope, const Scope* outer) {
         for (Source& source : core.from) {
             const bool partner = source.join == Source::Join::Left;
@@ -225,6 +293,7 @@ private:
                 }
                 continue;
             }
+            positions_.insert(&item, int(columns.size()));
             Typed column = item.expression.typed;
             column.field.name =
                 item.alias.isEmpty()
@@ -300,9 +369,11 @@ private:
             return;
         case Type::Unary:
             expression.typed = expression.text == "NOT" ? logical() : derived(arguments[0].typed, false);
+            missingWithArguments(expression);
             return;
         case Type::Binary:
             binary(expression);
+            missingWithArguments(expression);
             return;
         case Type::Call:
             call(expression);
@@ -317,6 +388,14 @@ private:
                 arguments.back().typed.kind != Kind::Null)
                 found = arguments.back().typed;
             expression.typed = derived(found.value_or(Typed{}), !expression.hasElse);
+            std::vector<const Typed*> results;
+            for (std::size_t index = first + 1; index < arguments.size(); index += 2)
+                results.push_back(&arguments[index].typed);
+            if (expression.hasElse)
+                results.push_back(&arguments.back().typed);
+            for (const Typed* result : results)
+                expression.typed.mayBeNull = expression.typed.mayBeNull || result->mayBeNull;
+            ofNumbers(expression.typed, results);
             return;
         }
         case Type::Subquery:
@@ -327,10 +406,36 @@ private:
             return;
         case Type::Cast:
             expression.typed = expression.text == "TEXT" ? text() : expression.text == "INTEGER" ? integer() : number();
+            missingWithArguments(expression);
             return;
         default:
             return;
         }
+    }
+
+    /// A choice among numbers of which some are not whole is a number with the most decimals of any, which the
+    /// files compare by the decimal rule, whether SQLite holds the one chosen as an integer or as its text.
+    static void ofNumbers(Typed& typed, const std::vector<const Typed*>& choices) {
+        if (typed.kind != Kind::Number || typed.field.type != FieldType::Integer)
+            return;
+        int decimals = 0;
+        bool whole = true;
+        for (const Typed* choice : choices)
+            if (choice->kind == Kind::Number) {
+                whole = whole && choice->field.type == FieldType::Integer;
+                decimals = std::max(decimals, choice->field.decimals);
+            }
+        if (!whole) {
+            const bool mayBeNull = typed.mayBeNull;
+            typed = derived(number(decimals), mayBeNull);
+        }
+    }
+
+    /// A value worked out of a missing one is missing, as of a left join's partner: it sorts as the least on both
+    /// stores.
+    static void missingWithArguments(Expression& expression) {
+        for (const Expression& argument : expression.arguments)
+            expression.typed.mayBeNull = expression.typed.mayBeNull || argument.typed.mayBeNull;
     }
 
     void binary(Expression& expression) {
@@ -399,6 +504,10 @@ private:
             expression.typed.mayBeNull = std::ranges::all_of(arguments, [](const Expression& argument) {
                 return argument.typed.mayBeNull || argument.typed.kind == Kind::Unknown;
             });
+            std::vector<const Typed*> choices;
+            for (const Expression& argument : arguments)
+                choices.push_back(&argument.typed);
+            ofNumbers(expression.typed, choices);
             break;
         }
         case Function::Result::Key:
@@ -410,10 +519,13 @@ private:
         }
         if (function->isAggregate && function->result != Function::Result::Integer)
             expression.typed.mayBeNull = true;
+        else if (!function->isAggregate && function->result != Function::Result::FirstKnown)
+            missingWithArguments(expression);
     }
 
     const Schema& schema_;
     std::vector<Scope::Named> named_;
+    QHash<const Item*, int> positions_; ///< The result column that each item of a select list gives.
 };
 
 } // namespace

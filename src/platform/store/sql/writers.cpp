@@ -56,6 +56,14 @@ public:
         return statement.explained.isEmpty() ? written : statement.explained + ' ' + written;
     }
 
+    /// How the statement written last is to be planned, by where its parameters stand: the values of an insertion
+    /// are stored as they come; a key compared for equality or a field's value set takes one plan for all values.
+    Planning planning(const Statement& statement) const {
+        if (parameterFields.empty() || (statement.type == Statement::Type::Insert && !statement.query))
+            return Planning::Either;
+        return settledParameters_ == std::ssize(parameterFields) ? Planning::Once : Planning::EachTime;
+    }
+
 protected:
     /// A table, with the database that it was named with.
     static QString table(const QString& schema, const QString& name) {
@@ -88,8 +96,13 @@ protected:
         case Statement::Type::Update: {
             sql = "UPDATE " + table(statement.schema, statement.table) + aliasOf(statement.alias) + " SET ";
             QStringList sets;
-            for (int index = 0; index < statement.columns.size(); ++index)
+            for (int index = 0; index < statement.columns.size(); ++index) {
+                // A field's value set takes one plan for all values; a parameter compared otherwise with a field,
+                // as the end of a range, does not.
+                if (statement.assignments[index].type == Expression::Type::Parameter)
+                    ++settledParameters_;
                 sets << quoted(statement.columns[index]) + " = " + value(statement.assignments[index]);
+            }
             sql += sets.join(", ");
             break;
         }
@@ -182,6 +195,34 @@ protected:
         return &items[position - 1].expression;
     }
 
+    /// What the result column that shows the expression of the select list gives: a union's column is all its
+    /// parts'.
+    static const Typed& columnOf(const Query& query, const Expression& shown) {
+        if (query.cores.size() > 1) {
+            const auto& items = query.cores.front().items;
+            for (std::size_t index = 0; index < items.size() && index < query.columns.size(); ++index) {
+                if (items[index].expression.type == Type::Star)
+                    break;
+                if (&items[index].expression == &shown)
+                    return query.columns[index];
+            }
+        }
+        return shown.typed;
+    }
+
+    /// The field of the select list that a term of GROUP BY names by its position, or the term: each store groups
+    /// it as it groups the field named, a memo without its trailing blanks.
+    static const Expression& groupedBy(const Core& core, const Expression& term) {
+        if (term.type != Type::Number || term.text.contains('.'))
+            return term;
+        const int position = term.text.toInt();
+        if (position < 1 || position > std::ssize(core.items) ||
+            std::ranges::any_of(core.items, [](const Item& item) { return item.expression.type == Type::Star; }))
+            return term;
+        const Expression& item = core.items[position - 1].expression;
+        return item.type == Type::Column ? item : term;
+    }
+
     QString core(const Core& core, bool setsApart) {
         // WHERE and the joins see each row; the list, HAVING and the order the groups that GROUP BY makes.
         grouped_.clear();
@@ -193,7 +234,7 @@ protected:
         if (!core.groupBy.empty()) {
             QStringList terms;
             for (const Expression& term : core.groupBy)
-                terms << grouped(term);
+                terms << grouped(groupedBy(core, term));
             rest += " GROUP BY " + terms.join(", ");
         }
         const QString list = items(core.items, core.distinct || setsApart);
@@ -246,7 +287,11 @@ protected:
                 written << (expression.table.isEmpty() ? QString("*") : quoted(expression.table) + ".*");
                 continue;
             }
-            QString each = distinct ? distinctValue(expression) : value(expression);
+            QString each = distinct      ? distinctValue(expression, item.asText)
+                           : item.asText ? yielded(expression)
+                                         : value(expression);
+            if (item.asDecimalText)
+                each = decimalText(each);
             // A column without a name of its own is named as the files name it: by its expression as written, or
             // a field's by its name, also where the store writes it otherwise.
             if (!item.alias.isEmpty())
@@ -274,19 +319,36 @@ protected:
 
     /// The columns of the core being written whose groups hold their values without trailing blanks.
     QStringList grouped_;
+    /// The parameters written so far that are a key compared for equality or a field's value set.
+    int settledParameters_ = 0;
 
     /// An expression where a truth value is wanted.
     virtual QString condition(const Expression& expression) { return value(expression); }
     /// A term of GROUP BY.
     virtual QString grouped(const Expression& expression) { return value(expression); }
-    /// An item of a select list with DISTINCT.
-    virtual QString distinctValue(const Expression& expression) { return value(expression); }
+    /// An item of a select list with DISTINCT, or of a union; `asText` for a character field shown as its text.
+    virtual QString distinctValue(const Expression& expression, bool asText) {
+        return asText ? yielded(expression) : value(expression);
+    }
     /// A side of a comparison with `other`.
     virtual QString compared(const Expression& side, const Expression& other) {
         Q_UNUSED(other);
         return value(side);
     }
     virtual QString call(const Expression& call) = 0;
+    /// A number as written in a statement.
+    virtual QString number(const QString& written) { return written; }
+    /// `-a` or `+a`.
+    virtual QString signed_(const Expression& expression) {
+        return '(' + expression.text + value(expression.arguments[0]) + ')';
+    }
+    /// `a + b` and the like, and `a || b`.
+    virtual QString arithmetic(const Expression& expression) {
+        return '(' + value(expression.arguments[0]) + ' ' + expression.text + ' ' + value(expression.arguments[1]) +
+               ')';
+    }
+    /// A number of a union's column whose numbers are not all whole, as the store holds it there.
+    virtual QString decimalText(const QString& written) { return written; }
     /// A value that a CASE, ifnull() or coalesce() may give.
     virtual QString yielded(const Expression& expression) { return value(expression); }
     virtual QString boolean(const Expression& literal) { return literal.text; }
@@ -317,7 +379,7 @@ protected:
         case Type::Number:
             if (expression.target && expression.target->isNumber())
                 return fittedForStatement(*expression.target, *Decimal::parse(expression.text)).text();
-            return expression.text;
+            return number(expression.text);
         case Type::Text:
             if (expression.target && expression.target->type == FieldType::Character)
                 return textLiteral(fittedForStatement(*expression.target, expression.text).text());
@@ -336,14 +398,18 @@ protected:
         case Type::Unary:
             if (expression.text == "NOT")
                 return "(NOT " + condition(arguments[0]) + ')';
-            return '(' + expression.text + value(arguments[0]) + ')';
+            return signed_(expression);
         case Type::Binary:
             if (expression.text == "AND" || expression.text == "OR")
                 return '(' + condition(arguments[0]) + ' ' + expression.text + ' ' + condition(arguments[1]) + ')';
-            if (isComparison(expression))
+            if (isComparison(expression)) {
+                if (expression.text == "=")
+                    settledParameters_ += int(std::ranges::count_if(
+                        arguments, [](const Expression& side) { return side.type == Type::Parameter; }));
                 return '(' + compared(arguments[0], arguments[1]) + ' ' + expression.text + ' ' +
                        compared(arguments[1], arguments[0]) + ')';
-            return '(' + value(arguments[0]) + ' ' + expression.text + ' ' + value(arguments[1]) + ')';
+            }
+            return arithmetic(expression);
         case Type::Call:
             return call(expression);
         case Type::Case: {
@@ -431,18 +497,46 @@ protected:
     }
 
     QString grouped(const Expression& expression) override { return collated(expression); }
-    QString distinctValue(const Expression& expression) override {
-        return expression.typed.kind == Kind::Text ? collated(expression) : value(expression);
+    QString decimalText(const QString& written) override { return "CAST(" + written + " AS TEXT)"; }
+
+    /// A number with decimals is held as its exact text, which SQLite would take for a floating-point one.
+    QString number(const QString& written) override { return written.contains('.') ? textLiteral(written) : written; }
+
+    QString signed_(const Expression& expression) override {
+        if (expression.text == "-" && expression.typed.kind == Kind::Number &&
+            expression.typed.field.type != FieldType::Integer)
+            return "exact_subtract(0, " + value(expression.arguments[0]) + ')';
+        return Writer::signed_(expression);
+    }
+
+    QString arithmetic(const Expression& expression) override {
+        // SQLite works out numbers held as text in floating point: a sum, difference or product that may have
+        // decimals is worked out exactly, as the server does.
+        static const QHash<QString, QString> exact{
+            {"+", "exact_add"}, {"-", "exact_subtract"}, {"*", "exact_multiply"}};
+        const auto function = exact.constFind(expression.text);
+        if (function == exact.constEnd() || expression.typed.kind != Kind::Number ||
+            expression.typed.field.type == FieldType::Integer)
+            return Writer::arithmetic(expression);
+        return *function + '(' + value(expression.arguments[0]) + ", " + value(expression.arguments[1]) + ')';
+    }
+    QString distinctValue(const Expression& expression, bool asText) override {
+        // A character field's text is stored without trailing blanks: it is its own text. Numbers that are not all
+        // whole are alike by their value, held as integers or as texts.
+        Q_UNUSED(asText);
+        return expression.typed.kind == Kind::Text || expression.typed.kind == Kind::Number ? collated(expression)
+                                                                                            : value(expression);
     }
 
     QString orderTerm(const Query& query, const OrderTerm& term) override {
         const Expression* item = positioned(query, term.expression);
         QString written = value(term.expression);
+        const Typed* shown = item ? &columnOf(query, *item) : nullptr;
         if (!item) {
             written = collated(term.expression);
-        } else if (needsCollation(item->typed) && item->typed.kind == Kind::Text) {
+        } else if (needsCollation(*shown) && shown->kind == Kind::Text) {
             written += " COLLATE BIG5";
-        } else if (needsCollation(item->typed) && item->typed.field.type != FieldType::Integer) {
+        } else if (needsCollation(*shown) && shown->field.type != FieldType::Integer) {
             written = query.cores.size() == 1 ? collated(*item) : written + " COLLATE DECIMAL";
         }
         // SQLite takes a missing value for the least by itself.
@@ -503,10 +597,13 @@ protected:
         return aggregates_ == 0 && grouped_.contains(text) ? trimmed(text) : text;
     }
 
-    QString distinctValue(const Expression& expression) override {
-        const QString written = value(expression);
-        const bool isGrouped = expression.type == Type::Column && grouped_.contains(columnText(expression));
-        return keepsBlanks(expression) && !isGrouped ? trimmed(written) : written;
+    QString distinctValue(const Expression& expression, bool asText) override {
+        const QString written = asText ? yielded(expression) : value(expression);
+        if (!asText && !keepsBlanks(expression))
+            return written;
+        // The server's character type keeps apart only texts that differ but for trailing blanks, as the files do,
+        // and shows each as it is: a literal or a memo keeps its blanks.
+        return "CAST(" + written + " AS bpchar)";
     }
 
     QString compared(const Expression& side, const Expression& other) override {
@@ -561,7 +658,7 @@ protected:
             // A union or DISTINCT sorts by its output columns alone: the ordered() query around it names them.
             written = key(quoted(outputName(query, shown)));
         }
-        return written + direction(term, shown.typed);
+        return written + direction(term, columnOf(query, shown));
     }
 
     /// The name of the output column that shows the expression, where a query may only sort by those.
@@ -594,15 +691,15 @@ protected:
             if (shown.typed.kind == Kind::Text)
                 terms << orderTerm(query, term);
             else
-                terms << quoted(outputName(query, shown)) + direction(term, shown.typed);
+                terms << quoted(outputName(query, shown)) + direction(term, columnOf(query, shown));
         }
         return "SELECT * FROM (" + unordered + ") AS ordered ORDER BY " + terms.join(", ");
     }
 
-    /// A character field's value as its text: the server would give a CASE of it and a text the field's type, and
-    /// so the text the field's padding.
+    /// A character field's value, as it stands or as an aggregate or a subquery gives it, as its text: the server
+    /// would give a CASE of it and a text the field's type, and so the text the field's padding.
     QString yielded(const Expression& expression) override {
-        if (expression.typed.isColumn && expression.typed.field.type == FieldType::Character)
+        if (expression.typed.kind == Kind::Text && expression.typed.field.type == FieldType::Character)
             return "CAST(" + value(expression) + " AS text)";
         return value(expression);
     }
@@ -610,9 +707,14 @@ protected:
     QString call(const Expression& call) override {
         const Function* function = functionNamed(call.text);
         if (function->result == Function::Result::FirstKnown) {
+            // Character values alone give a character value, which is compared as the field is, by its index; a
+            // mix is text, and its character values are taken without their padding.
+            const bool characters = std::ranges::all_of(call.arguments, [](const Expression& argument) {
+                return argument.typed.kind == Kind::Text && argument.typed.field.type == FieldType::Character;
+            });
             QStringList written;
             for (const Expression& argument : call.arguments)
-                written << yielded(argument);
+                written << (characters ? value(argument) : yielded(argument));
             return function->onServer.arg(written.join(", "));
         }
         if (!function->isAggregate)
@@ -728,7 +830,9 @@ std::optional<Written> rewritten(const QString& sql, const Schema& schema, bool 
     if (forServer) {
         ServerWriter writer(exactNumbers);
         QString written = writer.statement(*statement);
-        return Written{std::move(written), std::move(writer.parameterFields), std::move(writer.wholeParameters)};
+        const Planning planning = writer.planning(*statement);
+        return Written{std::move(written), std::move(writer.parameterFields), std::move(writer.wholeParameters),
+                       planning};
     }
     FilesWriter writer;
     QString written = writer.statement(*statement);
@@ -743,16 +847,32 @@ std::optional<std::vector<std::optional<Field>>> resultFields(const QString& sql
     } catch (const SyntaxError&) {
         return std::nullopt;
     }
-    if (!statement->query)
+    // The plan of a statement is no row of its answer.
+    if (!statement->explained.isEmpty())
         return std::nullopt;
     std::vector<std::optional<Field>> fields;
-    const bool compound = statement->query->cores.size() > 1;
-    for (const Typed& column : statement->query->columns) {
-        // A field as it stands is the table's, which the store tells itself; a union's column is its first part's.
-        if (column.kind == Kind::Unknown || column.kind == Kind::Null || (column.isColumn && !compound))
+    const auto add = [&](const Typed& column) {
+        // A field as it stands is the table's, also where a store writes it otherwise, as it does in a set.
+        if (column.kind == Kind::Unknown || column.kind == Kind::Null)
             fields.emplace_back();
         else
             fields.push_back(column.field);
+    };
+    if (statement->type == tree::Statement::Type::Select) {
+        for (const Typed& column : statement->query->columns)
+            add(column);
+        return fields;
+    }
+    // What a write gives back: its table's fields, or the expressions of its rows.
+    const TableDefinition* table = schema.table(statement->table);
+    for (const tree::Item& item : statement->returning) {
+        if (item.expression.type != Type::Star)
+            add(item.expression.typed);
+        else if (!table)
+            return std::nullopt;
+        else
+            for (const Field& field : *table->columns)
+                fields.push_back(field);
     }
     return fields;
 }
