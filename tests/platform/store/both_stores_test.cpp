@@ -77,6 +77,16 @@ protected:
         return {refusal(files), refusal(store)};
     }
 
+    /// Each statement refused by both stores with one message, which has the words given beside it.
+    void expectRefusedAlike(std::span<const std::pair<const char*, const char*>> cases) {
+        for (const auto& [sql, named] : cases) {
+            SCOPED_TRACE(sql);
+            const auto [onFiles, onServer] = refusals(sql);
+            EXPECT_THAT(onFiles.toStdString(), testing::HasSubstr(named));
+            EXPECT_EQ(onServer, onFiles);
+        }
+    }
+
     struct Bill {
         const char *no, *name, *amount, *day, *rem;
     };
@@ -384,6 +394,14 @@ TEST_F(BothStores, ResultColumnsHaveOneKindAndWidthOnBothStores) {
         {"SELECT no, rem FROM bill UNION SELECT 'x', no FROM bill UNION SELECT NULL, NULL", "no M, rem M"},
         {"SELECT \"order\" AS u FROM line UNION SELECT amount FROM bill", "u N(0,4)"},
         {"SELECT DISTINCT bill.rid AS id, b.rid AS other FROM bill JOIN bill AS b USING (no)", "id I, other I"},
+        {"SELECT amount / 3 AS q, \"order\" / 2 AS w, line_no / 2 AS l, amount % 3 AS r, 1 / 3.1234567 AS f "
+         "FROM bill JOIN line USING (no)",
+         "q N(0,6), w I, l N(0,6), r N(0,4), f N(0,7)"},
+        {"SELECT CASE WHEN rid > 0 THEN paid ELSE 0 END AS a, CASE WHEN rid > 0 THEN paid ELSE 0.5 END AS b, "
+         "ifnull(paid, FALSE) AS c, coalesce(amount > 0, 0) AS d FROM bill",
+         "a I, b N(0,1), c L, d I"},
+        {"SELECT paid FROM bill UNION SELECT 2", "paid I"},
+        {"SELECT paid FROM bill UNION SELECT amount > 0 FROM bill", "paid L"},
         // What a write gives back is typed as a query's columns are.
         {"INSERT INTO bill (no, amount) VALUES ('R', 1) RETURNING amount * 2 AS twice, no || '' AS code, "
          "length(no) AS l",
@@ -456,12 +474,7 @@ TEST_F(BothStores, AStatementOutsideTheGrammarIsRefusedAlikeNamingWhatIsNotAllow
         {"SELECT hex(no) AS h FROM bill", "hex"},
         {"WITH n AS (SELECT 1 AS i) INSERT INTO line (line_no) SELECT i FROM n", "INSERT"},
     };
-    for (const auto& [sql, named] : cases) {
-        SCOPED_TRACE(sql);
-        const auto [onFiles, onServer] = refusals(sql);
-        EXPECT_THAT(onFiles.toStdString(), testing::HasSubstr(named));
-        EXPECT_EQ(onServer, onFiles);
-    }
+    expectRefusedAlike(cases);
     expectAlike("SELECT b.no FROM bill AS b ORDER BY b.no NULLS LAST, b.rid");
     expectAlike("SELECT bill.no, line_no FROM bill LEFT JOIN line USING (no) ORDER BY line_no DESC NULLS FIRST, "
                 "bill.rid");
@@ -471,6 +484,62 @@ TEST_F(BothStores, ALogicalComparedWithATextIsRefusedAlike) {
     const auto [onFiles, onServer] = refusals("SELECT no FROM bill WHERE paid = 'T'");
     EXPECT_THAT(onFiles.toStdString(), testing::HasSubstr("邏輯值"));
     EXPECT_EQ(onServer, onFiles);
+}
+
+/// Quotients and remainders, terms of an order or a grouping that are constants, and logicals chosen beside numbers or
+/// texts: each store once answered them otherwise, or refused what the other answered.
+TEST_F(BothStores, QuotientsConstantTermsAndLogicalsAmongNumbersAreAlike) {
+    for (Store* each : {&store, &files})
+        each->execute("UPDATE bill SET paid = TRUE WHERE amount > 1");
+    const QStringList answered{
+        // A quotient that is not of whole numbers has six decimals, rounded; one of whole numbers is cut.
+        "SELECT no, amount / 3 AS a, amount / -7 AS b, 1 / amount AS c, amount / 0.5 AS d FROM bill WHERE amount <> 0 "
+        "ORDER BY rid",
+        "SELECT no, line_no / 2 AS a, \"order\" / 2 AS b, -\"order\" / 3 AS c, line_no % 2 AS d, \"order\" % -3 AS e "
+        "FROM line ORDER BY rid",
+        "SELECT no, amount % 3 AS a, -amount % 0.3 AS b, amount % 7 / 2 AS c FROM bill ORDER BY rid",
+        "SELECT 7 / 2 AS a, -7 / 2 AS b, 7 % -2 AS c, -7.5 % 2 AS d, 2 / 3.0 AS e, '10' / 4 AS f",
+        "SELECT no FROM bill WHERE amount / 3 > 4 ORDER BY amount / 7 DESC, rid",
+        "SELECT no, sum(amount / 3) AS s FROM bill GROUP BY no HAVING sum(amount / 3) > 1 ORDER BY sum(amount / 3), no",
+        "SELECT count(*) / 3 AS a, sum(line_no) / count(*) AS b, max(line_no) % 3 AS c FROM line",
+        "SELECT no, amount / 3 AS q FROM bill UNION SELECT 'x', 1 ORDER BY 2, 1",
+        "SELECT no, CASE WHEN amount > 0 THEN amount / 3 ELSE 0 END AS q FROM bill ORDER BY q, rid",
+        // A logical among numbers is its number, 1 or 0; among logicals alone it stays a logical.
+        "SELECT no, CASE WHEN rid > 5 THEN paid ELSE 2 END AS a, CASE WHEN amount > 0 THEN paid ELSE 0.5 END AS b, "
+        "CASE WHEN rid > 3 THEN amount > 9 ELSE 2 END AS c, CASE WHEN rid > 5 THEN amount > 9 ELSE paid END AS d "
+        "FROM bill ORDER BY rid",
+        "SELECT no, ifnull(paid, 0) AS a, coalesce(amount > 9, 0) AS b, coalesce(NULL, 2, paid) AS c, "
+        "CASE WHEN rid > 5 THEN 3 ELSE paid END + 1 AS d FROM bill ORDER BY rid",
+        "SELECT no FROM bill WHERE CASE WHEN rid > 5 THEN amount > 9 ELSE FALSE END ORDER BY rid",
+        "SELECT no FROM bill WHERE CASE WHEN rid > 5 THEN paid ELSE 2 END = 2 ORDER BY rid",
+        "SELECT paid AS v FROM bill UNION SELECT 2 ORDER BY 1",
+        "SELECT amount > 9 AS v FROM bill UNION SELECT 2 ORDER BY 1",
+        "SELECT paid AS v FROM bill UNION SELECT amount > 9 FROM bill ORDER BY 1",
+        "SELECT 0.5 AS v UNION ALL SELECT paid FROM bill ORDER BY 1",
+        "SELECT sum(CASE WHEN amount > 0 THEN TRUE ELSE 0 END) AS v FROM bill",
+    };
+    for (const QString& sql : answered)
+        expectAlike(sql);
+    const std::pair<const char*, const char*> refused[] = {
+        {"SELECT no FROM bill ORDER BY 12.5", "不可依「12.5」"},
+        {"SELECT no FROM bill ORDER BY 'x', rid", "不可依「'x'」"},
+        {"SELECT no FROM bill ORDER BY TRUE", "不可依「TRUE」"},
+        {"SELECT no FROM bill ORDER BY NULL", "不可依「NULL」"},
+        {"SELECT no FROM bill ORDER BY 0", "(1 到 1)"},
+        {"SELECT no, name FROM bill ORDER BY 1, 3", "不可依「3」"},
+        {"SELECT no FROM bill UNION SELECT name FROM bill ORDER BY 2", "不可依「2」"},
+        {"SELECT no, count(*) AS n FROM bill GROUP BY 12.5", "GROUP BY"},
+        {"SELECT count(*) AS n FROM bill GROUP BY 2", "不可依「2」"},
+        {"SELECT no, CASE WHEN rid > 5 THEN paid ELSE '' END AS v FROM bill", "邏輯值與文字"},
+        {"SELECT no, ifnull(paid, name) AS v FROM bill", "邏輯值與文字"},
+        {"SELECT paid FROM bill UNION SELECT 'x'", "邏輯值與文字"},
+        // No quotient stands for a divisor of 0.
+        {"SELECT amount / 0 AS q FROM bill", "除數是 0"},
+        {"SELECT 7 / (SELECT count(*) FROM bill WHERE no = 'none') AS q", "除數是 0"},
+        {"SELECT \"order\" % 0 AS r FROM line", "除數是 0"},
+        {"SELECT no FROM bill WHERE amount % 0 > 1", "除數是 0"},
+    };
+    expectRefusedAlike(refused);
 }
 
 /// A seeded grammar of conditions and orders over the bills, of the fields, constants and every function that
