@@ -427,6 +427,35 @@ TEST_F(BothStores, WritesOfValuesThatNoFieldCanHoldAreFittedOrRefusedAlike) {
     for (Store* each : {&store, &files})
         EXPECT_THROW(each->execute("UPDATE line SET \"order\" = ?", {"2147483648"_dec}), ValueError);
     expectAlike("SELECT \"order\" FROM line ORDER BY rid");
+    // A number that a statement works out for a field is held as the field holds it: rounded to its decimals, and one
+    // too wide refused alike.
+    for (Store* each : {&store, &files}) {
+        each->execute("UPDATE bill SET amount = amount / 3 WHERE no = 'A1'");
+        each->execute("UPDATE line SET \"order\" = line_no / 2 + 0.5, line_no = line_no * 1.5");
+        each->execute("INSERT INTO bill (no, amount) SELECT no || '一二', amount * 0.00005 FROM bill "
+                      "WHERE no = 'a1' UNION ALL SELECT 'Q', 2 / 3.0");
+    }
+    expectAlike("SELECT no, name, amount FROM bill ORDER BY rid");
+    expectAlike("SELECT no, line_no, \"order\" FROM line ORDER BY rid");
+    EXPECT_EQ(shown(files.select("SELECT no, name, amount FROM bill WHERE no IN ('A1', 'a1一二', 'Q') ORDER BY rid"))
+                  .toStdString(),
+              "no=T:A1 name=T:$1+2|{x}^ amount=N:4.1667\nno=T:a1一二 name=T: amount=N:-0.0006\n"
+              "no=T:Q name=T: amount=N:0.6667");
+    EXPECT_EQ(listed(files.select("SELECT \"order\" FROM line ORDER BY rid"), "order"), "1,2,2,3");
+    for (const char* sql : {"UPDATE line SET line_no = line_no * 10000", "UPDATE line SET \"order\" = rid * 4294967296",
+                            "UPDATE bill SET amount = amount * 100 WHERE no = '人'"}) {
+        SCOPED_TRACE(sql);
+        QStringList refusals;
+        for (Store* each : {&store, &files})
+            try {
+                each->execute(sql);
+            } catch (const StoreError& error) {
+                refusals << error.message();
+            }
+        EXPECT_EQ(refusals, QStringList({"資料庫作業失敗", "資料庫作業失敗"}));
+    }
+    expectAlike("SELECT no, line_no, \"order\" FROM line ORDER BY rid");
+    expectAlike("SELECT no, amount FROM bill ORDER BY rid");
 }
 
 /// A character field holds its text without trailing blanks however a statement stored it, and shows it so on both

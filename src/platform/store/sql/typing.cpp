@@ -123,14 +123,24 @@ public:
             if (table && table->columns->has(column))
                 value.target = table->columns->field(column);
         };
+        // The value for each field of an insertion, whether a row of VALUES or a query's row gives it.
+        const auto targetAt = [&](Expression& value, std::size_t index) {
+            if (!statement.columns.isEmpty() && std::ssize(statement.columns) > qsizetype(index))
+                target(value, statement.columns[qsizetype(index)]);
+            else if (statement.columns.isEmpty() && table && qsizetype(index) < table->columns->count())
+                value.target = table->columns->at(int(index));
+        };
         for (auto& row : statement.values)
             for (std::size_t index = 0; index < row.size(); ++index) {
                 expression(row[index], scope);
-                if (!statement.columns.isEmpty() && std::ssize(statement.columns) > qsizetype(index))
-                    target(row[index], statement.columns[qsizetype(index)]);
-                else if (statement.columns.isEmpty() && table && qsizetype(index) < table->columns->count())
-                    row[index].target = table->columns->at(int(index));
+                targetAt(row[index], index);
             }
+        if (statement.type == Statement::Type::Insert && statement.query)
+            for (Core& core : statement.query->cores)
+                if (std::ranges::none_of(
+                        core.items, [](const Item& item) { return item.expression.type == Expression::Type::Star; }))
+                    for (std::size_t index = 0; index < core.items.size(); ++index)
+                        targetAt(core.items[index].expression, index);
         for (std::size_t index = 0; index < statement.assignments.size(); ++index) {
             expression(statement.assignments[index], scope);
             target(statement.assignments[index], statement.columns[qsizetype(index)]);

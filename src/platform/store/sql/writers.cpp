@@ -382,7 +382,29 @@ protected:
         return form.arg(inside);
     }
 
+    /// An expression as a value; one worked out by the statement for a field that it stores is fitted to the field.
     QString value(const Expression& expression) {
+        switch (expression.type) {
+        case Type::Number:
+        case Type::Text:
+        case Type::Null:
+        case Type::Boolean:
+        case Type::Parameter:
+            return plainValue(expression);
+        default:
+            return expression.target ? storedIn(*expression.target, expression, plainValue(expression))
+                                     : plainValue(expression);
+        }
+    }
+
+    /// What a statement works out for a field, as the store is to hold it in the field.
+    virtual QString storedIn(const Field& field, const Expression& expression, const QString& written) {
+        Q_UNUSED(field);
+        Q_UNUSED(expression);
+        return written;
+    }
+
+    QString plainValue(const Expression& expression) {
         const auto& arguments = expression.arguments;
         switch (expression.type) {
         case Type::Number:
@@ -533,6 +555,19 @@ protected:
         if (function == exact.constEnd() || expression.typed.kind != Kind::Number || (whole && expression.text != "%"))
             return Writer::arithmetic(expression);
         return *function + '(' + operands(expression) + ')';
+    }
+
+    QString storedIn(const Field& field, const Expression& expression, const QString& written) override {
+        // A number is fitted as the server's column of the field takes it: rounded to the decimals, halves away from
+        // zero, and refused where it has more whole digits than the width leaves, or in a whole-number field, more than
+        // 32 bits hold. SQLite would keep the decimals, and in a whole-number field hold them in floating point.
+        if (expression.typed.kind != Kind::Number || !field.isNumber())
+            return written;
+        if (field.type == FieldType::Integer)
+            return "fitted_integer(" + written + ')';
+        if (field.width == 0)
+            return written;
+        return QString("fitted_number(%1, %2, %3)").arg(written).arg(field.width).arg(field.decimals);
     }
 
     QString operands(const Expression& expression) {
