@@ -549,6 +549,18 @@ TEST_F(BothStores, QuotientsConstantTermsAndLogicalsAmongNumbersAreAlike) {
     };
     for (const QString& sql : answered)
         expectAlike(sql);
+    for (const char* sql : {"SELECT DISTINCT amount / 3 AS q FROM bill ORDER BY q",
+                            "SELECT DISTINCT amount / 3 AS q FROM bill ORDER BY amount / 3 DESC",
+                            "SELECT amount % 3 AS r, count(*) AS n FROM bill GROUP BY amount % 3 ORDER BY 1",
+                            "SELECT no FROM bill GROUP BY no HAVING count(*) / 2 < sum(amount) / 3 ORDER BY no"})
+        expectAlike(sql);
+    // A quotient of a value that the statement is given.
+    for (const Value& given : Values{4, "0.3"_dec, "-7"_dec}) {
+        SCOPED_TRACE(given.text().toStdString());
+        expectAlike("SELECT no, amount / ? AS a, ? / 7 AS b, \"order\" % ? AS c FROM bill LEFT JOIN line USING (no) "
+                    "ORDER BY bill.rid",
+                    {given, given, given});
+    }
     const std::pair<const char*, const char*> refused[] = {
         {"SELECT no FROM bill ORDER BY 12.5", "不可依「12.5」"},
         {"SELECT no FROM bill ORDER BY 'x', rid", "不可依「'x'」"},
