@@ -546,6 +546,13 @@ TEST_F(BothStores, QuotientsConstantTermsAndLogicalsAmongNumbersAreAlike) {
         "SELECT paid AS v FROM bill UNION SELECT amount > 9 FROM bill ORDER BY 1",
         "SELECT 0.5 AS v UNION ALL SELECT paid FROM bill ORDER BY 1",
         "SELECT sum(CASE WHEN amount > 0 THEN TRUE ELSE 0 END) AS v FROM bill",
+        // A number alone as a condition, as such a choice is, is whether it is not 0.
+        "SELECT no FROM bill WHERE ifnull(paid, 0) ORDER BY rid",
+        "SELECT no FROM bill WHERE NOT CASE WHEN rid > 5 THEN paid ELSE 0 END ORDER BY rid",
+        "SELECT no, CASE WHEN coalesce(paid, 0) THEN 'y' ELSE 'n' END AS v FROM bill ORDER BY rid",
+        "SELECT no FROM bill WHERE paid AND CASE WHEN rid > 5 THEN amount > 9 ELSE 1 END ORDER BY rid",
+        "SELECT no FROM bill WHERE length(rem) OR amount * 0.5 - 0.25 ORDER BY rid",
+        "SELECT no FROM bill GROUP BY no HAVING sum(amount) / 3 ORDER BY no",
     };
     for (const QString& sql : answered)
         expectAlike(sql);

@@ -617,8 +617,9 @@ protected:
     QString key(const QString& text) const { return QString("%1.big5key(%2)").arg(pg::functionSchema, text); }
 
     QString condition(const Expression& expression) override {
-        // A logical is held as 1 or 0; a condition on it alone is whether it is set.
-        if (!isTruth(expression) && expression.typed.kind == Kind::Logical)
+        // A logical is held as 1 or 0; a condition on it alone is whether it is set. A number alone, as a logical
+        // chosen beside numbers is, is whether it is not 0, as the files take it.
+        if (!isTruth(expression) && (expression.typed.kind == Kind::Logical || expression.typed.kind == Kind::Number))
             return '(' + value(expression) + " <> 0)";
         if (expression.type == Type::Boolean)
             return expression.text;
