@@ -434,6 +434,8 @@ TEST_F(BothStores, WritesOfValuesThatNoFieldCanHoldAreFittedOrRefusedAlike) {
         each->execute("UPDATE line SET \"order\" = line_no / 2 + 0.5, line_no = line_no * 1.5");
         each->execute("INSERT INTO bill (no, amount) SELECT no || '一二', amount * 0.00005 FROM bill "
                       "WHERE no = 'a1' UNION ALL SELECT 'Q', 2 / 3.0");
+        each->execute("INSERT INTO line (no, line_no, \"order\") SELECT no, amount, length(name) FROM bill "
+                      "WHERE amount BETWEEN -100 AND 100 ORDER BY rid");
     }
     expectAlike("SELECT no, name, amount FROM bill ORDER BY rid");
     expectAlike("SELECT no, line_no, \"order\" FROM line ORDER BY rid");
@@ -441,7 +443,9 @@ TEST_F(BothStores, WritesOfValuesThatNoFieldCanHoldAreFittedOrRefusedAlike) {
                   .toStdString(),
               "no=T:A1 name=T:$1+2|{x}^ amount=N:4.1667\nno=T:a1一二 name=T: amount=N:-0.0006\n"
               "no=T:Q name=T: amount=N:0.6667");
-    EXPECT_EQ(listed(files.select("SELECT \"order\" FROM line ORDER BY rid"), "order"), "1,2,2,3");
+    EXPECT_EQ(listed(files.select("SELECT \"order\" FROM line WHERE rid <= 4 ORDER BY rid"), "order"), "1,2,2,3");
+    EXPECT_EQ(listed(files.select("SELECT line_no FROM line WHERE rid > 4 ORDER BY rid"), "line_no"),
+              "0,0,4,-13,100,1,7,8,0,-2,0,1");
     for (const char* sql : {"UPDATE line SET line_no = line_no * 10000", "UPDATE line SET \"order\" = rid * 4294967296",
                             "UPDATE bill SET amount = amount * 100 WHERE no = '人'"}) {
         SCOPED_TRACE(sql);

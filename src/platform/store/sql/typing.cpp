@@ -484,9 +484,10 @@ private:
     /// among numbers is the number that a statement writes it as, 1 or 0, as both stores hold it: the choice is a
     /// number, whole where the numbers are.
     static void ofNumbers(Typed& typed, const std::vector<const Typed*>& choices) {
-        const bool anyNumber = std::ranges::any_of(choices, [](const Typed* choice) { return choice->isNumber(); });
-        if (!(typed.kind == Kind::Number && typed.field.type == FieldType::Integer) &&
-            !(typed.kind == Kind::Logical && anyNumber))
+        const bool logicalAmongNumbers =
+            typed.kind == Kind::Logical &&
+            std::ranges::any_of(choices, [](const Typed* choice) { return choice->isNumber(); });
+        if (!logicalAmongNumbers && (typed.kind != Kind::Number || typed.field.type != FieldType::Integer))
             return;
         int decimals = 0;
         bool whole = true;
@@ -495,6 +496,8 @@ private:
                 whole = whole && choice->field.type == FieldType::Integer;
                 decimals = std::max(decimals, choice->field.decimals);
             }
+        if (whole && !logicalAmongNumbers)
+            return;
         const bool mayBeNull = typed.mayBeNull;
         typed = derived(whole ? integer() : number(decimals), mayBeNull);
     }

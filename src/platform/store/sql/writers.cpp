@@ -561,13 +561,23 @@ protected:
         // A number is fitted as the server's column of the field takes it: rounded to the decimals, halves away from
         // zero, and refused where it has more whole digits than the width leaves, or in a whole-number field, more than
         // 32 bits hold. SQLite would keep the decimals, and in a whole-number field hold them in floating point.
-        if (expression.typed.kind != Kind::Number || !field.isNumber())
+        if (expression.typed.kind != Kind::Number || !field.isNumber() || holds(field, expression.typed))
             return written;
         if (field.type == FieldType::Integer)
             return "fitted_integer(" + written + ')';
         if (field.width == 0)
             return written;
         return QString("fitted_number(%1, %2, %3)").arg(written).arg(field.width).arg(field.decimals);
+    }
+
+    /// Whether every value of a field as it stands fits the field that it is stored in as it is.
+    static bool holds(const Field& field, const Typed& typed) {
+        const Field& from = typed.field;
+        if (!typed.isColumn || from.type != field.type)
+            return false;
+        return field.type == FieldType::Integer || field.width == 0 ||
+               (from.width > 0 && from.decimals <= field.decimals &&
+                from.width - from.decimals <= field.width - field.decimals);
     }
 
     QString operands(const Expression& expression) {
