@@ -77,6 +77,16 @@ protected:
         return {refusal(files), refusal(store)};
     }
 
+    /// Each statement refused by both stores with one message, which has the words given beside it.
+    void expectRefusedAlike(std::span<const std::pair<const char*, const char*>> cases) {
+        for (const auto& [sql, named] : cases) {
+            SCOPED_TRACE(sql);
+            const auto [onFiles, onServer] = refusals(sql);
+            EXPECT_THAT(onFiles.toStdString(), testing::HasSubstr(named));
+            EXPECT_EQ(onServer, onFiles);
+        }
+    }
+
     struct Bill {
         const char *no, *name, *amount, *day, *rem;
     };
@@ -384,6 +394,14 @@ TEST_F(BothStores, ResultColumnsHaveOneKindAndWidthOnBothStores) {
         {"SELECT no, rem FROM bill UNION SELECT 'x', no FROM bill UNION SELECT NULL, NULL", "no M, rem M"},
         {"SELECT \"order\" AS u FROM line UNION SELECT amount FROM bill", "u N(0,4)"},
         {"SELECT DISTINCT bill.rid AS id, b.rid AS other FROM bill JOIN bill AS b USING (no)", "id I, other I"},
+        {"SELECT amount / 3 AS q, \"order\" / 2 AS w, line_no / 2 AS l, amount % 3 AS r, 1 / 3.1234567 AS f "
+         "FROM bill JOIN line USING (no)",
+         "q N(0,6), w I, l N(0,6), r N(0,4), f N(0,7)"},
+        {"SELECT CASE WHEN rid > 0 THEN paid ELSE 0 END AS a, CASE WHEN rid > 0 THEN paid ELSE 0.5 END AS b, "
+         "ifnull(paid, FALSE) AS c, coalesce(amount > 0, 0) AS d FROM bill",
+         "a I, b N(0,1), c L, d I"},
+        {"SELECT paid FROM bill UNION SELECT 2", "paid I"},
+        {"SELECT paid FROM bill UNION SELECT amount > 0 FROM bill", "paid L"},
         // What a write gives back is typed as a query's columns are.
         {"INSERT INTO bill (no, amount) VALUES ('R', 1) RETURNING amount * 2 AS twice, no || '' AS code, "
          "length(no) AS l",
@@ -409,6 +427,39 @@ TEST_F(BothStores, WritesOfValuesThatNoFieldCanHoldAreFittedOrRefusedAlike) {
     for (Store* each : {&store, &files})
         EXPECT_THROW(each->execute("UPDATE line SET \"order\" = ?", {"2147483648"_dec}), ValueError);
     expectAlike("SELECT \"order\" FROM line ORDER BY rid");
+    // A number that a statement works out for a field is held as the field holds it: rounded to its decimals, and one
+    // too wide refused alike.
+    for (Store* each : {&store, &files}) {
+        each->execute("UPDATE bill SET amount = amount / 3 WHERE no = 'A1'");
+        each->execute("UPDATE line SET \"order\" = line_no / 2 + 0.5, line_no = line_no * 1.5");
+        each->execute("INSERT INTO bill (no, amount) SELECT no || '一二', amount * 0.00005 FROM bill "
+                      "WHERE no = 'a1' UNION ALL SELECT 'Q', 2 / 3.0");
+        each->execute("INSERT INTO line (no, line_no, \"order\") SELECT no, amount, length(name) FROM bill "
+                      "WHERE amount BETWEEN -100 AND 100 ORDER BY rid");
+    }
+    expectAlike("SELECT no, name, amount FROM bill ORDER BY rid");
+    expectAlike("SELECT no, line_no, \"order\" FROM line ORDER BY rid");
+    EXPECT_EQ(shown(files.select("SELECT no, name, amount FROM bill WHERE no IN ('A1', 'a1一二', 'Q') ORDER BY rid"))
+                  .toStdString(),
+              "no=T:A1 name=T:$1+2|{x}^ amount=N:4.1667\nno=T:a1一二 name=T: amount=N:-0.0006\n"
+              "no=T:Q name=T: amount=N:0.6667");
+    EXPECT_EQ(listed(files.select("SELECT \"order\" FROM line WHERE rid <= 4 ORDER BY rid"), "order"), "1,2,2,3");
+    EXPECT_EQ(listed(files.select("SELECT line_no FROM line WHERE rid > 4 ORDER BY rid"), "line_no"),
+              "0,0,4,-13,100,1,7,8,0,-2,0,1");
+    for (const char* sql : {"UPDATE line SET line_no = line_no * 10000", "UPDATE line SET \"order\" = rid * 4294967296",
+                            "UPDATE bill SET amount = amount * 100 WHERE no = '人'"}) {
+        SCOPED_TRACE(sql);
+        QStringList refusals;
+        for (Store* each : {&store, &files})
+            try {
+                each->execute(sql);
+            } catch (const StoreError& error) {
+                refusals << error.message();
+            }
+        EXPECT_EQ(refusals, QStringList({"資料庫作業失敗", "資料庫作業失敗"}));
+    }
+    expectAlike("SELECT no, line_no, \"order\" FROM line ORDER BY rid");
+    expectAlike("SELECT no, amount FROM bill ORDER BY rid");
 }
 
 /// A character field holds its text without trailing blanks however a statement stored it, and shows it so on both
@@ -456,12 +507,7 @@ TEST_F(BothStores, AStatementOutsideTheGrammarIsRefusedAlikeNamingWhatIsNotAllow
         {"SELECT hex(no) AS h FROM bill", "hex"},
         {"WITH n AS (SELECT 1 AS i) INSERT INTO line (line_no) SELECT i FROM n", "INSERT"},
     };
-    for (const auto& [sql, named] : cases) {
-        SCOPED_TRACE(sql);
-        const auto [onFiles, onServer] = refusals(sql);
-        EXPECT_THAT(onFiles.toStdString(), testing::HasSubstr(named));
-        EXPECT_EQ(onServer, onFiles);
-    }
+    expectRefusedAlike(cases);
     expectAlike("SELECT b.no FROM bill AS b ORDER BY b.no NULLS LAST, b.rid");
     expectAlike("SELECT bill.no, line_no FROM bill LEFT JOIN line USING (no) ORDER BY line_no DESC NULLS FIRST, "
                 "bill.rid");
@@ -471,6 +517,81 @@ TEST_F(BothStores, ALogicalComparedWithATextIsRefusedAlike) {
     const auto [onFiles, onServer] = refusals("SELECT no FROM bill WHERE paid = 'T'");
     EXPECT_THAT(onFiles.toStdString(), testing::HasSubstr("邏輯值"));
     EXPECT_EQ(onServer, onFiles);
+}
+
+/// Quotients and remainders, terms of an order or a grouping that are constants, and logicals chosen beside numbers or
+/// texts: each store once answered them otherwise, or refused what the other answered.
+TEST_F(BothStores, QuotientsConstantTermsAndLogicalsAmongNumbersAreAlike) {
+    for (Store* each : {&store, &files})
+        each->execute("UPDATE bill SET paid = TRUE WHERE amount > 1");
+    const QStringList answered{
+        // A quotient that is not of whole numbers has six decimals, rounded; one of whole numbers is cut.
+        "SELECT no, amount / 3 AS a, amount / -7 AS b, 1 / amount AS c, amount / 0.5 AS d FROM bill WHERE amount <> 0 "
+        "ORDER BY rid",
+        "SELECT no, line_no / 2 AS a, \"order\" / 2 AS b, -\"order\" / 3 AS c, line_no % 2 AS d, \"order\" % -3 AS e "
+        "FROM line ORDER BY rid",
+        "SELECT no, amount % 3 AS a, -amount % 0.3 AS b, amount % 7 / 2 AS c FROM bill ORDER BY rid",
+        "SELECT 7 / 2 AS a, -7 / 2 AS b, 7 % -2 AS c, -7.5 % 2 AS d, 2 / 3.0 AS e, '10' / 4 AS f",
+        "SELECT no FROM bill WHERE amount / 3 > 4 ORDER BY amount / 7 DESC, rid",
+        "SELECT no, sum(amount / 3) AS s FROM bill GROUP BY no HAVING sum(amount / 3) > 1 ORDER BY sum(amount / 3), no",
+        "SELECT count(*) / 3 AS a, sum(line_no) / count(*) AS b, max(line_no) % 3 AS c FROM line",
+        "SELECT no, amount / 3 AS q FROM bill UNION SELECT 'x', 1 ORDER BY 2, 1",
+        "SELECT no, CASE WHEN amount > 0 THEN amount / 3 ELSE 0 END AS q FROM bill ORDER BY q, rid",
+        // A logical among numbers is its number, 1 or 0; among logicals alone it stays a logical.
+        "SELECT no, CASE WHEN rid > 5 THEN paid ELSE 2 END AS a, CASE WHEN amount > 0 THEN paid ELSE 0.5 END AS b, "
+        "CASE WHEN rid > 3 THEN amount > 9 ELSE 2 END AS c, CASE WHEN rid > 5 THEN amount > 9 ELSE paid END AS d "
+        "FROM bill ORDER BY rid",
+        "SELECT no, ifnull(paid, 0) AS a, coalesce(amount > 9, 0) AS b, coalesce(NULL, 2, paid) AS c, "
+        "CASE WHEN rid > 5 THEN 3 ELSE paid END + 1 AS d FROM bill ORDER BY rid",
+        "SELECT no FROM bill WHERE CASE WHEN rid > 5 THEN amount > 9 ELSE FALSE END ORDER BY rid",
+        "SELECT no FROM bill WHERE CASE WHEN rid > 5 THEN paid ELSE 2 END = 2 ORDER BY rid",
+        "SELECT paid AS v FROM bill UNION SELECT 2 ORDER BY 1",
+        "SELECT amount > 9 AS v FROM bill UNION SELECT 2 ORDER BY 1",
+        "SELECT paid AS v FROM bill UNION SELECT amount > 9 FROM bill ORDER BY 1",
+        "SELECT 0.5 AS v UNION ALL SELECT paid FROM bill ORDER BY 1",
+        "SELECT sum(CASE WHEN amount > 0 THEN TRUE ELSE 0 END) AS v FROM bill",
+        // A number alone as a condition, as such a choice is, is whether it is not 0.
+        "SELECT no FROM bill WHERE ifnull(paid, 0) ORDER BY rid",
+        "SELECT no FROM bill WHERE NOT CASE WHEN rid > 5 THEN paid ELSE 0 END ORDER BY rid",
+        "SELECT no, CASE WHEN coalesce(paid, 0) THEN 'y' ELSE 'n' END AS v FROM bill ORDER BY rid",
+        "SELECT no FROM bill WHERE paid AND CASE WHEN rid > 5 THEN amount > 9 ELSE 1 END ORDER BY rid",
+        "SELECT no FROM bill WHERE length(rem) OR amount * 0.5 - 0.25 ORDER BY rid",
+        "SELECT no FROM bill GROUP BY no HAVING sum(amount) / 3 ORDER BY no",
+    };
+    for (const QString& sql : answered)
+        expectAlike(sql);
+    for (const char* sql : {"SELECT DISTINCT amount / 3 AS q FROM bill ORDER BY q",
+                            "SELECT DISTINCT amount / 3 AS q FROM bill ORDER BY amount / 3 DESC",
+                            "SELECT amount % 3 AS r, count(*) AS n FROM bill GROUP BY amount % 3 ORDER BY 1",
+                            "SELECT no FROM bill GROUP BY no HAVING count(*) / 2 < sum(amount) / 3 ORDER BY no"})
+        expectAlike(sql);
+    // A quotient of a value that the statement is given.
+    for (const Value& given : Values{4, "0.3"_dec, "-7"_dec}) {
+        SCOPED_TRACE(given.text().toStdString());
+        expectAlike("SELECT no, amount / ? AS a, ? / 7 AS b, \"order\" % ? AS c FROM bill LEFT JOIN line USING (no) "
+                    "ORDER BY bill.rid",
+                    {given, given, given});
+    }
+    const std::pair<const char*, const char*> refused[] = {
+        {"SELECT no FROM bill ORDER BY 12.5", "不可依「12.5」"},
+        {"SELECT no FROM bill ORDER BY 'x', rid", "不可依「'x'」"},
+        {"SELECT no FROM bill ORDER BY TRUE", "不可依「TRUE」"},
+        {"SELECT no FROM bill ORDER BY NULL", "不可依「NULL」"},
+        {"SELECT no FROM bill ORDER BY 0", "(1 到 1)"},
+        {"SELECT no, name FROM bill ORDER BY 1, 3", "不可依「3」"},
+        {"SELECT no FROM bill UNION SELECT name FROM bill ORDER BY 2", "不可依「2」"},
+        {"SELECT no, count(*) AS n FROM bill GROUP BY 12.5", "GROUP BY"},
+        {"SELECT count(*) AS n FROM bill GROUP BY 2", "不可依「2」"},
+        {"SELECT no, CASE WHEN rid > 5 THEN paid ELSE '' END AS v FROM bill", "邏輯值與文字"},
+        {"SELECT no, ifnull(paid, name) AS v FROM bill", "邏輯值與文字"},
+        {"SELECT paid FROM bill UNION SELECT 'x'", "邏輯值與文字"},
+        // No quotient stands for a divisor of 0.
+        {"SELECT amount / 0 AS q FROM bill", "除數是 0"},
+        {"SELECT 7 / (SELECT count(*) FROM bill WHERE no = 'none') AS q", "除數是 0"},
+        {"SELECT \"order\" % 0 AS r FROM line", "除數是 0"},
+        {"SELECT no FROM bill WHERE amount % 0 > 1", "除數是 0"},
+    };
+    expectRefusedAlike(refused);
 }
 
 /// A seeded grammar of conditions and orders over the bills, of the fields, constants and every function that

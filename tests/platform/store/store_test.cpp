@@ -240,10 +240,23 @@ TEST_F(StoreValues, AmountsCompareExactlyInSql) {
     // Sums, differences and products are exact on both stores.
     EXPECT_EQ(listed(store.select("SELECT amount * 3 - 0.0001 AS a FROM bill ORDER BY a"), "a"),
               "-36.0001,-1.5001,-0.0001,0.1499,29.9996,29.9999,300.2999");
-    // A quotient in SQLite is floating point, which no answer may carry.
-    if (!onServer()) {
-        EXPECT_THAT([&] { store.select("SELECT amount / 3 FROM bill"); }, failsSaying("浮點數"));
-    }
+    // A quotient is exact on both stores too, rounded to six decimals, halves away from zero; one of whole numbers is
+    // cut towards zero, and a remainder has the dividend's sign.
+    EXPECT_EQ(listed(store.select("SELECT amount / 3 AS q FROM bill ORDER BY q"), "q"),
+              "-4,-0.166667,0,0.016667,3.3333,3.333333,33.366667");
+    EXPECT_EQ(
+        listed(store.select("SELECT amount FROM bill WHERE amount / 3 > 3.3333 ORDER BY amount % 3, amount"), "amount"),
+        "10,100.1");
+    EXPECT_EQ(store.selectValue("SELECT sum(amount / 3) FROM bill").number(), "35.8833"_dec);
+    const Row whole = *store.selectFirst("SELECT -7 / 2 AS a, 7 % -2 AS b, -7.5 % 2 AS c, 2 / 3.0 AS d");
+    EXPECT_EQ(whole["a"], Value(-3));
+    EXPECT_EQ(whole["b"], Value(1));
+    EXPECT_EQ(whole["c"].number(), "-1.5"_dec);
+    EXPECT_EQ(whole["d"].number(), "0.666667"_dec);
+    // A divisor of 0 is refused, as no quotient can stand for it.
+    for (const char* sql : {"SELECT amount / 0 FROM bill", "SELECT 7 / (SELECT count(*) FROM bill WHERE no = 'none')",
+                            "SELECT amount % 0 FROM bill", "SELECT 7 % 0"})
+        EXPECT_THAT([&] { store.select(sql); }, failsSaying("算式的除數是 0")) << sql;
 }
 
 TEST_F(StoreValues, ExpressionsAndNullsReadAsPlainValues) {

@@ -1,5 +1,6 @@
 #include "platform/store/pg/link.h"
 
+#include "platform/store/sql/syntax.h"
 #include "platform/store/sql/text.h"
 #include "platform/store/sql/tokens.h"
 
@@ -51,6 +52,8 @@ QString explanation(const QString& state) {
         return "資料檔正被其他工作站使用,請稍後再試";
     if (state == "53100")
         return "伺服器磁碟空間不足,資料未存入";
+    if (state == "22012")
+        return sql::divisionByZero;
     if (state == "42501" || state == "28000" || state == "28P01")
         return "資料庫帳號或權限不符,無法讀寫資料";
     if (state.startsWith("08") || state.startsWith("57P"))

@@ -401,7 +401,9 @@ void Connection::fail() const {
     const int code = sqlite3_extended_errcode(handle_.get());
     if (answeringRefusals_ && (code & 0xFF) == SQLITE_CONSTRAINT)
         throw RefusedStatement(explanation(code));
-    throw StoreError(explanation(code), subject_ + ": " + QString::fromUtf8(sqlite3_errmsg(handle_.get())));
+    const QString said = QString::fromUtf8(sqlite3_errmsg(handle_.get()));
+    // A divisor of 0 is the statement's fault, not the store's, and the server says so alike.
+    throw StoreError(said == divisionByZero ? said : explanation(code), subject_ + ": " + said);
 }
 
 } // namespace nv::sql

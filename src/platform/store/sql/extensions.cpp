@@ -174,16 +174,19 @@ void sumInverse(sqlite3_context* context, int, sqlite3_value** arguments) {
     addToTotal(context, arguments[0], true);
 }
 
-/// A whole number as an integer, as SQLite's own sum() gives one; any other as its exact text.
+/// A whole number as an integer, as SQLite's own arithmetic gives one; any other as its exact text.
+void setExactResult(sqlite3_context* context, const Decimal& number) {
+    if (number.isWhole() && number.abs() <= std::numeric_limits<qint64>::max())
+        return sqlite3_result_int64(context, number.toInteger());
+    const QByteArray text = number.toString().toUtf8();
+    sqlite3_result_text(context, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
 void sumValue(sqlite3_context* context) {
     const Total* total = totalOf(context);
     if (!total || !total->counted)
         return sqlite3_result_null(context);
-    const Decimal& sum = total->sum;
-    if (sum.isWhole() && sum.abs() <= std::numeric_limits<qint64>::max())
-        return sqlite3_result_int64(context, sum.toInteger());
-    const QByteArray text = sum.toString().toUtf8();
-    sqlite3_result_text(context, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    setExactResult(context, total->sum);
 }
 
 /// The number that SQLite's own arithmetic takes a value for: an integer, or the exact value of a number held as
@@ -202,9 +205,27 @@ std::optional<Decimal> arithmeticOperand(sqlite3_value* value, bool& isFloat) {
     }
 }
 
-/// `a + b`, `a - b` or `a * b` of numbers with decimals, exact as the server works them out, where SQLite would
-/// work them out in floating point: a whole result as an integer, any other as its exact text.
-template <char sign>
+/// The quotient of `a / b` cut towards zero, as SQL divides whole numbers, and the remainder that it leaves, which
+/// has the dividend's sign. Dividing by zero throws ValueError.
+std::pair<Decimal, Decimal> wholeQuotient(Decimal dividend, Decimal divisor) {
+    // A quotient rounded to a whole number is one off its cut where the remainder's sign is not the dividend's.
+    Decimal quotient = dividend.dividedBy(divisor, 0);
+    Decimal remainder = dividend - divisor * quotient;
+    if (!remainder.isZero() && (remainder < 0) != (dividend < 0)) {
+        quotient -= (dividend < 0) == (divisor < 0) ? Decimal(1) : Decimal(-1);
+        remainder = dividend - divisor * quotient;
+    }
+    return {quotient, remainder};
+}
+
+enum class Operation { Add, Subtract, Multiply, Divide, WholeDivide, Remainder };
+
+/// Arithmetic of numbers with decimals, exact as the server works it out, where SQLite would work it out in floating
+/// point, and divide by 0 into a missing value: `exact_add`, `exact_subtract`, `exact_multiply`;
+/// `exact_divide(a, b, decimals)`, the quotient rounded to the decimals, halves away from zero; `whole_divide(a, b)`,
+/// the quotient cut towards zero, as one of whole numbers is; `exact_remainder(a, b)`, what that leaves. A divisor of
+/// 0 is refused, as the server refuses it. A whole result is an integer, any other its exact text.
+template <Operation operation>
 void exactArithmetic(sqlite3_context* context, int, sqlite3_value** arguments) {
     bool isFloat = false;
     const std::optional<Decimal> left = arithmeticOperand(arguments[0], isFloat);
@@ -213,15 +234,51 @@ void exactArithmetic(sqlite3_context* context, int, sqlite3_value** arguments) {
         return sqlite3_result_error(context, "算式的值是以浮點數算出的,結果不精確", -1);
     if (!left || !right)
         return sqlite3_result_null(context);
+    if (right->isZero() && operation >= Operation::Divide)
+        return sqlite3_result_error(context, divisionByZero, -1);
     try {
-        const Decimal result = sign == '+' ? *left + *right : sign == '-' ? *left - *right : *left * *right;
-        if (result.isWhole() && result.abs() <= std::numeric_limits<qint64>::max())
-            return sqlite3_result_int64(context, result.toInteger());
-        const QByteArray text = result.toString().toUtf8();
-        sqlite3_result_text(context, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        switch (operation) {
+        case Operation::Add:
+            return setExactResult(context, *left + *right);
+        case Operation::Subtract:
+            return setExactResult(context, *left - *right);
+        case Operation::Multiply:
+            return setExactResult(context, *left * *right);
+        case Operation::Divide:
+            return setExactResult(context, left->dividedBy(*right, sqlite3_value_int(arguments[2])));
+        case Operation::WholeDivide:
+            return setExactResult(context, wholeQuotient(*left, *right).first);
+        case Operation::Remainder:
+            return setExactResult(context, wholeQuotient(*left, *right).second);
+        }
     } catch (const std::exception& error) {
         sqlite3_result_error(context, error.what(), -1);
     }
+}
+
+/// A number that a statement works out for a field, as the server's column of the field takes it:
+/// `fitted_number(value, width, decimals)` rounds it to the decimals, halves away from zero, and refuses one with more
+/// whole digits than the width leaves; `fitted_integer(value)` rounds it to a whole number and refuses one beyond 32
+/// bits.
+void fittedNumber(sqlite3_context* context, int count, sqlite3_value** arguments) {
+    bool isFloat = false;
+    const std::optional<Decimal> number = arithmeticOperand(arguments[0], isFloat);
+    if (isFloat)
+        return sqlite3_result_error(context, "算式的值是以浮點數算出的,結果不精確", -1);
+    if (!number)
+        return sqlite3_result_null(context);
+    const bool whole = count == 1;
+    const Decimal fitted = number->rounded(whole ? 0 : sqlite3_value_int(arguments[2]));
+    bool fits = fitted >= std::numeric_limits<qint32>::min() && fitted <= std::numeric_limits<qint32>::max();
+    if (!whole) {
+        Decimal bound = 1;
+        for (int digit = sqlite3_value_int(arguments[2]); digit < sqlite3_value_int(arguments[1]); ++digit)
+            bound = bound * 10;
+        fits = fitted.abs() < bound;
+    }
+    if (!fits)
+        return sqlite3_result_error(context, qPrintable(QString("數值 %1 超出欄位的寬度").arg(number->toString())), -1);
+    setExactResult(context, fitted);
 }
 
 /// The sum of a hash of each row's arguments, in any order of the rows: the same for a table and an index of it
@@ -593,13 +650,23 @@ void addExtensions(sqlite3* handle) {
             sqlite3_create_function(handle, function.name.toUtf8().constData(), function.mostArguments,
                                     SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, function.onFilesImplementation,
                                     nullptr, nullptr);
-    // The writer's own, for arithmetic with numbers that are not all whole; no statement names them.
-    sqlite3_create_function(handle, "exact_add", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, exactArithmetic<'+'>,
+    // The writer's own, for arithmetic with numbers that are not all whole and for quotients; no statement names
+    // them.
+    const std::tuple<const char*, int, void (*)(sqlite3_context*, int, sqlite3_value**)> exact[] = {
+        {"exact_add", 2, exactArithmetic<Operation::Add>},
+        {"exact_subtract", 2, exactArithmetic<Operation::Subtract>},
+        {"exact_multiply", 2, exactArithmetic<Operation::Multiply>},
+        {"exact_divide", 3, exactArithmetic<Operation::Divide>},
+        {"whole_divide", 2, exactArithmetic<Operation::WholeDivide>},
+        {"exact_remainder", 2, exactArithmetic<Operation::Remainder>},
+    };
+    for (const auto& [name, arguments, implementation] : exact)
+        sqlite3_create_function(handle, name, arguments, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, implementation,
+                                nullptr, nullptr);
+    sqlite3_create_function(handle, "fitted_number", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fittedNumber,
                             nullptr, nullptr);
-    sqlite3_create_function(handle, "exact_subtract", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                            exactArithmetic<'-'>, nullptr, nullptr);
-    sqlite3_create_function(handle, "exact_multiply", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                            exactArithmetic<'*'>, nullptr, nullptr);
+    sqlite3_create_function(handle, "fitted_integer", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fittedNumber,
+                            nullptr, nullptr);
     sqlite3_create_window_function(handle, "sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sumStep, sumValue,
                                    sumValue, sumInverse, nullptr);
     // Only the restore's check of a backup's rows calls it, on a connection of its own.

@@ -20,6 +20,13 @@ public:
     using StoreError::StoreError;
 };
 
+/// Both stores' refusal of a quotient or a remainder of a divisor of 0, which no number can stand for.
+constexpr char divisionByZero[] = "算式的除數是 0,無法算出";
+
+/// The decimals to which a quotient that is not of two whole numbers is rounded, halves away from zero, unless one of
+/// its numbers has more: more than any field keeps.
+constexpr int quotientDecimals = 6;
+
 namespace tree {
 
 struct Query;

@@ -123,14 +123,24 @@ public:
             if (table && table->columns->has(column))
                 value.target = table->columns->field(column);
         };
+        // The value for each field of an insertion, whether a row of VALUES or a query's row gives it.
+        const auto targetAt = [&](Expression& value, std::size_t index) {
+            if (!statement.columns.isEmpty() && std::ssize(statement.columns) > qsizetype(index))
+                target(value, statement.columns[qsizetype(index)]);
+            else if (statement.columns.isEmpty() && table && qsizetype(index) < table->columns->count())
+                value.target = table->columns->at(int(index));
+        };
         for (auto& row : statement.values)
             for (std::size_t index = 0; index < row.size(); ++index) {
                 expression(row[index], scope);
-                if (!statement.columns.isEmpty() && std::ssize(statement.columns) > qsizetype(index))
-                    target(row[index], statement.columns[qsizetype(index)]);
-                else if (statement.columns.isEmpty() && table && qsizetype(index) < table->columns->count())
-                    row[index].target = table->columns->at(int(index));
+                targetAt(row[index], index);
             }
+        if (statement.type == Statement::Type::Insert && statement.query)
+            for (Core& core : statement.query->cores)
+                if (std::ranges::none_of(
+                        core.items, [](const Item& item) { return item.expression.type == Expression::Type::Star; }))
+                    for (std::size_t index = 0; index < core.items.size(); ++index)
+                        targetAt(core.items[index].expression, index);
         for (std::size_t index = 0; index < statement.assignments.size(); ++index) {
             expression(statement.assignments[index], scope);
             target(statement.assignments[index], statement.columns[qsizetype(index)]);
@@ -174,8 +184,10 @@ public:
         Scope scope = first;
         scope.outer = outer;
         scope.items = &query.cores.front().items;
-        for (OrderTerm& term : query.orderBy)
+        for (OrderTerm& term : query.orderBy) {
+            positionOrRefuse(term.expression, "ORDER BY", query.cores.front().items, query.columns.size());
             expression(term.expression, scope);
+        }
         if (query.limit)
             expression(*query.limit, scope);
         if (query.offset)
@@ -196,6 +208,11 @@ private:
         const auto isKnown = [](const Typed& typed) { return typed.kind != Kind::Unknown && typed.kind != Kind::Null; };
         for (std::size_t index = 0; index < query.columns.size(); ++index) {
             Typed& column = query.columns[index];
+            std::vector<const Typed*> choices;
+            for (const std::vector<Typed>& part : parts)
+                if (index < part.size())
+                    choices.push_back(&part[index]);
+            noLogicalBesideText(choices);
             bool allCharacters = true;
             for (const std::vector<Typed>& part : parts) {
                 if (index >= part.size())
@@ -209,7 +226,7 @@ private:
                 allCharacters = allCharacters && (isCharacterField(part[index]) || !isKnown(part[index]));
                 column.mayBeNull = column.mayBeNull || part[index].mayBeNull;
             }
-            if (column.kind == Kind::Number) {
+            if (column.kind == Kind::Number || (column.kind == Kind::Logical && anyNumber(parts, index))) {
                 numbered(column, parts, index);
                 if (!column.isColumn && column.field.type != FieldType::Integer)
                     for (std::size_t part = 0; part < parts.size(); ++part)
@@ -230,16 +247,22 @@ private:
         }
     }
 
+    static bool anyNumber(const std::vector<std::vector<Typed>>& parts, std::size_t index) {
+        return std::ranges::any_of(
+            parts, [&](const std::vector<Typed>& part) { return index < part.size() && part[index].isNumber(); });
+    }
+
     /// A column of numbers is a field as it stands only where every part gives a field of its type; else its
-    /// values compare by the decimal rule, a whole number's as one where every part gives whole numbers.
+    /// values compare by the decimal rule, a whole number's as one where every part gives whole numbers. A logical
+    /// among them is its number, 1 or 0.
     static void numbered(Typed& column, const std::vector<std::vector<Typed>>& parts, std::size_t index) {
         bool sameType = true, whole = true;
         int decimals = 0;
         for (const std::vector<Typed>& part : parts) {
-            if (index >= part.size() || part[index].kind != Kind::Number)
+            if (index >= part.size() || (part[index].kind != Kind::Number && part[index].kind != Kind::Logical))
                 continue;
             sameType = sameType && part[index].isColumn && part[index].field.type == column.field.type;
-            whole = whole && part[index].field.type == FieldType::Integer;
+            whole = whole && (part[index].field.type == FieldType::Integer || part[index].kind == Kind::Logical);
             decimals = std::max(decimals, part[index].field.decimals);
         }
         if (sameType)
@@ -301,7 +324,49 @@ private:
                     : item.alias.toLower();
             columns.push_back(column);
         }
+        for (const Expression& term : core.groupBy)
+            positionOrRefuse(term, "GROUP BY", core.items, columns.size());
         return columns;
+    }
+
+    /// A constant as a term of an order or a grouping: the server refuses one that is no position of the select
+    /// list, where the files would take it for the same value on every row, and either store one that is out of its
+    /// range. Both refuse it alike, naming it.
+    static void positionOrRefuse(const Expression& term, const char* clause, const std::vector<Item>& items,
+                                 std::size_t columns) {
+        using Type = Expression::Type;
+        QString written;
+        switch (term.type) {
+        case Type::Number: {
+            bool whole = false;
+            const int position = term.text.toInt(&whole);
+            // Behind a star may stand a table of the store's own, whose columns the typing does not know.
+            const bool starred =
+                std::ranges::any_of(items, [](const Item& item) { return item.expression.type == Type::Star; });
+            if (whole && position >= 1 && (starred || std::size_t(position) <= columns))
+                return;
+            written = term.text;
+            break;
+        }
+        case Type::Text:
+            written = '\'' + term.text + '\'';
+            break;
+        case Type::Null:
+            written = "NULL";
+            break;
+        case Type::Boolean:
+            written = term.text;
+            break;
+        case Type::Parameter:
+            written = "?";
+            break;
+        default:
+            return;
+        }
+        throw SyntaxError(QString("%1 只可以依欄位、算式或選取欄位的位置 (1 到 %2),不可依「%3」")
+                              .arg(clause)
+                              .arg(columns)
+                              .arg(written));
     }
 
     std::optional<Typed> column(const Expression& column, const Scope& scope) const {
@@ -395,6 +460,7 @@ private:
                 results.push_back(&arguments.back().typed);
             for (const Typed* result : results)
                 expression.typed.mayBeNull = expression.typed.mayBeNull || result->mayBeNull;
+            noLogicalBesideText(results);
             ofNumbers(expression.typed, results);
             return;
         }
@@ -414,9 +480,14 @@ private:
     }
 
     /// A choice among numbers of which some are not whole is a number with the most decimals of any, which the
-    /// files compare by the decimal rule, whether SQLite holds the one chosen as an integer or as its text.
+    /// files compare by the decimal rule, whether SQLite holds the one chosen as an integer or as its text. A logical
+    /// among numbers is the number that a statement writes it as, 1 or 0, as both stores hold it: the choice is a
+    /// number, whole where the numbers are.
     static void ofNumbers(Typed& typed, const std::vector<const Typed*>& choices) {
-        if (typed.kind != Kind::Number || typed.field.type != FieldType::Integer)
+        const bool logicalAmongNumbers =
+            typed.kind == Kind::Logical &&
+            std::ranges::any_of(choices, [](const Typed* choice) { return choice->isNumber(); });
+        if (!logicalAmongNumbers && (typed.kind != Kind::Number || typed.field.type != FieldType::Integer))
             return;
         int decimals = 0;
         bool whole = true;
@@ -425,10 +496,20 @@ private:
                 whole = whole && choice->field.type == FieldType::Integer;
                 decimals = std::max(decimals, choice->field.decimals);
             }
-        if (!whole) {
-            const bool mayBeNull = typed.mayBeNull;
-            typed = derived(number(decimals), mayBeNull);
-        }
+        if (whole && !logicalAmongNumbers)
+            return;
+        const bool mayBeNull = typed.mayBeNull;
+        typed = derived(whole ? integer() : number(decimals), mayBeNull);
+    }
+
+    /// A choice between a logical and a text: the server, which holds a logical as a number, refuses it, where the
+    /// files would give the text for a logical. Both refuse it alike.
+    static void noLogicalBesideText(const std::vector<const Typed*>& choices) {
+        const auto any = [&](Kind kind) {
+            return std::ranges::any_of(choices, [&](const Typed* choice) { return choice->kind == kind; });
+        };
+        if (any(Kind::Logical) && any(Kind::Text))
+            throw SyntaxError("邏輯值與文字不可作為同一個值的選擇 (CASE、ifnull、coalesce 或 UNION 的同一欄)");
     }
 
     /// A value worked out of a missing one is missing, as of a left join's partner: it sorts as the least on both
@@ -448,7 +529,14 @@ private:
         }
         if (sign.size() == 1 && QStringView(u"+-*/%").contains(sign[0])) {
             const bool whole = left.field.type == FieldType::Integer && right.field.type == FieldType::Integer;
-            expression.typed = whole ? integer() : number(std::max(left.field.decimals, right.field.decimals));
+            const int decimals = std::max(left.field.decimals, right.field.decimals);
+            // A quotient of whole numbers is whole, cut towards zero, as SQL divides them on either store. Any other
+            // is rounded, halves away from zero, to more decimals than any field keeps, so that one stored in a
+            // field is rounded to that field's decimals, and an amount shared by a count keeps its cents.
+            if (sign == "/" && !whole)
+                expression.typed = number(std::max(decimals, quotientDecimals));
+            else
+                expression.typed = whole ? integer() : number(decimals);
             return;
         }
         expression.typed = logical();
@@ -507,6 +595,7 @@ private:
             std::vector<const Typed*> choices;
             for (const Expression& argument : arguments)
                 choices.push_back(&argument.typed);
+            noLogicalBesideText(choices);
             ofNumbers(expression.typed, choices);
             break;
         }

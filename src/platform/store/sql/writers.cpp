@@ -149,11 +149,13 @@ protected:
         const bool setsApart =
             std::ranges::any_of(query.compounds, [](const QString& each) { return each != "UNION ALL"; });
         const QStringList outer = std::exchange(grouped_, {});
+        const bool outerCompound = std::exchange(compound_, query.cores.size() > 1);
         for (std::size_t index = 0; index < query.cores.size(); ++index) {
             if (index > 0)
                 sql += ' ' + query.compounds[static_cast<qsizetype>(index - 1)] + ' ';
             sql += core(query.cores[index], setsApart);
         }
+        compound_ = outerCompound;
         // The order of a single query sees its groups' values as its list does.
         if (query.cores.size() > 1)
             grouped_.clear();
@@ -290,6 +292,8 @@ protected:
             QString each = distinct      ? distinctValue(expression, item.asText)
                            : item.asText ? yielded(expression)
                                          : value(expression);
+            if (compound_ && isTruth(expression))
+                each = asNumber(each);
             if (item.asDecimalText)
                 each = decimalText(each);
             // A column without a name of its own is named as the files name it: by its expression as written, or
@@ -319,6 +323,9 @@ protected:
 
     /// The columns of the core being written whose groups hold their values without trailing blanks.
     QStringList grouped_;
+    /// Whether the cores being written are parts of a union, an intersection or a difference, whose columns choose
+    /// among their parts' values.
+    bool compound_ = false;
     /// The parameters written so far that are a key compared for equality or a field's value set.
     int settledParameters_ = 0;
 
@@ -351,6 +358,8 @@ protected:
     virtual QString decimalText(const QString& written) { return written; }
     /// A value that a CASE, ifnull() or coalesce() may give.
     virtual QString yielded(const Expression& expression) { return value(expression); }
+    /// A truth value as the number that a logical is held as, where it is chosen beside logicals or numbers.
+    virtual QString asNumber(const QString& truth) { return truth; }
     virtual QString boolean(const Expression& literal) { return literal.text; }
     virtual QString glob(const Expression& glob) {
         return '(' + value(glob.arguments[0]) + (glob.negated ? " NOT GLOB " : " GLOB ") + value(glob.arguments[1]) +
@@ -373,7 +382,29 @@ protected:
         return form.arg(inside);
     }
 
+    /// An expression as a value; one worked out by the statement for a field that it stores is fitted to the field.
     QString value(const Expression& expression) {
+        switch (expression.type) {
+        case Type::Number:
+        case Type::Text:
+        case Type::Null:
+        case Type::Boolean:
+        case Type::Parameter:
+            return plainValue(expression);
+        default:
+            return expression.target ? storedIn(*expression.target, expression, plainValue(expression))
+                                     : plainValue(expression);
+        }
+    }
+
+    /// What a statement works out for a field, as the store is to hold it in the field.
+    virtual QString storedIn(const Field& field, const Expression& expression, const QString& written) {
+        Q_UNUSED(field);
+        Q_UNUSED(expression);
+        return written;
+    }
+
+    QString plainValue(const Expression& expression) {
         const auto& arguments = expression.arguments;
         switch (expression.type) {
         case Type::Number:
@@ -510,15 +541,47 @@ protected:
     }
 
     QString arithmetic(const Expression& expression) override {
-        // SQLite works out numbers held as text in floating point: a sum, difference or product that may have
-        // decimals is worked out exactly, as the server does.
+        // SQLite works out numbers held as text in floating point: a sum, difference, product or quotient that may
+        // have decimals is worked out exactly, as the server does. A quotient and a remainder are worked out so
+        // always, since SQLite takes a divisor of 0 for a missing answer, which the server refuses.
         static const QHash<QString, QString> exact{
-            {"+", "exact_add"}, {"-", "exact_subtract"}, {"*", "exact_multiply"}};
+            {"+", "exact_add"}, {"-", "exact_subtract"}, {"*", "exact_multiply"}, {"%", "exact_remainder"}};
+        const bool whole = expression.typed.field.type == FieldType::Integer;
+        if (expression.text == "/")
+            return whole
+                       ? "whole_divide(" + operands(expression) + ')'
+                       : QString("exact_divide(%1, %2)").arg(operands(expression)).arg(expression.typed.field.decimals);
         const auto function = exact.constFind(expression.text);
-        if (function == exact.constEnd() || expression.typed.kind != Kind::Number ||
-            expression.typed.field.type == FieldType::Integer)
+        if (function == exact.constEnd() || expression.typed.kind != Kind::Number || (whole && expression.text != "%"))
             return Writer::arithmetic(expression);
-        return *function + '(' + value(expression.arguments[0]) + ", " + value(expression.arguments[1]) + ')';
+        return *function + '(' + operands(expression) + ')';
+    }
+
+    QString storedIn(const Field& field, const Expression& expression, const QString& written) override {
+        // A number is fitted as the server's column of the field takes it: rounded to the decimals, halves away from
+        // zero, and refused where it has more whole digits than the width leaves, or in a whole-number field, more than
+        // 32 bits hold. SQLite would keep the decimals, and in a whole-number field hold them in floating point.
+        if (expression.typed.kind != Kind::Number || !field.isNumber() || holds(field, expression.typed))
+            return written;
+        if (field.type == FieldType::Integer)
+            return "fitted_integer(" + written + ')';
+        if (field.width == 0)
+            return written;
+        return QString("fitted_number(%1, %2, %3)").arg(written).arg(field.width).arg(field.decimals);
+    }
+
+    /// Whether every value of a field as it stands fits the field that it is stored in as it is.
+    static bool holds(const Field& field, const Typed& typed) {
+        const Field& from = typed.field;
+        if (!typed.isColumn || from.type != field.type)
+            return false;
+        return field.type == FieldType::Integer || field.width == 0 ||
+               (from.width > 0 && from.decimals <= field.decimals &&
+                from.width - from.decimals <= field.width - field.decimals);
+    }
+
+    QString operands(const Expression& expression) {
+        return value(expression.arguments[0]) + ", " + value(expression.arguments[1]);
     }
     QString distinctValue(const Expression& expression, bool asText) override {
         // A character field's text is stored without trailing blanks: it is its own text. Numbers that are not all
@@ -564,8 +627,9 @@ protected:
     QString key(const QString& text) const { return QString("%1.big5key(%2)").arg(pg::functionSchema, text); }
 
     QString condition(const Expression& expression) override {
-        // A logical is held as 1 or 0; a condition on it alone is whether it is set.
-        if (!isTruth(expression) && expression.typed.kind == Kind::Logical)
+        // A logical is held as 1 or 0; a condition on it alone is whether it is set. A number alone, as a logical
+        // chosen beside numbers is, is whether it is not 0, as the files take it.
+        if (!isTruth(expression) && (expression.typed.kind == Kind::Logical || expression.typed.kind == Kind::Number))
             return '(' + value(expression) + " <> 0)";
         if (expression.type == Type::Boolean)
             return expression.text;
@@ -697,11 +761,26 @@ protected:
     }
 
     /// A character field's value, as it stands or as an aggregate or a subquery gives it, as its text: the server
-    /// would give a CASE of it and a text the field's type, and so the text the field's padding.
+    /// would give a CASE of it and a text the field's type, and so the text the field's padding. A truth value is
+    /// held as 1 or 0, as a logical field is, so that it may be chosen beside one or beside a number.
     QString yielded(const Expression& expression) override {
         if (expression.typed.kind == Kind::Text && expression.typed.field.type == FieldType::Character)
             return "CAST(" + value(expression) + " AS text)";
-        return value(expression);
+        return isTruth(expression) ? asNumber(value(expression)) : value(expression);
+    }
+
+    QString asNumber(const QString& truth) override { return "CAST(" + truth + " AS integer)"; }
+
+    QString arithmetic(const Expression& expression) override {
+        // The server divides whole numbers as the files do, and numbers of any kind with as many decimals as their
+        // size gives: a quotient that is not of whole numbers is rounded to its decimals.
+        const bool whole = expression.typed.field.type == FieldType::Integer;
+        if ((expression.text != "/" && expression.text != "%") || whole)
+            return Writer::arithmetic(expression);
+        const QString exact = "(CAST(" + value(expression.arguments[0]) + " AS numeric) " + expression.text + ' ' +
+                              value(expression.arguments[1]) + ')';
+        return expression.text == "%" ? exact
+                                      : QString("round(%1, %2)").arg(exact).arg(expression.typed.field.decimals);
     }
 
     QString call(const Expression& call) override {
