@@ -18,11 +18,12 @@ void Packer::put(const Value& value) {
     case Value::Kind::Text:
         put(value.text());
         break;
+    // Numbers and dates as they are held: the file is read back by this program alone.
     case Value::Kind::Number:
-        put(value.number().toString());
+        put(value.number());
         break;
     case Value::Kind::Date:
-        put(value.date().toIso());
+        put(value.date());
         break;
     case Value::Kind::Logical:
         put(quint8(value.flag()));
@@ -54,9 +55,9 @@ Value Unpacker::value() {
     case Value::Kind::Text:
         return text();
     case Value::Kind::Number:
-        return Decimal::parse(text()).value_or(Decimal());
+        return take<Decimal>();
     case Value::Kind::Date:
-        return Date::fromIso(text());
+        return take<Date>();
     case Value::Kind::Logical:
         return take<quint8>() != 0;
     }
