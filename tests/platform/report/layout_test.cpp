@@ -259,7 +259,7 @@ TEST(Layout, ADamagedTextIsRefusedOrLaidOutButNeverCrashes) {
     EXPECT_GT(refused, 0);
 }
 
-TEST(Layout, ALongReportIsSetAgainPageByPageIntoTheSamePages) {
+TEST(Layout, ALongReportKeepsItsSetRowsInAFileAndGivesTheSamePages) {
     QTemporaryDir folder;
     QImage photo(40, 20, QImage::Format_RGB32);
     photo.fill(Qt::red);
