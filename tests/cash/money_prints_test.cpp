@@ -1,4 +1,6 @@
+#include "classes/forms/print_form.h"
 #include "support/clerk.h"
+#include "support/rows.h"
 
 #include <gmock/gmock.h>
 
@@ -7,6 +9,7 @@ namespace {
 
 using testing::Contains;
 using testing::ElementsAre;
+using testing::HasSubstr;
 
 class MoneyPrints : public testing::Test {
 protected:
@@ -63,6 +66,35 @@ TEST_F(MoneyPrints, AnItemCodeIsRefusedTwice) {
     EXPECT_TRUE(office.column("costi", "itemno").isEmpty());
     form.typeCell(1, "itemno", "A02").key(Qt::Key_F3);
     EXPECT_THAT(office.column("costi", "itemname"), ElementsAre("會費", "年費"));
+}
+
+/// The totals read of each member's line only the fields that their layout or the site's export program names, and
+/// the sums; the look-ups of the item and of the member only where they are named.
+TEST_F(MoneyPrints, TheTotalsReadOnlyTheFieldsThatTheirLayoutAndProgramName) {
+    office.add("ctm", {{"ctmno", "M1"}, {"ctmname", "許功蓋"}, {"ckindno", "正會員"}, {"addressc", "台北市"}});
+    office.add("costi", {{"itemno", "A01"}, {"itemname", "月費"}});
+    for (const int amount : {1000, 500})
+        office.add("chargei", {{"tradeno", "C1"},
+                               {"ctmno", "M1"},
+                               {"itemno", "A01"},
+                               {"exdate", Date(2025, 3, 1)},
+                               {"amount", amount},
+                               {"payamo", 200},
+                               {"rem", "年費"}});
+    const auto readFields = [&] {
+        auto form = clerk.open("ppaidt");
+        const std::vector<Report> reports = dynamic_cast<PrintForm&>(form.form()).reports();
+        const QStringList fields = reports.size() == 1 ? fieldNamesOf(reports.front().printed()) : QStringList();
+        form.press("prvbtn");
+        return fields;
+    };
+    EXPECT_THAT(readFields(), testing::UnorderedElementsAre("ctmno", "amount", "payamo", "ctmname", "ckindno"));
+    EXPECT_THAT(office.printout().lines().join('\n').toStdString(), HasSubstr("M1 許功蓋 正會員 1,500 400 1,100"));
+
+    office.write("rpt/rppaidt.layout", "use list\ncolumn \"代號\" ctmno 22mm\ncolumn \"地址\" addressc\n");
+    office.write("prg/ex_ppaidt.js", "// The item: itemname\n");
+    EXPECT_THAT(readFields(), testing::UnorderedElementsAre("ctmno", "amount", "payamo", "itemname", "addressc"));
+    EXPECT_THAT(office.printout().lines().join('\n').toStdString(), HasSubstr("M1 台北市"));
 }
 
 } // namespace

@@ -122,7 +122,10 @@ void memberships(Store& store) {
 const ChargeChoice everyMemberOfTheYear{"", "~~~~~~~~~~", {Date(2025, 1, 1), Date(2025, 12, 31)}, "", "~~~~~~~~~~"};
 
 void chargeTotalsOfTheYear(test::Office& office) {
-    readEvery(chargeTotals(office.station(), everyMemberOfTheYear).printed());
+    // The fields that the print form reads: those that the shipped layout names.
+    ChargeChoice choice = everyMemberOfTheYear;
+    choice.printed = fieldsNamedBy(office.station(), "rppaidt", "ex_ppaidt", chargeFieldNames(office.store()));
+    readEvery(chargeTotals(office.station(), choice).printed());
 }
 
 /// The same totals the simplest way: the year's lines in code order, one scan, summed as they come, with the

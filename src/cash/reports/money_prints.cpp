@@ -156,7 +156,11 @@ void punpaid(PrintForm& form) {
 
 void ppaidt(PrintForm& form) {
     const ChargeBoxes boxes = chargeBoxes(form, false, true);
-    form.prints([&form, boxes] { return chargeTotals(form.station(), boxes.choice()); });
+    form.prints([&form, boxes] {
+        ChargeChoice choice = boxes.choice();
+        choice.printed = form.printedFields("rppaidt", chargeFieldNames(form.store()));
+        return chargeTotals(form.station(), choice);
+    });
 }
 
 /// The codes that the clerk ticks in a list of the rows; cancelled, no code.

@@ -23,25 +23,49 @@ Where chosenLines(const ChargeChoice& choice, const QString& table, bool byItem)
     return where;
 }
 
-/// The lines chosen, by member and due date, each with its member's name, address, numbers and kind and its item's
-/// name, read a chunk at a time as they are printed. With `summed` only each member's first line is listed, holding
-/// those fields summed over the member's lines.
+const QStringList customerFields{"ctmname", "addressc", "tel1", "areano", "attention", "fax1", "ckindno"};
+
+/// What a chunk reads of each line: the fields of chargeFieldNames() that are printed, and those of `needed`.
+QStringList lineFields(Store& store, const QStringList& printed, const QStringList& needed) {
+    const bool every = printed.contains("*");
+    const auto wanted = [&](const QString& field) {
+        return every || printed.contains(field, Qt::CaseInsensitive) || needed.contains(field, Qt::CaseInsensitive);
+    };
+    // The line's own fields are named by their table, as its member's record has fields of the same names.
+    QStringList fields;
+    if (every)
+        fields << "*";
+    else
+        for (const Field& field : *store.catalogue().table("chargei").columns)
+            if (wanted(field.name))
+                fields << "chargei." + field.name;
+    if (wanted("itemname"))
+        fields << "coalesce((select itemname from costi where costi.itemno = chargei.itemno order by costi.rid "
+                  "limit 1), '') as itemname";
+    for (const QString& field : customerFields)
+        if (wanted(field))
+            fields << joinedCustomerField(field);
+    return fields;
+}
+
+/// The lines chosen, by member and due date, each with those of its member's name, address, numbers and kind and
+/// its item's name that are printed, read a chunk at a time as they are printed. With `summed` only each member's
+/// first line is listed, holding those fields summed over the member's lines.
 std::shared_ptr<ChunkedRows> chargesChosen(Station& station, const ChargeChoice& choice, const QString& condition,
                                            bool byItem, const QStringList& summed = {}) {
     Where where = chosenLines(choice, "chargei", byItem);
     if (!condition.isEmpty())
         where.add(condition, {});
-    QStringList fields{"*", "coalesce((select itemname from costi where costi.itemno = chargei.itemno order by "
-                            "costi.rid limit 1), '') as itemname"};
-    for (const char* field : {"ctmname", "addressc", "tel1", "areano", "attention", "fax1", "ckindno"})
-        fields << joinedCustomerField(field);
+    const QStringList fields = lineFields(station.store(), choice.printed, summed);
+    const bool joinsMember = std::ranges::any_of(
+        customerFields, [&](const QString& field) { return fields.contains(joinedCustomerField(field)); });
     const QString kind = choice.memberKind.trimmed();
     auto lines = std::make_shared<ChunkedRows>(
         station.store(),
         ChunkedRows::Query{
             .table = "chargei",
             .fields = fields,
-            .joined = customerJoin("chargei"),
+            .joined = joinsMember ? customerJoin("chargei") : QString(),
             .where = where.sql(),
             .parameters = where.parameters(),
             .orderBy = "chargei.ctmno, chargei.exdate",
@@ -87,6 +111,13 @@ bool listed(const std::optional<QSet<QString>>& codes, const QString& code) {
 }
 
 } // namespace
+
+QStringList chargeFieldNames(Store& store) {
+    QStringList names;
+    for (const Field& field : *store.catalogue().table("chargei").columns)
+        names << field.name;
+    return names << "itemname" << customerFields;
+}
 
 std::vector<Report> chargeSlip(Station& station, const QString& tradeno) {
     Store& store = station.store();

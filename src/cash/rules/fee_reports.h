@@ -20,7 +20,13 @@ struct ChargeChoice {
     QString firstItem;
     QString lastItem;
     QString memberKind; ///< Blank for every kind; otherwise the whole kind.
+    /// The fields of each line that are printed, of chargeFieldNames(); "*" for every one.
+    QStringList printed{"*"};
 };
+
+/// The fields that a line of a charge list has: its own, its item's name, and its member's name, address,
+/// telephone, post code, contact, fax and kind.
+QStringList chargeFieldNames(Store& store);
 
 enum class NoticeKind { Mail, Standard, Reminder };
 

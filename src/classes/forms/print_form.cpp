@@ -42,4 +42,10 @@ QStringList PrintForm::printedFields(const QString& layout, const QString& table
     return fieldsNamedBy(station(), layout, "ex_" + name(), *store().catalogue().table(table).columns);
 }
 
+QStringList PrintForm::printedFields(const QString& layout, const QStringList& names) {
+    if (sampling_)
+        return {"*"};
+    return fieldsNamedBy(station(), layout, "ex_" + name(), names);
+}
+
 } // namespace nv

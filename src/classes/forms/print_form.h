@@ -35,6 +35,8 @@ public:
     /// form's export program name, and every one ("*") while sampling(), as a look at a layout being adjusted may
     /// show any field.
     QStringList printedFields(const QString& layout, const QString& table);
+    /// The same of `names`, the fields of rows that are more than one table's.
+    QStringList printedFields(const QString& layout, const QStringList& names);
 
 private:
     Panel* criteria_ = nullptr;

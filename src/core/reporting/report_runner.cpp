@@ -175,6 +175,14 @@ QString textWithTemplates(Station& station, const QString& layout) {
 
 QStringList fieldsNamedBy(Station& station, const QString& layout, const QString& exportProgram,
                           const Columns& columns) {
+    QStringList names;
+    for (const Field& field : columns)
+        names << field.name;
+    return fieldsNamedBy(station, layout, exportProgram, names);
+}
+
+QStringList fieldsNamedBy(Station& station, const QString& layout, const QString& exportProgram,
+                          const QStringList& names) {
     QString text = textWithTemplates(station, layout);
     if (const auto path = os::isPlainFileName(exportProgram) ? findProgram(station, exportProgram) : std::nullopt)
         text += '\n' + readProgram(*path);
@@ -183,9 +191,9 @@ QStringList fieldsNamedBy(Station& station, const QString& layout, const QString
     for (const QRegularExpressionMatch& found : word.globalMatch(text))
         words.insert(found.captured().toLower());
     QStringList named;
-    for (const Field& field : columns)
-        if (words.contains(field.name.toLower()))
-            named << field.name;
+    for (const QString& name : names)
+        if (words.contains(name.toLower()))
+            named << name;
     return named;
 }
 

@@ -54,6 +54,9 @@ QString layoutText(Station& station, const QString& name);
 /// word that merely looks like a field counts too, which costs a column and loses nothing.
 QStringList fieldsNamedBy(Station& station, const QString& layout, const QString& exportProgram,
                           const Columns& columns);
+/// The same of `names`, the fields of a row that is more than one table's.
+QStringList fieldsNamedBy(Station& station, const QString& layout, const QString& exportProgram,
+                          const QStringList& names);
 /// `fields` and then those of `needed` that it lacks, which a rule reads of each row itself; "*" stays every field.
 QStringList withFields(QStringList fields, const QStringList& needed);
 /// Where the site's own copy of the layout `name` is, or would be.

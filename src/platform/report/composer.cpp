@@ -1,3 +1,4 @@
+#include "platform/report/kept_rows.h"
 #include "platform/report/page_breaking.h"
 #include "platform/report/row_setter.h"
 
@@ -10,34 +11,6 @@ constexpr int rowsBetweenProgress = 200;
 constexpr double smallestLabelScale = 0.5;
 
 struct Cancelled {};
-
-/// Another station changed the rows between the passes so that they no longer make the bands of the first: the
-/// report is laid out again from its first pass.
-struct RowsReshaped {};
-
-/// Stands for the values of a row, to tell whether another station changed it between the passes.
-std::size_t fingerprintOf(const Row& row) {
-    std::size_t seed = qHash(row.id());
-    // Each value as it is held, not made into text: a list of a million rows reads each row twice.
-    for (int index = 0; index < row.columns().count(); ++index) {
-        const Value& value = row.at(index);
-        switch (value.kind()) {
-        case Value::Kind::Text:
-            seed = qHashMulti(seed, *value.heldText());
-            break;
-        case Value::Kind::Number:
-            seed = qHashMulti(seed, value.number());
-            break;
-        case Value::Kind::Date:
-            seed = qHashMulti(seed, value.date().toQDate().toJulianDay());
-            break;
-        case Value::Kind::Logical:
-            seed = qHashMulti(seed, value.flag());
-            break;
-        }
-    }
-    return seed;
-}
 
 /// What the first pass keeps of a row of the body: enough to break the pages and to head each of them.
 struct Mark {
@@ -95,21 +68,18 @@ void put(Page& page, SetRows rows, QPointF at) {
     }
 }
 
-/// A report is laid out twice over its rows, both times in order. The first pass sets each row only to learn its
-/// height, and breaks the pages; the second sets the rows again a page at a time, now that the pages are counted, and
-/// hands each page to the document as soon as it is whole. A short report keeps its rows from the first pass instead.
-///
-/// A long one reads its rows again, and another station may have changed some meanwhile. A changed row of another
-/// height keeps the room that it was measured for: it is cut to its lines there, or leaves some of the room blank,
-/// so that nothing prints over the rows around it. Where the changes make other bands than the first pass made, the
-/// whole report is laid out again. Only where the rows are as they were is a difference the layout's program.
+/// A report is laid out in two passes. The first reads and sets each row, in order, to learn its height, keeps it as
+/// set, and breaks the pages; the second takes the kept rows back a page at a time, now that the pages are counted,
+/// and hands each page to the document as soon as it is whole. So every row is read and set once, and the pages show
+/// the rows as the first pass read them, however another station changes them meanwhile; only what asks about its
+/// page (a page header or footer, a "page n of m") is set again on its page.
 class Composer {
 public:
     Composer(const Layout& layout, const RowList& rows, const Surroundings& surroundings)
-        : layout_(layout), rows_(rows), all_{0, rows.count()},
+        : layout_(layout), all_{0, rows.count()},
           surroundings_(surroundings), document_{.pages = Pages(surroundings.pagesInMemory)},
           evaluator_(layout, rows, surroundings), setter_(layout, evaluator_, surroundings, document_),
-          room_(QRectF({}, layout.paper).marginsRemoved(layout.margins)) {}
+          room_(QRectF({}, layout.paper).marginsRemoved(layout.margins)), kept_(surroundings.setRowsInMemory) {}
 
     Document run() {
         document_.paper = layout_.paper;
@@ -160,19 +130,13 @@ private:
         return runs;
     }
 
-    /// The runs of the group at `level` within `band`: the first pass finds them, the second takes them again.
+    /// The runs of the group at `level` within `band`, kept to head each page.
     std::vector<Span> groupRuns(Section& section, size_t level, const Context& band) {
         if (section.runs.size() <= level)
             section.runs.resize(level + 1);
-        std::vector<Span>& found = section.runs[level];
-        if (pass_ == Pass::Measuring) {
-            const std::vector<Span> runs = runsOf(layout_.groups[level].keys, band);
-            found.insert(found.end(), runs.begin(), runs.end());
-            return runs;
-        }
-        const auto first = std::ranges::lower_bound(found, band.band.begin, {}, &Span::begin);
-        const auto last = std::ranges::lower_bound(first, found.end(), band.band.end, {}, &Span::begin);
-        return {first, last};
+        const std::vector<Span> runs = runsOf(layout_.groups[level].keys, band);
+        section.runs[level].insert(section.runs[level].end(), runs.begin(), runs.end());
+        return runs;
     }
 
     void composeLabels(const Labels& labels) {
@@ -208,18 +172,15 @@ private:
             setBody(section);
         countPages(sections);
         pass_ = Pass::Setting;
-        auto kept = kept_.begin();
         for (Section& section : sections) {
             PageBreaker breaker = breakerOf(section);
             breaker_ = &breaker;
             startSetting();
-            if (keepsRows_)
-                for (size_t piece = 0; piece < section.pieces.size(); ++piece)
-                    takeRow(section, std::move(*kept++));
-            else
-                setBody(section);
-            if (firstWaiting_ + std::ssize(waiting_) < std::ssize(section.pieces))
-                differsFromFirstPass(section.rows.end - 1);
+            for (size_t piece = 0; piece < section.pieces.size(); ++piece) {
+                if (section.marks[piece].isDetail)
+                    tellProgress(section.marks[piece].row);
+                takeRow(section, kept_.next());
+            }
             emitPages(section, std::ssize(section.pieces));
             section = {};
         }
@@ -267,12 +228,10 @@ private:
     }
 
     void setBody(Section& section) {
-        if (pass_ == Pass::Measuring) {
-            // About a row of the body for each row: a list of a million rows is not copied as it grows.
-            const qsizetype expected = section.rows.count() + section.rows.count() / 8 + 16;
-            section.pieces.reserve(expected);
-            section.marks.reserve(expected);
-        }
+        // About a row of the body for each row: a list of a million rows is not copied as it grows.
+        const qsizetype expected = section.rows.count() + section.rows.count() / 8 + 16;
+        section.pieces.reserve(expected);
+        section.marks.reserve(expected);
         const Context context = contextOf(section.rows);
         detailsOnSlip_ = 0;
         addHeader(section, layout_.reportHeader, context);
@@ -308,66 +267,28 @@ private:
     bool add(Section& section, const Band& band, const Context& context, bool isDetail = false) {
         SetRows rows = setter_.set(band, context);
         for (SetRow& row : rows) {
-            if (pass_ == Pass::Setting) {
-                takeRow(section, std::move(row));
-                continue;
-            }
             section.pieces.push_back({row.height, row.lineHeight, row.lines, &row != &rows.back(),
                                       std::exchange(startsPage_, false), isDetail && &row == &rows.front()});
             section.marks.push_back({context.row, static_cast<int>(depth_), isDetail && !context.isFiller});
-            keep(std::move(row));
+            kept_.append(std::move(row));
         }
         return !rows.empty();
     }
 
-    /// Rows of the first pass are kept while there are few of them.
-    void keep(SetRow&& row) {
-        if (!keepsRows_)
-            return;
-        keptCells_ += std::ssize(row.cells);
-        if (keptCells_ > surroundings_.cellsKeptBetweenPasses) {
-            keepsRows_ = false;
-            kept_ = {};
-        } else {
-            kept_.push_back(std::move(row));
-        }
-    }
-
     void addDetail(Section& section, const Context& context) {
-        if (!context.isFiller)
-            noteRow(context.row);
         if (add(section, layout_.detail, context, true))
             ++detailsOnSlip_;
     }
 
-    /// The first pass notes what each row held; the second, whether it still holds that.
-    void noteRow(int row) {
-        const std::size_t fingerprint = fingerprintOf(rows_.at(row));
-        if (pass_ == Pass::Measuring) {
-            if (fingerprints_.empty())
-                fingerprints_.resize(static_cast<std::size_t>(all_.end));
-            fingerprints_[static_cast<std::size_t>(row)] = fingerprint;
-        } else if (fingerprint != fingerprints_[static_cast<std::size_t>(row)]) {
-            rowsChanged_ = true;
-        }
-    }
-
-    /// Whether the rows read again differ from the first pass: then the second may set other heights.
-    bool rowsChangedAt(int row) {
-        if (!rowsChanged_ && !fingerprints_.empty() && row >= 0 && row < all_.end)
-            rowsChanged_ = fingerprintOf(rows_.at(row)) != fingerprints_[static_cast<std::size_t>(row)];
-        return rowsChanged_;
-    }
-
     void addHeader(Section& section, const Band& band, const Context& context) {
-        if (add(section, band, context) && pass_ == Pass::Measuring)
+        if (add(section, band, context))
             section.pieces.back().keepsWithNext = true;
     }
 
     /// A total never stands alone at the top of a page.
     void addFooter(Section& section, const Band& band, const Context& context) {
         const size_t before = section.pieces.size();
-        if (add(section, band, context) && before > 0 && pass_ == Pass::Measuring)
+        if (add(section, band, context) && before > 0)
             section.pieces[before - 1].keepsWithNext = true;
     }
 
@@ -463,22 +384,8 @@ private:
         page_ = breaker_->next();
     }
 
-    /// The second pass makes other bands than the first: rows changed meanwhile, or else the layout's program.
-    [[noreturn]] void differsFromFirstPass(int row) {
-        if (rowsChangedAt(row))
-            throw RowsReshaped();
-        // A program in the layout that answers otherwise the second time would put rows where others were measured.
-        throw LayoutError(layout_.place, "版面的程式兩次排版結果不同");
-    }
-
     /// The rows of the second pass wait until their page is whole.
     void takeRow(Section& section, SetRow&& row) {
-        const qsizetype piece = firstWaiting_ + std::ssize(waiting_);
-        if (piece >= std::ssize(section.pieces) || section.marks[piece].row != row.context.row)
-            differsFromFirstPass(row.context.row);
-        // A row of another height than measured is fitted into its room as it is put on its page.
-        if (section.pieces[piece].height != row.height && !rowsChangedAt(row.context.row))
-            differsFromFirstPass(row.context.row);
         waiting_.push_back(std::move(row));
         emitPages(section, firstWaiting_ + std::ssize(waiting_));
     }
@@ -516,9 +423,7 @@ private:
         put(page, headOf(section, slices.empty() ? 0 : slices.front().piece, context), room_.topLeft());
         for (const Slice& slice : slices) {
             SetRow& row = waiting_[slice.piece - firstWaiting_];
-            // A row that another station changed between the passes keeps to the room it was measured for.
-            const bool isRefitted = row.height != section.pieces[slice.piece].height;
-            const bool isSplit = slice.lines < row.lines || isRefitted;
+            const bool isSplit = slice.lines < row.lines;
             std::vector<Cell> cells = isSplit             ? row.cells
                                       : row.dependsOnPage ? setter_.set(*row.plan, onPage(row.context, context)).cells
                                                           : std::move(row.cells);
@@ -527,8 +432,6 @@ private:
                     keepLines(cell, slice);
                 if (!row.plan->placed)
                     cell.box.setHeight(slice.height);
-                else if (isRefitted)
-                    cell.box.setBottom(std::min(cell.box.bottom(), slice.height));
                 cell.box.translate(room_.left(), section.bodies[number - 1].top + slice.top);
                 page.cells.push_back(std::move(cell));
             }
@@ -541,7 +444,6 @@ private:
     }
 
     const Layout& layout_;
-    const RowList& rows_;
     const Span all_;
     const Surroundings& surroundings_;
     Document document_;
@@ -553,33 +455,21 @@ private:
     bool startsPage_ = false; ///< The next row of the body begins a page.
     int detailsOnSlip_ = 0;
     int pagesInAll_ = 0;
-    bool keepsRows_ = true;
-    qsizetype keptCells_ = 0;
-    std::vector<SetRow> kept_;
+    KeptRows kept_;
     PageBreaker* breaker_ = nullptr;
     std::optional<Slices> page_; ///< The next page to be made.
     std::deque<SetRow> waiting_; ///< The rows of the second pass from the first piece of the page being made.
     qsizetype firstWaiting_ = 0;
     int pagesDone_ = 0;
-    std::vector<std::size_t> fingerprints_; ///< Of each row, as the first pass of a long report read it.
-    bool rowsChanged_ = false;              ///< The second pass has met a row that is not as the first read it.
 };
 
 } // namespace
 
 std::optional<Document> compose(const Layout& layout, const RowList& rows, const Surroundings& surroundings) {
-    // Rows changed so much that they make other bands are laid out afresh, as they now stand. Where they change so
-    // again at every try, the clerk is asked to print once more: the layout is not at fault.
-    constexpr int tries = 3;
-    for (int tried = 1;; ++tried) {
-        try {
-            return Composer(layout, rows, surroundings).run();
-        } catch (const Cancelled&) {
-            return std::nullopt;
-        } catch (const RowsReshaped&) {
-            if (tried == tries)
-                throw Error("列印期間其他工作站一再修改資料,請重新列印");
-        }
+    try {
+        return Composer(layout, rows, surroundings).run();
+    } catch (const Cancelled&) {
+        return std::nullopt;
     }
 }
 

@@ -24,8 +24,9 @@ struct Surroundings {
     std::function<QString(const QString& written)> picturePath;
     /// Told now and then how many rows are done; false cancels.
     std::function<bool(int done, int total)> progress;
-    /// A short report keeps its rows as the first pass set them, up to this many cells; a longer one sets them again.
-    qsizetype cellsKeptBetweenPasses = 100'000;
+    /// The rows that the first pass set stay in memory for the second up to this size; past it they go to a
+    /// temporary file.
+    qsizetype setRowsInMemory = Pages::usualMemory;
     /// The document's pages stay in memory up to this size; past it they go to a temporary file.
     qsizetype pagesInMemory = Pages::usualMemory;
 };

@@ -1,12 +1,9 @@
 #include "platform/report/pages.h"
 
 #include "platform/report/document.h"
+#include "platform/report/packing.h"
 #include "platform/values/error.h"
 
-#include <QDir>
-#include <QTemporaryFile>
-
-#include <cstring>
 #include <deque>
 #include <mutex>
 
@@ -17,127 +14,14 @@ namespace {
 constexpr size_t pagesReadKept = 16;
 
 qsizetype sizeOf(const Page& page) {
-    qsizetype size = sizeof(Page) + page.cells.size() * sizeof(Cell);
-    for (const Cell& cell : page.cells)
-        size += (cell.text.size() + cell.unbroken.size()) * qsizetype(sizeof(QChar));
-    return size;
+    return qsizetype(sizeof(Page)) + sizeOf(page.cells);
 }
-
-// A page is written as this machine holds its numbers and texts: the file is read back only by the program that
-// wrote it, while it runs.
-
-class Packer {
-public:
-    explicit Packer(qsizetype size) { bytes_.reserve(size); }
-
-    template <typename T>
-    void put(T number) {
-        append(&number, sizeof number);
-    }
-
-    void put(const QString& text) {
-        put(qint32(text.size()));
-        append(text.constData(), text.size() * qsizetype(sizeof(char16_t)));
-    }
-
-    void put(const Value& value) {
-        put(quint8(value.kind()));
-        switch (value.kind()) {
-        case Value::Kind::Text:
-            put(value.text());
-            break;
-        case Value::Kind::Number:
-            put(value.number().toString());
-            break;
-        case Value::Kind::Date:
-            put(value.date().toIso());
-            break;
-        case Value::Kind::Logical:
-            put(quint8(value.flag()));
-            break;
-        }
-    }
-
-    QByteArray bytes() && { return std::move(bytes_); }
-
-private:
-    /// Copied straight to the end: a page of a long list is some thousand small pieces.
-    void append(const void* data, qsizetype size) {
-        const qsizetype end = bytes_.size();
-        if (bytes_.capacity() < end + size)
-            bytes_.reserve(2 * (end + size));
-        bytes_.resize(end + size);
-        std::memcpy(bytes_.data() + end, data, static_cast<std::size_t>(size));
-    }
-
-    QByteArray bytes_;
-};
-
-/// Reads what Packer wrote; a short or damaged page leaves it not ok.
-class Unpacker {
-public:
-    explicit Unpacker(const QByteArray& bytes) : at_(bytes.constData()), end_(at_ + bytes.size()) {}
-
-    bool isOk() const { return ok_; }
-    bool atEnd() const { return at_ == end_; }
-
-    template <typename T>
-    T take() {
-        T number{};
-        if (!has(sizeof number))
-            return number;
-        std::memcpy(&number, at_, sizeof number);
-        at_ += sizeof number;
-        return number;
-    }
-
-    QString text() {
-        const auto length = take<qint32>();
-        if (length < 0 || !has(length * qsizetype(sizeof(char16_t))))
-            return {};
-        QString text(reinterpret_cast<const QChar*>(at_), length);
-        at_ += length * qsizetype(sizeof(char16_t));
-        return text;
-    }
-
-    Value value() {
-        switch (Value::Kind(take<quint8>())) {
-        case Value::Kind::Text:
-            return text();
-        case Value::Kind::Number:
-            return Decimal::parse(text()).value_or(Decimal());
-        case Value::Kind::Date:
-            return Date::fromIso(text());
-        case Value::Kind::Logical:
-            return take<quint8>() != 0;
-        }
-        ok_ = false;
-        return {};
-    }
-
-private:
-    bool has(qsizetype size) {
-        ok_ = ok_ && size <= end_ - at_;
-        return ok_;
-    }
-
-    const char* at_;
-    const char* end_;
-    bool ok_ = true;
-};
 
 QByteArray encoded(const Page& page) {
     Packer packer(sizeOf(page));
     packer.put(quint32(page.cells.size()));
-    for (const Cell& cell : page.cells) {
-        for (const double side : {cell.box.x(), cell.box.y(), cell.box.width(), cell.box.height()})
-            packer.put(side);
-        packer.put(qint32(cell.style));
-        packer.put(qint32(cell.picture));
-        packer.put(cell.text);
-        packer.put(cell.unbroken);
-        packer.put(cell.value);
-    }
+    for (const Cell& cell : page.cells)
+        packer.put(cell);
     return std::move(packer).bytes();
 }
 
@@ -146,28 +30,11 @@ std::optional<Page> decoded(const QByteArray& bytes) {
     const auto count = unpacker.take<quint32>();
     Page page;
     page.cells.reserve(std::min<qsizetype>(count, bytes.size()));
-    for (quint32 index = 0; index < count && unpacker.isOk(); ++index) {
-        Cell& cell = page.cells.emplace_back();
-        const auto x = unpacker.take<double>();
-        const auto y = unpacker.take<double>();
-        const auto width = unpacker.take<double>();
-        cell.box = {x, y, width, unpacker.take<double>()};
-        cell.style = unpacker.take<qint32>();
-        cell.picture = unpacker.take<qint32>();
-        cell.text = unpacker.text();
-        cell.unbroken = unpacker.text();
-        cell.value = unpacker.value();
-    }
+    for (quint32 index = 0; index < count && unpacker.isOk(); ++index)
+        page.cells.push_back(unpacker.cell());
     if (!unpacker.isOk() || !unpacker.atEnd())
         return std::nullopt;
     return page;
-}
-
-std::unique_ptr<QIODevice> temporaryFile() {
-    auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + "/norvane-pages-XXXXXX");
-    if (!file->open())
-        throw Error("報表暫存檔無法建立,無法列印:" + file->errorString());
-    return file;
 }
 
 } // namespace
@@ -198,7 +65,7 @@ struct Pages::Held {
 
     /// Moves the pages in memory to a new file. False, and nothing changed, when it cannot take them.
     bool spillAll() {
-        file = spill ? spill() : temporaryFile();
+        file = spill ? spill() : temporaryReportFile("pages");
         for (const auto& page : inMemory)
             if (!write(*page)) {
                 ends.clear();

@@ -48,9 +48,9 @@ column "摘要" rem
 column "金額" amount 30mm decimals 2 sum
 )";
 
-/// Laid out as a long report is: its rows set again page by page, and its pages written to a file.
+/// Laid out as a long report is: the rows that its first pass set, and its pages, written to a file.
 inline void asALongReport(Surroundings& surroundings) {
-    surroundings.cellsKeptBetweenPasses = 0;
+    surroundings.setRowsInMemory = 0;
     surroundings.pagesInMemory = 0;
 }
 

@@ -259,7 +259,7 @@ TEST(Layout, ADamagedTextIsRefusedOrLaidOutButNeverCrashes) {
     EXPECT_GT(refused, 0);
 }
 
-TEST(Layout, ALongReportIsSetAgainPageByPageIntoTheSamePages) {
+TEST(Layout, ALongReportKeepsItsSetRowsInAFileAndGivesTheSamePages) {
     QTemporaryDir folder;
     QImage photo(40, 20, QImage::Format_RGB32);
     photo.fill(Qt::red);
@@ -311,18 +311,6 @@ TEST(Layout, ALongReportCountsItsPagesBeforeItSetsThem) {
     EXPECT_THAT(document.pages[pages - 1].lines(), Contains("總計 共 300 筆 765030"));
 }
 
-TEST(Layout, AProgramThatAnswersOtherwiseTheSecondTimeIsRefused) {
-    // Past the places whose answers are kept, a program that draws lots shows its rows again otherwise.
-    const QString layout = "band detail\nrow if {Math.random() < 0.5} | ctmno";
-    const Cursor rows = charges(1, 6000);
-    try {
-        laidOut(layout, rows, {}, asALongReport);
-        ADD_FAILURE() << "the rows of the two passes differ";
-    } catch (const LayoutError& error) {
-        EXPECT_THAT(error.what(), HasSubstr("兩次排版結果不同"));
-    }
-}
-
 /// Where a page prints text over text: a cell whose lines outgrow its box, or two cells with text that meet.
 QString textOverText(const Document& document) {
     for (int number = 1; number <= document.pageCount(); ++number) {
@@ -342,6 +330,25 @@ QString textOverText(const Document& document) {
     return {};
 }
 
+TEST(Layout, AProgramThatAnswersOtherwiseEachTimeIsAskedOnceARowAndPrintsWhatItAnswered) {
+    // A long report keeps the rows that its first pass set: a program that answers otherwise the second time
+    // would put other rows where these were measured.
+    const QString layout = "band detail\nrow if {seen() % 2 == 1} | ctmno | $row";
+    const Cursor rows = charges(1, 6000);
+    int asked = 0;
+    const Document document = laidOut(layout, rows, {}, [&](Surroundings& surroundings) {
+        asALongReport(surroundings);
+        surroundings.scripts.define("seen", [&](const Arguments&) { return ScriptValue(Value(++asked)); });
+    });
+    EXPECT_EQ(asked, 6000);
+    const QStringList lines = linesOf(document);
+    ASSERT_EQ(lines.size(), 3000);
+    EXPECT_EQ(lines.front(), "M1 1");
+    EXPECT_EQ(lines.back(), "M1 5999");
+    EXPECT_EQ(textOverText(document), "");
+}
+
+/// The rows print as the first pass read them and measured them, whatever another station saves meanwhile.
 TEST(Layout, AnotherStationsChangeBetweenThePassesOfALongReportNeitherFailsItNorPrintsTextOverText) {
     const QString wrapping = "許功蓋許功蓋許功蓋許功蓋許功蓋許功蓋許功蓋許功蓋許功蓋許功蓋";
     struct Case {
@@ -381,7 +388,8 @@ TEST(Layout, AnotherStationsChangeBetweenThePassesOfALongReportNeitherFailsItNor
         ASSERT_TRUE(changed);
         EXPECT_EQ(textOverText(document), "");
         const QStringList lines = linesOf(document);
-        EXPECT_EQ(lines.filter("M1").size(), each.deletes ? 2998 : 3000);
+        EXPECT_EQ(lines.filter("M1").size(), 3000);
+        EXPECT_EQ(lines.filter("許功蓋許功蓋").size(), each.deletes ? 2 : 0);
     }
 }
 
@@ -423,10 +431,10 @@ private:
     mutable int last = 0;
 };
 
-/// A long list goes through its rows twice, to measure them and to set them, and sets the header of each page once
-/// to count the pages and once to print it, as long as the header does not ask about the page. Its headings are
-/// aligned as their columns are, without reading the row at the top of each page again.
-TEST(Layout, ALongListReadsItsRowsTwiceAndMeasuresAHeaderOncePerPage) {
+/// A long list goes through its rows once, setting each as it measures it, and sets the header of each page once to
+/// count the pages and once to print it, as long as the header does not ask about the page. Its headings are aligned
+/// as their columns are, without reading the row at the top of each page again.
+TEST(Layout, ALongListReadsItsRowsOnceAndMeasuresAHeaderOncePerPage) {
     const QString layout =
         "use list\ncolumn \"代號\" ctmno 22mm\ncolumn \"名稱\" ctmname\ncolumn \"金額\" amount 30mm\n"
         "band top\n  row | \"{seen()}\"";
@@ -437,7 +445,7 @@ TEST(Layout, ALongListReadsItsRowsTwiceAndMeasuresAHeaderOncePerPage) {
         surroundings.scripts.define("seen", [&](const Arguments&) { return ScriptValue(Value(++headers)); });
     });
     ASSERT_GT(document.pageCount(), 50);
-    EXPECT_EQ(rows.passes, 2);
+    EXPECT_EQ(rows.passes, 1);
     EXPECT_EQ(headers, 2 * document.pageCount());
     EXPECT_EQ(document.styles[cellShowing(document, "金額").style].align, Align::Right);
     EXPECT_EQ(document.styles[cellShowing(document, "代號").style].align, Align::Left);
