@@ -378,9 +378,22 @@ TEST_F(Maintenance, TheServerCopiesToFilesAndLoadsThemInAFewRoundTripsHoweverMan
     EXPECT_EQ(tripsOfLoad(9'000), few);
     EXPECT_EQ(snapshotTrips, fewSnapshot);
     // Its transaction, the schema and bare tables, a COPY of each table's rows and one statement for the indexes and
-    // sequences of each database, the marks of their indexes, and the measures of the tables.
-    EXPECT_LE(few, 12u);
+    // sequences of each database, and the marks of their indexes. The measures of the tables for the server's plans
+    // take seconds at a million rows, and are taken on a connection of their own after the load.
+    EXPECT_LE(few, 11u);
     EXPECT_EQ(store.selectValue("SELECT count(*) FROM line").integer(), 9'000);
+    const auto measuredValues = [&] {
+        return store
+            .selectAsItStands("SELECT count(*) FROM pg_stats WHERE tablename = 'line' AND schemaname = "
+                              "(SELECT relnamespace::regnamespace::text FROM pg_class WHERE oid = 'line'::regclass)")
+            .at(0)
+            .at(0)
+            .integer();
+    };
+    const QDeadlineTimer deadline(std::chrono::seconds(20));
+    while (measuredValues() == 0 && !deadline.hasExpired())
+        QThread::msleep(20);
+    EXPECT_GT(measuredValues(), 0);
 }
 
 TEST_F(Maintenance, AMissingOrDamagedFileIsRefusedAndLeftAsItIs) {
