@@ -1,6 +1,10 @@
 // The backup of a whole office, which must cost about a copy of it, in memory that does not grow with the office.
 
 #include "bench/bench.h"
+#include "platform/store/database_file.h"
+#include "platform/store/pg/definitions.h"
+#include "platform/store/pg/link.h"
+#include "platform/store/sql/text.h"
 #include "platform/store/store.h"
 #include "schema/copy_back.h"
 #include "shell/rules/data_copies.h"
@@ -58,10 +62,69 @@ const Job memory100k(
 const Job memory1m(
     "backup-1m-megabytes", [] { return backupMegabytes(1'000'000); }, Job::Process::Own);
 
-/// A restore of the sample office from its backup in `bak`, against a bare copy of the backup's database files: the
-/// floor of a restore, which copies the backup and checks every page, index and value once. Each restore keeps what
-/// it replaces in a dated folder of `bak`, which goes before the next run. On a server its round trips are counted:
-/// the copy of what it replaces and the load, which do not grow with the rows.
+/// The simplest load of the backup's files into a server: into bare tables of schemas of their own, each table's
+/// rows as the files give them by plain COPYs of a few megabytes, each statement its own transaction, and then the
+/// same indexes as the office's. No value is checked, no copy is kept of what the office held, nothing is measured
+/// for the planner. Each run loads into schemas named by its number, which go when the job ends, outside its time.
+void bareLoad(const ServerAddress& server, const Catalogue& catalogue, const QString& folder, int run) {
+    constexpr qsizetype bytesCopied = 16 << 20;
+    pg::Link link(server);
+    const pg::Link::Patience patience(link, std::chrono::hours(1));
+    for (const DatabaseDefinition& database : catalogue.databases) {
+        const QString schema = QString("bare%1_%2").arg(run).arg(pg::schemaOf(database));
+        link.command("CREATE SCHEMA " + sql::quoted(schema));
+        DatabaseFile file(Store::fileOf(database, folder));
+        for (const TableDefinition& table : database.tables) {
+            link.command(pg::bareTableCreation(schema, table));
+            if (!file.hasTable(table.name))
+                continue;
+            QString copying;
+            QByteArray data;
+            const auto flush = [&] {
+                if (!data.isEmpty())
+                    link.copyIn(copying, data);
+                data.clear();
+            };
+            file.scan(table.name, [&](const Row& row) {
+                if (copying.isEmpty()) {
+                    QStringList names{"rid"};
+                    for (const Field& field : row.columns())
+                        names << sql::quoted(field.name);
+                    copying = QString("COPY %1.%2 (%3) FROM STDIN")
+                                  .arg(sql::quoted(schema), sql::quoted(table.name), names.join(", "));
+                }
+                data += QByteArray::number(row.id());
+                for (int at = 0; at < row.columns().count(); ++at) {
+                    data += '\t';
+                    pg::appendCopied(data, row.at(at));
+                }
+                data += '\n';
+                if (data.size() >= bytesCopied)
+                    flush();
+                return true;
+            });
+            flush();
+            for (const pg::ServerIndex& index : pg::indexesOf(schema, table))
+                link.command(index.creation);
+        }
+    }
+}
+
+void dropBareLoads(const ServerAddress& server, const Catalogue& catalogue, int runs) {
+    pg::Link link(server);
+    link.command("SET client_min_messages = warning");
+    for (int run = 0; run < runs; ++run)
+        for (const DatabaseDefinition& database : catalogue.databases)
+            link.command(QString("DROP SCHEMA IF EXISTS %1 CASCADE")
+                             .arg(sql::quoted(QString("bare%1_%2").arg(run).arg(pg::schemaOf(database)))));
+}
+
+/// A restore of the sample office from its backup in `bak`, against its floor. On files that is a bare copy of the
+/// backup's database files, whereas the restore copies the backup and checks every page, index and value once; on a
+/// server, the simplest load of the same files (bareLoad()), whereas the restore also keeps a copy of what it
+/// replaces and checks every value. Each restore keeps what it replaces in a dated folder of `bak`, which goes
+/// before the next run. On a server its round trips are counted: the copy of what it replaces and the load, which
+/// do not grow with the rows.
 Result restoreTime(int customers, int runs) {
     test::Office office(sampleOffice(customers));
     backUpData(office.station(), {"data", "bak"});
@@ -70,17 +133,26 @@ Result restoreTime(int customers, int runs) {
         const QString kept = restoreData(office.station(), {"bak", "data"});
         QDir(kept).removeRecursively();
     };
+    const std::optional<ServerAddress>& server = office.store().server();
+    const Catalogue& catalogue = office.store().catalogue();
     // On the same disk as the restore's copy.
     const QString copies = office.station().path("copies");
+    int loads = 0;
     const auto copy = [&] {
+        if (server) {
+            bareLoad(*server, catalogue, bak, loads++);
+            return;
+        }
         QDir(copies).removeRecursively();
         QDir().mkpath(copies);
-        for (const DatabaseDefinition& database : office.store().catalogue().databases)
+        for (const DatabaseDefinition& database : catalogue.databases)
             QFile::copy(Store::fileOf(database, bak), Store::fileOf(database, copies));
     };
     qulonglong trips = 0;
     const auto counted = [&] { trips += roundTripsOf(ours); };
     Result result = fastestByTurns(counted, copy, runs);
+    if (server)
+        dropBareLoads(*server, catalogue, loads);
     result.trips = RoundTrips{trips / static_cast<qulonglong>(runs), {}, 1};
     return result;
 }

@@ -30,8 +30,37 @@ protected:
         transaction.commit();
     }
 
+    /// A clerk's save that counts itself in both databases at once, so that a copy of one moment holds the same
+    /// count in both, and changes a page that a copy has read: how long it took.
+    std::chrono::steady_clock::duration saveCountedInBoth(int save) {
+        const auto began = std::chrono::steady_clock::now();
+        Transaction transaction(store);
+        store.execute("UPDATE bill SET amount = amount + 1 WHERE no = '0'");
+        store.execute("INSERT INTO note (no) VALUES (?)", {QString::number(save)});
+        transaction.commit();
+        return std::chrono::steady_clock::now() - began;
+    }
+
+    /// The slowest of as many saves, one every 20 ms, with nobody else at work: what the machine makes such a save
+    /// wait for at the moment, its disk shared with others. A reader may hold up a save by 0.2 s beyond it.
+    std::chrono::steady_clock::duration slowestSaveAlone(int saves) {
+        std::chrono::steady_clock::duration slowest{};
+        store.execute("UPDATE bill SET amount = 0");
+        store.execute("DELETE FROM note");
+        for (int save = 0; save < saves; ++save) {
+            slowest = std::max(slowest, saveCountedInBoth(save));
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        store.execute("UPDATE bill SET amount = 0");
+        store.execute("DELETE FROM note");
+        return slowest;
+    }
+
     QTemporaryDir backup;
 };
+
+/// The most that a reader may add to a clerk's save.
+constexpr std::chrono::milliseconds aMoment{200};
 
 TEST_F(Maintenance, ASnapshotIsRestoredUnderARunningStation) {
     addBill("A");
@@ -71,16 +100,10 @@ TEST_F(Maintenance, AClerksSaveWaitsAMomentAtMostWhileAnotherStationBacksUpAndTh
     addLongBills(bills);
     std::jthread backingUp([&] { otherStation().snapshot(backup.path()); });
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    // The save counts itself in both databases at once, so that a copy of one moment holds the same count in both.
-    const auto began = std::chrono::steady_clock::now();
-    Transaction transaction(store);
-    store.execute("UPDATE bill SET amount = amount + 1 WHERE no = '0'");
-    store.execute("INSERT INTO note (no) VALUES ('N')");
-    transaction.commit();
-    const auto waited = std::chrono::steady_clock::now() - began;
+    const auto waited = saveCountedInBoth(0);
     backingUp.join();
-    EXPECT_LT(waited, std::chrono::milliseconds(200));
     Store copy(shopCatalogue(), backup.path());
+    EXPECT_LT(waited, slowestSaveAlone(5) + aMoment);
     EXPECT_EQ(copy.selectValue("SELECT count(*) FROM bill").integer(), bills);
     EXPECT_EQ(copy.selectValue("SELECT amount FROM bill WHERE no = '0'").integer(),
               copy.selectValue("SELECT count(*) FROM note").integer());
@@ -104,26 +127,18 @@ TEST_F(Maintenance, SavesAllThroughABackupEachWaitAMomentAtMostAndTheCopyIsStill
         std::chrono::steady_clock::duration longest{};
         int saves = 0;
         for (; done < stations; ++saves) {
-            // Each save counts itself in both databases at once, and changes a page that the copy has read.
-            const auto began = std::chrono::steady_clock::now();
-            Transaction transaction(store);
-            store.execute("UPDATE bill SET amount = amount + 1 WHERE no = '0'");
-            store.execute("INSERT INTO note (no) VALUES (?)", {QString::number(saves)});
-            transaction.commit();
-            longest = std::max(longest, std::chrono::steady_clock::now() - began);
+            longest = std::max(longest, saveCountedInBoth(saves));
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         backingUp.clear();
         EXPECT_GT(saves, 3);
-        EXPECT_LT(longest, std::chrono::milliseconds(200));
         for (const QTemporaryDir& each : backups) {
             Store copy(shopCatalogue(), each.path());
             EXPECT_EQ(copy.selectValue("SELECT count(*) FROM bill").integer(), bills);
             EXPECT_EQ(copy.selectValue("SELECT amount FROM bill WHERE no = '0'").integer(),
                       copy.selectValue("SELECT count(*) FROM note").integer());
         }
-        store.execute("UPDATE bill SET amount = 0");
-        store.execute("DELETE FROM note");
+        EXPECT_LT(longest, slowestSaveAlone(saves) + aMoment);
     }
 }
 
@@ -363,9 +378,22 @@ TEST_F(Maintenance, TheServerCopiesToFilesAndLoadsThemInAFewRoundTripsHoweverMan
     EXPECT_EQ(tripsOfLoad(9'000), few);
     EXPECT_EQ(snapshotTrips, fewSnapshot);
     // Its transaction, the schema and bare tables, a COPY of each table's rows and one statement for the indexes and
-    // sequences of each database, the marks of their indexes, and the measures of the tables.
-    EXPECT_LE(few, 12u);
+    // sequences of each database, and the marks of their indexes. The measures of the tables for the server's plans
+    // take seconds at a million rows, and are taken on a connection of their own after the load.
+    EXPECT_LE(few, 11u);
     EXPECT_EQ(store.selectValue("SELECT count(*) FROM line").integer(), 9'000);
+    const auto measuredValues = [&] {
+        return store
+            .selectAsItStands("SELECT count(*) FROM pg_stats WHERE tablename = 'line' AND schemaname = "
+                              "(SELECT relnamespace::regnamespace::text FROM pg_class WHERE oid = 'line'::regclass)")
+            .at(0)
+            .at(0)
+            .integer();
+    };
+    const QDeadlineTimer deadline(std::chrono::seconds(20));
+    while (measuredValues() == 0 && !deadline.hasExpired())
+        QThread::msleep(20);
+    EXPECT_GT(measuredValues(), 0);
 }
 
 TEST_F(Maintenance, AMissingOrDamagedFileIsRefusedAndLeftAsItIs) {

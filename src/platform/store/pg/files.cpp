@@ -9,6 +9,8 @@
 #include "platform/store/sql/text.h"
 #include "platform/store/store.h"
 
+#include <future>
+
 namespace nv::pg {
 namespace {
 
@@ -107,18 +109,44 @@ void copyTable(Link& link, const QString& source, const TableDefinition& table, 
     const int fetched = rowsFetchedOf(table);
     const QString fetch = QString("FETCH %1 FROM copied").arg(fetched);
     QString sql = "CLOSE ALL; DECLARE copied NO SCROLL CURSOR FOR SELECT * FROM " + source + " ORDER BY rid; " + fetch;
+    // The server reads out the next rows while this station writes the last into the file: the link is only used
+    // by the fetch under way.
+    const auto fetching = [&link](const QString& sql) {
+        return std::async(std::launch::async, [&link, sql] { return Rows(link.command(sql)); });
+    };
+    std::future<Rows> next = fetching(sql);
     for (;;) {
-        const Rows rows(link.command(sql));
+        const Rows rows = next.get();
+        const bool last = rows.count() < fetched;
+        if (!last)
+            next = fetching(fetch);
         writeTable(rows, table, file);
-        if (rows.count() < fetched)
+        if (last)
             break;
-        sql = fetch;
     }
     for (const QString& index : sql::indexCreations(table))
         file.execute(index);
 }
 
 } // namespace
+
+ServerEngine::CopySender::CopySender(Link& link) : link_(link) {}
+
+ServerEngine::CopySender::~CopySender() {
+    if (sending_.valid())
+        sending_.wait();
+}
+
+void ServerEngine::CopySender::send(const QString& copying, QByteArray batch) {
+    finish();
+    sending_ =
+        std::async(std::launch::async, [this, copying, batch = std::move(batch)] { link_.copyIn(copying, batch); });
+}
+
+void ServerEngine::CopySender::finish() {
+    if (sending_.valid())
+        sending_.get();
+}
 
 void ServerEngine::snapshot(const QString& folder) {
     os::Replacement replacement;
@@ -156,7 +184,8 @@ void ServerEngine::snapshot(const QString& folder) {
     replacement.commit();
 }
 
-void ServerEngine::copyInto(const QString& schema, const TableDefinition& table, DatabaseFile& file) {
+void ServerEngine::copyInto(const QString& schema, const TableDefinition& table, DatabaseFile& file,
+                            CopySender& sender) {
     if (!file.hasTable(table.name))
         return;
     // The rows go as streams that the server reads as it stores them, a batch at a time: without a statement to plan
@@ -166,12 +195,14 @@ void ServerEngine::copyInto(const QString& schema, const TableDefinition& table,
     std::vector<int> places;
     QString copying;
     QByteArray data;
-    data.reserve(bytesCopied + (1 << 20));
     const auto flush = [&] {
-        if (!data.isEmpty())
-            link_.copyIn(copying, data);
-        data.clear();
+        if (data.isEmpty())
+            return;
+        sender.send(copying, std::move(data));
+        data = QByteArray();
+        data.reserve(bytesCopied + (1 << 20));
     };
+    data.reserve(bytesCopied + (1 << 20));
     file.scan(table.name, [&](const Row& row) {
         if (copying.isEmpty()) {
             fields = sharedFields(row.columns(), table);
@@ -201,6 +232,8 @@ void ServerEngine::copyInto(const QString& schema, const TableDefinition& table,
 void ServerEngine::load(const QString& folder) {
     for (const DatabaseDefinition& database : catalogue_.databases)
         DatabaseFile::requireContent(Store::fileOf(database, folder));
+    // A measure still to come of the tables to be dropped would hold up their drop.
+    measurer_.forgetPending();
     begin();
     const Link::Patience patience(link_, maintenanceBound);
     try {
@@ -208,8 +241,10 @@ void ServerEngine::load(const QString& folder) {
             // The schema and its bare tables in one round trip, their rows by a few large COPYs, and then their
             // indexes and sequences in one more: the round trips do not grow with the tables or the rows.
             const QString schema = schemaOf(database);
-            QStringList made{"DROP SCHEMA IF EXISTS " + sql::quoted(schema) + " CASCADE",
-                             "CREATE SCHEMA " + sql::quoted(schema)};
+            // The indexes are built by the server's helpers beside it, each sorting in memory where it can.
+            QStringList made{
+                "SET LOCAL maintenance_work_mem = '256MB'", "SET LOCAL max_parallel_maintenance_workers = 4",
+                "DROP SCHEMA IF EXISTS " + sql::quoted(schema) + " CASCADE", "CREATE SCHEMA " + sql::quoted(schema)};
             for (const TableDefinition& table : database.tables)
                 made << bareTableCreation(schema, table);
             link_.command(made.join(";\n"));
@@ -218,8 +253,9 @@ void ServerEngine::load(const QString& folder) {
             // an index in Big5 order of a million charge lines came out three or four times its size, which every
             // later write to the table pays for.
             QStringList completed;
+            CopySender sender(link_);
             for (const TableDefinition& table : database.tables) {
-                copyInto(schema, table, file);
+                copyInto(schema, table, file, sender);
                 for (const ServerIndex& index : indexesOf(schema, table))
                     completed << index.creation;
                 // New rows go on after the highest id, as they would have in the file.
@@ -227,6 +263,7 @@ void ServerEngine::load(const QString& folder) {
                                      "false) FROM %1")
                                  .arg(tableIn(schema, table));
             }
+            sender.finish();
             link_.command(completed.join(";\n"));
             markIndexDesign(schema, database);
         }
@@ -239,14 +276,15 @@ void ServerEngine::load(const QString& folder) {
     // Made again from the catalogue, the schemas lack nothing of it.
     lackedStructure.clear();
     link_.forgetStatements();
-    // The server plans a table it has not yet looked at as empty: its measures come from an ANALYZE, which would
-    // otherwise wait for its own daemon. That the rows are visible, by which it reads a row's key from an index alone,
-    // the frozen copy has told it already.
+    // The server plans a table it has not yet looked at by the rows and pages that its indexes' building counted;
+    // its measures of the values come from an ANALYZE, which would otherwise wait for its own daemon. That takes it
+    // seconds, which no clerk waits for: they are taken on a connection of their own. That the rows are visible, by
+    // which it reads a row's key from an index alone, the frozen copy has told it already.
     QStringList tables;
     for (const DatabaseDefinition& database : catalogue_.databases)
         for (const TableDefinition& table : database.tables)
             tables << tableIn(schemaOf(database), table);
-    link_.command("ANALYZE " + tables.join(", "));
+    measurer_.renewed(tables);
 }
 
 } // namespace nv::pg

@@ -31,27 +31,44 @@ Measurer::~Measurer() {
 void Measurer::grew(const QString& table, std::size_t rows) {
     {
         const std::lock_guard lock(mutex_);
-        growth_.emplace_back(table, rows);
+        growth_.push_back({table, rows, false});
     }
     wanted_.notify_one();
+}
+
+void Measurer::renewed(const QStringList& tables) {
+    {
+        const std::lock_guard lock(mutex_);
+        for (const QString& table : tables)
+            growth_.push_back({table, 0, true});
+    }
+    wanted_.notify_one();
+}
+
+void Measurer::forgetPending() {
+    std::unique_lock lock(mutex_);
+    growth_.clear();
+    idle_.wait(lock, [this] { return !measuring_; });
 }
 
 void Measurer::work() {
     std::unique_ptr<Link> link;
     for (;;) {
-        std::pair<QString, std::size_t> next;
+        Growth next;
         {
             std::unique_lock lock(mutex_);
+            measuring_ = false;
+            idle_.notify_all();
             wanted_.wait(lock, [this] { return stopping_ || !growth_.empty(); });
             if (stopping_)
                 return;
             next = std::move(growth_.front());
             growth_.pop_front();
+            measuring_ = true;
         }
-        const auto& [table, rows] = next;
-        std::size_t& grown = grown_[table];
-        grown += rows;
-        if (grown < fewestRows)
+        std::size_t& grown = grown_[next.table];
+        grown += next.rows;
+        if (!next.renewed && grown < fewestRows)
             continue;
         // It only helps the planner: a server that cannot be reached, or refuses, loses the station nothing.
         try {
@@ -59,16 +76,20 @@ void Measurer::work() {
                 link.reset();
                 link = std::make_unique<Link>(address_, Link::Waits::Aside);
             }
-            // The server reads a sample of the table's pages, of the same size whatever the table's: it answers within
-            // the link's usual bound, for which the station waits when it closes.
-            const QString quoted = QString(table).replace('\'', "''");
-            // -1 for a table never measured, and rows that its last measure found otherwise.
-            const Result found = link->command(
-                QString("SELECT greatest(reltuples, 0)::bigint FROM pg_class WHERE oid = '%1'::regclass").arg(quoted));
-            const double rowsHeld =
-                PQntuples(found.get()) > 0 ? QByteArray(PQgetvalue(found.get(), 0, 0)).toDouble() : 0;
-            if (static_cast<double>(grown) < rowsHeld * shareOfRows)
-                continue;
+            const QString& table = next.table;
+            if (!next.renewed) {
+                // The server reads a sample of the table's pages, of the same size whatever the table's: it answers
+                // within the link's usual bound, for which the station waits when it closes.
+                const QString quoted = QString(table).replace('\'', "''");
+                // -1 for a table never measured, and rows that its last measure found otherwise.
+                const Result found = link->command(
+                    QString("SELECT greatest(reltuples, 0)::bigint FROM pg_class WHERE oid = '%1'::regclass")
+                        .arg(quoted));
+                const double rowsHeld =
+                    PQntuples(found.get()) > 0 ? QByteArray(PQgetvalue(found.get(), 0, 0)).toDouble() : 0;
+                if (static_cast<double>(grown) < rowsHeld * shareOfRows)
+                    continue;
+            }
             link->command("ANALYZE " + table);
             grown = 0;
         } catch (const StoreError& error) {

@@ -25,14 +25,29 @@ public:
     /// Notes, without waiting for anything, that a committed transaction stored `rows` rows in the table, named
     /// with its schema.
     void grew(const QString& table, std::size_t rows);
+    /// Has every one of the tables measured, without waiting for anything: tables made afresh, such as those of a
+    /// load, which the server plans as it finds them until they are measured.
+    void renewed(const QStringList& tables);
+    /// Forgets the measures that are still to come and waits for the one under way, if any: before the tables are
+    /// dropped, which would otherwise wait for it.
+    void forgetPending();
 
 private:
     void work();
 
+    /// A table, the rows that it grew by, and whether it is to be measured however few they are.
+    struct Growth {
+        QString table;
+        std::size_t rows = 0;
+        bool renewed = false;
+    };
+
     ServerAddress address_;
     std::mutex mutex_;
     std::condition_variable wanted_;
-    std::deque<std::pair<QString, std::size_t>> growth_;
+    std::condition_variable idle_;
+    std::deque<Growth> growth_;
+    bool measuring_ = false;
     bool stopping_ = false;
     /// The rows stored in each table since it was last measured here; only the thread reads it.
     std::map<QString, std::size_t> grown_;

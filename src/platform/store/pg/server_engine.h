@@ -6,6 +6,7 @@
 #include "platform/store/presence.h"
 #include "platform/store/sql/syntax.h"
 
+#include <future>
 #include <map>
 
 namespace nv {
@@ -123,7 +124,24 @@ private:
     /// Runs `write` in a transaction of its own when none is open.
     template <typename Write>
     auto written(Write write);
-    void copyInto(const QString& schema, const TableDefinition& table, DatabaseFile& file);
+    /// Sends the batches of rows of a load by COPY while the station reads and checks the next: the link is used
+    /// only by the batch under way, which is waited for before the next is sent and before anything else.
+    class CopySender {
+    public:
+        explicit CopySender(Link& link);
+        ~CopySender();
+        CopySender(const CopySender&) = delete;
+        CopySender& operator=(const CopySender&) = delete;
+        /// Sends `batch`, rows in the server's text format, by `copying`, once the batch before is stored.
+        void send(const QString& copying, QByteArray batch);
+        /// Waits until the last batch is stored, and throws the first failure of the server.
+        void finish();
+
+    private:
+        Link& link_;
+        std::future<void> sending_;
+    };
+    void copyInto(const QString& schema, const TableDefinition& table, DatabaseFile& file, CopySender& sender);
     /// Keeps in mind that the transaction inserts `rows` rows into the table.
     void insertingInto(const TableDefinition& table, std::size_t rows = 1);
     /// Ends what a transaction knew of row ids once it has been committed, and tells what it stored to the measurer.

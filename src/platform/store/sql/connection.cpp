@@ -156,8 +156,10 @@ struct PageCopy {
     qint64 copied = 0;            ///< Pages 1 to this are copied.
     std::set<qint64> copiedAgain; ///< Copied pages written since.
     qint64 unsynced = 0;          ///< Bytes written to the copy since it was last put on the disk.
-    quint32 changeCounter = 0;    ///< The database's change counter, as its last noted write left it.
-    qint64 version = 0;           ///< SQLite's data version at the last read, which any other's commit changes.
+    /// The pages read in this read, each run with the first of its pages, to be written once the read has ended.
+    std::vector<std::pair<qint64, QByteArray>> read;
+    quint32 changeCounter = 0; ///< The database's change counter, as its last noted write left it.
+    qint64 version = 0;        ///< SQLite's data version at the last read, which any other's commit changes.
 
     /// Whether what was copied still holds at this read, which found the database's change counter, data version and
     /// page size so; then the writes noted since the last read are to be copied again.
@@ -197,30 +199,36 @@ struct PageCopy {
         return counterNow == changeCounter;
     }
 
-    /// Copies `count` pages from `first` on.
-    void copy(qint64 first, qint64 count, QByteArray& buffer) {
+    /// Reads `count` pages from `first` on, to be written by writeRead(); answers the bytes read.
+    qint64 copy(qint64 first, qint64 count) {
         // The page of the lock bytes holds no data, and a system that locks by force refuses to read it.
         const qint64 lockPage = 0x40000000 / pageSize + 1;
         if (first <= lockPage && lockPage < first + count) {
+            qint64 bytes = 0;
             if (first < lockPage)
-                copy(first, lockPage - first, buffer);
-            write(lockPage, QByteArray(pageSize, '\0'));
+                bytes += copy(first, lockPage - first);
+            read.emplace_back(lockPage, QByteArray(pageSize, '\0'));
             if (lockPage + 1 < first + count)
-                copy(lockPage + 1, first + count - lockPage - 1, buffer);
-            return;
+                bytes += copy(lockPage + 1, first + count - lockPage - 1);
+            return bytes + pageSize;
         }
-        buffer.resize(count * pageSize);
-        const int read =
-            source->pMethods->xRead(source, buffer.data(), static_cast<int>(buffer.size()), (first - 1) * pageSize);
-        if (read != SQLITE_OK)
-            throw StoreError(explanation(read), schema + ": " + QString::number(read));
-        write(first, buffer);
+        QByteArray content(count * pageSize, Qt::Uninitialized);
+        const int result =
+            source->pMethods->xRead(source, content.data(), static_cast<int>(content.size()), (first - 1) * pageSize);
+        if (result != SQLITE_OK)
+            throw StoreError(explanation(result), schema + ": " + QString::number(result));
+        read.emplace_back(first, std::move(content));
+        return count * pageSize;
     }
 
-    void write(qint64 page, const QByteArray& content) {
-        if (!target.seek((page - 1) * pageSize) || target.write(content) != content.size())
-            throw os::writeFailure(target.fileName(), target.errorString());
-        unsynced += content.size();
+    /// Writes what the last read read, in the order read, so that a page read again later is written last.
+    void writeRead() {
+        for (const auto& [page, content] : read) {
+            if (!target.seek((page - 1) * pageSize) || target.write(content) != content.size())
+                throw os::writeFailure(target.fileName(), target.errorString());
+            unsynced += content.size();
+        }
+        read.clear();
     }
 
     /// A station's commit puts its files on the disk, and the system may first write out whatever waits to be
@@ -268,7 +276,12 @@ void Connection::copyTo(const std::vector<std::pair<QString, QString>>& copies) 
     // A read copies for this long at first; a station's commit waits for it, and then for its next try.
     std::chrono::milliseconds readTime{40};
     constexpr qint64 pagesAtOnce = 64;
-    QByteArray buffer;
+    // A read takes the pages into memory alone, and they are written to the copies once it has ended: a write may
+    // wait for the system to put other files on the disk, hundreds of milliseconds on a busy machine, and a commit
+    // would wait with it. A read holds this many bytes at most, a read's worth at the speed of the system's cache;
+    // a read that has grown longer, after a commit that was not noted, writes what it holds as it goes on.
+    constexpr qint64 bytesHeld = 32 << 20;
+    bool grown = false;
     for (bool first = true;; first = false) {
         bool whole = false;
         {
@@ -298,18 +311,28 @@ void Connection::copyTo(const std::vector<std::pair<QString, QString>>& copies) 
                 copy.changeCounter = counterNow;
                 copy.version = value(2);
             }
-            if (begunAgain)
+            if (begunAgain) {
                 readTime *= 2;
+                grown = true;
+            }
             const auto until = std::chrono::steady_clock::now() + readTime;
+            qint64 bytes = 0;
             for (PageCopy& copy : made) {
                 while (std::chrono::steady_clock::now() < until) {
+                    if (bytes >= bytesHeld) {
+                        if (!grown)
+                            break;
+                        for (PageCopy& each : made)
+                            each.writeRead();
+                        bytes = 0;
+                    }
                     if (!copy.copiedAgain.empty()) {
                         const qint64 page = copy.copiedAgain.extract(copy.copiedAgain.begin()).value();
                         if (page <= copy.pages)
-                            copy.copy(page, 1, buffer);
+                            bytes += copy.copy(page, 1);
                     } else if (copy.copied < copy.pages) {
                         const qint64 count = std::min(pagesAtOnce, copy.pages - copy.copied);
-                        copy.copy(copy.copied + 1, count, buffer);
+                        bytes += copy.copy(copy.copied + 1, count);
                         copy.copied += count;
                     } else {
                         break;
@@ -319,6 +342,8 @@ void Connection::copyTo(const std::vector<std::pair<QString, QString>>& copies) 
             whole = std::ranges::all_of(
                 made, [](const PageCopy& copy) { return copy.copiedAgain.empty() && copy.copied >= copy.pages; });
         }
+        for (PageCopy& copy : made)
+            copy.writeRead();
         if (!whole) {
             for (PageCopy& copy : made)
                 copy.syncBetweenReads();
