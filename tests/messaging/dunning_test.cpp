@@ -79,8 +79,8 @@ TEST_F(Dunning, ACodeOfTwoRecordsIsDunnedOnceWithItsFirst) {
                                                            "M002:李小華您好,05/01/2024未繳費用$150請儘速繳納"));
 }
 
-/// A chunk's lines are read by the range of its members' codes, or, with a category, by their codes: the lines of a
-/// code between them that has no record, or whose member is of another category, go to no member's text.
+/// A chunk's lines come in code order and are walked beside its members: the lines of a code between them that has
+/// no record, or whose member is of another category, go to no member's text.
 TEST_F(Dunning, LinesOfACodeBetweenTheMembersThatIsNotListedGoToNoText) {
     office.add("ctm", {{"ctmno", "M0012"}, {"ctmname", "張來賓"}, {"motel2", "0944000444"}, {"ckindno", "來賓"}});
     charge("M0012", "A01", Date(2024, 1, 10), "70", "0");

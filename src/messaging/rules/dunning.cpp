@@ -18,16 +18,11 @@ struct Group {
     Decimal owed;
 };
 
-/// What the query asks of a line `i` of a member between the two codes; `parameters` become its values.
-QString linesWhere(const DunningQuery& query, Values& parameters, const QString& firstMember,
-                   const QString& lastMember) {
-    parameters = {query.firstDue, query.lastDue, firstMember, lastMember, query.firstItem, query.lastItem};
+/// What the query asks of a line `i`; `parameters` become its values.
+QString linesWhere(const DunningQuery& query, Values& parameters) {
+    parameters = {query.firstDue, query.lastDue, query.firstMember, query.lastMember, query.firstItem, query.lastItem};
     return "i.exdate >= ? and i.exdate <= ? and i.ctmno >= ? and i.ctmno <= ? and i.itemno >= ? and i.itemno <= ?"
            " and i.clsmark <> 1 and i.amount > i.payamo";
-}
-
-QString linesWhere(const DunningQuery& query, Values& parameters) {
-    return linesWhere(query, parameters, query.firstMember, query.lastMember);
 }
 
 /// The name of each item met so far, or none for a code of no item. The items are few, and looked up once each.
@@ -78,26 +73,18 @@ void learnItems(Store& store, const std::set<QString, big5::Less>& codes, ItemNa
         items.emplace(code.text(), std::nullopt);
 }
 
-/// The lines of the members of a chunk, in code order, then due date: read by the range of the chunk's codes, one
-/// walk of the index on the lines' code, where the list has every member who owes in that range; with a category,
-/// which leaves members out between them, by the members' own codes. A line of a code that is not the chunk's (of no
-/// member's record) is passed over.
+/// The lines of the members of a chunk, in code order, then due date, by the members' codes: each code a seek of the
+/// index on the lines' code, which both stores keep in the order of their own equality (a range of codes in Big5
+/// order would read a server's lines whole).
 void readLines(Store& store, const DunningQuery& query, std::span<const QString> codes,
                const std::function<void(const Row&)>& take) {
     Values parameters;
-    QString where;
-    if (query.category.trimmed().isEmpty()) {
-        // The query's own bounds hold too, should another station have changed a code meanwhile; as the store takes
-        // one range of a field to seek by, they are one range.
-        const QString& first = std::max(codes.front(), query.firstMember, big5::Less());
-        const QString& last = std::min(codes.back(), query.lastMember, big5::Less());
-        where = linesWhere(query, parameters, first, last);
-    } else {
-        // Always as many codes, so that every chunk is read by the same statement; a code twice is no harm.
-        where = linesWhere(query, parameters) + " and i.ctmno in (" + sql::placeholders(ChunkedRows::chunkRows) + ')';
-        for (std::size_t place = 0; place < static_cast<std::size_t>(ChunkedRows::chunkRows); ++place)
-            parameters.emplace_back(codes[std::min(place, codes.size() - 1)]);
-    }
+    const QString where =
+        linesWhere(query, parameters) + " and i.ctmno in (" + sql::placeholders(ChunkedRows::chunkRows) + ')';
+    // Always as many codes, so that every chunk is read by the same statement; a code twice is no harm.
+    for (std::size_t place = 0; place < static_cast<std::size_t>(ChunkedRows::chunkRows); ++place)
+        parameters.emplace_back(codes[std::min(place, codes.size() - 1)]);
+    // Handed over as read: on a server a scan measured quicker than a read whole, for one more round trip a chunk.
     store.scan("select i.ctmno, i.itemno, i.exdate, i.amount, i.payamo from chargei i where " + where +
                    " order by i.ctmno, i.exdate, i.rid",
                parameters, [&](const Row& line) {
