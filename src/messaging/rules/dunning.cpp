@@ -25,7 +25,8 @@ QString linesWhere(const DunningQuery& query, Values& parameters) {
            " and i.clsmark <> 1 and i.amount > i.payamo";
 }
 
-/// The name of each item met so far, or none for a code of no item. The items are few, and looked up once each.
+/// The name of each item met so far as a text writes it (its first 4 characters, trimmed), or none for a code of no
+/// item. The items are few, and looked up once each.
 using ItemNames = std::map<QString, std::optional<QString>, big5::Less>;
 
 QString dateText(Date due, DateFormat format) {
@@ -45,7 +46,7 @@ QString textOf(const std::vector<Group>& groups, const ItemNames& items, const R
             const auto item = items.find(group.item);
             if (item == items.end() || !item->second)
                 return {};
-            const QString name = item->second->left(4).trimmed();
+            const QString& name = *item->second;
             if (query.layout == DunningLayout::DueDateOfEachItem)
                 body += dateText(group.due, query.dateFormat) + ' ';
             body += name + '$' + amount(group.owed) + ',';
@@ -68,7 +69,7 @@ void learnItems(Store& store, const std::set<QString, big5::Less>& codes, ItemNa
                                        {sql::placeholders(static_cast<int>(unknown.size())), unknown});
     const Cursor found = store.select(look.sql, look.parameters);
     for (const Row& item : found)
-        items.emplace(item.text("itemno"), item.text("itemname")); // The first in stored order.
+        items.emplace(item.text("itemno"), item.text("itemname").left(4).trimmed()); // The first in stored order.
     for (const Value& code : unknown)
         items.emplace(code.text(), std::nullopt);
 }
