@@ -75,8 +75,8 @@ void learnItems(Store& store, const std::set<QString, big5::Less>& codes, ItemNa
 }
 
 /// The lines of the members of a chunk, in code order, then due date, by the members' codes: each code a seek of the
-/// index on the lines' code, which both stores keep in the order of their own equality (a range of codes in Big5
-/// order would read a server's lines whole).
+/// index on the lines' code. A range of the chunk's codes would read every line on a server, which keeps that index
+/// in its own order and not in Big5 order.
 void readLines(Store& store, const DunningQuery& query, std::span<const QString> codes,
                const std::function<void(const Row&)>& take) {
     Values parameters;
