@@ -40,9 +40,13 @@ protected:
                                {"clsmark", closed}});
     }
 
-    QStringList texts(const QString& layout) {
+    QStringList texts(const QString& layout, const QString& category = {}) {
         auto form = clerk.open("debtmsg");
-        form.choose("layout", layout).type("prefix", "#ctmname#您好").type("suffix", "請儘速繳納").press("querybtn");
+        form.type("ckindno", category)
+            .choose("layout", layout)
+            .type("prefix", "#ctmname#您好")
+            .type("suffix", "請儘速繳納")
+            .press("querybtn");
         QStringList found;
         const Cursor& list = form.form().cursor("ctmlist");
         for (int index = 0; index < list.count(); ++index)
@@ -73,6 +77,31 @@ TEST_F(Dunning, ACodeOfTwoRecordsIsDunnedOnceWithItsFirst) {
     office.add("ctm", {{"ctmno", "M001"}, {"ctmname", "王二明"}, {"motel2", "0911000999"}, {"ckindno", "會員"}});
     EXPECT_THAT(texts("總額預交日顯示第一筆"), ElementsAre("M001:王大明您好,02/15/2024未繳費用$1200請儘速繳納",
                                                            "M002:李小華您好,05/01/2024未繳費用$150請儘速繳納"));
+}
+
+/// A chunk's lines come in code order and are walked beside its members: the lines of a code between them that has
+/// no record, or whose member is of another category, go to no member's text.
+TEST_F(Dunning, LinesOfACodeBetweenTheMembersThatIsNotListedGoToNoText) {
+    office.add("ctm", {{"ctmno", "M0012"}, {"ctmname", "張來賓"}, {"motel2", "0944000444"}, {"ckindno", "來賓"}});
+    charge("M0012", "A01", Date(2024, 1, 10), "70", "0");
+    charge("M0015", "A02", Date(2024, 1, 20), "60", "0");
+    const struct {
+        QString category;
+        QStringList listed;
+    } cases[] = {
+        {"",
+         {"M001:王大明您好,02/15/2024未繳費用$1200請儘速繳納", "M0012:張來賓您好,01/10/2024未繳費用$70請儘速繳納",
+          "M002:李小華您好,05/01/2024未繳費用$150請儘速繳納"}},
+        {"會員",
+         {"M001:王大明您好,02/15/2024未繳費用$1200請儘速繳納", "M002:李小華您好,05/01/2024未繳費用$150請儘速繳納"}},
+        {"來賓", {"M0012:張來賓您好,01/10/2024未繳費用$70請儘速繳納"}},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(texts("總額預交日顯示第一筆", each.category), each.listed) << each.category.toStdString();
+    EXPECT_THAT(texts("科目分別列預交日皆顯示"),
+                ElementsAre("M001:王大明您好,03/01/2024 年費收入$900,02/15/2024 月刊訂閱$300,請儘速繳納",
+                            "M0012:張來賓您好,01/10/2024 年費收入$70,請儘速繳納",
+                            "M002:李小華您好,05/01/2024 月刊訂閱$150,請儘速繳納"));
 }
 
 TEST_F(Dunning, TicketRowsGoUnderTheDunningAccountAndOverLongTextsAreNamed) {

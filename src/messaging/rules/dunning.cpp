@@ -25,35 +25,8 @@ QString linesWhere(const DunningQuery& query, Values& parameters) {
            " and i.clsmark <> 1 and i.amount > i.payamo";
 }
 
-/// Each member's groups in item order, from the member's lines in due date order, which come together.
-std::map<QString, std::vector<Group>, big5::Less> groupsOf(const Cursor& lines, bool byItem) {
-    std::map<QString, std::vector<Group>, big5::Less> debtors;
-    const Columns& columns = lines.columns();
-    const int member = columns.requiredIndex("ctmno"), item = columns.requiredIndex("itemno"),
-              due = columns.requiredIndex("exdate"), amount = columns.requiredIndex("amount"),
-              paid = columns.requiredIndex("payamo");
-    std::vector<Group>* groups = nullptr;
-    QString code;
-    for (const Row& line : lines) {
-        if (!groups || big5::compare(line.at(member).text(), code) != 0) {
-            code = line.at(member).text();
-            groups = &debtors[code];
-        }
-        const QString itemCode = byItem ? line.at(item).text() : QString();
-        auto group = std::ranges::find(*groups, itemCode, &Group::item);
-        if (group == groups->end()) {
-            groups->push_back({itemCode, line.at(due).date(), {}});
-            group = groups->end() - 1;
-        }
-        group->owed += line.at(amount).number() - line.at(paid).number();
-    }
-    for (auto& [code, groups] : debtors)
-        std::ranges::stable_sort(
-            groups, [](const Group& left, const Group& right) { return big5::compare(left.item, right.item) < 0; });
-    return debtors;
-}
-
-/// The name of each item met so far, or none for a code of no item. The items are few, and looked up once each.
+/// The name of each item met so far as a text writes it (its first 4 characters, trimmed), or none for a code of no
+/// item. The items are few, and looked up once each.
 using ItemNames = std::map<QString, std::optional<QString>, big5::Less>;
 
 QString dateText(Date due, DateFormat format) {
@@ -73,7 +46,7 @@ QString textOf(const std::vector<Group>& groups, const ItemNames& items, const R
             const auto item = items.find(group.item);
             if (item == items.end() || !item->second)
                 return {};
-            const QString name = item->second->left(4).trimmed();
+            const QString& name = *item->second;
             if (query.layout == DunningLayout::DueDateOfEachItem)
                 body += dateText(group.due, query.dateFormat) + ' ';
             body += name + '$' + amount(group.owed) + ',';
@@ -84,60 +57,112 @@ QString textOf(const std::vector<Group>& groups, const ItemNames& items, const R
     return opening + ',' + body + query.suffix;
 }
 
-/// Looks up the items of the lines that are not known yet, in one read.
-void learnItems(Store& store, const Cursor& lines, ItemNames& items) {
-    std::set<QString, big5::Less> unknown;
-    const int item = lines.columns().requiredIndex("itemno");
-    QString last;
-    for (const Row& line : lines) {
-        const QString code = line.at(item).text();
-        if (code == last)
-            continue;
+/// Looks up, in one read, the items that are not known yet.
+void learnItems(Store& store, const std::set<QString, big5::Less>& codes, ItemNames& items) {
+    std::vector<Value> unknown;
+    for (const QString& code : codes)
         if (!items.contains(code))
-            unknown.insert(code);
-        last = code;
-    }
+            unknown.emplace_back(code);
     if (unknown.empty())
         return;
-    const Values codes(unknown.begin(), unknown.end());
-    const Query look =
-        store.lookingUp({"costi", "itemno", "itemname"}, {sql::placeholders(static_cast<int>(codes.size())), codes});
+    const Query look = store.lookingUp({"costi", "itemno", "itemname"},
+                                       {sql::placeholders(static_cast<int>(unknown.size())), unknown});
     const Cursor found = store.select(look.sql, look.parameters);
     for (const Row& item : found)
-        items.emplace(item.text("itemno"), item.text("itemname")); // The first in stored order.
-    for (const QString& code : unknown)
-        items.emplace(code, std::nullopt);
+        items.emplace(item.text("itemno"), item.text("itemname").left(4).trimmed()); // The first in stored order.
+    for (const Value& code : unknown)
+        items.emplace(code.text(), std::nullopt);
 }
 
-/// Gives the members of a chunk their texts, from one read of their lines.
-void writeTexts(Store& store, const DunningQuery& query, ItemNames& items, std::span<Row> members) {
-    const bool byItem = query.layout != DunningLayout::TotalWithDueDate;
+/// The lines of the members of a chunk, in code order, then due date, by the members' codes: each code a seek of the
+/// index on the lines' code. A range of the chunk's codes would read every line on a server, which keeps that index
+/// in its own order and not in Big5 order.
+void readLines(Store& store, const DunningQuery& query, std::span<const QString> codes,
+               const std::function<void(const Row&)>& take) {
     Values parameters;
     const QString where =
         linesWhere(query, parameters) + " and i.ctmno in (" + sql::placeholders(ChunkedRows::chunkRows) + ')';
     // Always as many codes, so that every chunk is read by the same statement; a code twice is no harm.
-    const auto named = std::ranges::find_if(members, [](const Row& member) { return !member.text("ctmno").isEmpty(); });
-    const QString first = named == members.end() ? QString() : named->text("ctmno");
-    for (int index = 0; index < ChunkedRows::chunkRows; ++index) {
-        const std::size_t place = static_cast<std::size_t>(index);
-        const QString code = place < members.size() ? members[place].text("ctmno") : QString();
-        parameters.push_back(code.isEmpty() ? first : code);
-    }
-    const Cursor lines = store.select("select i.ctmno, i.itemno, i.exdate, i.amount, i.payamo from chargei i where " +
-                                          where + " order by i.ctmno, i.exdate, i.rid",
-                                      parameters);
-    if (byItem)
-        learnItems(store, lines, items);
-    const auto debtors = groupsOf(lines, byItem);
+    for (std::size_t place = 0; place < static_cast<std::size_t>(ChunkedRows::chunkRows); ++place)
+        parameters.emplace_back(codes[std::min(place, codes.size() - 1)]);
+    // Handed over as read: on a server a scan measured quicker than a read whole, for one more round trip a chunk.
+    store.scan("select i.ctmno, i.itemno, i.exdate, i.amount, i.payamo from chargei i where " + where +
+                   " order by i.ctmno, i.exdate, i.rid",
+               parameters, [&](const Row& line) {
+                   take(line);
+                   return true;
+               });
+}
+
+/// Gives the members of a chunk their texts, from one read of their lines.
+void writeTexts(Store& store, const DunningQuery& query, ItemNames& items, std::span<Row> members) {
     if (members.empty())
         return;
+    const bool byItem = query.layout != DunningLayout::TotalWithDueDate;
+    const int code = members.front().columns().requiredIndex("ctmno");
+    // The members by code: the list's order, unless another station has changed a code meanwhile. A member
+    // deleted meanwhile has no code and no lines.
+    std::vector<std::pair<QString, std::size_t>> byCode;
+    for (std::size_t place = 0; place < members.size(); ++place)
+        if (QString text = members[place].at(code).text(); !text.isEmpty())
+            byCode.emplace_back(std::move(text), place);
+    std::ranges::stable_sort(
+        byCode, [](const auto& left, const auto& right) { return big5::compare(left.first, right.first) < 0; });
+    // Each code's groups, kept with the first member of that code.
+    std::vector<std::vector<Group>> groups(byCode.size());
+    std::set<QString, big5::Less> itemCodes;
+    if (!byCode.empty()) {
+        std::vector<QString> codes;
+        codes.reserve(byCode.size());
+        for (const auto& [text, place] : byCode)
+            codes.push_back(text);
+        // The lines come in code order, as the members now stand: each is the current code's, or a later one's.
+        std::size_t current = 0;
+        QString lastCode;
+        bool begun = false, ofMember = false;
+        readLines(store, query, codes, [&](const Row& line) {
+            const QString lineCode = line.at(0).text();
+            if (!begun || lineCode != lastCode) {
+                begun = true;
+                lastCode = lineCode;
+                while (current < codes.size() && big5::compare(codes[current], lineCode) < 0)
+                    ++current;
+                ofMember = current < codes.size() && big5::compare(codes[current], lineCode) == 0;
+            }
+            if (!ofMember)
+                return;
+            std::vector<Group>& owing = groups[current];
+            const QString item = byItem ? line.at(1).text() : QString();
+            auto group = std::ranges::find(owing, item, &Group::item);
+            if (group == owing.end()) {
+                if (byItem)
+                    itemCodes.insert(item);
+                owing.push_back({item, line.at(2).date(), {}});
+                group = owing.end() - 1;
+            }
+            group->owed += line.at(3).number() - line.at(4).number();
+        });
+    }
+    if (byItem)
+        learnItems(store, itemCodes, items);
     // Worked out as the chunk is read, the text is no change of the clerk's.
     const int text = members.front().columns().requiredIndex("rem");
     const int sent = members.front().columns().requiredIndex("sendmark");
     for (Row& member : members) {
-        const auto debtor = member.text("ctmno").isEmpty() ? debtors.end() : debtors.find(member.text("ctmno"));
-        member.fillAt(text, debtor == debtors.end() ? QString() : textOf(debtor->second, items, member, query));
+        member.fillAt(text, QString());
         member.fillAt(sent, 0);
+    }
+    for (std::size_t at = 0, first = 0; at < byCode.size(); ++at) {
+        if (big5::compare(byCode[first].first, byCode[at].first) != 0)
+            first = at;
+        std::vector<Group>& owing = groups[first];
+        if (owing.empty())
+            continue;
+        if (first == at)
+            std::ranges::stable_sort(
+                owing, [](const Group& left, const Group& right) { return big5::compare(left.item, right.item) < 0; });
+        Row& member = members[byCode[at].second];
+        member.fillAt(text, textOf(owing, items, member, query));
     }
 }
 
