@@ -161,6 +161,7 @@ public:
         }
         Scope first;
         std::vector<std::vector<Typed>> parts;
+        const bool outerUnknown = std::exchange(unknownStar_, false);
         for (std::size_t index = 0; index < query.cores.size(); ++index) {
             Scope scope;
             scope.outer = outer;
@@ -169,6 +170,7 @@ public:
                 first = scope;
         }
         query.columns = parts.front();
+        query.columnsKnown = !std::exchange(unknownStar_, outerUnknown);
         if (query.cores.size() > 1)
             compounded(query, parts);
         Scope scope = first;
@@ -280,17 +282,30 @@ private:
         if (core.having)
             expression(*core.having, scope);
         std::vector<Typed> columns;
-        for (const Item& item : core.items) {
+        for (Item& item : core.items) {
             if (item.expression.type == Expression::Type::Star) {
+                item.starred.clear();
+                bool ofTables = false;
                 for (const Scope::Named& source : scope.sources) {
                     if (!item.expression.table.isEmpty() && item.expression.table != source.name)
                         continue;
+                    // A table's star also gives its row id, and one that the catalogue lacks gives what it has.
+                    ofTables = ofTables || source.table || source.columns.empty();
                     if (source.table)
                         for (const Field& field : *source.table->columns)
                             columns.push_back(ofField(field, source.mayBeNull));
                     else
                         columns.insert(columns.end(), source.columns.begin(), source.columns.end());
+                    for (const Typed& column : source.columns) {
+                        Expression each{Expression::Type::Column, column.field.name, source.name};
+                        each.typed = column;
+                        each.typed.mayBeNull = each.typed.mayBeNull || source.mayBeNull;
+                        item.starred.push_back(std::move(each));
+                    }
                 }
+                unknownStar_ = unknownStar_ || ofTables;
+                if (ofTables)
+                    item.starred.clear();
                 continue;
             }
             positions_.insert(&item, int(columns.size()));
@@ -525,6 +540,7 @@ private:
 
     const Schema& schema_;
     std::vector<Scope::Named> named_;
+    bool unknownStar_ = false;          ///< A star of the query being typed takes a table's fields.
     QHash<const Item*, int> positions_; ///< The result column that each item of a select list gives.
 };
 

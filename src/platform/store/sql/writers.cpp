@@ -132,38 +132,75 @@ protected:
 
     QString aliasOf(const QString& alias) const { return alias.isEmpty() ? QString() : " AS " + quoted(alias); }
 
-    QString query(const Query& query) {
+    /// `named`: the name of a query of WITH RECURSIVE, whose later cores may read itself.
+    QString query(const Query& query, const QString& named = {}) {
+        const bool members = std::exchange(members_, false);
         QString sql;
         if (!query.with.empty()) {
-            QStringList named;
+            QStringList written;
             for (const Query::Named& each : query.with) {
                 QStringList columns;
                 for (const QString& column : each.columns)
                     columns << quoted(column);
-                named << quoted(each.name) + (columns.isEmpty() ? QString() : '(' + columns.join(", ") + ')') +
-                             " AS (" + this->query(*each.query) + ')';
+                written << quoted(each.name) + (columns.isEmpty() ? QString() : '(' + columns.join(", ") + ')') +
+                               " AS (" + this->query(*each.query, query.recursive ? each.name : QString()) + ')';
             }
-            sql = QString("WITH %1%2 ").arg(query.recursive ? "RECURSIVE " : "", named.join(", "));
+            sql = QString("WITH %1%2 ").arg(query.recursive ? "RECURSIVE " : "", written.join(", "));
         }
         // A union, intersection or difference keeps one of rows that are alike, as DISTINCT does.
         const bool setsApart =
             std::ranges::any_of(query.compounds, [](const QString& each) { return each != "UNION ALL"; });
         const QStringList outer = std::exchange(grouped_, {});
+        // The cores before the first that reads the query itself: all of them, but in a recursive query.
+        const std::size_t first =
+            std::ranges::find_if(query.cores,
+                                 [&](const Core& core) {
+                                     return !named.isEmpty() &&
+                                            std::ranges::any_of(core.from, [&](const Source& source) {
+                                                return source.table.compare(named, Qt::CaseInsensitive) == 0;
+                                            });
+                                 }) -
+            query.cores.begin();
+        const std::optional<QString> apart = keptApartBy(query, first);
+        QString cores;
         for (std::size_t index = 0; index < query.cores.size(); ++index) {
+            if (index == first && apart)
+                cores = "SELECT " + quoted(*apart) + " FROM (" + cores + ')';
             if (index > 0)
-                sql += ' ' + query.compounds[static_cast<qsizetype>(index - 1)] + ' ';
-            sql += core(query.cores[index], setsApart);
+                cores += ' ' + query.compounds[static_cast<qsizetype>(index - 1)] + ' ';
+            cores += core(query.cores[index], setsApart, members, apart && index < first);
         }
         // The order of a single query sees its groups' values as its list does.
         if (query.cores.size() > 1)
             grouped_.clear();
-        sql = ordered(query, sql);
+        cores = ordered(query, cores);
         grouped_ = outer;
         if (query.limit)
-            sql += " LIMIT " + value(*query.limit);
+            cores += " LIMIT " + value(*query.limit);
         if (query.offset)
-            sql += " OFFSET " + value(*query.offset);
-        return sql;
+            cores += " OFFSET " + value(*query.offset);
+        if (apart && first == query.cores.size())
+            cores = "SELECT " + quoted(*apart) + " FROM (" + cores + ')';
+        return sql + cores;
+    }
+
+    /// The name of the one column of a union, intersection or difference of the cores before `first`, where the
+    /// store tells its rows apart with a column of its own beside it, which the query around them leaves out.
+    virtual std::optional<QString> keptApartBy(const Query& query, std::size_t first) {
+        Q_UNUSED(query);
+        Q_UNUSED(first);
+        return std::nullopt;
+    }
+
+    /// Whether the values that an IN takes as its set are texts that the store compares by the Big5 collation.
+    virtual bool setOfTexts(const Expression& in) {
+        Q_UNUSED(in);
+        return false;
+    }
+    /// A value of such a set, written as `written`.
+    virtual QString member(const Expression& value, const QString& written) {
+        Q_UNUSED(value);
+        return written;
     }
 
     /// The query with its ORDER BY.
@@ -223,7 +260,8 @@ protected:
         return item.type == Type::Column ? item : term;
     }
 
-    QString core(const Core& core, bool setsApart) {
+    /// `members`: the values of the list are an IN's set; `apart`: the list has the store's column beside it.
+    QString core(const Core& core, bool setsApart, bool members = false, bool apart = false) {
         // WHERE and the joins see each row; the list, HAVING and the order the groups that GROUP BY makes.
         grouped_.clear();
         QString head = QString("SELECT ") + (core.distinct ? "DISTINCT " : "");
@@ -237,7 +275,9 @@ protected:
                 terms << grouped(groupedBy(core, term));
             rest += " GROUP BY " + terms.join(", ");
         }
-        const QString list = items(core.items, core.distinct || setsApart);
+        QString list = items(core.items, core.distinct || setsApart, members);
+        if (apart)
+            list += ", 0";
         if (core.having)
             rest += " HAVING " + condition(*core.having);
         return head + list + from + rest;
@@ -279,11 +319,16 @@ protected:
         return sql;
     }
 
-    QString items(const std::vector<Item>& items, bool distinct = false) {
+    QString items(const std::vector<Item>& items, bool distinct = false, bool members = false) {
         QStringList written;
         for (const Item& item : items) {
             const Expression& expression = item.expression;
             if (expression.type == Type::Star) {
+                if (distinct && !item.starred.empty()) {
+                    for (const Expression& column : item.starred)
+                        written << distinctValue(column, false) + " AS " + quoted(column.text);
+                    continue;
+                }
                 written << (expression.table.isEmpty() ? QString("*") : quoted(expression.table) + ".*");
                 continue;
             }
@@ -292,6 +337,8 @@ protected:
                                          : value(expression);
             if (item.asDecimalText)
                 each = decimalText(each);
+            if (members)
+                each = member(expression, each);
             // A column without a name of its own is named as the files name it: by its expression as written, or
             // a field's by its name, also where the store writes it otherwise.
             if (!item.alias.isEmpty())
@@ -321,6 +368,8 @@ protected:
     QStringList grouped_;
     /// The parameters written so far that are a key compared for equality or a field's value set.
     int settledParameters_ = 0;
+    /// The query written next gives an IN's set.
+    bool members_ = false;
 
     /// An expression where a truth value is wanted.
     virtual QString condition(const Expression& expression) { return value(expression); }
@@ -432,14 +481,18 @@ protected:
         case Type::Exists:
             return "EXISTS (" + query(*expression.query) + ')';
         case Type::In: {
+            const bool ofTexts = setOfTexts(expression);
             QString sql = '(' + compared(arguments[0], arguments.size() > 1 ? arguments[1] : arguments[0]) +
                           (expression.negated ? " NOT IN (" : " IN (");
             if (expression.query) {
+                members_ = ofTexts;
                 sql += query(*expression.query);
             } else {
                 QStringList written;
-                for (std::size_t index = 1; index < arguments.size(); ++index)
-                    written << compared(arguments[index], arguments[0]);
+                for (std::size_t index = 1; index < arguments.size(); ++index) {
+                    const QString each = compared(arguments[index], arguments[0]);
+                    written << (ofTexts ? member(arguments[index], each) : each);
+                }
                 sql += written.join(", ");
             }
             return sql + "))";
@@ -497,6 +550,43 @@ protected:
     }
 
     QString grouped(const Expression& expression) override { return collated(expression); }
+
+    // SQLite 3.40 finds its own set of one column damaged, and so the file, where an empty text and a blank, which
+    // the Big5 collation takes as one, both come into it: a union, intersection or difference that it works out
+    // without an order (which it may leave out of a subquery, and always out of EXISTS), and the set of an IN.
+    // A set of rows with a column of the store's own beside the one is never damaged; an IN's values are held
+    // without their trailing blanks, which say nothing there.
+    std::optional<QString> keptApartBy(const Query& query, std::size_t first) override {
+        if (first < 2 || std::none_of(query.compounds.begin(), query.compounds.begin() + qsizetype(first - 1),
+                                      [](const QString& each) { return each != "UNION ALL"; }))
+            return std::nullopt;
+        const std::vector<Item>& items = query.cores.front().items;
+        if (items.size() != 1)
+            return std::nullopt;
+        const Item& item = items.front();
+        if (item.expression.type == Type::Star)
+            return query.columnsKnown && query.columns.size() == 1 ? std::optional(query.columns.front().field.name)
+                                                                   : std::nullopt;
+        if (!item.alias.isEmpty())
+            return item.alias;
+        return item.expression.type == Type::Column ? item.expression.text : item.source;
+    }
+
+    bool setOfTexts(const Expression& in) override {
+        const Kind tested = in.arguments[0].typed.kind;
+        const bool ofTexts = in.query
+                                 ? !in.query->columns.empty() && in.query->columns.front().kind == Kind::Text
+                                 : std::any_of(in.arguments.begin() + 1, in.arguments.end(),
+                                               [](const Expression& each) { return each.typed.kind == Kind::Text; });
+        return tested == Kind::Text || (tested == Kind::Unknown && ofTexts);
+    }
+
+    QString member(const Expression& value, const QString& written) override {
+        if (value.typed.kind != Kind::Text && value.typed.kind != Kind::Unknown)
+            return written;
+        return "rtrim(" + written + ") COLLATE BIG5";
+    }
+
     QString decimalText(const QString& written) override { return "CAST(" + written + " AS TEXT)"; }
 
     /// A number with decimals is held as its exact text, which SQLite would take for a floating-point one.
