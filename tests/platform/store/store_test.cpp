@@ -397,7 +397,7 @@ TEST_F(StoreValues, AScanOfManyRowsHoldsFewOfThemAtATime) {
         GTEST_SKIP() << "the heap in use is counted through the GNU C library";
     constexpr int many = 30'000;
     store.execute("INSERT INTO bill (no, name) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                  "WHERE i < ?) SELECT CAST(i AS TEXT), '甲乙丙丁' || CAST(i AS TEXT) FROM n",
+                  "WHERE i < ?) SELECT CAST(i AS TEXT), '甲乙' || CAST(i AS TEXT) FROM n",
                   {many});
     const QString query = "SELECT rid, no, name FROM bill WHERE no <> ? ORDER BY rid";
     const qulonglong trips = pg::Link::roundTrips();
@@ -406,7 +406,7 @@ TEST_F(StoreValues, AScanOfManyRowsHoldsFewOfThemAtATime) {
     int seen = 0;
     store.scan(query, {""}, [&](const Row& row) {
         ++seen;
-        if (row.text("name") != "甲乙丙丁" + QString::number(seen))
+        if (row.text("name") != "甲乙" + QString::number(seen))
             ADD_FAILURE() << "row " << seen << " is " << row.text("name").toStdString();
         most = std::max(most, heapInUse() - before);
         return true;

@@ -123,13 +123,25 @@ public:
             if (table && table->columns->has(column))
                 value.target = table->columns->field(column);
         };
+        // The value stored in the field of the insertion's list, or of the table, at `index`.
+        const auto targetAt = [&](Expression& value, std::size_t index) {
+            if (!statement.columns.isEmpty() && std::ssize(statement.columns) > qsizetype(index))
+                target(value, statement.columns[qsizetype(index)]);
+            else if (statement.columns.isEmpty() && table && qsizetype(index) < table->columns->count())
+                value.target = table->columns->at(int(index));
+        };
+        // The rows of a query that an insertion stores are fitted to the fields as its values are.
+        if (statement.query && statement.type == Statement::Type::Insert)
+            for (Core& core : statement.query->cores)
+                for (std::size_t index = 0; index < core.items.size(); ++index) {
+                    if (core.items[index].expression.type == Expression::Type::Star)
+                        break;
+                    targetAt(core.items[index].expression, index);
+                }
         for (auto& row : statement.values)
             for (std::size_t index = 0; index < row.size(); ++index) {
                 expression(row[index], scope);
-                if (!statement.columns.isEmpty() && std::ssize(statement.columns) > qsizetype(index))
-                    target(row[index], statement.columns[qsizetype(index)]);
-                else if (statement.columns.isEmpty() && table && qsizetype(index) < table->columns->count())
-                    row[index].target = table->columns->at(int(index));
+                targetAt(row[index], index);
             }
         for (std::size_t index = 0; index < statement.assignments.size(); ++index) {
             expression(statement.assignments[index], scope);
@@ -232,7 +244,7 @@ private:
         }
     }
 
-    /// A column of numbers is a field as it stands only where every part gives a field of its type; else its
+    /// A column of numbers is a field as it stands only where every part gives a field of its structure; else its
     /// values compare by the decimal rule, a whole number's as one where every part gives whole numbers.
     static void numbered(Typed& column, const std::vector<std::vector<Typed>>& parts, std::size_t index) {
         bool sameType = true, whole = true;
@@ -240,7 +252,11 @@ private:
         for (const std::vector<Typed>& part : parts) {
             if (index >= part.size() || part[index].kind != Kind::Number)
                 continue;
-            sameType = sameType && part[index].isColumn && part[index].field.type == column.field.type;
+            // Fields of one type but other widths or decimals are held otherwise on the files: as integers or as
+            // texts.
+            sameType = sameType && part[index].isColumn && part[index].field.type == column.field.type &&
+                       part[index].field.width == column.field.width &&
+                       part[index].field.decimals == column.field.decimals;
             whole = whole && part[index].field.type == FieldType::Integer;
             decimals = std::max(decimals, part[index].field.decimals);
         }
@@ -404,10 +420,14 @@ private:
                 found = arguments.back().typed;
             expression.typed = derived(found.value_or(Typed{}), !expression.hasElse);
             std::vector<const Typed*> results;
+            std::vector<const Expression*> choices;
             for (std::size_t index = first + 1; index < arguments.size(); index += 2)
-                results.push_back(&arguments[index].typed);
+                choices.push_back(&arguments[index]);
             if (expression.hasElse)
-                results.push_back(&arguments.back().typed);
+                choices.push_back(&arguments.back());
+            for (const Expression* choice : choices)
+                results.push_back(&choice->typed);
+            choiceAlike(choices, "CASE");
             for (const Typed* result : results)
                 expression.typed.mayBeNull = expression.typed.mayBeNull || result->mayBeNull;
             ofNumbers(expression.typed, results);
@@ -471,6 +491,25 @@ private:
             comparedAlike(expression);
     }
 
+    /// A choice of values, of a CASE, ifnull() or coalesce(), that mixes numbers with texts that are no number or
+    /// with dates: the server cannot give one kind for them, and the files would give a number as a text. Both
+    /// refuse it alike.
+    static void choiceAlike(const std::vector<const Expression*>& choices, const QString& of) {
+        const Expression* number = nullptr;
+        const Expression* other = nullptr;
+        for (const Expression* choice : choices) {
+            if (choice->typed.kind == Kind::Number)
+                number = number ? number : choice;
+            else if ((choice->typed.kind == Kind::Text &&
+                      !(choice->type == Expression::Type::Text && Decimal::parse(choice->text))) ||
+                     choice->typed.kind == Kind::Date)
+                other = other ? other : choice;
+        }
+        if (number && other)
+            throw SyntaxError(QString("%1 的值須是同一種類,不可有數值又有%2")
+                                  .arg(of, other->typed.kind == Kind::Date ? "日期" : "文字"));
+    }
+
     /// A logical compared with a text that is no number: the files would find it unequal to every row, the server
     /// refuse it. Both refuse it alike.
     void comparedAlike(const Expression& comparison) {
@@ -511,6 +550,10 @@ private:
             expression.typed = derived(first, function->isAggregate);
             break;
         case Function::Result::FirstKnown: {
+            std::vector<const Expression*> given;
+            for (const Expression& argument : arguments)
+                given.push_back(&argument);
+            choiceAlike(given, expression.text + "()");
             std::optional<Typed> found;
             for (const Expression& argument : arguments)
                 if (!found && argument.typed.kind != Kind::Unknown && argument.typed.kind != Kind::Null)
