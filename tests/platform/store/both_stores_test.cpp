@@ -532,6 +532,25 @@ TEST_F(BothStores, ALogicalComparedWithATextIsRefusedAlike) {
     EXPECT_EQ(onServer, onFiles);
 }
 
+/// A text written as a number is that number against a number; any other text against a number worked out or stored
+/// is refused alike.
+TEST_F(BothStores, ANumberComparedWithATextIsAnsweredAsANumberOrRefusedAlike) {
+    for (const char* sql : {"SELECT no FROM bill WHERE amount < '0.5' ORDER BY rid",
+                            "SELECT no FROM bill WHERE length(name) IN ('3', 4) ORDER BY rid",
+                            "SELECT no FROM bill WHERE 0 <> '0' OR 0 < '-0.0001' ORDER BY rid",
+                            "SELECT no FROM bill WHERE no = 12 ORDER BY rid"})
+        expectAlike(sql);
+    for (const char* sql :
+         {"SELECT no FROM bill WHERE amount = ''", "SELECT no FROM bill WHERE amount IN ('', 1)",
+          "SELECT no FROM bill WHERE 12.5 IN ('', '0')", "SELECT no FROM bill WHERE length(name) = no",
+          "SELECT no FROM bill WHERE amount IN (SELECT rem FROM bill)"}) {
+        SCOPED_TRACE(sql);
+        const auto [onFiles, onServer] = refusals(sql);
+        EXPECT_THAT(onFiles.toStdString(), testing::HasSubstr("數值不可與文字"));
+        EXPECT_EQ(onServer, onFiles);
+    }
+}
+
 /// Families of statements that the stores do not answer alike yet, which the grammar below leaves out until they do.
 struct LeftOutOfTheGrammar {
     bool quotients = true;            ///< `amount / 4`
@@ -649,7 +668,7 @@ private:
     QString sign() { return pick({"=", "<>", "<", "<=", ">", ">="}); }
 
     QString condition(bool subqueries = true) {
-        switch (random_.bounded(subqueries ? 8 : 4)) {
+        switch (random_.bounded(subqueries ? 9 : 4)) {
         case 0:
             return text(2) + ' ' + sign() + ' ' + text(2);
         case 1:
@@ -666,6 +685,11 @@ private:
                    " FROM bill AS b WHERE b.amount " + sign() + " 0)";
         case 6:
             return text(1) + pick({" IN ", " NOT IN "}) + "(" + text(0) + ", " + text(0) + ", " + text(0) + ')';
+        case 7:
+            // Numbers against texts, of numbers or not.
+            return chance(2)
+                       ? number() + ' ' + sign() + ' ' + pick({"''", "'0'", "'12.5'", "' '", "no", "'-0.0001'"})
+                       : number() + pick({" IN ", " NOT IN "}) + "('', '0', " + pick({"12.5", "'0.0'", "1"}) + ')';
         default:
             return QString(chance(2) ? "NOT " : "") + "EXISTS (SELECT 1 FROM line WHERE line.no = bill.no AND " +
                    pick({"line_no > 1", "\"order\" = 0", "line.no = ' '"}) + ')';
@@ -875,7 +899,7 @@ TEST_F(BothStores, ARandomGrammarOfStatementsIsAnsweredAlike) {
                              "\n  files:  " + QString(onFiles).replace('\n', " | ") +
                              "\n  server: " + QString(onServer).replace('\n', " | ");
     }
-    EXPECT_EQ(differing.size(), 0) << differing.mid(0, 400).join('\n').toStdString();
+    EXPECT_EQ(differing.size(), 0) << differing.mid(0, 30).join('\n').toStdString();
 }
 
 /// A server database in the machine's locale would change the case of letters beyond ASCII in a parameter alone.

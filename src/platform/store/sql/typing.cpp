@@ -511,19 +511,45 @@ private:
     }
 
     /// A logical compared with a text that is no number: the files would find it unequal to every row, the server
-    /// refuse it. Both refuse it alike.
-    void comparedAlike(const Expression& comparison) {
-        if (comparison.arguments.size() < 2 || comparison.type == Expression::Type::Like ||
-            comparison.type == Expression::Type::Glob)
+    /// refuse it. Both refuse it alike. A number worked out or stored against a text: a text written as a number is
+    /// that number on both stores; any other text the server cannot compare with a number, and the files would take
+    /// every number for less than it, so both refuse it alike. A number written in the statement against a text
+    /// that a field or an expression gives is compared as the text that it is written as.
+    void comparedAlike(Expression& comparison) {
+        if (comparison.type == Expression::Type::Like || comparison.type == Expression::Type::Glob)
             return;
-        const Expression& left = comparison.arguments[0];
+        if (comparison.type == Expression::Type::In && comparison.query && !comparison.query->columns.empty())
+            numberAgainstText(comparison.arguments[0], comparison.query->columns.front(), nullptr);
+        if (comparison.arguments.size() < 2)
+            return;
+        Expression& left = comparison.arguments[0];
         for (std::size_t index = 1; index < comparison.arguments.size(); ++index) {
-            const Expression& right = comparison.arguments[index];
-            for (const auto& [a, b] : {std::pair(&left, &right), std::pair(&right, &left)})
+            Expression& right = comparison.arguments[index];
+            for (const auto& [a, b] : {std::pair(&left, &right), std::pair(&right, &left)}) {
                 if (a->typed.kind == Kind::Logical && b->type == Expression::Type::Text && !Decimal::parse(b->text))
                     throw SyntaxError(
                         QString("邏輯值只可以與 1、0、TRUE 或 FALSE 比較,不可與文字「%1」比較").arg(b->text));
+                numberAgainstText(*a, b->typed, b);
+            }
         }
+    }
+
+    /// `value`, a number, against a text that gives `text`, which is `literal` where it is one.
+    static void numberAgainstText(const Expression& value, const Typed& text, Expression* literal) {
+        if (value.typed.kind != Kind::Number || text.kind != Kind::Text)
+            return;
+        if (literal && literal->type == Expression::Type::Text) {
+            const std::optional<Decimal> written = Decimal::parse(literal->text.trimmed());
+            if (!written)
+                throw SyntaxError(QString("數值不可與文字「%1」比較").arg(literal->text));
+            literal->type = Expression::Type::Number;
+            literal->text = written->toString();
+            literal->typed =
+                literal->text.contains('.') ? number(int(literal->text.section('.', 1).size())) : integer();
+            return;
+        }
+        if (value.type != Expression::Type::Number)
+            throw SyntaxError("數值不可與文字比較,可先以 CAST(... AS NUMERIC) 把文字換成數值");
     }
 
     void call(Expression& expression) {
