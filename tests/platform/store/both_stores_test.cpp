@@ -385,7 +385,9 @@ TEST_F(BothStores, ExpressionsCompareGroupAndSortAsTheStoredValuesDo) {
     // A choice of numbers and texts is refused alike.
     for (const char* sql : {"SELECT ifnull(amount, '') AS a FROM bill", "SELECT coalesce(rem, 0) AS a FROM bill",
                             "SELECT CASE WHEN amount > 0 THEN no ELSE 0 END AS a FROM bill",
-                            "SELECT ifnull((SELECT day FROM bill AS b WHERE b.no = 'none'), 0) AS a"}) {
+                            "SELECT ifnull((SELECT day FROM bill AS b WHERE b.no = 'none'), 0) AS a",
+                            "SELECT amount FROM bill UNION SELECT rem FROM bill",
+                            "SELECT no, 1 FROM bill UNION ALL SELECT no, day FROM bill"}) {
         SCOPED_TRACE(sql);
         const auto [onFiles, onServer] = refusals(sql);
         EXPECT_THAT(onFiles.toStdString(), testing::HasSubstr("同一種類"));
@@ -749,7 +751,8 @@ private:
                     columns == 1 ? "SELECT \\1 AS v\\2" : "SELECT \\1\\2");
         const int parts = random_.bounded(1, 3);
         for (int index = 0; index < parts; ++index)
-            sql += ' ' + pick({"UNION", "UNION ALL", "INTERSECT", "EXCEPT", "UNION"}) + ' ' + part(ofTexts, columns);
+            sql += ' ' + pick({"UNION", "UNION ALL", "INTERSECT", "EXCEPT", "UNION"}) + ' ' +
+                   part(chance(12) ? !ofTexts : ofTexts, columns);
         if (!leftOut_.logicalsAmongNumbers && !ofTexts && chance(4))
             sql += " UNION SELECT paid" + QString(columns == 2 ? ", 1" : "") + " FROM bill";
         if (chance(4))

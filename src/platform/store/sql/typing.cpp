@@ -209,6 +209,12 @@ private:
     void compounded(Query& query, const std::vector<std::vector<Typed>>& parts) {
         const auto isKnown = [](const Typed& typed) { return typed.kind != Kind::Unknown && typed.kind != Kind::Null; };
         for (std::size_t index = 0; index < query.columns.size(); ++index) {
+            std::vector<const Expression*> choices;
+            for (const Core& core : query.cores)
+                for (const Item& item : core.items)
+                    if (positions_.value(&item, -1) == int(index))
+                        choices.push_back(&item.expression);
+            choiceAlike(choices, query.compounds.front());
             Typed& column = query.columns[index];
             bool allCharacters = true;
             for (const std::vector<Typed>& part : parts) {
