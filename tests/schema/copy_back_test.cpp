@@ -194,7 +194,7 @@ TEST_F(CopyBack, AKeyTheNewFieldWouldCutOrATextHoldingANulIsRefusedNamingItsRow)
     for (const DatabaseDefinition& database : officeCatalogue().databases)
         Store::create(database, Store::fileOf(database, source));
     Store(officeCatalogue(), source)
-        .execute("INSERT INTO ctm (ctmno, ctmname) VALUES ('C1', ''), ('C2', 'a' || char(0))");
+        .executeAsItStands("INSERT INTO ctm (ctmno, ctmname) VALUES ('C1', ''), ('C2', 'a' || char(0))");
     EXPECT_THAT(failure(source), HasSubstr("CTM 的第 2 筆資料無法轉入: 欄位 ctmname 中有資料庫無法存放的字元 NUL"));
 }
 

@@ -188,7 +188,7 @@ TEST(StoreServer, AMoveOfATextThatTheServerWouldCutIsRefusedNamingItsRowAndLeave
         for (const char* code : {"M00001", "M00002"})
             files.store().insert("ctm", files.store().newRow("ctm").set("ctmno", code));
         // As an earlier version stored it from a table file: the server would keep only 林.
-        files.store().execute("UPDATE ctm SET ctmname = '林' || char(0) || 'X美華' WHERE ctmno = 'M00002'");
+        files.store().executeAsItStands("UPDATE ctm SET ctmname = '林' || char(0) || 'X美華' WHERE ctmno = 'M00002'");
         EXPECT_THAT([&] { moveToServer(files, server->address()); },
                     testing::ThrowsMessage<Error>(testing::HasSubstr(
                         "CTM 的第 2 筆資料無法轉入: 欄位 ctmname 中有資料庫伺服器無法存放的字元 NUL")));

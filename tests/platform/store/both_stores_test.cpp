@@ -366,8 +366,43 @@ TEST_F(BothStores, ExpressionsCompareGroupAndSortAsTheStoredValuesDo) {
                             "SELECT upper(rem) AS r, count(*) AS n FROM bill GROUP BY rem ORDER BY 1",
                             "SELECT DISTINCT rem FROM bill ORDER BY rem",
                             "SELECT rem FROM bill UNION SELECT rem || ' ' FROM bill ORDER BY 1",
-                            "SELECT rem, count(*) AS n FROM bill GROUP BY 1 ORDER BY 1"})
+                            "SELECT rem, count(*) AS n FROM bill GROUP BY 1 ORDER BY 1",
+                            // Groups of an expression of a memo, named, by position, in HAVING and the order.
+                            "SELECT upper(rem) AS k, count(*) AS n FROM bill GROUP BY upper(rem) ORDER BY 1",
+                            "SELECT rtrim(rem) AS k, sum(amount) AS s FROM bill GROUP BY 1 HAVING rtrim(rem) <> 'x' "
+                            "ORDER BY rtrim(rem)",
+                            "SELECT rem || '' AS k FROM bill GROUP BY rem || '' ORDER BY k",
+                            "SELECT * FROM (SELECT rem FROM bill) AS s UNION SELECT ' ' ORDER BY 1"})
         expectAlike(sql, {}, {}, true);
+    // A whole number that no field holds compares with one that has decimals as a number.
+    for (const char* sql :
+         {"SELECT no FROM bill WHERE length(name) < 2.5 ORDER BY rid",
+          "SELECT no FROM bill WHERE CASE WHEN rid > 3 THEN rid ELSE 0 END BETWEEN 2 AND 12.5 "
+          "ORDER BY rid",
+          "SELECT no FROM bill GROUP BY no HAVING count(*) BETWEEN 0 AND 1.5 ORDER BY no",
+          "SELECT no FROM bill WHERE length(no) IN (0, 1.5, 2) ORDER BY rid",
+          // Numbers of fields of other widths are one column of numbers.
+          "SELECT amount AS v FROM bill UNION SELECT line_no FROM line ORDER BY 1 DESC",
+          // Each operator takes all the parts before it.
+          "SELECT no FROM bill UNION ALL SELECT no FROM bill INTERSECT SELECT no FROM line ORDER BY 1",
+          "SELECT no FROM line EXCEPT SELECT 'A1' INTERSECT SELECT no FROM bill ORDER BY 1",
+          // A name is at most 63 bytes, and names of one column are told apart.
+          "SELECT CASE WHEN amount > 0 THEN '正數的金額' WHEN amount < 0 THEN '負數的金額' ELSE '零' END "
+          "FROM bill ORDER BY rid",
+          "SELECT amount, amount FROM bill UNION SELECT 1, 2 ORDER BY 1, 2",
+          "SELECT no AS a, name AS a FROM bill ORDER BY rid"})
+        expectAlike(sql);
+    // A choice of numbers and texts is refused alike.
+    for (const char* sql : {"SELECT ifnull(amount, '') AS a FROM bill", "SELECT coalesce(rem, 0) AS a FROM bill",
+                            "SELECT CASE WHEN amount > 0 THEN no ELSE 0 END AS a FROM bill",
+                            "SELECT ifnull((SELECT day FROM bill AS b WHERE b.no = 'none'), 0) AS a",
+                            "SELECT amount FROM bill UNION SELECT rem FROM bill",
+                            "SELECT no, 1 FROM bill UNION ALL SELECT no, day FROM bill"}) {
+        SCOPED_TRACE(sql);
+        const auto [onFiles, onServer] = refusals(sql);
+        EXPECT_THAT(onFiles.toStdString(), testing::HasSubstr("同一種類"));
+        EXPECT_EQ(onServer, onFiles);
+    }
     // A quick find on a whole-number column passes what the clerk typed.
     for (const Value& typed : Values{"0.5"_dec, "-0.5"_dec, 0, "2.5"_dec})
         for (const char* sql : {"SELECT no FROM line WHERE \"order\" < ? ORDER BY rid",
@@ -460,6 +495,32 @@ TEST_F(BothStores, WritesOfValuesThatNoFieldCanHoldAreFittedOrRefusedAlike) {
     }
     expectAlike("SELECT no, line_no, \"order\" FROM line ORDER BY rid");
     expectAlike("SELECT no, amount FROM bill ORDER BY rid");
+    // A value that the statement works out is fitted as a written one is, and one too wide refused alike.
+    for (Store* each : {&store, &files}) {
+        each->execute("UPDATE bill SET name = name || 'ABCDEFGHIJ', amount = amount + 0.00005 WHERE no = 'A1'");
+        each->execute("INSERT INTO bill (no, amount) SELECT 'B', 1 UNION ALL SELECT no || '1234567', amount * 3 "
+                      "FROM bill WHERE no = '大'");
+    }
+    expectAlike("SELECT no, name, amount FROM bill ORDER BY rid");
+    EXPECT_EQ(shown(files.select("SELECT name, amount FROM bill WHERE no = 'A1'")).toStdString(),
+              "name=T:$1+2|{x}^A amount=N:4.1668");
+    for (const char* sql :
+         {"UPDATE bill SET amount = amount * 10 WHERE no = '人'", "UPDATE bill SET amount = -amount WHERE no = '人'",
+          "UPDATE line SET \"order\" = \"order\" + 2147483648"}) {
+        SCOPED_TRACE(sql);
+        QStringList refused;
+        for (Store* each : {&store, &files}) {
+            try {
+                each->execute(sql);
+                refused << QString();
+            } catch (const Error& error) {
+                refused << error.message();
+            }
+        }
+        EXPECT_FALSE(refused[0].isEmpty());
+        EXPECT_EQ(refused[0], refused[1]);
+    }
+    expectAlike("SELECT no, amount, \"order\" FROM bill LEFT JOIN line USING (no) ORDER BY bill.rid, line.rid");
 }
 
 /// A character field holds its text without trailing blanks however a statement stored it, and shows it so on both
@@ -594,8 +655,334 @@ TEST_F(BothStores, QuotientsConstantTermsAndLogicalsAmongNumbersAreAlike) {
     expectRefusedAlike(refused);
 }
 
-/// A seeded grammar of conditions and orders over the bills, of the fields, constants and every function that
-/// statements may call: no difference between the stores can come back unseen.
+/// A text written as a number is that number against a number; any other text against a number worked out or stored
+/// is refused alike.
+TEST_F(BothStores, ANumberComparedWithATextIsAnsweredAsANumberOrRefusedAlike) {
+    for (const char* sql : {"SELECT no FROM bill WHERE amount < '0.5' ORDER BY rid",
+                            "SELECT no FROM bill WHERE length(name) IN ('3', 4) ORDER BY rid",
+                            "SELECT no FROM bill WHERE 0 <> '0' OR 0 < '-0.0001' ORDER BY rid",
+                            "SELECT no FROM bill WHERE no = 12 ORDER BY rid"})
+        expectAlike(sql);
+    for (const char* sql :
+         {"SELECT no FROM bill WHERE amount = ''", "SELECT no FROM bill WHERE amount IN ('', 1)",
+          "SELECT no FROM bill WHERE 12.5 IN ('', '0')", "SELECT no FROM bill WHERE length(name) = no",
+          "SELECT no FROM bill WHERE amount IN (SELECT rem FROM bill)"}) {
+        SCOPED_TRACE(sql);
+        const auto [onFiles, onServer] = refusals(sql);
+        EXPECT_THAT(onFiles.toStdString(), testing::HasSubstr("數值不可與文字"));
+        EXPECT_EQ(onServer, onFiles);
+    }
+}
+
+/// A seeded grammar of statements over the bills and their lines, each answered by both stores in one process: the
+/// answer is the kinds and widths of its columns and its rows, or the message of its refusal. The grammar holds
+/// conditions of fields, constants, sums and greatest amounts and subqueries; every function that statements may
+/// call; groups with HAVING, DISTINCT, unions, intersections and differences of texts with trailing blanks and of
+/// numbers; quotients and remainders, logicals chosen beside numbers and constant terms of an order; orders by
+/// positions, names and expressions; left joins with missing partners; and writes of values that no field can hold.
+/// NV_GRAMMAR_SEED and NV_GRAMMAR_STATEMENTS run it with other seeds and at other counts.
+class Grammar {
+public:
+    explicit Grammar(quint32 seed) : random_(seed) {}
+
+    struct Statement {
+        QString sql;
+        /// Texts are compared without trailing blanks, where a store may show either of texts that are one.
+        bool blanksAside = false;
+        /// The order of the rows says nothing.
+        bool unordered = false;
+        /// A write, whose effect `sql` reads back.
+        QString write;
+        Values parameters;
+    };
+
+    Statement next() {
+        switch (random_.bounded(13)) {
+        case 0:
+            return {"SELECT no FROM bill WHERE " + condition() + " ORDER BY rid"};
+        case 1:
+            return {"SELECT " + text(2) + " AS v FROM bill ORDER BY v, rid", true};
+        case 2: {
+            const QString shown = text(2);
+            return {"SELECT max(" + shown + ") AS a, min(" + shown + ") AS b FROM bill WHERE " + condition(), true};
+        }
+        case 3:
+            return grouped();
+        case 4:
+            return distinct();
+        case 5:
+        case 6:
+            return compound();
+        case 7:
+            return leftJoined();
+        case 8:
+            return subqueries();
+        case 9:
+            return positioned();
+        case 10:
+            return aggregates();
+        case 11:
+            return {"SELECT no, " + number() + " AS n, " + text(1) + " AS t FROM bill WHERE " + condition() +
+                        " ORDER BY n" + descending() + ", rid",
+                    true};
+        default:
+            return written();
+        }
+    }
+
+private:
+    QString pick(const QStringList& from) { return from[random_.bounded(int(from.size()))]; }
+    Value pickValue(const Values& from) { return from[random_.bounded(int(from.size()))]; }
+    bool chance(int inEvery) { return random_.bounded(inEvery) == 0; }
+    QString descending() { return chance(3) ? " DESC" : ""; }
+
+    QString text(int depth) {
+        static const QStringList texts{"no", "name", "rem", "'人'", "'abc '", "''", "' '", "'A1'", "'三'"};
+        if (depth == 0 || chance(3))
+            return pick(texts);
+        switch (random_.bounded(8)) {
+        case 0:
+            return text(depth - 1) + " || " + text(depth - 1);
+        case 1:
+            return "substr(" + text(depth - 1) + ", 1, " + QString::number(random_.bounded(1, 4)) + ')';
+        case 2:
+            return "ifnull(" + text(depth - 1) + ", '')";
+        case 3:
+            return "rtrim(" + text(depth - 1) + ')';
+        case 4:
+            return "cut(" + text(depth - 1) + ", 3)";
+        case 5:
+            return pick({"upper(", "lower(", "trim(", "ltrim("}) + text(depth - 1) + ')';
+        case 6:
+            return "replace(" + text(depth - 1) + ", 'a', '')";
+        default:
+            return "CASE WHEN amount > 0 THEN " + text(depth - 1) + " ELSE " + text(depth - 1) + " END";
+        }
+    }
+
+    QString number() {
+        QStringList numbers{
+            "amount", "0",           "12.5",       "-0.0001",      "1",       "length(name)", "instr(rem, 'b')",
+            "rid",    "abs(amount)", "amount * 2", "amount - 0.5", "-amount", "amount + 1"};
+        numbers << "amount / 4"
+                << "length(name) / 2"
+                << "amount % 3"
+                << "rid / (rid - 3)"
+                << "CASE WHEN amount > 0 THEN paid ELSE 1 END";
+        if (chance(4))
+            return "CASE WHEN " + condition(false) + " THEN " + pick(numbers) + " ELSE " + pick(numbers) + " END";
+        return pick(numbers);
+    }
+
+    QString numberOfGroup() {
+        return pick({"sum(amount)", "max(amount)", "min(amount)", "count(*)", "sum(amount * 2)", "max(abs(amount))",
+                     "count(DISTINCT rem)", "sum(amount) - 1", "count(DISTINCT rem || ' ')"});
+    }
+    QString textOfGroup() {
+        return pick({"max(name)", "min(no)", "max(rem)", "max(substr(name, 1, 1))", "min(name || '')",
+                     "max(rtrim(rem))", "max(ifnull(name, ''))", "min(upper(rem))"});
+    }
+
+    QString sign() { return pick({"=", "<>", "<", "<=", ">", ">="}); }
+
+    QString condition(bool subqueries = true) {
+        switch (random_.bounded(subqueries ? 9 : 4)) {
+        case 0:
+            return text(2) + ' ' + sign() + ' ' + text(2);
+        case 1:
+            return number() + ' ' + sign() + ' ' + number();
+        case 2:
+            return text(1) + " BETWEEN " + text(1) + " AND " + text(1);
+        case 3:
+            return pick({"paid", "NOT paid", "day > '2024-01-01'", "day = ''", "amount BETWEEN -1 AND 12.5"});
+        case 4:
+            return "(SELECT " + numberOfGroup() + " FROM bill AS b WHERE b.no = bill.no) " + sign() + ' ' +
+                   pick({"0", "3", "-4.4", "12.5"});
+        case 5:
+            return text(1) + pick({" IN ", " NOT IN "}) + "(SELECT " + pick({"rem", "no", "name", "rem || ' '"}) +
+                   " FROM bill AS b WHERE b.amount " + sign() + " 0)";
+        case 6:
+            return text(1) + pick({" IN ", " NOT IN "}) + "(" + text(0) + ", " + text(0) + ", " + text(0) + ')';
+        case 7:
+            // Numbers against texts, of numbers or not.
+            return chance(2)
+                       ? number() + ' ' + sign() + ' ' + pick({"''", "'0'", "'12.5'", "' '", "no", "'-0.0001'"})
+                       : number() + pick({" IN ", " NOT IN "}) + "('', '0', " + pick({"12.5", "'0.0'", "1"}) + ')';
+        default:
+            return QString(chance(2) ? "NOT " : "") + "EXISTS (SELECT 1 FROM line WHERE line.no = bill.no AND " +
+                   pick({"line_no > 1", "\"order\" = 0", "line.no = ' '"}) + ')';
+        }
+    }
+
+    QString having() {
+        if (chance(2))
+            return numberOfGroup() + ' ' + sign() + ' ' + pick({"2", "0", "-4.4", "12.5", "1"});
+        if (chance(2))
+            return numberOfGroup() + " BETWEEN " + pick({"-13", "0", "-4.40"}) + " AND " + pick({"5", "12.5"});
+        return textOfGroup() + ' ' + sign() + ' ' + pick({"'人'", "''", "'abc'", "'A1'"});
+    }
+
+    Statement grouped() {
+        static const QStringList keys{"no",  "rem",  "substr(name, 1, 1)", "rem || ''",
+                                      "day", "paid", "rtrim(rem)",         "upper(no)"};
+        const QString key = pick(keys);
+        QString sql = "SELECT " + key + " AS k, " + numberOfGroup() + " AS a, " + textOfGroup() +
+                      " AS b FROM bill GROUP BY " + (chance(3) ? QString("1") : key);
+        if (chance(2))
+            sql += " HAVING " + having();
+        sql += " ORDER BY " + pick({"1", "k", "a, 1", "b, 1", "2 DESC, 1", numberOfGroup() + ", 1"});
+        return {sql, true};
+    }
+
+    Statement distinct() {
+        if (chance(3))
+            return {"SELECT count(DISTINCT " + text(1) + ") AS n FROM bill"};
+        if (chance(2))
+            return {"SELECT DISTINCT " + text(1) + " AS v FROM bill ORDER BY 1" + descending(), true};
+        return {"SELECT DISTINCT " + text(1) + " AS v, " + number() + " AS w FROM bill ORDER BY 2, 1", true};
+    }
+
+    /// A part of a compound: a text or a number of the bills or the lines.
+    QString part(bool ofTexts, int columns) {
+        QStringList items;
+        const bool ofLines = chance(3);
+        for (int column = 0; column < columns; ++column) {
+            if (ofLines)
+                items << (ofTexts && column == 0 ? pick({"no", "no || ' '", "''", "' '"})
+                                                 : pick({"line_no", "\"order\"", "rid", "0", "12.5"}));
+            else
+                items << (ofTexts && column == 0 ? text(1) : number());
+        }
+        QString sql = "SELECT " + items.join(", ") + (ofLines ? " FROM line" : " FROM bill");
+        if (chance(3))
+            sql += ofLines ? " WHERE line_no > 1" : " WHERE " + condition(false);
+        return sql;
+    }
+
+    Statement compound() {
+        const bool ofTexts = !chance(3);
+        const int columns = chance(3) ? 2 : 1;
+        QString sql = part(ofTexts, columns);
+        sql.replace(QRegularExpression("^SELECT (.*?)( FROM|, )"),
+                    columns == 1 ? "SELECT \\1 AS v\\2" : "SELECT \\1\\2");
+        const int parts = random_.bounded(1, 3);
+        for (int index = 0; index < parts; ++index)
+            sql += ' ' + pick({"UNION", "UNION ALL", "INTERSECT", "EXCEPT", "UNION"}) + ' ' +
+                   part(chance(12) ? !ofTexts : ofTexts, columns);
+        if (!ofTexts && chance(4))
+            sql += " UNION SELECT paid" + QString(columns == 2 ? ", 1" : "") + " FROM bill";
+        if (chance(4))
+            return {sql, true, true};
+        sql += columns == 2 ? pick({" ORDER BY 1, 2", " ORDER BY 2 DESC, 1"}) : " ORDER BY 1" + descending();
+        if (chance(5))
+            sql += ", 12.5";
+        return {sql, true};
+    }
+
+    Statement leftJoined() {
+        static const QStringList partners{
+            "line.line_no",        "line.no",     "line.\"order\"",
+            "upper(line.no)",      "line_no + 1", "CASE WHEN amount > 0 THEN line_no ELSE 0 END",
+            "ifnull(line.no, '')", "line.rid",    "coalesce(line_no, amount)"};
+        if (chance(3))
+            return {"SELECT bill.no, max(line_no) AS m, count(line.rid) AS c, min(line.no) AS l FROM bill LEFT JOIN "
+                    "line ON line.no = bill.no GROUP BY bill.no ORDER BY " +
+                    pick({"m", "c DESC", "l", "2"}) + ", 1"};
+        const QString partner = pick(partners);
+        return {"SELECT bill.no, " + partner + " AS p FROM bill LEFT JOIN line " +
+                pick({"ON line.no = bill.no", "USING (no)"}) + " ORDER BY " + pick({"p", partner, "2"}) + descending() +
+                ", bill.rid"};
+    }
+
+    Statement subqueries() {
+        switch (random_.bounded(3)) {
+        case 0:
+            return {"SELECT no, (SELECT " + pick({numberOfGroup(), textOfGroup()}) +
+                        " FROM bill AS b WHERE b.no = bill.no) AS s FROM bill ORDER BY s" + descending() + ", rid",
+                    true};
+        case 1:
+            return {"SELECT no FROM bill ORDER BY (SELECT " + numberOfGroup() +
+                    " FROM bill AS b WHERE b.no = bill.no)" + descending() + ", rid"};
+        default:
+            return {"SELECT no, ifnull((SELECT " + pick({"amount", "name", "day", "rem", "line_no"}) +
+                    " FROM bill AS b LEFT JOIN line USING (no) WHERE b.no = bill.no LIMIT 1), " +
+                    pick({"0", "''", "NULL"}) + ") AS a FROM bill ORDER BY rid"};
+        }
+    }
+
+    Statement positioned() {
+        const QString first = chance(2) ? text(1) : number();
+        const QString second = chance(2) ? text(1) : number();
+        return {"SELECT " + first + " AS a, " + second + " AS b FROM bill ORDER BY " +
+                    pick({"2" + descending() + ", 1", "1" + descending(), "b, a"}) + ", rid",
+                true};
+    }
+
+    Statement aggregates() {
+        return {"SELECT " + numberOfGroup() + " AS a, " + textOfGroup() + " AS b, " + numberOfGroup() +
+                    " AS c FROM bill WHERE " + condition(),
+                true};
+    }
+
+    Statement written() {
+        static const Values texts{"ABCDEFGHIJKL", "一二三四五六七八九十", "人 ", "", " x", "é王"};
+        static const Values numbers{
+            "1.00005"_dec, "99999999999.99995"_dec, "999999999999.5"_dec, 2147483648, -1, "12.5"_dec, "-0.00005"_dec,
+            12345};
+        const QString read = "SELECT * FROM bill WHERE rid = (SELECT max(rid) FROM bill)";
+        switch (random_.bounded(4)) {
+        case 0:
+            return {read,
+                    false,
+                    false,
+                    "INSERT INTO bill (no, name, amount, rem) VALUES (?, ?, ?, ?)",
+                    {pickValue(texts), pickValue(texts), pickValue(numbers), pickValue(texts)}};
+        case 1:
+            return {read, false, false,
+                    "INSERT INTO bill (no, name, amount) VALUES (" + pick({"'ABCDEFGHIJKL'", "'人人人人'", "'x  '"}) +
+                        ", " + text(1) + ", " +
+                        pick({"1.00005", "99999999999.99995", "2147483648", "-12.34567", "amount"}) + ")"};
+        case 2:
+            return {"SELECT no, name, amount, rem FROM bill ORDER BY rid", false, false,
+                    "UPDATE bill SET " +
+                        pick({"amount = amount * 1.00001", "amount = amount + 0.00005", "name = name || 'ABCDEFGHIJ'",
+                              "no = " + text(1), "amount = -amount * 100000000"}) +
+                        " WHERE " + condition(false)};
+        default:
+            return {"SELECT no, line_no, \"order\" FROM line ORDER BY rid",
+                    false,
+                    false,
+                    "UPDATE line SET " + pick({"\"order\"", "line_no"}) + " = ?",
+                    {pickValue(numbers)}};
+        }
+    }
+
+    QRandomGenerator random_;
+};
+
+/// Each store's answer to a statement of the grammar, as text.
+QString answerOf(Store& store, const Grammar::Statement& statement) {
+    try {
+        std::optional<Transaction> transaction;
+        if (!statement.write.isEmpty()) {
+            transaction.emplace(store);
+            store.execute(statement.write, statement.parameters);
+        }
+        const Cursor rows = store.select(statement.sql, statement.write.isEmpty() ? statement.parameters : Values{});
+        QStringList fields;
+        for (const Field& field : rows.columns())
+            fields << field.name + ' ' + field.typeNotation();
+        QStringList lines = shown(rows).split('\n');
+        if (statement.blanksAside)
+            lines.replaceInStrings(QRegularExpression(" +( |$)"), "\\1");
+        if (statement.unordered)
+            lines.sort();
+        return fields.join(", ") + '\n' + lines.join('\n');
+    } catch (const Error& error) {
+        return "refused: " + error.message();
+    }
+}
+
 TEST_F(BothStores, ARandomGrammarOfStatementsIsAnsweredAlike) {
     QStringList calls;
     for (const sql::Function& function : sql::functions())
@@ -603,55 +990,34 @@ TEST_F(BothStores, ARandomGrammarOfStatementsIsAnsweredAlike) {
     for (const QString& call : calls)
         expectAlike("SELECT " + call + " AS v FROM bill" +
                     (sql::functionNamed(call.section('(', 0, 0))->isAggregate ? QString() : " ORDER BY rid"));
-    QRandomGenerator random(41);
-    const auto pick = [&](const QStringList& from) { return from[random.bounded(int(from.size()))]; };
-    const QStringList texts{"no", "name", "rem", "'人'", "'abc '", "''", "' '", "'A1'"};
-    const QStringList numbers{"amount", "0", "12.5", "-0.0001", "1", "length(name)", "instr(rem, 'b')"};
-    std::function<QString(int)> text = [&](int depth) -> QString {
-        if (depth == 0 || random.bounded(3) == 0)
-            return pick(texts);
-        switch (random.bounded(6)) {
-        case 0:
-            return text(depth - 1) + " || " + text(depth - 1);
-        case 1:
-            return "substr(" + text(depth - 1) + ", 1, " + QString::number(random.bounded(1, 4)) + ')';
-        case 2:
-            return "ifnull(" + text(depth - 1) + ", '')";
-        case 3:
-            return "rtrim(" + text(depth - 1) + ')';
-        case 4:
-            return "cut(" + text(depth - 1) + ", 3)";
-        default:
-            return "CASE WHEN amount > 0 THEN " + text(depth - 1) + " ELSE " + text(depth - 1) + " END";
-        }
-    };
-    const auto number = [&] { return pick(numbers); };
-    const QStringList signs{"=", "<>", "<", "<=", ">", ">="};
-    const auto condition = [&] {
-        switch (random.bounded(3)) {
-        case 0:
-            return text(2) + ' ' + pick(signs) + ' ' + text(2);
-        case 1:
-            return number() + ' ' + pick(signs) + ' ' + number();
-        default:
-            return text(1) + " BETWEEN " + text(1) + " AND " + text(1);
-        }
-    };
-    for (int index = 0; index < 300; ++index) {
-        const QString shown = text(2);
-        switch (random.bounded(3)) {
-        case 0:
-            expectAlike("SELECT no FROM bill WHERE " + condition() + " ORDER BY rid");
-            break;
-        case 1:
-            expectAlike("SELECT " + shown + " AS v FROM bill ORDER BY v, rid", {}, {}, true);
-            break;
-        default:
-            expectAlike("SELECT max(" + shown + ") AS a, min(" + shown + ") AS b FROM bill WHERE " + condition(), {},
-                        {}, true);
-            break;
-        }
+    // Groups of more than one bill, with sums below zero, and texts that differ by trailing blanks alone.
+    for (Store* each : {&store, &files})
+        for (const auto& [no, name, amount, rem] :
+             {std::tuple("人", "三", "-4.4", ""), std::tuple("A1", "", "2.2", "abc "),
+              std::tuple("三", "台灣", "-4.40", "  "), std::tuple("", "人", "12.5", "abc")})
+            each->insert("bill", each->newRow("bill")
+                                     .set("no", no)
+                                     .set("name", name)
+                                     .set("amount", *Decimal::parse(QString::fromUtf8(amount)))
+                                     .set("rem", rem)
+                                     .set("paid", QString(no) == "A1"));
+    const quint32 seed =
+        qEnvironmentVariableIsSet("NV_GRAMMAR_SEED") ? qEnvironmentVariableIntValue("NV_GRAMMAR_SEED") : 41;
+    const int count = qEnvironmentVariableIsSet("NV_GRAMMAR_STATEMENTS")
+                          ? qEnvironmentVariableIntValue("NV_GRAMMAR_STATEMENTS")
+                          : 1500;
+    Grammar grammar(seed);
+    QStringList differing;
+    for (int index = 0; index < count; ++index) {
+        const Grammar::Statement statement = grammar.next();
+        const QString onFiles = answerOf(files, statement);
+        const QString onServer = answerOf(store, statement);
+        if (onFiles != onServer)
+            differing << (statement.write.isEmpty() ? QString() : statement.write + " ; ") + statement.sql +
+                             "\n  files:  " + QString(onFiles).replace('\n', " | ") +
+                             "\n  server: " + QString(onServer).replace('\n', " | ");
     }
+    EXPECT_EQ(differing.size(), 0) << differing.mid(0, 30).join('\n').toStdString();
 }
 
 /// A server database in the machine's locale would change the case of letters beyond ASCII in a parameter alone.

@@ -259,6 +259,43 @@ TEST_F(StoreValues, AmountsCompareExactlyInSql) {
         EXPECT_THAT([&] { store.select(sql); }, failsSaying("算式的除數是 0")) << sql;
 }
 
+/// An empty memo and a blank one, which compare as one, are one in every set of values that a statement makes, and a
+/// set that holds both is never taken for a damaged file: a union, intersection or difference, as a statement, a
+/// subquery, in EXISTS or IN, or as the first rows of a recursive query; the set of an IN, of a list or of a query.
+TEST_F(StoreValues, AnEmptyTextAndABlankAreOneInEverySetOfValuesThatAStatementMakes) {
+    for (const char* memo : {" ", "", " ", "", "x", "x ", " ", ""})
+        store.execute("INSERT INTO bill (no, rem) VALUES ('M', ?)", {memo});
+    const std::pair<const char*, int> cases[] = {
+        // The least that damaged a file: three texts of which SQLite takes the first and the second as one.
+        {"SELECT '' AS r UNION SELECT ' ' UNION SELECT ''", 1},
+        {"SELECT rem FROM bill UNION SELECT rem FROM bill", 2},
+        {"SELECT rem FROM bill INTERSECT SELECT rem FROM bill", 2},
+        {"SELECT rem FROM bill EXCEPT SELECT 'x'", 1},
+        {"SELECT rem FROM bill UNION ALL SELECT rem FROM bill UNION SELECT ' '", 2},
+        {"SELECT rem AS r FROM bill UNION SELECT ' ' LIMIT 5", 2},
+        {"SELECT * FROM (SELECT rem FROM bill) AS s UNION SELECT ' '", 2},
+        {"SELECT * FROM (SELECT rem FROM bill UNION SELECT rem FROM bill) AS s ORDER BY 1", 2},
+        {"SELECT count(*) AS n FROM (SELECT rem FROM bill UNION SELECT '' ORDER BY 1) AS s, bill AS b", 1},
+        {"SELECT rid FROM bill WHERE EXISTS (SELECT rem FROM bill UNION SELECT '' ORDER BY 1)", 8},
+        {"SELECT rid FROM bill WHERE rem IN (SELECT rem FROM bill UNION SELECT ' ')", 8},
+        {"SELECT rid FROM bill WHERE rem IN (SELECT rem FROM bill)", 8},
+        {"SELECT rid FROM bill WHERE rem IN (SELECT rem FROM bill UNION ALL SELECT ' ')", 8},
+        {"SELECT rid FROM bill WHERE rem NOT IN ('', ' ', '')", 2},
+        {"SELECT rid FROM bill WHERE ? IN (SELECT rem FROM bill)", 8},
+        {"SELECT rid FROM bill WHERE rem IN (?, ?, ?)", 6},
+        {"WITH w AS (SELECT rem FROM bill) SELECT rem FROM w UNION SELECT * FROM w", 2},
+        {"WITH RECURSIVE r (t) AS (SELECT '' UNION SELECT ' ' UNION SELECT '' UNION SELECT t FROM r WHERE t <> t) "
+         "SELECT t FROM r",
+         1},
+    };
+    for (const auto& [sql, rows] : cases) {
+        SCOPED_TRACE(sql);
+        const int parameters = int(QString(sql).count('?'));
+        const Values values = parameters == 1 ? Values{""} : parameters ? Values{"", " ", ""} : Values{};
+        EXPECT_EQ(store.select(sql, values).count(), rows);
+    }
+}
+
 TEST_F(StoreValues, ExpressionsAndNullsReadAsPlainValues) {
     store.execute("INSERT INTO bill (no, day) VALUES ('A', ?), ('B', ?)", {Date(2005, 3, 1), Date(2004, 12, 31)});
     store.execute("INSERT INTO line (no, line_no) VALUES ('B', 7)");
@@ -373,7 +410,7 @@ TEST_F(StoreValues, AScanOfManyRowsHoldsFewOfThemAtATime) {
         GTEST_SKIP() << "the heap in use is counted through the GNU C library";
     constexpr int many = 30'000;
     store.execute("INSERT INTO bill (no, name) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                  "WHERE i < ?) SELECT CAST(i AS TEXT), '甲乙丙丁' || CAST(i AS TEXT) FROM n",
+                  "WHERE i < ?) SELECT CAST(i AS TEXT), '甲乙' || CAST(i AS TEXT) FROM n",
                   {many});
     const QString query = "SELECT rid, no, name FROM bill WHERE no <> ? ORDER BY rid";
     const qulonglong trips = pg::Link::roundTrips();
@@ -382,7 +419,7 @@ TEST_F(StoreValues, AScanOfManyRowsHoldsFewOfThemAtATime) {
     int seen = 0;
     store.scan(query, {""}, [&](const Row& row) {
         ++seen;
-        if (row.text("name") != "甲乙丙丁" + QString::number(seen))
+        if (row.text("name") != "甲乙" + QString::number(seen))
             ADD_FAILURE() << "row " << seen << " is " << row.text("name").toStdString();
         most = std::max(most, heapInUse() - before);
         return true;

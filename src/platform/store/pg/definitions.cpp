@@ -240,6 +240,21 @@ SELECT CASE WHEN octet_length(t) = length(t) THEN decode(replace(rtrim(t, ' '), 
             ELSE )" +
             schema + R"(.wide_big5key(t) END
 $$)",
+        // A number that a statement works out, as its N(width, decimals) field holds it: rounded to the decimals,
+        // halves away from zero, and refused where the whole digits, the point and the sign pass the width.
+        "CREATE OR REPLACE FUNCTION " + schema +
+            R"(.fitted_number(value numeric, width integer, decimals integer) RETURNS numeric
+LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
+DECLARE
+    rounded numeric := round(value, decimals);
+    digits integer := width - CASE WHEN decimals > 0 THEN decimals + 1 ELSE 0 END
+                            - CASE WHEN rounded < 0 THEN 1 ELSE 0 END;
+BEGIN
+    IF rounded IS NOT NULL AND (digits < 1 OR abs(rounded) >= 10::numeric ^ digits) THEN
+        RAISE EXCEPTION 'value % does not fit N(%,%)', value, width, decimals USING ERRCODE = '22003';
+    END IF;
+    RETURN rounded;
+END $$)",
     };
     for (const sql::Function& function : sql::functions())
         statements << function.serverDefinitions;

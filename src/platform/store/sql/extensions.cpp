@@ -256,31 +256,6 @@ void exactArithmetic(sqlite3_context* context, int, sqlite3_value** arguments) {
     }
 }
 
-/// A number that a statement works out for a field, as the server's column of the field takes it:
-/// `fitted_number(value, width, decimals)` rounds it to the decimals, halves away from zero, and refuses one with more
-/// whole digits than the width leaves; `fitted_integer(value)` rounds it to a whole number and refuses one beyond 32
-/// bits.
-void fittedNumber(sqlite3_context* context, int count, sqlite3_value** arguments) {
-    bool isFloat = false;
-    const std::optional<Decimal> number = arithmeticOperand(arguments[0], isFloat);
-    if (isFloat)
-        return sqlite3_result_error(context, "算式的值是以浮點數算出的,結果不精確", -1);
-    if (!number)
-        return sqlite3_result_null(context);
-    const bool whole = count == 1;
-    const Decimal fitted = number->rounded(whole ? 0 : sqlite3_value_int(arguments[2]));
-    bool fits = fitted >= std::numeric_limits<qint32>::min() && fitted <= std::numeric_limits<qint32>::max();
-    if (!whole) {
-        Decimal bound = 1;
-        for (int digit = sqlite3_value_int(arguments[2]); digit < sqlite3_value_int(arguments[1]); ++digit)
-            bound = bound * 10;
-        fits = fitted.abs() < bound;
-    }
-    if (!fits)
-        return sqlite3_result_error(context, qPrintable(QString("數值 %1 超出欄位的寬度").arg(number->toString())), -1);
-    setExactResult(context, fitted);
-}
-
 /// The sum of a hash of each row's arguments, in any order of the rows: the same for a table and an index of it
 /// exactly when they hold the same rows, but for a chance of one in 2^64.
 struct RowSum {
@@ -663,10 +638,6 @@ void addExtensions(sqlite3* handle) {
     for (const auto& [name, arguments, implementation] : exact)
         sqlite3_create_function(handle, name, arguments, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, implementation,
                                 nullptr, nullptr);
-    sqlite3_create_function(handle, "fitted_number", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fittedNumber,
-                            nullptr, nullptr);
-    sqlite3_create_function(handle, "fitted_integer", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fittedNumber,
-                            nullptr, nullptr);
     sqlite3_create_window_function(handle, "sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sumStep, sumValue,
                                    sumValue, sumInverse, nullptr);
     // Only the restore's check of a backup's rows calls it, on a connection of its own.

@@ -89,6 +89,9 @@ struct Item {
     /// A number in a union's column of numbers that are not all whole: the files hold it as its text, which sorts
     /// with the others by the decimal rule, where SQLite would sort an integer before every text.
     bool asDecimalText = false;
+    /// The columns that a star of subqueries and named queries gives, each as a column of its source: told apart
+    /// in a union or by DISTINCT as each of them is. Told by the typing pass.
+    std::vector<Expression> starred;
 };
 
 struct Source {
@@ -132,6 +135,9 @@ struct Query {
     std::optional<Expression> limit, offset;
     /// What each result column gives, its field named as the column, as the typing pass tells it.
     std::vector<Typed> columns;
+    /// Whether `columns` are surely all the result's: false where a star takes a table's fields, among which the
+    /// store may hold more than the catalogue names.
+    bool columnsKnown = true;
 };
 
 struct Statement {

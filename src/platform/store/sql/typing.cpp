@@ -171,6 +171,7 @@ public:
         }
         Scope first;
         std::vector<std::vector<Typed>> parts;
+        const bool outerUnknown = std::exchange(unknownStar_, false);
         for (std::size_t index = 0; index < query.cores.size(); ++index) {
             Scope scope;
             scope.outer = outer;
@@ -179,6 +180,7 @@ public:
                 first = scope;
         }
         query.columns = parts.front();
+        query.columnsKnown = !std::exchange(unknownStar_, outerUnknown);
         if (query.cores.size() > 1)
             compounded(query, parts);
         Scope scope = first;
@@ -207,12 +209,18 @@ private:
     void compounded(Query& query, const std::vector<std::vector<Typed>>& parts) {
         const auto isKnown = [](const Typed& typed) { return typed.kind != Kind::Unknown && typed.kind != Kind::Null; };
         for (std::size_t index = 0; index < query.columns.size(); ++index) {
+            std::vector<const Expression*> choices;
+            for (const Core& core : query.cores)
+                for (const Item& item : core.items)
+                    if (positions_.value(&item, -1) == int(index))
+                        choices.push_back(&item.expression);
+            choiceAlike(choices, query.compounds.front());
             Typed& column = query.columns[index];
-            std::vector<const Typed*> choices;
+            std::vector<const Typed*> typedChoices;
             for (const std::vector<Typed>& part : parts)
                 if (index < part.size())
-                    choices.push_back(&part[index]);
-            noLogicalBesideText(choices);
+                    typedChoices.push_back(&part[index]);
+            noLogicalBesideText(typedChoices);
             bool allCharacters = true;
             for (const std::vector<Typed>& part : parts) {
                 if (index >= part.size())
@@ -252,7 +260,7 @@ private:
             parts, [&](const std::vector<Typed>& part) { return index < part.size() && part[index].isNumber(); });
     }
 
-    /// A column of numbers is a field as it stands only where every part gives a field of its type; else its
+    /// A column of numbers is a field as it stands only where every part gives a field of its structure; else its
     /// values compare by the decimal rule, a whole number's as one where every part gives whole numbers. A logical
     /// among them is its number, 1 or 0.
     static void numbered(Typed& column, const std::vector<std::vector<Typed>>& parts, std::size_t index) {
@@ -261,7 +269,11 @@ private:
         for (const std::vector<Typed>& part : parts) {
             if (index >= part.size() || (part[index].kind != Kind::Number && part[index].kind != Kind::Logical))
                 continue;
-            sameType = sameType && part[index].isColumn && part[index].field.type == column.field.type;
+            // Fields of one type but other widths or decimals are held otherwise on the files: as integers or as
+            // texts.
+            sameType = sameType && part[index].isColumn && part[index].field.type == column.field.type &&
+                       part[index].field.width == column.field.width &&
+                       part[index].field.decimals == column.field.decimals;
             whole = whole && (part[index].field.type == FieldType::Integer || part[index].kind == Kind::Logical);
             decimals = std::max(decimals, part[index].field.decimals);
         }
@@ -303,17 +315,30 @@ private:
         if (core.having)
             expression(*core.having, scope);
         std::vector<Typed> columns;
-        for (const Item& item : core.items) {
+        for (Item& item : core.items) {
             if (item.expression.type == Expression::Type::Star) {
+                item.starred.clear();
+                bool ofTables = false;
                 for (const Scope::Named& source : scope.sources) {
                     if (!item.expression.table.isEmpty() && item.expression.table != source.name)
                         continue;
+                    // A table's star also gives its row id, and one that the catalogue lacks gives what it has.
+                    ofTables = ofTables || source.table || source.columns.empty();
                     if (source.table)
                         for (const Field& field : *source.table->columns)
                             columns.push_back(ofField(field, source.mayBeNull));
                     else
                         columns.insert(columns.end(), source.columns.begin(), source.columns.end());
+                    for (const Typed& column : source.columns) {
+                        Expression each{Expression::Type::Column, column.field.name, source.name};
+                        each.typed = column;
+                        each.typed.mayBeNull = each.typed.mayBeNull || source.mayBeNull;
+                        item.starred.push_back(std::move(each));
+                    }
                 }
+                unknownStar_ = unknownStar_ || ofTables;
+                if (ofTables)
+                    item.starred.clear();
                 continue;
             }
             positions_.insert(&item, int(columns.size()));
@@ -454,10 +479,14 @@ private:
                 found = arguments.back().typed;
             expression.typed = derived(found.value_or(Typed{}), !expression.hasElse);
             std::vector<const Typed*> results;
+            std::vector<const Expression*> choices;
             for (std::size_t index = first + 1; index < arguments.size(); index += 2)
-                results.push_back(&arguments[index].typed);
+                choices.push_back(&arguments[index]);
             if (expression.hasElse)
-                results.push_back(&arguments.back().typed);
+                choices.push_back(&arguments.back());
+            for (const Expression* choice : choices)
+                results.push_back(&choice->typed);
+            choiceAlike(choices, "CASE");
             for (const Typed* result : results)
                 expression.typed.mayBeNull = expression.typed.mayBeNull || result->mayBeNull;
             noLogicalBesideText(results);
@@ -544,20 +573,65 @@ private:
             comparedAlike(expression);
     }
 
+    /// A choice of values, of a CASE, ifnull() or coalesce(), that mixes numbers with texts that are no number or
+    /// with dates: the server cannot give one kind for them, and the files would give a number as a text. Both
+    /// refuse it alike.
+    static void choiceAlike(const std::vector<const Expression*>& choices, const QString& of) {
+        const Expression* number = nullptr;
+        const Expression* other = nullptr;
+        for (const Expression* choice : choices) {
+            if (choice->typed.kind == Kind::Number)
+                number = number ? number : choice;
+            else if ((choice->typed.kind == Kind::Text &&
+                      !(choice->type == Expression::Type::Text && Decimal::parse(choice->text))) ||
+                     choice->typed.kind == Kind::Date)
+                other = other ? other : choice;
+        }
+        if (number && other)
+            throw SyntaxError(QString("%1 的值須是同一種類,不可有數值又有%2")
+                                  .arg(of, other->typed.kind == Kind::Date ? "日期" : "文字"));
+    }
+
     /// A logical compared with a text that is no number: the files would find it unequal to every row, the server
-    /// refuse it. Both refuse it alike.
-    void comparedAlike(const Expression& comparison) {
-        if (comparison.arguments.size() < 2 || comparison.type == Expression::Type::Like ||
-            comparison.type == Expression::Type::Glob)
+    /// refuse it. Both refuse it alike. A number worked out or stored against a text: a text written as a number is
+    /// that number on both stores; any other text the server cannot compare with a number, and the files would take
+    /// every number for less than it, so both refuse it alike. A number written in the statement against a text
+    /// that a field or an expression gives is compared as the text that it is written as.
+    void comparedAlike(Expression& comparison) {
+        if (comparison.type == Expression::Type::Like || comparison.type == Expression::Type::Glob)
             return;
-        const Expression& left = comparison.arguments[0];
+        if (comparison.type == Expression::Type::In && comparison.query && !comparison.query->columns.empty())
+            numberAgainstText(comparison.arguments[0], comparison.query->columns.front(), nullptr);
+        if (comparison.arguments.size() < 2)
+            return;
+        Expression& left = comparison.arguments[0];
         for (std::size_t index = 1; index < comparison.arguments.size(); ++index) {
-            const Expression& right = comparison.arguments[index];
-            for (const auto& [a, b] : {std::pair(&left, &right), std::pair(&right, &left)})
+            Expression& right = comparison.arguments[index];
+            for (const auto& [a, b] : {std::pair(&left, &right), std::pair(&right, &left)}) {
                 if (a->typed.kind == Kind::Logical && b->type == Expression::Type::Text && !Decimal::parse(b->text))
                     throw SyntaxError(
                         QString("邏輯值只可以與 1、0、TRUE 或 FALSE 比較,不可與文字「%1」比較").arg(b->text));
+                numberAgainstText(*a, b->typed, b);
+            }
         }
+    }
+
+    /// `value`, a number, against a text that gives `text`, which is `literal` where it is one.
+    static void numberAgainstText(const Expression& value, const Typed& text, Expression* literal) {
+        if (value.typed.kind != Kind::Number || text.kind != Kind::Text)
+            return;
+        if (literal && literal->type == Expression::Type::Text) {
+            const std::optional<Decimal> written = Decimal::parse(literal->text.trimmed());
+            if (!written)
+                throw SyntaxError(QString("數值不可與文字「%1」比較").arg(literal->text));
+            literal->type = Expression::Type::Number;
+            literal->text = written->toString();
+            literal->typed =
+                literal->text.contains('.') ? number(int(literal->text.section('.', 1).size())) : integer();
+            return;
+        }
+        if (value.type != Expression::Type::Number)
+            throw SyntaxError("數值不可與文字比較,可先以 CAST(... AS NUMERIC) 把文字換成數值");
     }
 
     void call(Expression& expression) {
@@ -584,6 +658,10 @@ private:
             expression.typed = derived(first, function->isAggregate);
             break;
         case Function::Result::FirstKnown: {
+            std::vector<const Expression*> given;
+            for (const Expression& argument : arguments)
+                given.push_back(&argument);
+            choiceAlike(given, expression.text + "()");
             std::optional<Typed> found;
             for (const Expression& argument : arguments)
                 if (!found && argument.typed.kind != Kind::Unknown && argument.typed.kind != Kind::Null)
@@ -614,6 +692,7 @@ private:
 
     const Schema& schema_;
     std::vector<Scope::Named> named_;
+    bool unknownStar_ = false;          ///< A star of the query being typed takes a table's fields.
     QHash<const Item*, int> positions_; ///< The result column that each item of a select list gives.
 };
 

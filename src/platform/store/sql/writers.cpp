@@ -42,6 +42,41 @@ bool isTruth(const Expression& expression) {
     }
 }
 
+/// Whether two expressions are the same as written, but for the case of names.
+bool same(const Expression& left, const Expression& right) {
+    const auto sameText = [&] {
+        return left.type == Type::Column ? left.text.compare(right.text, Qt::CaseInsensitive) == 0 &&
+                                               left.table.compare(right.table, Qt::CaseInsensitive) == 0
+                                         : left.text == right.text && left.table == right.table;
+    };
+    if (left.type != right.type || !sameText() || left.query != right.query || left.negated != right.negated ||
+        left.distinct != right.distinct || left.hasOperand != right.hasOperand || left.hasElse != right.hasElse ||
+        left.arguments.size() != right.arguments.size())
+        return false;
+    for (std::size_t index = 0; index < left.arguments.size(); ++index)
+        if (!same(left.arguments[index], right.arguments[index]))
+            return false;
+    return true;
+}
+
+/// Of two values that a third is compared with, the one that tells how: a number that may have decimals before a
+/// whole one.
+const Expression& widest(const Expression& one, const Expression& other) {
+    const auto whole = [](const Expression& each) {
+        return each.typed.kind == Kind::Number && each.typed.field.type == FieldType::Integer;
+    };
+    return whole(one) && other.typed.kind == Kind::Number && !whole(other) ? other : one;
+}
+
+/// A result column's name as the server keeps it, whose names are at most 63 bytes: both stores name it so.
+QString named(const QString& name) {
+    constexpr qsizetype mostBytes = 63;
+    QString kept = name;
+    while (kept.toUtf8().size() > mostBytes)
+        kept.chop(kept.size() >= 2 && kept.back().isLowSurrogate() ? 2 : 1);
+    return kept;
+}
+
 class Writer {
 public:
     virtual ~Writer() = default;
@@ -87,8 +122,12 @@ protected:
                 sql += ' ' + query(*statement.query);
             } else {
                 QStringList rows;
-                for (const auto& row : statement.values)
-                    rows << '(' + list(row) + ')';
+                for (const auto& row : statement.values) {
+                    QStringList values;
+                    for (const Expression& each : row)
+                        values << assigned(each);
+                    rows << '(' + values.join(", ") + ')';
+                }
                 sql += " VALUES " + rows.join(", ");
             }
             break;
@@ -101,7 +140,7 @@ protected:
                 // as the end of a range, does not.
                 if (statement.assignments[index].type == Expression::Type::Parameter)
                     ++settledParameters_;
-                sets << quoted(statement.columns[index]) + " = " + value(statement.assignments[index]);
+                sets << quoted(statement.columns[index]) + " = " + assigned(statement.assignments[index]);
             }
             sql += sets.join(", ");
             break;
@@ -116,6 +155,23 @@ protected:
             sql += " RETURNING " + items(statement.returning);
         return sql;
     }
+
+    /// A value that a statement stores in a field: one that it works out is fitted there as a written one is.
+    QString assigned(const Expression& expression) {
+        static const QList<Type> written{Type::Number, Type::Text, Type::Parameter, Type::Null, Type::Boolean};
+        const QString sql = value(expression);
+        if (!expression.target || written.contains(expression.type))
+            return sql;
+        // A field of the same structure holds its values already.
+        const Field& field = expression.typed.field;
+        if (expression.typed.isColumn && field.type == expression.target->type &&
+            field.width == expression.target->width && field.decimals == expression.target->decimals)
+            return sql;
+        return fitted(*expression.target, expression, sql);
+    }
+    /// The value, written as `sql`, as the field holds it: a text cut to the width, a number rounded to the decimals,
+    /// one too wide refused.
+    virtual QString fitted(const Field& field, const Expression& expression, const QString& sql) = 0;
 
     /// NULLS FIRST or NULLS LAST where the term says which.
     static QString nullsOf(const OrderTerm& term) {
@@ -132,40 +188,86 @@ protected:
 
     QString aliasOf(const QString& alias) const { return alias.isEmpty() ? QString() : " AS " + quoted(alias); }
 
-    QString query(const Query& query) {
+    /// `named`: the name of a query of WITH RECURSIVE, whose later cores may read itself.
+    QString query(const Query& query, const QString& named = {}) {
+        const bool members = std::exchange(members_, false);
         QString sql;
         if (!query.with.empty()) {
-            QStringList named;
+            QStringList written;
             for (const Query::Named& each : query.with) {
                 QStringList columns;
                 for (const QString& column : each.columns)
                     columns << quoted(column);
-                named << quoted(each.name) + (columns.isEmpty() ? QString() : '(' + columns.join(", ") + ')') +
-                             " AS (" + this->query(*each.query) + ')';
+                written << quoted(each.name) + (columns.isEmpty() ? QString() : '(' + columns.join(", ") + ')') +
+                               " AS (" + this->query(*each.query, query.recursive ? each.name : QString()) + ')';
             }
-            sql = QString("WITH %1%2 ").arg(query.recursive ? "RECURSIVE " : "", named.join(", "));
+            sql = QString("WITH %1%2 ").arg(query.recursive ? "RECURSIVE " : "", written.join(", "));
         }
         // A union, intersection or difference keeps one of rows that are alike, as DISTINCT does.
         const bool setsApart =
             std::ranges::any_of(query.compounds, [](const QString& each) { return each != "UNION ALL"; });
-        const QStringList outer = std::exchange(grouped_, {});
+        const std::vector<const Expression*> outer = std::exchange(grouped_, {});
         const bool outerCompound = std::exchange(compound_, query.cores.size() > 1);
+        // The cores before the first that reads the query itself: all of them, but in a recursive query.
+        const std::size_t first =
+            std::ranges::find_if(query.cores,
+                                 [&](const Core& core) {
+                                     return !named.isEmpty() &&
+                                            std::ranges::any_of(core.from, [&](const Source& source) {
+                                                return source.table.compare(named, Qt::CaseInsensitive) == 0;
+                                            });
+                                 }) -
+            query.cores.begin();
+        const std::optional<QString> apart = keptApartBy(query, first);
+        QString cores;
         for (std::size_t index = 0; index < query.cores.size(); ++index) {
-            if (index > 0)
-                sql += ' ' + query.compounds[static_cast<qsizetype>(index - 1)] + ' ';
-            sql += core(query.cores[index], setsApart);
+            if (index == first && apart)
+                cores = "SELECT " + quoted(*apart) + " FROM (" + cores + ')';
+            if (index > 0) {
+                const QString& compound = query.compounds[static_cast<qsizetype>(index - 1)];
+                // Each operator takes all the cores before it, as SQLite reads them, where the server would take
+                // an intersection first.
+                if (compound == "INTERSECT" && index > 1 && takesIntersectionsFirst())
+                    cores = '(' + cores + ')';
+                cores += ' ' + compound + ' ';
+            }
+            cores += core(query.cores[index], setsApart, members, apart && index < first);
         }
         compound_ = outerCompound;
         // The order of a single query sees its groups' values as its list does.
         if (query.cores.size() > 1)
             grouped_.clear();
-        sql = ordered(query, sql);
+        cores = ordered(query, cores);
         grouped_ = outer;
         if (query.limit)
-            sql += " LIMIT " + value(*query.limit);
+            cores += " LIMIT " + value(*query.limit);
         if (query.offset)
-            sql += " OFFSET " + value(*query.offset);
-        return sql;
+            cores += " OFFSET " + value(*query.offset);
+        if (apart && first == query.cores.size())
+            cores = "SELECT " + quoted(*apart) + " FROM (" + cores + ')';
+        return sql + cores;
+    }
+
+    /// The name of the one column of a union, intersection or difference of the cores before `first`, where the
+    /// store tells its rows apart with a column of its own beside it, which the query around them leaves out.
+    virtual std::optional<QString> keptApartBy(const Query& query, std::size_t first) {
+        Q_UNUSED(query);
+        Q_UNUSED(first);
+        return std::nullopt;
+    }
+
+    /// Whether the store reads `a UNION b INTERSECT c` as `a UNION (b INTERSECT c)`.
+    virtual bool takesIntersectionsFirst() const { return false; }
+
+    /// Whether the values that an IN takes as its set are texts that the store compares by the Big5 collation.
+    virtual bool setOfTexts(const Expression& in) {
+        Q_UNUSED(in);
+        return false;
+    }
+    /// A value of such a set, written as `written`.
+    virtual QString member(const Expression& value, const QString& written) {
+        Q_UNUSED(value);
+        return written;
     }
 
     /// The query with its ORDER BY.
@@ -212,8 +314,8 @@ protected:
         return shown.typed;
     }
 
-    /// The field of the select list that a term of GROUP BY names by its position, or the term: each store groups
-    /// it as it groups the field named, a memo without its trailing blanks.
+    /// The expression of the select list that a term of GROUP BY names by its position, or the term: each store
+    /// groups it as it groups the expression, a memo without its trailing blanks.
     static const Expression& groupedBy(const Core& core, const Expression& term) {
         if (term.type != Type::Number || term.text.contains('.'))
             return term;
@@ -221,11 +323,11 @@ protected:
         if (position < 1 || position > std::ssize(core.items) ||
             std::ranges::any_of(core.items, [](const Item& item) { return item.expression.type == Type::Star; }))
             return term;
-        const Expression& item = core.items[position - 1].expression;
-        return item.type == Type::Column ? item : term;
+        return core.items[position - 1].expression;
     }
 
-    QString core(const Core& core, bool setsApart) {
+    /// `members`: the values of the list are an IN's set; `apart`: the list has the store's column beside it.
+    QString core(const Core& core, bool setsApart, bool members = false, bool apart = false) {
         // WHERE and the joins see each row; the list, HAVING and the order the groups that GROUP BY makes.
         grouped_.clear();
         QString head = QString("SELECT ") + (core.distinct ? "DISTINCT " : "");
@@ -239,7 +341,9 @@ protected:
                 terms << grouped(groupedBy(core, term));
             rest += " GROUP BY " + terms.join(", ");
         }
-        const QString list = items(core.items, core.distinct || setsApart);
+        QString list = items(core.items, core.distinct || setsApart, members);
+        if (apart)
+            list += ", 0";
         if (core.having)
             rest += " HAVING " + condition(*core.having);
         return head + list + from + rest;
@@ -281,29 +385,46 @@ protected:
         return sql;
     }
 
-    QString items(const std::vector<Item>& items, bool distinct = false) {
+    QString items(const std::vector<Item>& items, bool distinct = false, bool members = false) {
         QStringList written;
+        // Columns of one name are told apart as SQLite names those of a subquery, which it may make of a query.
+        QStringList names;
+        const auto unique = [&](const QString& name) {
+            QString kept = name;
+            for (int count = 1; names.contains(kept.toLower()); ++count)
+                kept = name + ':' + QString::number(count);
+            names << kept.toLower();
+            return kept;
+        };
         for (const Item& item : items) {
             const Expression& expression = item.expression;
             if (expression.type == Type::Star) {
+                if (distinct && !item.starred.empty()) {
+                    for (const Expression& column : item.starred)
+                        written << distinctValue(column, false) + " AS " + quoted(unique(column.text));
+                    continue;
+                }
                 written << (expression.table.isEmpty() ? QString("*") : quoted(expression.table) + ".*");
                 continue;
             }
             QString each = distinct      ? distinctValue(expression, item.asText)
                            : item.asText ? yielded(expression)
-                                         : value(expression);
+                                         : assigned(expression);
             if (compound_ && isTruth(expression))
                 each = asNumber(each);
             if (item.asDecimalText)
                 each = decimalText(each);
+            if (members)
+                each = member(expression, each);
             // A column without a name of its own is named as the files name it: by its expression as written, or
             // a field's by its name, also where the store writes it otherwise.
-            if (!item.alias.isEmpty())
-                each += " AS " + quoted(item.alias);
-            else if (expression.type != Type::Column)
-                each += " AS " + quoted(item.source);
-            else if (each != columnText(expression))
-                each += " AS " + quoted(expression.text);
+            const QString name = !item.alias.isEmpty()             ? named(item.alias)
+                                 : expression.type == Type::Column ? expression.text
+                                                                   : named(item.source);
+            const QString kept = unique(name);
+            if (!item.alias.isEmpty() || expression.type != Type::Column || kept != name ||
+                each != columnText(expression))
+                each += " AS " + quoted(kept);
             written << each;
         }
         return written.join(", ");
@@ -322,12 +443,14 @@ protected:
     virtual QString column(const Expression& column) { return columnText(column); }
 
     /// The columns of the core being written whose groups hold their values without trailing blanks.
-    QStringList grouped_;
+    std::vector<const Expression*> grouped_;
     /// Whether the cores being written are parts of a union, an intersection or a difference, whose columns choose
     /// among their parts' values.
     bool compound_ = false;
     /// The parameters written so far that are a key compared for equality or a field's value set.
     int settledParameters_ = 0;
+    /// The query written next gives an IN's set.
+    bool members_ = false;
 
     /// An expression where a truth value is wanted.
     virtual QString condition(const Expression& expression) { return value(expression); }
@@ -382,30 +505,17 @@ protected:
         return form.arg(inside);
     }
 
-    /// An expression as a value; one worked out by the statement for a field that it stores is fitted to the field.
-    QString value(const Expression& expression) {
-        switch (expression.type) {
-        case Type::Number:
-        case Type::Text:
-        case Type::Null:
-        case Type::Boolean:
-        case Type::Parameter:
-            return plainValue(expression);
-        default:
-            return expression.target ? storedIn(*expression.target, expression, plainValue(expression))
-                                     : plainValue(expression);
-        }
-    }
-
-    /// What a statement works out for a field, as the store is to hold it in the field.
-    virtual QString storedIn(const Field& field, const Expression& expression, const QString& written) {
-        Q_UNUSED(field);
+    /// The expression as the store writes it where the groups of the core give it, or nothing where they do not.
+    virtual std::optional<QString> ofGroups(const Expression& expression) {
         Q_UNUSED(expression);
-        return written;
+        return std::nullopt;
     }
 
-    QString plainValue(const Expression& expression) {
+    QString value(const Expression& expression) {
         const auto& arguments = expression.arguments;
+        if (!grouped_.empty())
+            if (const std::optional<QString> written = ofGroups(expression))
+                return *written;
         switch (expression.type) {
         case Type::Number:
             if (expression.target && expression.target->isNumber())
@@ -463,21 +573,29 @@ protected:
         case Type::Exists:
             return "EXISTS (" + query(*expression.query) + ')';
         case Type::In: {
-            QString sql = '(' + compared(arguments[0], arguments.size() > 1 ? arguments[1] : arguments[0]) +
-                          (expression.negated ? " NOT IN (" : " IN (");
+            const bool ofTexts = setOfTexts(expression);
+            const Expression* against = arguments.size() > 1 ? &arguments[1] : &arguments[0];
+            for (std::size_t index = 2; index < arguments.size(); ++index)
+                against = &widest(*against, arguments[index]);
+            QString sql = '(' + compared(arguments[0], *against) + (expression.negated ? " NOT IN (" : " IN (");
             if (expression.query) {
+                members_ = ofTexts;
                 sql += query(*expression.query);
             } else {
                 QStringList written;
-                for (std::size_t index = 1; index < arguments.size(); ++index)
-                    written << compared(arguments[index], arguments[0]);
+                for (std::size_t index = 1; index < arguments.size(); ++index) {
+                    const QString each = compared(arguments[index], arguments[0]);
+                    written << (ofTexts ? member(arguments[index], each) : each);
+                }
                 sql += written.join(", ");
             }
             return sql + "))";
         }
         case Type::Between:
-            return '(' + compared(arguments[0], arguments[1]) + (expression.negated ? " NOT BETWEEN " : " BETWEEN ") +
-                   compared(arguments[1], arguments[0]) + " AND " + compared(arguments[2], arguments[0]) + ')';
+            return '(' + compared(arguments[0], widest(arguments[1], arguments[2])) +
+                   (expression.negated ? " NOT BETWEEN " : " BETWEEN ") +
+                   compared(arguments[1], widest(arguments[0], arguments[2])) + " AND " +
+                   compared(arguments[2], widest(arguments[0], arguments[1])) + ')';
         case Type::Like:
             return '(' + value(arguments[0]) + (expression.negated ? " NOT LIKE " : " LIKE ") + value(arguments[1]) +
                    (arguments.size() > 2 ? " ESCAPE " + value(arguments[2]) : QString()) + ')';
@@ -522,12 +640,66 @@ protected:
         const Kind against = other.typed.kind;
         if (kind == Kind::Text && (against == Kind::Text || against == Kind::Unknown))
             return collated(side);
+        // A whole number that no field holds against one that may have decimals, held as its text: SQLite would
+        // take every integer for less than every text.
+        if (kind == Kind::Number && against == Kind::Number && !side.typed.isColumn &&
+            side.typed.field.type == FieldType::Integer && other.typed.field.type != FieldType::Integer)
+            return "CAST(" + value(side) + " AS TEXT) COLLATE DECIMAL";
         if (kind == Kind::Number && (against == Kind::Number || against == Kind::Unknown))
             return collated(side);
         return value(side);
     }
 
     QString grouped(const Expression& expression) override { return collated(expression); }
+
+    // SQLite 3.40 finds its own set of one column damaged, and so the file, where an empty text and a blank, which
+    // the Big5 collation takes as one, both come into it: a union, intersection or difference that it works out
+    // without an order (which it may leave out of a subquery, and always out of EXISTS), and the set of an IN.
+    // A set of rows with a column of the store's own beside the one is never damaged; an IN's values are held
+    // without their trailing blanks, which say nothing there.
+    std::optional<QString> keptApartBy(const Query& query, std::size_t first) override {
+        if (first < 2 || std::none_of(query.compounds.begin(), query.compounds.begin() + qsizetype(first - 1),
+                                      [](const QString& each) { return each != "UNION ALL"; }))
+            return std::nullopt;
+        const std::vector<Item>& items = query.cores.front().items;
+        if (items.size() != 1)
+            return std::nullopt;
+        const Item& item = items.front();
+        if (item.expression.type == Type::Star)
+            return query.columnsKnown && query.columns.size() == 1 ? std::optional(query.columns.front().field.name)
+                                                                   : std::nullopt;
+        if (!item.alias.isEmpty())
+            return named(item.alias);
+        return item.expression.type == Type::Column ? item.expression.text : named(item.source);
+    }
+
+    QString fitted(const Field& field, const Expression& expression, const QString& sql) override {
+        // As a row read from a file and stored field by field: the values of a number, logical or date stand as
+        // their field has them.
+        const Field& own = expression.typed.kind == Kind::Unknown || expression.typed.kind == Kind::Null
+                               ? field
+                               : expression.typed.field;
+        QStringList arguments{sql};
+        for (const int each : {int(own.type), own.width, own.decimals, int(field.type), field.width, field.decimals})
+            arguments << QString::number(each);
+        return "carried(" + arguments.join(", ") + ", 0)";
+    }
+
+    bool setOfTexts(const Expression& in) override {
+        const Kind tested = in.arguments[0].typed.kind;
+        const bool ofTexts = in.query
+                                 ? !in.query->columns.empty() && in.query->columns.front().kind == Kind::Text
+                                 : std::any_of(in.arguments.begin() + 1, in.arguments.end(),
+                                               [](const Expression& each) { return each.typed.kind == Kind::Text; });
+        return tested == Kind::Text || (tested == Kind::Unknown && ofTexts);
+    }
+
+    QString member(const Expression& value, const QString& written) override {
+        if (value.typed.kind != Kind::Text && value.typed.kind != Kind::Unknown)
+            return written;
+        return "rtrim(" + written + ") COLLATE BIG5";
+    }
+
     QString decimalText(const QString& written) override { return "CAST(" + written + " AS TEXT)"; }
 
     /// A number with decimals is held as its exact text, which SQLite would take for a floating-point one.
@@ -555,29 +727,6 @@ protected:
         if (function == exact.constEnd() || expression.typed.kind != Kind::Number || (whole && expression.text != "%"))
             return Writer::arithmetic(expression);
         return *function + '(' + operands(expression) + ')';
-    }
-
-    QString storedIn(const Field& field, const Expression& expression, const QString& written) override {
-        // A number is fitted as the server's column of the field takes it: rounded to the decimals, halves away from
-        // zero, and refused where it has more whole digits than the width leaves, or in a whole-number field, more than
-        // 32 bits hold. SQLite would keep the decimals, and in a whole-number field hold them in floating point.
-        if (expression.typed.kind != Kind::Number || !field.isNumber() || holds(field, expression.typed))
-            return written;
-        if (field.type == FieldType::Integer)
-            return "fitted_integer(" + written + ')';
-        if (field.width == 0)
-            return written;
-        return QString("fitted_number(%1, %2, %3)").arg(written).arg(field.width).arg(field.decimals);
-    }
-
-    /// Whether every value of a field as it stands fits the field that it is stored in as it is.
-    static bool holds(const Field& field, const Typed& typed) {
-        const Field& from = typed.field;
-        if (!typed.isColumn || from.type != field.type)
-            return false;
-        return field.type == FieldType::Integer || field.width == 0 ||
-               (from.width > 0 && from.decimals <= field.decimals &&
-                from.width - from.decimals <= field.width - field.decimals);
     }
 
     QString operands(const Expression& expression) {
@@ -638,6 +787,20 @@ protected:
 
     QString boolean(const Expression& literal) override { return literal.text == "TRUE" ? "1" : "0"; }
 
+    bool takesIntersectionsFirst() const override { return true; }
+
+    QString fitted(const Field& field, const Expression& expression, const QString& sql) override {
+        Q_UNUSED(expression);
+        // The server's types round a number to its decimals and refuse a text too long.
+        if (field.type == FieldType::Character && field.width > 0)
+            return QString(pg::functionSchema) + ".cut(" + sql + ", " + QString::number(field.width) + ')';
+        // Its numeric type would take a number whose sign or point leaves the field too narrow for it.
+        if (field.type == FieldType::Numeric && field.width > 0)
+            return QString(pg::functionSchema) + ".fitted_number(" + sql + ", " + QString::number(field.width) + ", " +
+                   QString::number(field.decimals) + ')';
+        return sql;
+    }
+
     /// A text that the server holds with its trailing blanks, which it would keep apart from the same text without
     /// them; a character field's type compares without them already.
     static bool keepsBlanks(const Expression& expression) {
@@ -649,17 +812,23 @@ protected:
     QString grouped(const Expression& expression) override {
         if (!keepsBlanks(expression))
             return value(expression);
-        // A memo grouped without its trailing blanks is one value in the list and the order too.
+        // A memo grouped without its trailing blanks is one value in the list, HAVING and the order too.
         const QString written = trimmed(value(expression));
-        if (expression.type == Type::Column)
-            grouped_ << columnText(expression);
+        grouped_.push_back(&expression);
         return written;
     }
 
-    QString column(const Expression& column) override {
-        const QString text = columnText(column);
-        return aggregates_ == 0 && grouped_.contains(text) ? trimmed(text) : text;
+    std::optional<QString> ofGroups(const Expression& expression) override {
+        if (aggregates_ > 0 || ofGroup_ ||
+            !std::ranges::any_of(grouped_, [&](const Expression* term) { return same(*term, expression); }))
+            return std::nullopt;
+        ofGroup_ = true;
+        const QString written = trimmed(value(expression));
+        ofGroup_ = false;
+        return written;
     }
+
+    bool ofGroup_ = false; ///< The expression being written is a group's, as its rows give it.
 
     QString distinctValue(const Expression& expression, bool asText) override {
         const QString written = asText ? yielded(expression) : value(expression);
@@ -732,11 +901,11 @@ protected:
             if (&item.expression == &shown || (shown.type == Type::Column && item.expression.type == Type::Column &&
                                                item.expression.text == shown.text && item.alias.isEmpty()))
                 return item.alias.isEmpty()
-                           ? (item.expression.type == Type::Column ? item.expression.text : item.source)
-                           : item.alias;
+                           ? (item.expression.type == Type::Column ? item.expression.text : named(item.source))
+                           : named(item.alias);
         for (const Item& item : items)
             if (shown.type == Type::Column && item.alias.compare(shown.text, Qt::CaseInsensitive) == 0)
-                return item.alias;
+                return named(item.alias);
         return shown.text;
     }
 
