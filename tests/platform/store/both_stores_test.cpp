@@ -666,7 +666,9 @@ TEST_F(BothStores, ANumberComparedWithATextIsAnsweredAsANumberOrRefusedAlike) {
     for (const char* sql :
          {"SELECT no FROM bill WHERE amount = ''", "SELECT no FROM bill WHERE amount IN ('', 1)",
           "SELECT no FROM bill WHERE 12.5 IN ('', '0')", "SELECT no FROM bill WHERE length(name) = no",
-          "SELECT no FROM bill WHERE amount IN (SELECT rem FROM bill)"}) {
+          "SELECT no FROM bill WHERE amount IN (SELECT rem FROM bill)",
+          "SELECT no FROM bill WHERE amount = (SELECT rem FROM bill WHERE rid = 1)",
+          "SELECT no FROM bill WHERE (SELECT max(name) FROM bill) > rid"}) {
         SCOPED_TRACE(sql);
         const auto [onFiles, onServer] = refusals(sql);
         EXPECT_THAT(onFiles.toStdString(), testing::HasSubstr("數值不可與文字"));
