@@ -237,6 +237,7 @@ void writeDbf(os::Replacement& replacement, const QString& path, const RowList& 
                     piece += record.bytes();
                     if (piece.size() >= pieceBytes) {
                         file.write(header.offsetOf(pieceStart), piece);
+                        file.written(header.offsetOf(number + 1));
                         piece.resize(0);
                         pieceStart = number + 1;
                     }

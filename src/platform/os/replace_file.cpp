@@ -7,7 +7,10 @@
 #include <QRandomGenerator>
 #include <QStorageInfo>
 
+#include <condition_variable>
+#include <mutex>
 #include <ranges>
+#include <stop_token>
 #include <thread>
 
 #ifdef _WIN32
@@ -215,10 +218,17 @@ void replaceFile(const QString& path, const std::function<void(const PieceWriter
     QFile file(replacement.aside(path));
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         failToWrite(path, file.errorString());
-    produce([&](QByteArrayView piece) {
-        if (file.write(piece.data(), piece.size()) != piece.size())
-            failToWrite(path, file.errorString());
-    });
+    {
+        // Its last flush is over before the file is closed.
+        WriteBehind behind(file);
+        qint64 written = 0;
+        produce([&](QByteArrayView piece) {
+            if (file.write(piece.data(), piece.size()) != piece.size())
+                failToWrite(path, file.errorString());
+            written += piece.size();
+            behind.written(written);
+        });
+    }
     if (!file.flush())
         failToWrite(path, file.errorString());
     file.close();
@@ -234,6 +244,53 @@ void syncToDisk(QFile& file) {
     if (::fsync(file.handle()) != 0)
 #endif
         failToWrite(file.fileName(), lastError());
+}
+
+/// Flushes the file each time it is asked, one flush at a time: an ask while one runs is taken up after it.
+struct WriteBehind::Flusher {
+    explicit Flusher(int handle)
+        : handle(handle), thread([this](const std::stop_token& stop) {
+              std::unique_lock lock(mutex);
+              for (;;) {
+                  asked.wait(lock, stop, [&] { return wanted; });
+                  if (stop.stop_requested())
+                      return;
+                  wanted = false;
+                  lock.unlock();
+#ifdef _WIN32
+                  ::FlushFileBuffers(reinterpret_cast<HANDLE>(::_get_osfhandle(this->handle)));
+#else
+                  ::fdatasync(this->handle);
+#endif
+                  lock.lock();
+              }
+          }) {
+    }
+
+    void ask() {
+        const std::scoped_lock lock(mutex);
+        wanted = true;
+        asked.notify_all();
+    }
+
+    const int handle;
+    std::mutex mutex;
+    std::condition_variable_any asked;
+    bool wanted = false;
+    std::jthread thread;
+};
+
+WriteBehind::WriteBehind(QFile& file, qint64 lag) : file_(file), lag_(lag) {}
+
+WriteBehind::~WriteBehind() = default;
+
+void WriteBehind::written(qint64 end) {
+    if (end - flushed_ < lag_ || !file_.flush())
+        return;
+    if (!flusher_)
+        flusher_ = std::make_unique<Flusher>(file_.handle());
+    flusher_->ask();
+    flushed_ = end;
 }
 
 void renameFile(const QString& from, const QString& to) {

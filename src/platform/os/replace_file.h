@@ -5,6 +5,7 @@
 #include <QByteArray>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QFile;
@@ -28,6 +29,32 @@ using PieceWriter = std::function<void(QByteArrayView piece)>;
 void replaceFile(const QString& path, const std::function<void(const PieceWriter& write)>& produce);
 /// Returns once what was written to the open `file` is on the disk. Throws FileError.
 void syncToDisk(QFile& file);
+
+/// Puts a long file on the disk while it is still being written, so that its `syncToDisk` at the end waits for the
+/// last few tens of megabytes and not for the whole file: every `lag` bytes, a thread of its own has the system put
+/// what is written so far on the disk while the writer goes on. Only a help: its failures are left to `syncToDisk`
+/// to find, and only `syncToDisk` promises that the bytes are there. The file stays open while it lives.
+class WriteBehind {
+public:
+    /// Each flush costs tens of milliseconds whatever its size, and the writer's writes can wait while one runs:
+    /// flushes made by the writer itself every 8 MB took five times as long as a single one at the end.
+    static constexpr qint64 defaultLag = 64 * 1024 * 1024;
+
+    explicit WriteBehind(QFile& file, qint64 lag = defaultLag);
+    ~WriteBehind();
+    WriteBehind(const WriteBehind&) = delete;
+    WriteBehind& operator=(const WriteBehind&) = delete;
+    /// The bytes of the file before `end` are written.
+    void written(qint64 end);
+
+private:
+    struct Flusher;
+    QFile& file_;
+    const qint64 lag_;
+    qint64 flushed_ = 0; ///< Bytes before it have been handed to the flusher.
+    std::unique_ptr<Flusher> flusher_;
+};
+
 /// Gives the file `from` the name `to` on the same disk, in one step that replaces `to` when it is there. It never
 /// copies: to another disk it fails. Throws FileError.
 void renameFile(const QString& from, const QString& to);

@@ -262,5 +262,31 @@ TEST_F(Os, AFileWrittenInPiecesReplacesTheOldOneWholeOrNotAtAll) {
     EXPECT_EQ(readFile(path), "first second");
 }
 
+/// A file put on the disk by a thread of its own while it is still being written holds every byte as written, and
+/// the thread ends with its writer, also when the writer stops half way.
+TEST_F(Os, AFileFlushedWhileItIsWrittenHoldsEveryByteAndItsFlusherEndsWithIt) {
+    for (const bool stopsHalfWay : {false, true}) {
+        QFile file(folder.filePath(stopsHalfWay ? "half" : "whole"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::NewOnly));
+        QByteArray written;
+        try {
+            WriteBehind behind(file, 4096);
+            for (int piece = 0; piece < 2000; ++piece) {
+                if (stopsHalfWay && piece == 1000)
+                    throw FileError("stopped", file.fileName());
+                const QByteArray bytes = QByteArray::number(piece).repeated(1 + piece % 97);
+                ASSERT_EQ(file.write(bytes), bytes.size());
+                written += bytes;
+                behind.written(written.size());
+            }
+        } catch (const FileError&) {
+            EXPECT_TRUE(stopsHalfWay);
+        }
+        syncToDisk(file);
+        file.close();
+        EXPECT_EQ(readFile(file.fileName()), written) << stopsHalfWay;
+    }
+}
+
 } // namespace
 } // namespace nv::os
