@@ -104,6 +104,27 @@ TEST_F(Dunning, LinesOfACodeBetweenTheMembersThatIsNotListedGoToNoText) {
                             "M002:李小華您好,05/01/2024 月刊訂閱$150,請儘速繳納"));
 }
 
+/// A member's lines are stored in no order of their due dates: each item, and the total, take the earliest.
+TEST_F(Dunning, EachGroupTakesTheEarliestDueDateOfItsLinesWhateverTheirStoredOrder) {
+    office.add("ctm", {{"ctmno", "M004"}, {"ctmname", "林後到"}, {"motel2", "0955000555"}, {"ckindno", "會員"}});
+    charge("M004", "A02", Date(2024, 9, 1), "40", "0");
+    charge("M004", "A01", Date(2024, 8, 1), "30", "0");
+    charge("M004", "A01", Date(2024, 6, 1), "20", "0");
+    charge("M004", "A02", Date(2024, 7, 1), "10", "0");
+    const struct {
+        QString layout, text;
+    } cases[] = {
+        {"科目分別列預交日顯示第一筆", "M004:林後到您好,06/01/2024年費收入$50,月刊訂閱$50,請儘速繳納"},
+        {"科目分別列預交日皆顯示", "M004:林後到您好,06/01/2024 年費收入$50,07/01/2024 月刊訂閱$50,請儘速繳納"},
+        {"總額預交日顯示第一筆", "M004:林後到您好,06/01/2024未繳費用$100請儘速繳納"},
+    };
+    for (const auto& each : cases) {
+        const QStringList listed = texts(each.layout);
+        ASSERT_EQ(listed.size(), 3) << each.layout.toStdString();
+        EXPECT_EQ(listed.back(), each.text) << each.layout.toStdString();
+    }
+}
+
 TEST_F(Dunning, TicketRowsGoUnderTheDunningAccountAndOverLongTextsAreNamed) {
     SmsServer server;
     office.settings().set(setting::dunningProvider, "0");

@@ -10,8 +10,8 @@
 namespace nv {
 namespace {
 
-/// The open lines of one item (or, in the total layout, of the member): what is still owed, and the values of the
-/// first line, which has the earliest due date.
+/// The open lines of one item (or, in the total layout, of the member): what is still owed, and the earliest due
+/// date among them.
 struct Group {
     QString item;
     Date due;
@@ -74,9 +74,10 @@ void learnItems(Store& store, const std::set<QString, big5::Less>& codes, ItemNa
         items.emplace(code.text(), std::nullopt);
 }
 
-/// The lines of the members of a chunk, in code order, then due date, by the members' codes: each code a seek of the
-/// index on the lines' code. A range of the chunk's codes would read every line on a server, which keeps that index
-/// in its own order and not in Big5 order.
+/// The lines of the members of a chunk, in code order, by the members' codes: each code a seek of the index on the
+/// lines' code. A range of the chunk's codes would read every line on a server, which keeps that index in its own
+/// order and not in Big5 order. A member's lines come in no set order among themselves: a group takes the earliest
+/// due date of its lines, so that the store need not sort each member's lines by date.
 void readLines(Store& store, const DunningQuery& query, std::span<const QString> codes,
                const std::function<void(const Row&)>& take) {
     Values parameters;
@@ -87,7 +88,7 @@ void readLines(Store& store, const DunningQuery& query, std::span<const QString>
         parameters.emplace_back(codes[std::min(place, codes.size() - 1)]);
     // Handed over as read: on a server a scan measured quicker than a read whole, for one more round trip a chunk.
     store.scan("select i.ctmno, i.itemno, i.exdate, i.amount, i.payamo from chargei i where " + where +
-                   " order by i.ctmno, i.exdate, i.rid",
+                   " order by i.ctmno",
                parameters, [&](const Row& line) {
                    take(line);
                    return true;
@@ -133,12 +134,15 @@ void writeTexts(Store& store, const DunningQuery& query, ItemNames& items, std::
                 return;
             std::vector<Group>& owing = groups[current];
             const QString item = byItem ? line.at(1).text() : QString();
+            const Date due = line.at(2).date();
             auto group = std::ranges::find(owing, item, &Group::item);
             if (group == owing.end()) {
                 if (byItem)
                     itemCodes.insert(item);
-                owing.push_back({item, line.at(2).date(), {}});
+                owing.push_back({item, due, {}});
                 group = owing.end() - 1;
+            } else if (due < group->due) {
+                group->due = due;
             }
             group->owed += line.at(3).number() - line.at(4).number();
         });
@@ -159,8 +163,11 @@ void writeTexts(Store& store, const DunningQuery& query, ItemNames& items, std::
         if (owing.empty())
             continue;
         if (first == at)
-            std::ranges::stable_sort(
-                owing, [](const Group& left, const Group& right) { return big5::compare(left.item, right.item) < 0; });
+            // By item, and items that sort alike by their first due date, whatever order the lines came in.
+            std::ranges::stable_sort(owing, [](const Group& left, const Group& right) {
+                const int order = big5::compare(left.item, right.item);
+                return order != 0 ? order < 0 : left.due < right.due;
+            });
         Row& member = members[byCode[at].second];
         member.fillAt(text, textOf(owing, items, member, query));
     }

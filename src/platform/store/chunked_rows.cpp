@@ -402,6 +402,10 @@ struct ChunkedRows::Chunks {
             if (chunk.used < oldest->used)
                 oldest = &chunk;
         }
+        // The rows that go are freed before the next are read, so that these take the memory that those leave: made
+        // while a whole chunk of them still stood, a long list's values spread over ever more of the heap, and each
+        // chunk's reading and freeing took the longer.
+        *oldest = {};
         oldest->rows = read(number);
         oldest->number = number;
         return *oldest;
