@@ -1,9 +1,11 @@
 #include "platform/os/replace_file.h"
 #include "platform/store/database_file.h"
+#include "platform/store/pg/definitions.h"
 #include "platform/store/pg/link.h"
 #include "platform/store/presence.h"
 #include "platform/store/shop.h"
 #include "platform/store/sql/extensions.h"
+#include "platform/store/sql/text.h"
 #include "platform/store/sql/written_pages.h"
 
 #include <sqlite3.h>
@@ -394,6 +396,48 @@ TEST_F(Maintenance, TheServerCopiesToFilesAndLoadsThemInAFewRoundTripsHoweverMan
     while (measuredValues() == 0 && !deadline.hasExpired())
         QThread::msleep(20);
     EXPECT_GT(measuredValues(), 0);
+}
+
+/// The server plans by its measures of a table's values, which a load leaves to be taken on a connection of its own:
+/// they are taken before the station plans a scan on the tables, and before the station ends, however soon after
+/// the load it ends.
+TEST_F(Maintenance, TheTablesOfALoadAreMeasuredBeforeAScanIsPlannedAndBeforeTheStationEnds) {
+    if (!onServer())
+        GTEST_SKIP() << "Only a server loads the files back.";
+    Transaction transaction(store);
+    for (const QString table : {"bill", "line", "note"}) {
+        std::vector<Row> rows;
+        for (int made = 0; made < 3'000; ++made)
+            rows.push_back(store.newRow(table).set("no", QString::number(made)));
+        store.insertAll(table, rows);
+    }
+    transaction.commit();
+    store.snapshot(backup.path());
+    QStringList tables;
+    for (const DatabaseDefinition& database : store.catalogue().databases)
+        for (const TableDefinition& table : database.tables)
+            tables << QString("('%1.%2')").arg(sql::quoted(pg::schemaOf(database)), table.name);
+    const auto unmeasured = [&] {
+        return store
+            .selectAsItStands("SELECT count(*) FROM (VALUES " + tables.join(", ") +
+                              ") AS made(name) WHERE NOT EXISTS (SELECT 1 FROM pg_statistic WHERE starelid = "
+                              "to_regclass(made.name))")
+            .at(0)
+            .at(0)
+            .integer();
+    };
+    ASSERT_EQ(tables.size(), 3);
+
+    Store(store.catalogue(), store.folder(), store.server()).replaceWithFiles(backup.path());
+    EXPECT_EQ(unmeasured(), 0);
+
+    store.replaceWithFiles(backup.path());
+    std::optional<qint64> unmeasuredAtTheScan;
+    store.scan("SELECT no FROM note", {}, [&](const Row&) {
+        unmeasuredAtTheScan = unmeasured();
+        return false;
+    });
+    EXPECT_EQ(unmeasuredAtTheScan, 0);
 }
 
 TEST_F(Maintenance, AMissingOrDamagedFileIsRefusedAndLeftAsItIs) {

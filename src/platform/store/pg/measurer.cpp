@@ -4,6 +4,8 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
+
 namespace nv::pg {
 namespace {
 
@@ -45,6 +47,11 @@ void Measurer::renewed(const QStringList& tables) {
     wanted_.notify_one();
 }
 
+void Measurer::awaitRenewed() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return !measuringRenewed_ && std::ranges::none_of(growth_, &Growth::renewed); });
+}
+
 void Measurer::forgetPending() {
     std::unique_lock lock(mutex_);
     growth_.clear();
@@ -58,13 +65,20 @@ void Measurer::work() {
         {
             std::unique_lock lock(mutex_);
             measuring_ = false;
+            measuringRenewed_ = false;
             idle_.notify_all();
             wanted_.wait(lock, [this] { return stopping_ || !growth_.empty(); });
-            if (stopping_)
-                return;
+            if (stopping_) {
+                // The tables of a load are measured still: ended at once after one, the station would leave them to
+                // the server's own daemon, and whoever plans on them meanwhile plans without their values.
+                std::erase_if(growth_, [](const Growth& growth) { return !growth.renewed; });
+                if (growth_.empty())
+                    return;
+            }
             next = std::move(growth_.front());
             growth_.pop_front();
             measuring_ = true;
+            measuringRenewed_ = next.renewed;
         }
         std::size_t& grown = grown_[next.table];
         grown += next.rows;

@@ -585,6 +585,12 @@ bool ServerEngine::isInTransaction() const {
     return link_.isInTransaction();
 }
 
+void ServerEngine::awaitMeasures() {
+    // Within a transaction the station may hold what a measure waits for.
+    if (!link_.isInTransaction())
+        measurer_.awaitRenewed();
+}
+
 Cursor ServerEngine::select(const QString& sql, const Values& parameters) {
     const Link::Statement written = forServer(sql, parameters);
     return Rows(run(written.sql, written.parameters, written.planning), &expressionFields_, sql).all();
@@ -614,6 +620,9 @@ void ServerEngine::scanFetching(const QString& sql, const Values& parameters,
     // as soon as it has it, where a cursor that outlives its transaction is filled with the whole result before the
     // first answer. A reader holds up no other station's save. Inside the caller's transaction the cursor is held
     // as the transaction's own. One name for each depth, as a visit may scan in turn.
+    // A scan reads many rows, and planned without the measures of a load's tables it may read them many times over
+    // (a list over a million customers ran for many minutes); a look-up by key is planned alike either way.
+    awaitMeasures();
     const QString name = QString("scanned%1").arg(scansOpen_);
     const QString fetch = QString("FETCH %1 FROM ").arg(rowsFetched) + name;
     const Link::Statement written = forServer(sql, parameters);

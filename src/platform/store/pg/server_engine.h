@@ -90,6 +90,8 @@ private:
     void updateIndexes(const QString& schema, const DatabaseDefinition& database);
     /// Makes the functions that both stores provide, or brings those of an earlier version up to date.
     void makeFunctions();
+    /// Waits, outside a transaction, for the measures of the tables that a load made, which a scan is planned by.
+    void awaitMeasures();
     /// Runs a statement in the server's own SQL, connecting again first when the connection was lost between saves.
     Result run(const QString& sql, const Values& parameters, Link::Planning planning = Link::Planning::Either);
     /// A statement given to the store, as the server takes it: one of the grammar written in the server's SQL, with
