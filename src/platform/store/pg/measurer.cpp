@@ -108,6 +108,12 @@ void Measurer::work() {
             grown = 0;
         } catch (const StoreError& error) {
             qWarning("%s", error.what());
+            // A server that cannot be reached would make a scan, or the station's end, wait out every table of the
+            // load in turn: the rest are left to the server's own daemon.
+            if (next.renewed) {
+                const std::lock_guard lock(mutex_);
+                std::erase_if(growth_, [](const Growth& growth) { return growth.renewed; });
+            }
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "support/delaying_proxy.h"
 
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 
 #include <thread>
 
@@ -97,6 +98,22 @@ TEST_F(SilentLink, EveryWaitEndsWithinItsBoundAsACutLinkAndNothingIsStored) {
     EXPECT_EQ(stored("note", "no"), "");
     addBill("D");
     EXPECT_EQ(stored("bill", "no"), "A,D");
+}
+
+/// The measures of a load's tables, which a scan and the station's end wait for, are given up with the first that
+/// the silent link fails: the rest would each wait out the bound in turn.
+TEST_F(SilentLink, TheMeasuresOfALoadAreGivenUpWithTheFirstThatTheLinkFails) {
+    addBill("A");
+    store.execute("INSERT INTO note (no) VALUES ('A')");
+    const QTemporaryDir backup;
+    store.snapshot(backup.path());
+    auto station = std::make_unique<Store>(shopCatalogue(), folder.path(), behindProxy());
+    station->replaceWithFiles(backup.path());
+    proxy->freeze();
+    QElapsedTimer timer;
+    timer.start();
+    station.reset();
+    EXPECT_LT(std::chrono::milliseconds(timer.elapsed()), silence + slack);
 }
 
 TEST_F(SilentLink, AWaitForALockThatGoesSilentStillOffersRetryAndCancel) {
