@@ -94,18 +94,25 @@ TEST_F(Chunked, AClerkSavesWithinAMomentWhileALongListIsDrawnUp) {
     });
 
     std::atomic<bool> listed = false;
-    std::chrono::nanoseconds longest{0};
-    std::jthread clerk([&] {
-        Store own = otherStation();
-        for (int saves = 0; !listed; ++saves) {
-            const auto began = std::chrono::steady_clock::now();
-            Transaction transaction(own);
-            own.execute("UPDATE bill SET name = ? WHERE no = 'Z'", {QString::number(saves)});
-            transaction.commit();
-            longest = std::max(longest, std::chrono::steady_clock::now() - began);
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    });
+    // The slowest of a clerk's saves at another station, one every 20 ms, while `goOn` holds.
+    const auto slowestSave = [&](const std::function<bool(int saves)>& goOn) {
+        std::chrono::nanoseconds slowest{0};
+        int saves = 0;
+        std::jthread([&] {
+            Store own = otherStation();
+            for (; goOn(saves); ++saves) {
+                const auto began = std::chrono::steady_clock::now();
+                Transaction transaction(own);
+                own.execute("UPDATE bill SET name = ? WHERE no = 'Z'", {QString::number(saves)});
+                transaction.commit();
+                slowest = std::max(slowest, std::chrono::steady_clock::now() - began);
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        }).join();
+        return std::pair{slowest, saves};
+    };
+    std::pair<std::chrono::nanoseconds, int> longest;
+    std::jthread clerk([&] { longest = slowestSave([&](int) { return !listed; }); });
     const ChunkedRows rows(store, {.table = "bill",
                                    .fields = {"name"},
                                    .where = "amount < ?",
@@ -122,7 +129,9 @@ TEST_F(Chunked, AClerkSavesWithinAMomentWhileALongListIsDrawnUp) {
     for (int place = 0; place < rows.count(); ++place)
         ids.push_back(rows.idAt(place));
     EXPECT_EQ(ids, whole);
-    EXPECT_LT(longest, std::chrono::milliseconds(300));
+    // What the machine's disk makes as many saves wait for with no reader, and a moment more, which a reader may add.
+    const std::chrono::nanoseconds alone = slowestSave([&](int saves) { return saves < longest.second; }).first;
+    EXPECT_LT(longest.first, alone + std::chrono::milliseconds(200));
 }
 
 /// Only the first row of each run alike in the leading term, in the order and of those that pass the test in
