@@ -241,7 +241,7 @@ void ServerEngine::load(const QString& folder) {
             // The schema and its bare tables in one round trip, their rows by a few large COPYs, and then their
             // indexes and sequences in one more: the round trips do not grow with the tables or the rows.
             const QString schema = schemaOf(database);
-            // The indexes are built by the server's helpers beside it, each sorting in memory where it can.
+            // The indexes are built by the server's parallel workers beside it, each sorting in memory where it can.
             QStringList made{
                 "SET LOCAL maintenance_work_mem = '256MB'", "SET LOCAL max_parallel_maintenance_workers = 4",
                 "DROP SCHEMA IF EXISTS " + sql::quoted(schema) + " CASCADE", "CREATE SCHEMA " + sql::quoted(schema)};
