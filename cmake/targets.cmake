@@ -95,6 +95,10 @@ function(nv_tests folder)
     add_executable(${name}_tests ${sources})
     target_link_libraries(${name}_tests PRIVATE nv_test_main ${ARGN})
     target_precompile_headers(${name}_tests REUSE_FROM nv_test_precompiled)
+    # A suite whose name ends in "Timed" bounds how long a clerk waits beside other work, measured by the clock; its
+    # tests run with the machine to themselves, as the neighbours' disk writes and processes would be measured too.
     gtest_discover_tests(${name}_tests TEST_PREFIX ${name}. DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         PROPERTIES LABELS ${name} ${NV_TEST_PROPERTIES_${name}})
+                         TEST_FILTER "-*Timed.*" PROPERTIES LABELS ${name} ${NV_TEST_PROPERTIES_${name}})
+    gtest_discover_tests(${name}_tests TEST_PREFIX ${name}. DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         TEST_FILTER "*Timed.*" PROPERTIES LABELS ${name} RUN_SERIAL TRUE ${NV_TEST_PROPERTIES_${name}})
 endfunction()

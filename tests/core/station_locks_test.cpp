@@ -259,10 +259,14 @@ TEST_F(TwoStations, OpenOnlyIsNotGrantedWhileAnotherStationHoldsTheTableOpen) {
     opened("createdbf('list', ['name C(10)'])");
     EXPECT_EQ(alone("JSON.stringify(openonly('list'))").value().text(), "false");
     EXPECT_THAT(b.messages(), ElementsAre("檔案使用中(list)"));
-    // Another table, and a table that A has closed again, are had alone.
+    // Another table, and a table that A has closed again, are had alone. A server takes a closing a moment after
+    // it is sent, and before the station's next statement.
+    const auto reachedTheServer = [&] { a.store().selectValue("SELECT count(*) FROM ctm"); };
     opened("openfile('chargei'); deltemp('chargei', '0')");
+    reachedTheServer();
     EXPECT_EQ(alone("JSON.stringify([openonly('chargei') !== false, used('chargei')])").value().text(), "[true,true]");
     opened.end();
+    reachedTheServer();
     EXPECT_EQ(alone("JSON.stringify([openonly('ctm') !== false, used('ctm')])").value().text(), "[true,true]");
 
     // Meanwhile no other station opens it, and one that waits for it may give up.

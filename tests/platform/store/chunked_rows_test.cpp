@@ -17,6 +17,8 @@ protected:
         return ids;
     }
 };
+/// Its tests measure a clerk's wait by the clock, and so run alone.
+using ChunkedTimed = Chunked;
 
 /// A list of several chunks, sorted by repeated keys and tested partly in code, read in order, backwards and jumping
 /// about: the same rows as the whole selection, with only the fields asked for; in order, one statement a chunk.
@@ -78,7 +80,7 @@ TEST_F(Chunked, RowsReadInAnyOrderAreThoseOfTheWholeSelection) {
 /// The first pass over many rows, in the order of a repeated key and a descending one, with a slow test in code:
 /// the ids of the whole selection, in its order, and meanwhile another station's saves wait a moment at most (on
 /// files a reader keeps every commit out for as long as its statement runs).
-TEST_F(Chunked, AClerkSavesWithinAMomentWhileALongListIsDrawnUp) {
+TEST_F(ChunkedTimed, AClerkSavesWithinAMomentWhileALongListIsDrawnUp) {
     constexpr int total = 3 * ChunkedRows::listedAtOnce + 5;
     store.execute("INSERT INTO bill (no, name, amount) WITH RECURSIVE made(n) AS (SELECT 0 UNION ALL SELECT n + 1 "
                   "FROM made WHERE n < ?) SELECT substr('乙甲丙', n % 3 + 1, 1) || CAST(n % 13 AS TEXT), "

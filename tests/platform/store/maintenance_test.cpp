@@ -60,6 +60,8 @@ protected:
 
     QTemporaryDir backup;
 };
+/// Its tests measure a clerk's wait by the clock, and so run alone.
+using MaintenanceTimed = Maintenance;
 
 /// The most that a reader may add to a clerk's save.
 constexpr std::chrono::milliseconds aMoment{200};
@@ -96,7 +98,7 @@ TEST_F(Maintenance, ASnapshotDeclaresEveryTableAndIndexAsANewFileDoes) {
     }
 }
 
-TEST_F(Maintenance, AClerksSaveWaitsAMomentAtMostWhileAnotherStationBacksUpAndTheCopyIsStillOneMoment) {
+TEST_F(MaintenanceTimed, AClerksSaveWaitsAMomentAtMostWhileAnotherStationBacksUpAndTheCopyIsStillOneMoment) {
     // On files, enough rows that the copy of the first database takes longer than a save may wait.
     const int bills = onServer() ? 2'000 : 24'000;
     addLongBills(bills);
@@ -111,7 +113,7 @@ TEST_F(Maintenance, AClerksSaveWaitsAMomentAtMostWhileAnotherStationBacksUpAndTh
               copy.selectValue("SELECT count(*) FROM note").integer());
 }
 
-TEST_F(Maintenance, SavesAllThroughABackupEachWaitAMomentAtMostAndTheCopyIsStillOneMoment) {
+TEST_F(MaintenanceTimed, SavesAllThroughABackupEachWaitAMomentAtMostAndTheCopyIsStillOneMoment) {
     // A copy that begins again after each save, its steps growing, in the end holds up a save for long; so would a
     // second station's copy that had no list of written pages, the first station's being in use.
     const int bills = onServer() ? 2'000 : 24'000;
@@ -144,7 +146,7 @@ TEST_F(Maintenance, SavesAllThroughABackupEachWaitAMomentAtMostAndTheCopyIsStill
     }
 }
 
-TEST_F(Maintenance, ABackupMeantimeWrittenByAWriterThatNotesNothingHoldsItUpAMomentAndIsStillOneMoment) {
+TEST_F(MaintenanceTimed, ABackupMeantimeWrittenByAWriterThatNotesNothingHoldsItUpAMomentAndIsStillOneMoment) {
     if (onServer())
         GTEST_SKIP() << "A server's snapshot is no copy of files.";
     addLongBills(12'000);
