@@ -349,6 +349,34 @@ TEST_F(TwoStations, ClosingATableCostsNoWaitAndFreesItForTheOtherStationsAtOnce)
     EXPECT_EQ(test::roundTripsOf([&] { b.add("ctm", {{"ctmno", "M00006"}}); }), saving);
 }
 
+/// The mark of an opening goes to a server with the station's next statement: a table closed before that, and one
+/// whose first read waited for a lock and was tried again, are free once closed, as soon as the closing has gone.
+TEST_F(TwoStations, ATableClosedBeforeItsFirstReadOrAfterARetriedOneIsFreeForTheOthers) {
+    if (!test::onServer())
+        GTEST_SKIP() << "files are opened without a server";
+    const auto isFreeOnceClosed = [&](const QString& table) {
+        b.store().selectValue("SELECT count(*) FROM ctm");
+        const bool alone = a.store().openAlone(table);
+        a.store().endAlone(table);
+        return alone;
+    };
+    std::optional<View> opened(std::in_place, b.store(), ViewDefinition{.name = "ctm", .table = "ctm"});
+    opened.reset();
+    EXPECT_TRUE(isFreeOnceClosed("ctm")) << "closed before its first read";
+
+    // A third station's maintenance of the table keeps the first read waiting until the clerk tries again.
+    test::Office maintenance(a);
+    std::optional<Transaction> theirs(std::in_place, maintenance.store());
+    maintenance.store().execute("LOCK TABLE chargei IN ACCESS EXCLUSIVE MODE");
+    b.whileShown([&](const Message&) { theirs.reset(); });
+    b.answer(Answer::Retry);
+    opened.emplace(b.store(), ViewDefinition{.name = "chargei", .table = "chargei"});
+    opened->requery();
+    EXPECT_FALSE(theirs) << "the read waited";
+    opened.reset();
+    EXPECT_TRUE(isFreeOnceClosed("chargei")) << "closed after a read tried again";
+}
+
 TEST_F(TwoStations, LocksAreTakenAgainOnAConnectionMadeAgainOrGoToTheStationThatTookThemMeanwhile) {
     if (!test::onServer())
         GTEST_SKIP() << "files keep no connection to lose";

@@ -456,6 +456,8 @@ std::vector<Result> Link::collect() {
         while (nextResult(each.sql)) {
         }
         const bool done = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+        if (done && each.kind == Awaited::Kind::Statement && !each.isPosted)
+            ++statementsDone_;
         // A preparation that failed, or that an earlier failure skipped, made nothing on the server.
         if (each.kind == Awaited::Kind::Preparation && !done)
             prepared_.erase(each.sql);

@@ -122,6 +122,10 @@ public:
     const QString& subject() const { return subject_; }
     /// The SQLSTATE of the last failure, such as "55P03".
     const QString& lastState() const { return lastState_; }
+    /// How many statements sent by send() or run() the server has done, since the link was made. Those sent
+    /// together are done in their order, and none after one that failed: the difference across a failed exchange
+    /// says how many of its first statements took effect.
+    quint64 statementsDone() const { return statementsDone_; }
 
 private:
     /// Notes one wait for the server's answer.
@@ -183,6 +187,7 @@ private:
     bool wasCut_ = false;
     QString subject_;
     QString lastState_;
+    quint64 statementsDone_ = 0;
     std::unordered_map<QString, Prepared> prepared_;
     qulonglong preparations_ = 0;
     std::vector<Awaited> awaited_;

@@ -272,6 +272,8 @@ auto ServerEngine::retried(const QString& sql, Work work) {
         heldAgain();
     }
     for (;;) {
+        const quint64 doneBefore = link_.statementsDone();
+        const std::size_t sent = holdsWithNext_.size();
         try {
             for (const TableLock& lock : holdsWithNext_)
                 link_.send("SELECT pg_advisory_lock_shared(?::bigint)", {Decimal(numberOf(lock))});
@@ -281,25 +283,34 @@ auto ServerEngine::retried(const QString& sql, Work work) {
         } catch (const StoreError&) {
             // A failed statement may have been an insertion whose id was foreseen.
             nextIds_.clear();
-            // The locks that went before it were taken, unless one of them was the lock refused.
-            if (link_.lastState() != lockRefused)
-                holdsWithNext_.clear();
-            if (link_.lastState() != lockRefused)
+            // The locks that went before the statement that failed were taken, and only those: a retry that sent
+            // them again would take them twice, and a closing would then leave one held.
+            const auto taken = static_cast<std::ptrdiff_t>(
+                std::min<quint64>({link_.statementsDone() - doneBefore, sent, holdsWithNext_.size()}));
+            holdsWithNext_.erase(holdsWithNext_.begin(), holdsWithNext_.begin() + taken);
+            if (link_.lastState() != lockRefused) {
+                dropHoldsWithNext();
                 throw;
+            }
             // Inside a transaction the wait ends: the save fails whole, and the clerk may try again. A lock that was to
             // go with the statement goes with it.
             if (link_.isInTransaction()) {
-                holdsWithNext_.clear();
+                dropHoldsWithNext();
                 throw policy_.givenUp();
             }
             try {
                 lockWasRefused();
             } catch (const LockError&) {
-                holdsWithNext_.clear();
+                dropHoldsWithNext();
                 throw;
             }
         }
     }
+}
+
+void ServerEngine::dropHoldsWithNext() {
+    notTaken_.insert(notTaken_.end(), holdsWithNext_.begin(), holdsWithNext_.end());
+    holdsWithNext_.clear();
 }
 
 Result ServerEngine::run(const QString& sql, const Values& parameters, Link::Planning planning) {
@@ -395,11 +406,29 @@ bool ServerEngine::tryHold(std::span<const sql::LockRequest> locks) {
             taken.push_back(locks[column]);
     if (taken.size() == locks.size())
         return true;
-    letGo(taken);
+    unlock(taken);
     return false;
 }
 
-void ServerEngine::letGo(std::span<const sql::LockRequest> locks) noexcept {
+void ServerEngine::letGo(std::span<const sql::LockRequest> requests) noexcept {
+    // A lock still to go with the next statement, or one that was never taken, is only forgotten: an unlock sent
+    // now would come before the lock, which would then stay.
+    std::vector<sql::LockRequest> locks;
+    for (const sql::LockRequest& request : requests) {
+        const auto forgotten = [&](std::vector<TableLock>& list) {
+            const auto found = std::ranges::find(list, request.first);
+            if (request.second != LockHold::Shared || found == list.end())
+                return false;
+            list.erase(found);
+            return true;
+        };
+        if (!forgotten(holdsWithNext_) && !forgotten(notTaken_))
+            locks.push_back(request);
+    }
+    unlock(locks);
+}
+
+void ServerEngine::unlock(std::span<const sql::LockRequest> locks) noexcept {
     if (locks.empty())
         return;
     try {
@@ -546,8 +575,9 @@ void ServerEngine::reconnectForSave() {
 }
 
 void ServerEngine::heldAgain() {
-    // The marks that were to go with the next statement are among those taken again.
+    // The marks that were to go with the next statement, or were not taken, are among those taken again.
     holdsWithNext_.clear();
+    notTaken_.clear();
     if (reconnected)
         reconnected();
 }

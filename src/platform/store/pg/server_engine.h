@@ -193,6 +193,13 @@ private:
     bool scanAlone_ = false; ///< Whether a scan reads in a transaction of its own.
     /// Shared locks that go with the next statement of the business.
     std::vector<TableLock> holdsWithNext_;
+    /// Shared locks that were to go with a statement that failed, and so were not taken: letting go of them sends
+    /// nothing.
+    std::vector<TableLock> notTaken_;
+    /// Gives up the locks that were to go with the next statement.
+    void dropHoldsWithNext();
+    /// Has the server let go of locks that this station holds.
+    void unlock(std::span<const sql::LockRequest> locks) noexcept;
     /// The guards that the transaction has taken, by number. The server lets go of those taken since a savepoint
     /// when the transaction is rolled back to it.
     std::map<qint64, LockHold> guarded_;
