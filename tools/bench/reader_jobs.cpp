@@ -13,6 +13,8 @@
 #include <exception>
 #include <thread>
 
+#include <unistd.h>
+
 namespace nv::bench {
 namespace {
 
@@ -71,6 +73,12 @@ Result whileDoing(int customers, const char* what, const std::function<void(test
         saves = static_cast<int>(timer.elapsed() / betweenSaves.count()) + 1;
         std::printf("    (%s %lld ms)\n", what, timer.elapsed());
     });
+    // What the work left for the disk, such as the removal of a backup of gigabytes, is put there first: the saves
+    // alone would otherwise wait for it, and be measured slower than they are.
+    QElapsedTimer settling;
+    settling.start();
+    ::sync();
+    std::printf("    (the disk settled in %lld ms)\n", settling.elapsed());
     return Result{slowest, slowestSave(office, {}, saves)};
 }
 
