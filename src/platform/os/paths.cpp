@@ -192,6 +192,17 @@ std::optional<FileIdentity> identityOf(const QString& path) {
 #endif
 }
 
+bool isSamePlace(const QString& one, const QString& other) {
+    if (one.isEmpty() || other.isEmpty())
+        return false;
+    const std::optional<FileIdentity> first = identityOf(one);
+    const std::optional<FileIdentity> second = identityOf(other);
+    // Some network file systems number no file: their zero says nothing.
+    if (first && second && first->file != 0 && second->file != 0)
+        return *first == *second;
+    return placeOf(one) == placeOf(other);
+}
+
 bool isPlainFileName(const QString& name) {
     const auto isForbidden = [](QChar character) {
         return character < ' ' || character == '/' || character == '\\' || character == ':';

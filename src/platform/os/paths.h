@@ -52,6 +52,11 @@ struct FileIdentity {
 /// The identity of what `path` names, links followed; nothing when it does not exist or cannot be looked at.
 std::optional<FileIdentity> identityOf(const QString& path);
 
+/// Whether the real paths `one` and `other` name the same file or folder: by identity where the system knows both, so
+/// that a second mount, a mapped drive beside the share's own name or a short name is the same place; else by place.
+/// An empty path names nothing.
+bool isSamePlace(const QString& one, const QString& other);
+
 /// Whether `name` names a file within a folder and cannot lead out of it: no separator, drive or "..".
 bool isPlainFileName(const QString& name);
 

@@ -45,7 +45,7 @@ QString Store::generationOn(const Catalogue& catalogue, const ServerAddress& ser
 
 void Store::snapshot(const QString& folder) {
     requireNoTransaction(*this);
-    if (QFileInfo(folder) == QFileInfo(this->folder()))
+    if (os::isSamePlace(folder, this->folder()))
         throw StoreError("不能備份到資料所在的資料夾");
     engine().snapshot(folder);
 }
@@ -57,7 +57,7 @@ void Store::replaceWithFiles(const QString& folder) {
         dynamic_cast<pg::ServerEngine&>(engine()).load(folder);
         return;
     }
-    if (QFileInfo(folder) == QFileInfo(this->folder()))
+    if (os::isSamePlace(folder, this->folder()))
         throw StoreError("不能以資料夾自己的資料取代它");
     checkCopies(catalogue(), folder);
     whileClosed([&](const QString& data) {

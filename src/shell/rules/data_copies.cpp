@@ -39,10 +39,6 @@ QString folderOf(Station& station, const QString& typed) {
     return trimmed.isEmpty() ? QString() : QDir::cleanPath(station.path(trimmed));
 }
 
-bool isSameFolder(const QString& one, const QString& other) {
-    return QFileInfo(one).canonicalFilePath() == QFileInfo(other).canonicalFilePath();
-}
-
 /// The two folders, each checked as the windows check them. Throws Refusal.
 DataFolders checkedFolders(Station& station, const DataFolders& typed, Direction direction) {
     const Wording wording = wordingOf(direction);
@@ -54,7 +50,7 @@ DataFolders checkedFolders(Station& station, const DataFolders& typed, Direction
     if (!QFileInfo(folders.target).isDir())
         throw Refusal(wording.targetMissing);
     // A copy onto itself would leave nothing to go back to.
-    if (isSameFolder(folders.source, folders.target))
+    if (os::isSamePlace(folders.source, folders.target))
         throw Refusal("W 來源目錄與存放目錄不可相同，請重新輸入");
     return folders;
 }
@@ -63,7 +59,7 @@ DataFolders checkedFolders(Station& station, const DataFolders& typed, Direction
 class SourceData {
 public:
     SourceData(Station& station, const QString& folder, const QString& typed) {
-        if (isSameFolder(folder, station.store().folder())) {
+        if (os::isSamePlace(folder, station.store().folder())) {
             store_ = &station.store();
             return;
         }
@@ -163,9 +159,9 @@ Backup checkedBackup(Station& station, const DataFolders& folders, const QString
     Backup backup;
     const Catalogue& catalogue = station.store().catalogue();
     backup.databases = databaseFolderIn(catalogue, folders.source);
-    if (isSameFolder(backup.databases, folders.target))
+    if (os::isSamePlace(backup.databases, folders.target))
         throw Refusal("W 來源目錄與存放目錄不可相同，請重新輸入");
-    backup.isStationsOwn = isSameFolder(backup.databases, station.store().folder());
+    backup.isStationsOwn = os::isSamePlace(backup.databases, station.store().folder());
     backup.settings = settingsIn(folders.source, typed);
     if (backup.isStationsOwn)
         return backup;
@@ -286,7 +282,7 @@ QString datedBackupFolder(Station& station) {
 void backUpData(Station& station, const DataFolders& typed, const BeforeSwap& beforeSwap) {
     const DataFolders folders = checkedFolders(station, typed, Direction::Backup);
     // A copy would take the place of the databases in use under every station, which would go on in the old ones.
-    if (isSameFolder(folders.target, station.store().folder()))
+    if (os::isSamePlace(folders.target, station.store().folder()))
         throw Refusal("W 資料存放目錄是資料庫所在的目錄，還原請改用資料還原處理");
     const SourceData source(station, folders.source, typed.source);
     reportingFailures(typed.source, Direction::Backup, [&] {
@@ -304,7 +300,7 @@ std::optional<QString> restoreData(Station& station, const DataFolders& typed, c
     const DataFolders folders = checkedFolders(station, typed, Direction::Restore);
     const Backup backup = checkedBackup(station, folders, typed.source);
     Store& store = station.store();
-    const bool intoOwnData = isSameFolder(folders.target, store.folder());
+    const bool intoOwnData = os::isSamePlace(folders.target, store.folder());
     const std::optional<ServerAddress> server = intoOwnData ? store.server() : std::nullopt;
     if (!confirms("Y請確定其他人員已離開系統，以免造成資料的流失\r還原前的資料庫會先複製到 bak 下以日期時間命名的目錄"))
         return std::nullopt;

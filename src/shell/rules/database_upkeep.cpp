@@ -137,7 +137,7 @@ bool updateStructure(Station& station, const UpkeepField& field, const UpkeepHoo
     const AloneInData alone(station, hooks);
     const QString source = field.isNew() ? QString() : sourceOf(station, field);
     // On a server the data folder itself stands for the server's tables, which are there.
-    const bool fromServer = station.store().server() && QFileInfo(source) == QFileInfo(station.store().folder());
+    const bool fromServer = station.store().server() && os::isSamePlace(source, station.store().folder());
     // The copy in `bak` is made below; any other source must hold tables before anything is rebuilt, and the clerk
     // is told which tables it lacks, since they will be empty.
     if (!source.isEmpty() && !field.isBackupFolder() && !fromServer) {
@@ -159,7 +159,7 @@ bool updateStructure(Station& station, const UpkeepField& field, const UpkeepHoo
         }
         tell(hooks, "資料回覆中請稍後!");
         // On a server the data folder holds no databases: they stand in `data` while closed.
-        const QString from = QFileInfo(source) == QFileInfo(ownData) ? data : source;
+        const QString from = os::isSamePlace(source, ownData) ? data : source;
         copyBack(data, from,
                  {.status = hooks.status,
                   .progress = hooks.progress,

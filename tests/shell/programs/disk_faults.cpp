@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <sys/mount.h>
@@ -168,6 +169,35 @@ TEST_F(RestoreOnAFullDisk, ChangesNothingAndSaysWhyThenRestoresWhenThereIsRoom) 
     EXPECT_TRUE(QFileInfo(kept).isDir());
     office.restart();
     EXPECT_EQ(office.settings().variable("_xtitle").text(), "翠嶺商行");
+}
+
+/// The data folder mounted a second time is the same folder under a name that no spelling of a path leads back to:
+/// neither a backup nor a station's copy of its data may take it for another, which would put the copy in place of
+/// the databases in use.
+TEST(SecondMount, TheDataFolderUnderAnotherNameIsRefusedAsABackupsTargetAndKeepsItsRows) {
+    Office office;
+    office.add("ctm", {{"ctmno", "M00001"}});
+    const QString data = office.store().folder();
+    const QTemporaryDir elsewhere;
+    ASSERT_EQ(::mount(data.toLocal8Bit(), elsewhere.path().toLocal8Bit(), nullptr, MS_BIND, nullptr), 0);
+    const auto unmounted = qScopeGuard([&] { ::umount2(elsewhere.path().toLocal8Bit(), MNT_DETACH); });
+    ASSERT_TRUE(QFileInfo::exists(QDir(elsewhere.path()).filePath(QDir(data).entryList(QDir::Files).value(0))));
+
+    EXPECT_THAT([&] { office.store().snapshot(elsewhere.path()); },
+                testing::ThrowsMessage<StoreError>(testing::HasSubstr("不能備份到資料所在的資料夾")));
+    EXPECT_THAT(
+        [&] {
+            backUpData(office.station(), {data, elsewhere.path()});
+        },
+        testing::ThrowsMessage<Refusal>(testing::HasSubstr("不可相同")));
+    const QTemporaryDir other;
+    EXPECT_THAT(
+        [&] {
+            backUpData(office.station(), {other.path(), elsewhere.path()});
+        },
+        testing::ThrowsMessage<Refusal>(testing::HasSubstr("資料庫所在的目錄")));
+    office.restart();
+    EXPECT_THAT(office.column("ctm", "ctmno"), ElementsAre("M00001"));
 }
 
 } // namespace
