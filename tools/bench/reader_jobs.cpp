@@ -73,8 +73,8 @@ Result whileDoing(int customers, const char* what, const std::function<void(test
         saves = static_cast<int>(timer.elapsed() / betweenSaves.count()) + 1;
         std::printf("    (%s %lld ms)\n", what, timer.elapsed());
     });
-    // What the work left for the disk, such as the removal of a backup of gigabytes, is put there first: the saves
-    // alone would otherwise wait for it, and be measured slower than they are.
+    // What the work left for the disk to write is put there first: the saves alone would otherwise wait for it, and
+    // be measured slower than they are.
     QElapsedTimer settling;
     settling.start();
     ::sync();
@@ -82,18 +82,17 @@ Result whileDoing(int customers, const char* what, const std::function<void(test
     return Result{slowest, slowestSave(office, {}, saves)};
 }
 
-/// A backup of the whole office.
+/// A backup of the whole office. Its folder goes once the saves beside it have been timed: its removal, gigabytes at
+/// a million customers, is no work of the backup's.
 Result whileBackingUp(int customers) {
-    return whileDoing(customers, "the backup", [](test::Office& office) {
-        const QTemporaryDir backup;
-        office.store().snapshot(backup.path());
-    });
+    const QTemporaryDir backup;
+    return whileDoing(customers, "the backup", [&](test::Office& office) { office.store().snapshot(backup.path()); });
 }
 
 /// Two backups of the whole office at once, the other one by a second station.
 Result whileTwoBackUp(int customers) {
-    return whileDoing(customers, "the two backups", [](test::Office& office) {
-        const QTemporaryDir backup, other;
+    const QTemporaryDir backup, other;
+    return whileDoing(customers, "the two backups", [&](test::Office& office) {
         std::exception_ptr failed;
         {
             std::jthread second([&] {
