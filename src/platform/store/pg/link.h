@@ -126,6 +126,8 @@ public:
     /// together are done in their order, and none after one that failed: the difference across a failed exchange
     /// says how many of its first statements took effect.
     quint64 statementsDone() const { return statementsDone_; }
+    /// How many statements sent by send() wait for their answer: they are done or fail before any sent after them.
+    std::size_t statementsAwaited() const;
 
 private:
     /// Notes one wait for the server's answer.
@@ -174,7 +176,6 @@ private:
     /// order, or the first failure.
     std::vector<Result> collect();
     [[noreturn]] void lose(const QString& sql);
-    std::size_t statementsAwaited() const;
     /// Collects the answers, and gives those of the statements queued after the first `before`; nothing is waited for
     /// when none was.
     std::vector<Result> answersSince(std::size_t before);

@@ -272,7 +272,8 @@ auto ServerEngine::retried(const QString& sql, Work work) {
         heldAgain();
     }
     for (;;) {
-        const quint64 doneBefore = link_.statementsDone();
+        // The count of statements done that the first of these locks makes up, once done.
+        const quint64 before = link_.statementsDone() + link_.statementsAwaited();
         const std::size_t sent = holdsWithNext_.size();
         try {
             for (const TableLock& lock : holdsWithNext_)
@@ -285,8 +286,9 @@ auto ServerEngine::retried(const QString& sql, Work work) {
             nextIds_.clear();
             // The locks that went before the statement that failed were taken, and only those: a retry that sent
             // them again would take them twice, and a closing would then leave one held.
+            const quint64 done = link_.statementsDone();
             const auto taken = static_cast<std::ptrdiff_t>(
-                std::min<quint64>({link_.statementsDone() - doneBefore, sent, holdsWithNext_.size()}));
+                std::min<quint64>({done > before ? done - before : 0, sent, holdsWithNext_.size()}));
             holdsWithNext_.erase(holdsWithNext_.begin(), holdsWithNext_.begin() + taken);
             if (link_.lastState() != lockRefused) {
                 dropHoldsWithNext();
