@@ -651,6 +651,13 @@ TEST_F(BothStores, QuotientsConstantTermsAndLogicalsAmongNumbersAreAlike) {
         {"SELECT 7 / (SELECT count(*) FROM bill WHERE no = 'none') AS q", "除數是 0"},
         {"SELECT \"order\" % 0 AS r FROM line", "除數是 0"},
         {"SELECT no FROM bill WHERE amount % 0 > 1", "除數是 0"},
+        // Wherever the quotient stands in an ordered union, intersection or difference, also past where the answer
+        // is known: the first part's end, or the limit.
+        {"SELECT no FROM bill WHERE no = 'none' EXCEPT SELECT no FROM bill WHERE amount / 0 > 1 ORDER BY 1",
+         "除數是 0"},
+        {"SELECT no FROM bill WHERE no = 'none' INTERSECT SELECT no FROM bill WHERE amount / 0 > 1 ORDER BY no",
+         "除數是 0"},
+        {"SELECT no FROM bill UNION ALL SELECT no FROM bill WHERE amount / 0 > 1 ORDER BY 1 LIMIT 1", "除數是 0"},
     };
     expectRefusedAlike(refused);
 }

@@ -237,7 +237,8 @@ protected:
         // The order of a single query sees its groups' values as its list does.
         if (query.cores.size() > 1)
             grouped_.clear();
-        cores = ordered(query, cores);
+        // A recursive query's order is the order in which its rows are taken, and stays on it.
+        cores = first < query.cores.size() ? Writer::ordered(query, cores) : ordered(query, cores);
         grouped_ = outer;
         if (query.limit)
             cores += " LIMIT " + value(*query.limit);
@@ -651,6 +652,17 @@ protected:
     }
 
     QString grouped(const Expression& expression) override { return collated(expression); }
+
+    // SQLite works an ordered union, intersection or difference out by reading its parts side by side, and stops
+    // where the answer is known: at the end of the first part of an intersection or a difference, or at the limit.
+    // The server works out every row of every part, and refuses a row that cannot be worked out wherever it stands.
+    // The parts are worked out whole first, as they are without an order, and their rows then sorted.
+    QString ordered(const Query& query, const QString& unordered) override {
+        const QString written = Writer::ordered(query, unordered);
+        if (query.cores.size() < 2 || query.orderBy.empty())
+            return written;
+        return "SELECT * FROM (" + unordered + ')' + written.mid(unordered.size());
+    }
 
     // SQLite 3.40 finds its own set of one column damaged, and so the file, where an empty text and a blank, which
     // the Big5 collation takes as one, both come into it: a union, intersection or difference that it works out
