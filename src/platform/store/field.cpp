@@ -15,7 +15,9 @@ constexpr QStringView typeLetters = u"CNIDLM"; // In the order of FieldType.
 constexpr char16_t firstNonAscii = 0x80;
 
 [[noreturn]] void refuseTooWide(const Field& field, Decimal number) {
-    throw ValueError(QString("數值 %1 超出欄位 %2 可存放的位數").arg(number.toString(), field.name));
+    // A value that a statement works out is fitted to the shape of its field alone, which then names it.
+    throw ValueError(QString("數值 %1 超出欄位 %2 可存放的位數")
+                         .arg(number.toString(), field.name.isEmpty() ? field.typeNotation() : field.name));
 }
 
 Decimal numberIn(const Value& value) {

@@ -490,6 +490,11 @@ TEST_F(BothStores, WritesOfValuesThatNoFieldCanHoldAreFittedOrRefusedAlike) {
                 each->execute(sql);
             } catch (const StoreError& error) {
                 refusals << error.message();
+                // The field that a statement's value was fitted to is named by its shape.
+                if (each == &files) {
+                    EXPECT_THAT(error.detail().toStdString(),
+                                testing::AllOf(testing::HasSubstr("超出欄位 "), Not(testing::HasSubstr("超出欄位  "))));
+                }
             }
         EXPECT_EQ(refusals, QStringList({"資料庫作業失敗", "資料庫作業失敗"}));
     }
