@@ -24,6 +24,10 @@ const Job unionOfTexts("sql-union-100k-vs-as-it-stands", [] {
 const Job unionOfAllTexts("sql-union-all-100k-vs-as-it-stands", [] {
     return asWrittenAndAsItStands("SELECT ctmname FROM ctm UNION ALL SELECT shortname FROM ctm");
 });
+// An ordered union of two columns, which the files work out whole before they sort its rows.
+const Job orderedUnion("sql-ordered-union-100k-vs-as-it-stands", [] {
+    return asWrittenAndAsItStands("SELECT ctmno, ctmname FROM ctm UNION SELECT ctmno, shortname FROM ctm ORDER BY 2");
+});
 const Job setOfTexts("sql-in-100k-vs-as-it-stands", [] {
     return asWrittenAndAsItStands("SELECT count(*) AS n FROM ctm WHERE ctmname IN (SELECT shortname FROM ctm)");
 });
