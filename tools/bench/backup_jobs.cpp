@@ -8,6 +8,7 @@
 #include "platform/store/store.h"
 #include "schema/copy_back.h"
 #include "shell/rules/data_copies.h"
+#include "shell/rules/database_upkeep.h"
 #include "support/office.h"
 
 #include <QDir>
@@ -227,7 +228,23 @@ Result structureUpdateAt(int customers) {
     return Result{fastest([&] { copyBack(data.path(), backup.path(), {}); }, 1), snapshot};
 }
 
+/// The whole structure update of a copy of the sample office from its own data folder, as a clerk starts it: its
+/// dated copy in `bak`, then every row copied into new databases, and on a server the tables loaded again; against
+/// one backup of the same office.
+Result wholeStructureUpdateAt(int customers) {
+    test::Office office(sampleOffice(customers));
+    const QTemporaryDir backup;
+    const double snapshot = fastest([&] { office.store().snapshot(backup.path()); }, 1);
+    QElapsedTimer timer;
+    timer.start();
+    if (!updateStructure(office.station(), UpkeepField(office.store().folder())))
+        throw std::runtime_error("the structure update was not made");
+    return Result{static_cast<double>(timer.nsecsElapsed()) / 1e6, snapshot};
+}
+
 const Job structure100k("structure-update-100k-vs-backup", [] { return structureUpdateAt(100'000); });
+const Job wholeStructure100k("structure-update-whole-100k-vs-backup", [] { return wholeStructureUpdateAt(100'000); });
+const Job wholeStructure1m("structure-update-whole-1m-vs-backup", [] { return wholeStructureUpdateAt(1'000'000); });
 const Job structure1m("structure-update-1m-vs-backup", [] { return structureUpdateAt(1'000'000); });
 
 } // namespace
