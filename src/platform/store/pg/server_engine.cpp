@@ -274,7 +274,6 @@ auto ServerEngine::retried(const QString& sql, Work work) {
     for (;;) {
         // The count of statements done that the first of these locks makes up, once done.
         const quint64 before = link_.statementsDone() + link_.statementsAwaited();
-        const std::size_t sent = holdsWithNext_.size();
         try {
             for (const TableLock& lock : holdsWithNext_)
                 link_.send("SELECT pg_advisory_lock_shared(?::bigint)", {Decimal(numberOf(lock))});
@@ -288,7 +287,7 @@ auto ServerEngine::retried(const QString& sql, Work work) {
             // them again would take them twice, and a closing would then leave one held.
             const quint64 done = link_.statementsDone();
             const auto taken = static_cast<std::ptrdiff_t>(
-                std::min<quint64>({done > before ? done - before : 0, sent, holdsWithNext_.size()}));
+                std::min<quint64>(done > before ? done - before : 0, holdsWithNext_.size()));
             holdsWithNext_.erase(holdsWithNext_.begin(), holdsWithNext_.begin() + taken);
             if (link_.lastState() != lockRefused) {
                 dropHoldsWithNext();

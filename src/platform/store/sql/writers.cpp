@@ -238,7 +238,7 @@ protected:
         if (query.cores.size() > 1)
             grouped_.clear();
         // A recursive query's order is the order in which its rows are taken, and stays on it.
-        cores = first < query.cores.size() ? Writer::ordered(query, cores) : ordered(query, cores);
+        cores = first < query.cores.size() ? cores + orderBy(query) : ordered(query, cores);
         grouped_ = outer;
         if (query.limit)
             cores += " LIMIT " + value(*query.limit);
@@ -272,13 +272,16 @@ protected:
     }
 
     /// The query with its ORDER BY.
-    virtual QString ordered(const Query& query, const QString& unordered) {
+    virtual QString ordered(const Query& query, const QString& unordered) { return unordered + orderBy(query); }
+
+    /// The query's ORDER BY with a blank before it, or nothing.
+    QString orderBy(const Query& query) {
         if (query.orderBy.empty())
-            return unordered;
+            return {};
         QStringList terms;
         for (const OrderTerm& term : query.orderBy)
             terms << orderTerm(query, term);
-        return unordered + " ORDER BY " + terms.join(", ");
+        return " ORDER BY " + terms.join(", ");
     }
 
     virtual QString orderTerm(const Query& query, const OrderTerm& term) = 0;
@@ -658,10 +661,9 @@ protected:
     // The server works out every row of every part, and refuses a row that cannot be worked out wherever it stands.
     // The parts are worked out whole first, as they are without an order, and their rows then sorted.
     QString ordered(const Query& query, const QString& unordered) override {
-        const QString written = Writer::ordered(query, unordered);
         if (query.cores.size() < 2 || query.orderBy.empty())
-            return written;
-        return "SELECT * FROM (" + unordered + ')' + written.mid(unordered.size());
+            return Writer::ordered(query, unordered);
+        return "SELECT * FROM (" + unordered + ')' + orderBy(query);
     }
 
     // SQLite 3.40 finds its own set of one column damaged, and so the file, where an empty text and a blank, which
