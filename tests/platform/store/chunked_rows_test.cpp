@@ -97,23 +97,21 @@ TEST_F(ChunkedTimed, AClerkSavesWithinAMomentWhileALongListIsDrawnUp) {
 
     std::atomic<bool> listed = false;
     // The slowest of a clerk's saves at another station, one every 20 ms, while `goOn` holds.
-    const auto slowestSave = [&](const std::function<bool(int saves)>& goOn) {
-        std::chrono::nanoseconds slowest{0};
-        int saves = 0;
+    const auto slowestSave = [&](const std::function<bool(int made)>& goOn) {
+        std::pair<std::chrono::steady_clock::duration, int> slowest;
         std::jthread([&] {
             Store own = otherStation();
-            for (; goOn(saves); ++saves) {
-                const auto began = std::chrono::steady_clock::now();
-                Transaction transaction(own);
-                own.execute("UPDATE bill SET name = ? WHERE no = 'Z'", {QString::number(saves)});
-                transaction.commit();
-                slowest = std::max(slowest, std::chrono::steady_clock::now() - began);
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
+            slowest = slowestOfSaves(
+                [&](int save) {
+                    Transaction transaction(own);
+                    own.execute("UPDATE bill SET name = ? WHERE no = 'Z'", {QString::number(save)});
+                    transaction.commit();
+                },
+                goOn);
         }).join();
-        return std::pair{slowest, saves};
+        return slowest;
     };
-    std::pair<std::chrono::nanoseconds, int> longest;
+    std::pair<std::chrono::steady_clock::duration, int> longest;
     std::jthread clerk([&] { longest = slowestSave([&](int) { return !listed; }); });
     const ChunkedRows rows(store, {.table = "bill",
                                    .fields = {"name"},
@@ -132,7 +130,7 @@ TEST_F(ChunkedTimed, AClerkSavesWithinAMomentWhileALongListIsDrawnUp) {
         ids.push_back(rows.idAt(place));
     EXPECT_EQ(ids, whole);
     // What the machine's disk makes as many saves wait for with no reader, and a moment more, which a reader may add.
-    const std::chrono::nanoseconds alone = slowestSave([&](int saves) { return saves < longest.second; }).first;
+    const auto alone = slowestSave([&](int made) { return made < longest.second; }).first;
     EXPECT_LT(longest.first, alone + std::chrono::milliseconds(200));
 }
 

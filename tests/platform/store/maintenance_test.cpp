@@ -46,13 +46,10 @@ protected:
     /// The slowest of as many saves, one every 20 ms, with nobody else at work: what the machine makes such a save
     /// wait for at the moment, its disk shared with others. A reader may hold up a save by 0.2 s beyond it.
     std::chrono::steady_clock::duration slowestSaveAlone(int saves) {
-        std::chrono::steady_clock::duration slowest{};
         store.execute("UPDATE bill SET amount = 0");
         store.execute("DELETE FROM note");
-        for (int save = 0; save < saves; ++save) {
-            slowest = std::max(slowest, saveCountedInBoth(save));
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        const auto slowest =
+            slowestOfSaves([&](int save) { saveCountedInBoth(save); }, [&](int made) { return made < saves; }).first;
         store.execute("UPDATE bill SET amount = 0");
         store.execute("DELETE FROM note");
         return slowest;
@@ -128,12 +125,8 @@ TEST_F(MaintenanceTimed, SavesAllThroughABackupEachWaitAMomentAtMostAndTheCopyIs
                 otherStation().snapshot(path);
                 ++done;
             });
-        std::chrono::steady_clock::duration longest{};
-        int saves = 0;
-        for (; done < stations; ++saves) {
-            longest = std::max(longest, saveCountedInBoth(saves));
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        const auto [longest, saves] =
+            slowestOfSaves([&](int save) { saveCountedInBoth(save); }, [&](int) { return done < stations; });
         backingUp.clear();
         EXPECT_GT(saves, 3);
         for (const QTemporaryDir& each : backups) {

@@ -9,6 +9,8 @@
 #include <QThread>
 #include <gmock/gmock.h>
 
+#include <functional>
+
 namespace nv::test {
 
 inline TableDefinition tableOf(const QString& name, const QStringList& fields, std::vector<Tag> tags = {}) {
@@ -55,6 +57,21 @@ inline qint64 measuredRows(Store& store, const QString& table, qint64 rows) {
     while (measured() != rows && !deadline.hasExpired())
         QThread::msleep(20);
     return measured();
+}
+
+/// The slowest of a clerk's saves, made one every 20 ms for as long as `goOn` holds for the saves made so far, and
+/// how many were made.
+inline std::pair<std::chrono::steady_clock::duration, int> slowestOfSaves(const std::function<void(int save)>& save,
+                                                                          const std::function<bool(int made)>& goOn) {
+    std::chrono::steady_clock::duration slowest{};
+    int made = 0;
+    for (; goOn(made); ++made) {
+        const auto began = std::chrono::steady_clock::now();
+        save(made);
+        slowest = std::max(slowest, std::chrono::steady_clock::now() - began);
+        QThread::msleep(20);
+    }
+    return {slowest, made};
 }
 
 inline auto failsSaying(const char* words) {
