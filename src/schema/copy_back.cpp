@@ -259,12 +259,12 @@ bool hasPresentStructure(const QString& folder) {
     return true;
 }
 
-void copyBack(const QString& dataFolder, const QString& sourceFolder, const CopyBackHooks& hooks) {
+void copyBack(const QString& dataFolder, const QString& sourceFolder, const CopyBackHooks& hooks, const QString& kept) {
     requireOldTables(sourceFolder);
     StagedDatabases staged(dataFolder);
     buildInto(staged, hooks.status);
     fill(staged.folder(), sourceFolder, hooks);
-    staged.commit();
+    staged.commit(kept);
 }
 
 } // namespace nv

@@ -30,6 +30,8 @@ bool hasPresentStructure(const QString& folder);
 /// Rows keep their order and go by field name: a new field starts empty, a removed one is dropped, and a table that
 /// the source lacks stays empty. Where the source has a database of ours, DBF files of its tables are not read.
 /// A source without tables is refused, and any failure throws Error and leaves the old data, as with the builders.
-void copyBack(const QString& dataFolder, const QString& sourceFolder, const CopyBackHooks& hooks = {});
+/// The databases replaced go into `kept` where it is given, as StagedDatabases::commit() keeps them.
+void copyBack(const QString& dataFolder, const QString& sourceFolder, const CopyBackHooks& hooks = {},
+              const QString& kept = {});
 
 } // namespace nv

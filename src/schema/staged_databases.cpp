@@ -20,6 +20,10 @@ QString madeFolder(const QString& folder) {
     return folder;
 }
 
+/// In the decided folder, where the replaced databases go, relative to the data folder, which may be reached by
+/// another name at the next start.
+const QString keptName = "kept-in";
+
 /// Erases what a killed process had written aside under names that end in `ending`.
 void eraseLeftovers(const QString& dataFolder, const QString& ending) {
     for (const QFileInfo& entry : QDir(dataFolder).entryInfoList({"~*-" + ending})) {
@@ -33,12 +37,19 @@ void eraseLeftovers(const QString& dataFolder, const QString& ending) {
 /// Copies rather than moves, so that it can be cut short at any point and run again.
 void swapIn(const QString& dataFolder) {
     const QString decided = QDir(dataFolder).filePath(decidedName);
+    const QString keptIn = QDir(decided).filePath(keptName);
+    const QString kept = QFile::exists(keptIn)
+                             ? QDir::cleanPath(QDir(dataFolder).filePath(QString::fromUtf8(os::readFile(keptIn))))
+                             : QString();
     os::Replacement replacement;
     for (const DatabaseDefinition& database : officeCatalogue().databases) {
         QFile fresh(Store::fileOf(database, decided));
         if (!fresh.exists())
             continue;
         const QString target = Store::fileOf(database, dataFolder);
+        // Kept before it is replaced; a copy already there was made by a swap that was cut short.
+        if (!kept.isEmpty() && QFile::exists(target) && !QFile::exists(Store::fileOf(database, kept)))
+            os::keepCopy(target, Store::fileOf(database, kept));
         // The old file's journal would be played back into the new one.
         replacement.remove(target + "-journal");
         if (!fresh.copy(replacement.aside(target)))
@@ -62,7 +73,9 @@ StagedDatabases::StagedDatabases(const QString& dataFolder)
     folder_ = madeFolder(decision_.aside(QDir(dataFolder_).filePath(decidedName)));
 }
 
-void StagedDatabases::commit() {
+void StagedDatabases::commit(const QString& kept) {
+    if (!kept.isEmpty())
+        os::replaceFile(QDir(folder_).filePath(keptName), QDir(dataFolder_).relativeFilePath(kept).toUtf8());
     decision_.commit();
     try {
         swapIn(dataFolder_);
@@ -71,6 +84,9 @@ void StagedDatabases::commit() {
         os::Replacement withdrawal;
         withdrawal.remove(QDir(dataFolder_).filePath(decidedName));
         withdrawal.commit();
+        // Its copies may be second names of the files that stay in use, which would change with them.
+        if (!kept.isEmpty())
+            QDir(kept).removeRecursively();
         throw;
     }
 }

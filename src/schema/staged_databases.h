@@ -15,8 +15,10 @@ public:
 
     /// Where the caller makes the new files, under their usual names. A database that it leaves out is not replaced.
     const QString& folder() const { return folder_; }
-    /// Throws Error, leaving the old files.
-    void commit();
+    /// Throws Error, leaving the old files. Where `kept` is given, a folder not yet there, the databases that are
+    /// replaced go into it as they stood, also when the swap is finished at the next start: a copy that costs nothing
+    /// where the disk gives a file a second name.
+    void commit(const QString& kept = {});
 
     static bool isSwapPending(const QString& dataFolder);
 

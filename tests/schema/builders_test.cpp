@@ -1,5 +1,6 @@
 #include "platform/os/replace_file.h"
 #include "schema/data_folder.h"
+#include "schema/staged_databases.h"
 
 #include <future>
 
@@ -63,6 +64,64 @@ TEST_F(Builders, TheNextStartFinishesASwapThatWasCutShort) {
     buildAbsentDatabases(data);
     EXPECT_EQ(keys(), oldKeys);
     EXPECT_EQ(files(), before);
+}
+
+/// The first column of each row of a table in the databases kept in `folder`.
+QStringList keptColumn(const QString& folder, const QString& sql) {
+    QStringList texts;
+    for (const Row& row : Store(officeCatalogue(), folder).select(sql))
+        texts << row.at(0).text();
+    return texts;
+}
+
+TEST_F(Builders, TheReplacedDatabasesAreKeptAsTheyStoodAndApartFromTheNewOnes) {
+    addOldRows();
+    const QStringList before = files();
+    const QString kept = working.filePath("bak/20250616_103000");
+    {
+        StagedDatabases staged(data);
+        buildInto(staged);
+        staged.commit(kept);
+    }
+    EXPECT_TRUE(keys().isEmpty());
+    EXPECT_EQ(files(), before);
+    // Rows written into the new files after the swap are not in the copies.
+    open().execute("INSERT INTO ctm (ctmno) VALUES ('NEW')");
+    EXPECT_THAT(keptColumn(kept, "SELECT ctmno FROM ctm"), ElementsAre("OLD"));
+    EXPECT_THAT(keptColumn(kept, "SELECT tradeno FROM wkmsg"), ElementsAre("OLD"));
+}
+
+TEST_F(Builders, ASwapThatFailsKeepsNoCopyOfTheFilesThatStay) {
+    addOldRows();
+    const QString kept = working.filePath("bak/20250616_103000");
+    const QString messages = data + "/CR.sqlite";
+    ASSERT_TRUE(QFile::rename(messages, messages + ".kept") && QDir().mkdir(messages));
+    {
+        StagedDatabases staged(data);
+        buildInto(staged);
+        EXPECT_THROW(staged.commit(kept), Error);
+    }
+    EXPECT_FALSE(QFileInfo::exists(kept));
+    ASSERT_TRUE(QDir().rmdir(messages) && QFile::rename(messages + ".kept", messages));
+    EXPECT_EQ(keys(), oldKeys);
+}
+
+TEST_F(Builders, ASwapFinishedAtTheNextStartKeepsTheDatabasesItReplaces) {
+    addOldRows();
+    // Killed after the main database was kept and moved away, before the message database was kept.
+    {
+        Store store = open();
+        store.snapshot(data + "/rebuilt");
+        store.execute("DELETE FROM wkmsg");
+    }
+    os::replaceFile(data + "/rebuilt/kept-in", "../bak/cut");
+    os::keepCopy(data + "/ZV.sqlite", working.filePath("bak/cut/ZV.sqlite"));
+    ASSERT_TRUE(QFile::rename(data + "/ZV.sqlite", data + "/~1-ZV.sqlite"));
+
+    buildAbsentDatabases(data);
+    EXPECT_EQ(keys(), oldKeys);
+    EXPECT_THAT(keptColumn(working.filePath("bak/cut"), "SELECT ctmno FROM ctm"), ElementsAre("OLD"));
+    EXPECT_THAT(keptColumn(working.filePath("bak/cut"), "SELECT tradeno FROM wkmsg"), ElementsAre());
 }
 
 TEST_F(Builders, StartUpBuildsWhatIsAbsentAndLeavesWhatIsDamaged) {

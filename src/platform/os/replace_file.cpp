@@ -298,6 +298,27 @@ void renameFile(const QString& from, const QString& to) {
         throw FileError("無法移動檔案", from, lastError());
 }
 
+void keepCopy(const QString& from, const QString& to) {
+    if (!QDir().mkpath(QFileInfo(to).path()))
+        failToWrite(to, "無法建立資料夾");
+#ifdef _WIN32
+    const bool linked =
+        ::CreateHardLinkW(wide(QDir::toNativeSeparators(to)), wide(QDir::toNativeSeparators(from)), nullptr);
+#else
+    const bool linked = ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+#endif
+    if (linked) {
+        if (!sync(QFileInfo(to).path()))
+            failToWrite(to, lastError());
+        return;
+    }
+    // A disk without second names, such as FAT or some shares, or `to` on another disk.
+    Replacement copy;
+    if (QFile file(from); !file.copy(copy.aside(to)))
+        failToWrite(to, file.errorString());
+    copy.commit();
+}
+
 Replacement::~Replacement() {
     for (const Entry& entry : entries_)
         if (!entry.fresh.isEmpty())

@@ -59,6 +59,12 @@ private:
 /// copies: to another disk it fails. Throws FileError.
 void renameFile(const QString& from, const QString& to);
 
+/// Gives the content of the file `from` the name `to` as well, a path not yet there, whole or not at all and on the
+/// disk when it returns: where the disk allows it, as a second name of the same file, which costs nothing, and else
+/// as a copy. Only for a file that is not written again but replaced by a rename, since a change made under either
+/// name could then be a change under both. The folder of `to` is made when it is absent. Throws FileError.
+void keepCopy(const QString& from, const QString& to);
+
 /// Replaces files or folders by new ones that are first written aside. Without commit() nothing changes and what was
 /// written aside is removed.
 ///

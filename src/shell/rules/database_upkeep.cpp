@@ -5,7 +5,9 @@
 #include "platform/os/paths.h"
 #include "platform/store/presence.h"
 #include "platform/store/sql/syntax.h"
+#include "schema/builders.h"
 #include "schema/copy_back.h"
+#include "schema/staged_databases.h"
 #include "shell/rules/data_copies.h"
 
 #include <QDir>
@@ -72,15 +74,13 @@ QString sourceOf(Station& station, const UpkeepField& field) {
     return QDir::cleanPath(os::realPath(field.text, station.store().folder()));
 }
 
-/// The copies of the data that a structure update leaves: one under a dated name, which is never erased, so that no
-/// update loses rows that its source did not hold, and from `bak` the latest one in `bak` itself.
-void copyAside(Station& station, const UpkeepField& field, const UpkeepHooks& hooks) {
+/// The copy of the data that a structure update reads, from `bak`, is made in `bak` itself, where the clerk keeps
+/// the latest one.
+void copyIntoBak(Station& station, const UpkeepField& field, const UpkeepHooks& hooks) {
     if (field.isBackupFolder()) {
         tell(hooks, "資料備份中(1)......,請稍後!");
         station.store().snapshot(station.path("bak"));
     }
-    tell(hooks, "資料備份中(2)......,請稍後!");
-    station.store().snapshot(datedBackupFolder(station));
 }
 
 } // namespace
@@ -150,11 +150,18 @@ bool updateStructure(Station& station, const UpkeepField& field, const UpkeepHoo
                 return false;
         }
     }
-    copyAside(station, field, hooks);
+    copyIntoBak(station, field, hooks);
+    // The databases that the update replaces are kept under a dated name, which is never erased, so that no update
+    // loses rows that its source did not hold. They go there as they are when the new ones take their place, which
+    // on the files' disk costs no copy, and on a server they are the copy of its tables that the update works on.
+    const QString dated = datedBackupFolder(station);
+    tell(hooks, "資料備份中(2)......,請稍後!");
     const QString ownData = station.store().folder();
     station.store().whileClosed([&](const QString& data) {
         if (field.isNew()) {
-            _index(data, hooks.status);
+            StagedDatabases staged(data);
+            buildInto(staged, hooks.status);
+            staged.commit(dated);
             return;
         }
         tell(hooks, "資料回覆中請稍後!");
@@ -164,7 +171,8 @@ bool updateStructure(Station& station, const UpkeepField& field, const UpkeepHoo
                  {.status = hooks.status,
                   .progress = hooks.progress,
                   .adjustRow = hashClearPassword,
-                  .adjustedTables = tablesWithPasswords()});
+                  .adjustedTables = tablesWithPasswords()},
+                 dated);
     });
     return true;
 }

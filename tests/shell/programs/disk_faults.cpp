@@ -3,9 +3,11 @@
 // other than root.
 
 #include "platform/os/paths.h"
+#include "platform/os/replace_file.h"
 #include "platform/report/exports/exports.h"
 #include "platform/report/laying_out.h"
 #include "shell/rules/data_copies.h"
+#include "shell/rules/database_upkeep.h"
 #include "support/clerk.h"
 
 #include <QDir>
@@ -169,6 +171,49 @@ TEST_F(RestoreOnAFullDisk, ChangesNothingAndSaysWhyThenRestoresWhenThereIsRoom) 
     EXPECT_TRUE(QFileInfo(kept).isDir());
     office.restart();
     EXPECT_EQ(office.settings().variable("_xtitle").text(), "翠嶺商行");
+}
+
+/// A copy kept on another disk cannot be a second name of its file, so it is a copy of its own, whole or none.
+using AnotherDisk = MountedDisk;
+
+TEST_F(AnotherDisk, AFileKeptThereIsACopyOfItsOwnAndNoneAtAllWhereTheDiskIsFull) {
+    const QTemporaryDir here;
+    const QString original = QDir(here.path()).filePath("ZV.sqlite");
+    const QByteArray content(1 << 20, 'a');
+    os::replaceFile(original, content);
+    os::keepCopy(original, folder.filePath("kept/ZV.sqlite"));
+    os::replaceFile(original, "b");
+    EXPECT_EQ(os::readFile(folder.filePath("kept/ZV.sqlite")), content);
+
+    fill();
+    EXPECT_THAT([&] { os::keepCopy(original, folder.filePath("kept/CR.sqlite")); },
+                testing::ThrowsMessage<FileError>(testing::HasSubstr("磁碟已滿")));
+    EXPECT_THAT(QDir(folder.filePath("kept")).entryList(QDir::Files), ElementsAre("ZV.sqlite"));
+}
+
+class UpdateOnAFullDisk : public MountedDisk {
+protected:
+    UpdateOnAFullDisk() : MountedDisk("size=24m") {}
+};
+
+TEST_F(UpdateOnAFullDisk, ChangesNothingAndKeepsNoCopyThenKeepsTheOldDataWhenThereIsRoom) {
+    Office office(folder.path());
+    office.add("ctm", {{"ctmno", "OLD"}});
+    const auto datedCopies = [&] { return QDir(folder.filePath("bak")).entryList(QDir::Dirs | QDir::NoDotAndDotDot); };
+    fill();
+    EXPECT_THROW(updateStructure(office.station(), UpkeepField(office.store().folder())), Error);
+    EXPECT_THAT(datedCopies(), ElementsAre());
+    empty();
+    office.restart();
+    EXPECT_THAT(office.column("ctm", "ctmno"), ElementsAre("OLD"));
+
+    ASSERT_TRUE(updateStructure(office.station(), UpkeepField(office.store().folder())));
+    office.add("ctm", {{"ctmno", "NEW"}});
+    ASSERT_EQ(datedCopies().size(), 1);
+    Store kept(office.store().catalogue(), folder.filePath("bak/" + datedCopies()[0]));
+    const Cursor rows = kept.select("SELECT ctmno FROM ctm");
+    ASSERT_EQ(rows.count(), 1);
+    EXPECT_EQ(rows.at(0).text("ctmno"), "OLD");
 }
 
 /// The data folder mounted a second time is the same folder under a name that no spelling of a path leads back to:
