@@ -78,6 +78,27 @@ TEST_F(DatabaseUpkeep, AStructureUpdateFromTheBackupKeepsEveryRowAndCopiesTheDat
     EXPECT_EQ(rows(), allRows);
 }
 
+TEST_F(DatabaseUpkeep, AnUpdateFromTheOwnDataOrBakHashesAPasswordKeptAsTypedAndKeepsWhatItReplaces) {
+    const QStringList sources{office.store().folder(), "bak\\"};
+    for (int at = 0; at < sources.size(); ++at) {
+        const QString user = "amy" + QString::number(at);
+        office.add("usermark", {{"logno", user}, {"logid", "secret"}});
+        office.add("useritem", {{"logno", user}, {"funno", "01-01"}, {"logid", "secret"}});
+        ASSERT_THAT(office.column("usermark", "logid"), testing::Contains("secret"));
+        EXPECT_THAT(run(sources[at], "scmdbtn3"), ElementsAre("資料結構更新完成")) << sources[at].toStdString();
+        EXPECT_EQ(rows(), allRows);
+        for (const QString& hash : office.column("usermark", "logid"))
+            EXPECT_TRUE(passwordMatches("secret", hash)) << hash.toStdString();
+        EXPECT_THAT(office.column("useritem", "logid"), testing::Each(QString()));
+
+        const QStringList dated = QDir(office.folder() + "/bak").entryList({"20250616_1030*"}, QDir::Dirs);
+        ASSERT_EQ(dated.size(), at + 1);
+        Store kept(officeCatalogue(), office.folder() + "/bak/" + dated.last());
+        EXPECT_EQ(kept.selectValue("SELECT count(*) FROM ctm").integer(), 2);
+        EXPECT_EQ(kept.selectValue("SELECT count(*) FROM usermark WHERE logid = 'secret'").integer(), 1);
+    }
+}
+
 TEST_F(DatabaseUpkeep, TheProgressShowsItsShareRightAlignedInFourCharacters) {
     auto form = clerk.ask("autondx", request);
     auto* bar = form.form().findChild<QProgressBar*>();

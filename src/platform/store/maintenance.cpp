@@ -8,6 +8,7 @@
 #include "platform/store/pg/server_engine.h"
 #include "platform/store/store_state.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -47,14 +48,22 @@ void Store::snapshot(const QString& folder) {
     requireNoTransaction(*this);
     if (os::isSamePlace(folder, this->folder()))
         throw StoreError("不能備份到資料所在的資料夾");
-    engine().snapshot(folder);
+    const bool isNew = !QFileInfo::exists(folder);
+    try {
+        engine().snapshot(folder);
+    } catch (...) {
+        // A copy that failed leaves no folder of its own behind, which would stand for a copy made.
+        if (isNew)
+            QDir().rmdir(folder);
+        throw;
+    }
 }
 
-void Store::replaceWithFiles(const QString& folder) {
+void Store::replaceWithFiles(const QString& folder, const std::function<void(int tablesDone, int tables)>& progress) {
     requireNoTransaction(*this);
     if (state_->server) {
         checkCopies(catalogue(), folder);
-        dynamic_cast<pg::ServerEngine&>(engine()).load(folder);
+        dynamic_cast<pg::ServerEngine&>(engine()).load(folder, progress);
         return;
     }
     if (os::isSamePlace(folder, this->folder()))
@@ -71,6 +80,12 @@ void Store::replaceWithFiles(const QString& folder) {
         }
         replacement.commit();
     });
+    if (progress) {
+        int tables = 0;
+        for (const DatabaseDefinition& database : catalogue().databases)
+            tables += static_cast<int>(database.tables.size());
+        progress(tables, tables);
+    }
 }
 
 void Store::reindex() {
@@ -95,7 +110,8 @@ void Store::whileClosed(const std::function<void(const QString& folder)>& work) 
         QTemporaryDir files;
         if (!files.isValid())
             throw StoreError("無法建立暫存資料夾: " + files.errorString());
-        engine().snapshot(files.path());
+        // The work reads every row of the copy, and a copy of it that is kept is checked whole should it be restored.
+        dynamic_cast<pg::ServerEngine&>(engine()).snapshot(files.path(), pg::ServerEngine::Sealing::Unsealed);
         // Closed to this station's own use meanwhile, as files would be; the connection keeps the others out.
         std::unique_ptr<sql::Engine> closed = std::move(state_->engine);
         const auto reopen = qScopeGuard([&] { state_->engine = std::move(closed); });

@@ -266,8 +266,11 @@ public:
     /// Files of the same names are replaced only when every copy is whole and sound.
     void snapshot(const QString& folder);
     /// Replaces every database with the one in its SQLite file in `folder`, all or none, as whileClosed() would.
-    /// The caller holds an ExclusiveUse. For files, `folder` must be another than the data folder.
-    void replaceWithFiles(const QString& folder);
+    /// The caller holds an ExclusiveUse. For files, `folder` must be another than the data folder. A server takes
+    /// the rows of each table of the catalogue by field name into tables made anew, as the files give them, and
+    /// `progress` is told of it before the first table with 0 and after each one; files are copied whole, and it
+    /// is told once at the end.
+    void replaceWithFiles(const QString& folder, const std::function<void(int tablesDone, int tables)>& progress = {});
     /// Builds every index afresh.
     void reindex();
     /// Gives back the room of deleted rows. Row ids stay.

@@ -3,6 +3,7 @@
 #include "core/passwords.h"
 #include "core/station.h"
 #include "platform/os/paths.h"
+#include "platform/os/replace_file.h"
 #include "platform/store/presence.h"
 #include "platform/store/sql/syntax.h"
 #include "schema/builders.h"
@@ -11,6 +12,7 @@
 #include "shell/rules/data_copies.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace nv {
 namespace {
@@ -63,6 +65,31 @@ void hashClearPassword(const QString& table, Row& row) {
 }
 
 namespace {
+
+/// Hashes the passwords of rows that came back without passing hashClearPassword(), each table in a transaction.
+void hashClearPasswordsIn(Store& store) {
+    for (const QString& table : tablesWithPasswords()) {
+        Transaction transaction(store);
+        for (Row row : store.select("SELECT * FROM " + store.catalogue().table(table).name)) {
+            hashClearPassword(table, row);
+            if (row.isChanged("logid"))
+                store.update(table, row);
+        }
+        transaction.commit();
+    }
+}
+
+/// Copies the database files of `from` into `to`, a folder not yet there, whole or not at all.
+void copyDatabases(const Catalogue& catalogue, const QString& from, const QString& to) {
+    os::Replacement copy;
+    const QString made = copy.aside(to);
+    if (!QDir().mkpath(made))
+        throw FileError("無法建立資料夾", made);
+    for (const DatabaseDefinition& database : catalogue.databases)
+        if (QFile file(Store::fileOf(database, from)); !file.copy(Store::fileOf(database, made)))
+            throw os::writeFailure(Store::fileOf(database, to), file.errorString());
+    copy.commit();
+}
 
 /// The source folder of a refill.
 QString sourceOf(Station& station, const UpkeepField& field) {
@@ -156,8 +183,22 @@ bool updateStructure(Station& station, const UpkeepField& field, const UpkeepHoo
     // on the files' disk costs no copy, and on a server they are the copy of its tables that the update works on.
     const QString dated = datedBackupFolder(station);
     tell(hooks, "資料備份中(2)......,請稍後!");
-    const QString ownData = station.store().folder();
-    station.store().whileClosed([&](const QString& data) {
+    Store& store = station.store();
+    if (store.server() && (fromServer || field.isBackupFolder())) {
+        // A copy of the server's own tables is made in this version's structure, so the server takes its rows back
+        // into tables made anew by field name, as a copy into new databases would, and no copy of every row is made
+        // on the station between. The rows keep their ids.
+        if (field.isBackupFolder())
+            copyDatabases(store.catalogue(), station.path("bak"), dated);
+        else
+            store.snapshot(dated);
+        tell(hooks, "資料回覆中請稍後!");
+        store.replaceWithFiles(dated, hooks.progress);
+        hashClearPasswordsIn(store);
+        return true;
+    }
+    const QString ownData = store.folder();
+    store.whileClosed([&](const QString& data) {
         if (field.isNew()) {
             StagedDatabases staged(data);
             buildInto(staged, hooks.status);

@@ -148,7 +148,7 @@ void ServerEngine::CopySender::finish() {
         sending_.get();
 }
 
-void ServerEngine::snapshot(const QString& folder) {
+void ServerEngine::snapshot(const QString& folder, Sealing sealing) {
     os::Replacement replacement;
     QStringList copies;
     // One snapshot of the server for every table: the databases as they stood when it began.
@@ -175,7 +175,7 @@ void ServerEngine::snapshot(const QString& folder) {
         throw;
     }
     // Sealed as found, so that a restore of the copy needs only to read it.
-    for (qsizetype at = 0; at < copies.size(); ++at) {
+    for (qsizetype at = 0; sealing == Sealing::Sealed && at < copies.size(); ++at) {
         const std::optional<quint64> seal =
             DatabaseFile(copies[at])
                 .checkCopy(&catalogue_.databases[static_cast<std::size_t>(at)], DatabaseFile::FaultyValue::Noted);
@@ -229,9 +229,18 @@ void ServerEngine::copyInto(const QString& schema, const TableDefinition& table,
     flush();
 }
 
-void ServerEngine::load(const QString& folder) {
-    for (const DatabaseDefinition& database : catalogue_.databases)
+void ServerEngine::load(const QString& folder, const std::function<void(int tablesDone, int tables)>& progress) {
+    int tables = 0;
+    for (const DatabaseDefinition& database : catalogue_.databases) {
         DatabaseFile::requireContent(Store::fileOf(database, folder));
+        tables += static_cast<int>(database.tables.size());
+    }
+    int done = 0;
+    const auto tell = [&] {
+        if (progress)
+            progress(done, tables);
+    };
+    tell();
     // A measure still to come of the tables to be dropped would hold up their drop.
     measurer_.forgetPending();
     begin();
@@ -256,6 +265,8 @@ void ServerEngine::load(const QString& folder) {
             CopySender sender(link_);
             for (const TableDefinition& table : database.tables) {
                 copyInto(schema, table, file, sender);
+                ++done;
+                tell();
                 for (const ServerIndex& index : indexesOf(schema, table))
                     completed << index.creation;
                 // New rows go on after the highest id, as they would have in the file.
@@ -280,11 +291,11 @@ void ServerEngine::load(const QString& folder) {
     // its measures of the values come from an ANALYZE, which would otherwise wait for its own daemon. That takes it
     // seconds, which no clerk waits for: they are taken on a connection of their own. That the rows are visible, by
     // which it reads a row's key from an index alone, the frozen copy has told it already.
-    QStringList tables;
+    QStringList made;
     for (const DatabaseDefinition& database : catalogue_.databases)
         for (const TableDefinition& table : database.tables)
-            tables << tableIn(schemaOf(database), table);
-    measurer_.renewed(tables);
+            made << tableIn(schemaOf(database), table);
+    measurer_.renewed(made);
 }
 
 } // namespace nv::pg

@@ -48,7 +48,10 @@ public:
     QString inBig5Order(const QString& term) const override;
     bool testsRowlessConditionsFirst() const override { return true; }
     /// Writes each database as a SQLite file, all as they stood at one moment.
-    void snapshot(const QString& folder) override;
+    void snapshot(const QString& folder) override { snapshot(folder, Sealing::Sealed); }
+    /// A copy that is worked on at once need not be checked and sealed for a restore, which checks an unsealed file.
+    enum class Sealing { Sealed, Unsealed };
+    void snapshot(const QString& folder, Sealing sealing);
     void reindex() override;
     void pack() override;
     void setLockPolicy(const sql::LockPolicy& policy) override;
@@ -61,8 +64,9 @@ public:
     void guard(std::span<const sql::LockRequest> locks, const QString& message) override;
     bool isInTheWay(std::span<const sql::LockRequest> locks) override;
 
-    /// Replaces every database with the tables of its SQLite file in `folder`, in one transaction.
-    void load(const QString& folder);
+    /// Replaces every database with the tables of its SQLite file in `folder`, in one transaction, telling
+    /// `progress` of each table as Store::replaceWithFiles() does.
+    void load(const QString& folder, const std::function<void(int tablesDone, int tables)>& progress = {});
     Occupancy& occupancy() { return occupancy_; }
 
 private:
