@@ -4,15 +4,20 @@
 #include "schema/schema.h"
 #include "shell/rules/database_upkeep.h"
 #include "support/clerk.h"
+#include "support/processes.h"
 #include "support/programs.h"
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProcess>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QThread>
 #include <gmock/gmock.h>
+
+#include <thread>
 
 namespace nv::test {
 namespace {
@@ -97,6 +102,86 @@ TEST_F(DatabaseUpkeep, AnUpdateFromTheOwnDataOrBakHashesAPasswordKeptAsTypedAndK
         EXPECT_EQ(kept.selectValue("SELECT count(*) FROM ctm").integer(), 2);
         EXPECT_EQ(kept.selectValue("SELECT count(*) FROM usermark WHERE logid = 'secret'").integer(), 1);
     }
+}
+
+TEST(StructureUpdate, KilledAtAnyMomentItLosesNoRowAndEachCopyItKeepsStandsApartFromTheData) {
+    NV_LINUX_ONLY("a child that a death test starts on Windows runs the test again, in a temporary folder of its own");
+    // An office of its own, which no station of this process holds while a child process updates it.
+    const QTemporaryDir place;
+    auto station = std::make_unique<Office>(place.path());
+    const std::shared_ptr<ServerDatabase> database = station->leaveServer();
+    station->add("ctm", {{"ctmno", "OLD"}});
+    station->add("ctm", {{"ctmno", "NEW"}});
+    const auto updateIn = [&](Office& office) {
+        if (!updateStructure(office.station(), UpkeepField(office.store().folder())))
+            throw std::runtime_error("the update was not made");
+    };
+
+    // How long a whole update takes in a child process, to spread the kills by it.
+    station.reset();
+    const auto timedUpdate = [&] {
+        Office child(place.path(), database);
+        QElapsedTimer clock;
+        clock.start();
+        updateIn(child);
+        os::replaceFile(place.path() + "/lasting.txt", QByteArray::number(clock.elapsed()));
+        dieAtOnce();
+    };
+    EXPECT_EXIT(timedUpdate(), diedAtOnce(), "");
+    const qint64 lasting = std::max<qint64>(os::readFile(place.path() + "/lasting.txt").toLongLong(), 20);
+
+    // Spread over its second half and a little beyond, where the copies are kept and the new files swapped in.
+    constexpr int kills = 12;
+    int copies = 0;
+    for (int kill = 0; kill < kills; ++kill) {
+        // The last is killed only once it has finished: a busy machine may draw an update out past every delay.
+        const bool killedMidway = kill < kills - 1;
+        const auto delay = std::chrono::microseconds(lasting * 1000 * (kills + kill) / (2 * kills - 4));
+        station.reset();
+        const auto updateUntilKilled = [&] {
+            Office child(place.path(), database);
+            if (killedMidway)
+                std::thread([delay] {
+                    std::this_thread::sleep_for(delay);
+                    dieAtOnce();
+                }).detach();
+            updateIn(child);
+            dieAtOnce();
+        };
+        EXPECT_EXIT(updateUntilKilled(), diedAtOnce(), "");
+        // The next start, once a server has seen that the killed station is gone.
+        QElapsedTimer waited;
+        waited.start();
+        while (!station) {
+            try {
+                station = std::make_unique<Office>(place.path(), database);
+            } catch (const StoreError&) {
+                if (waited.elapsed() > 10'000)
+                    throw;
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        }
+        SCOPED_TRACE(QString("killed after %1 us").arg(delay.count()).toStdString());
+        EXPECT_THAT(station->column("ctm", "ctmno"), ElementsAre("OLD", "NEW"));
+        // A row saved now reaches no copy: none shares a file with the data.
+        station->add("ctm", {{"ctmno", "LATER"}});
+        copies = 0;
+        for (const QFileInfo& dated : QDir(place.path() + "/bak").entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            // The copies of both databases, or none where the kill came before the decision.
+            EXPECT_EQ(QFile::exists(dated.filePath() + "/ZV.sqlite"), QFile::exists(dated.filePath() + "/CR.sqlite"));
+            if (!QFile::exists(dated.filePath() + "/ZV.sqlite"))
+                continue;
+            Store kept(officeCatalogue(), dated.filePath());
+            QStringList codes;
+            for (const Row& row : kept.select("SELECT ctmno FROM ctm ORDER BY rid"))
+                codes << row.text("ctmno");
+            EXPECT_THAT(codes, ElementsAre("OLD", "NEW")) << dated.fileName().toStdString();
+            ++copies;
+        }
+        station->store().execute("DELETE FROM ctm WHERE ctmno = 'LATER'");
+    }
+    // The timed update's and the last one's at least.
+    EXPECT_GE(copies, 2);
 }
 
 TEST_F(DatabaseUpkeep, TheProgressShowsItsShareRightAlignedInFourCharacters) {
