@@ -179,9 +179,7 @@ QStringList takeOutIndexes(Store& store) {
 }
 
 void fill(const QString& stagedFolder, const QString& sourceFolder, const CopyBackHooks& hooks) {
-    int tables = 0;
-    for (const DatabaseDefinition& database : officeCatalogue().databases)
-        tables += std::ssize(database.tables);
+    const int tables = officeCatalogue().tableCount();
     int done = 0;
     const auto showProgress = [&] {
         if (hooks.progress)

@@ -298,6 +298,17 @@ void renameFile(const QString& from, const QString& to) {
         throw FileError("無法移動檔案", from, lastError());
 }
 
+void intoFolder(const QString& folder, const std::function<void()>& make) {
+    const bool isNew = !QFileInfo::exists(folder);
+    try {
+        make();
+    } catch (...) {
+        if (isNew)
+            QDir().rmdir(folder);
+        throw;
+    }
+}
+
 void keepCopy(const QString& from, const QString& to) {
     if (!QDir().mkpath(QFileInfo(to).path()))
         failToWrite(to, "無法建立資料夾");

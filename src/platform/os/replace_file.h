@@ -65,6 +65,10 @@ void renameFile(const QString& from, const QString& to);
 /// name could then be a change under both. The folder of `to` is made when it is absent. Throws FileError.
 void keepCopy(const QString& from, const QString& to);
 
+/// Runs `make`, which writes into `folder` and makes it where it is absent. Where `make` fails, a folder that it made
+/// and left empty goes again, since it would stand for something made.
+void intoFolder(const QString& folder, const std::function<void()>& make);
+
 /// Replaces files or folders by new ones that are first written aside. Without commit() nothing changes and what was
 /// written aside is removed.
 ///

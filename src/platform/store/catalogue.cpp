@@ -28,6 +28,13 @@ bool TableDefinition::isKey(const QString& field) const {
     return std::ranges::any_of(tags, holds) || std::ranges::any_of(extraIndexes, holds);
 }
 
+int Catalogue::tableCount() const {
+    int tables = 0;
+    for (const DatabaseDefinition& database : databases)
+        tables += static_cast<int>(database.tables.size());
+    return tables;
+}
+
 const TableDefinition* Catalogue::findTable(const QString& name) const {
     return findNamed(*this, &DatabaseDefinition::tables, name);
 }

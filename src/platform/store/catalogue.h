@@ -63,6 +63,8 @@ struct Catalogue {
     std::vector<DatabaseDefinition> databases;
 
     const TableDefinition* findTable(const QString& name) const;
+    /// The tables of every database.
+    int tableCount() const;
     const ViewDefinition* findView(const QString& name) const;
     /// These throw Error for a name that is not there, which makes them the check for names bound for SQL.
     const TableDefinition& table(const QString& name) const;

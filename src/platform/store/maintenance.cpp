@@ -6,9 +6,9 @@
 #include "platform/store/pg/definitions.h"
 #include "platform/store/pg/rows.h"
 #include "platform/store/pg/server_engine.h"
+#include "platform/store/store_copy.h"
 #include "platform/store/store_state.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -48,15 +48,7 @@ void Store::snapshot(const QString& folder) {
     requireNoTransaction(*this);
     if (os::isSamePlace(folder, this->folder()))
         throw StoreError("不能備份到資料所在的資料夾");
-    const bool isNew = !QFileInfo::exists(folder);
-    try {
-        engine().snapshot(folder);
-    } catch (...) {
-        // A copy that failed leaves no folder of its own behind, which would stand for a copy made.
-        if (isNew)
-            QDir().rmdir(folder);
-        throw;
-    }
+    os::intoFolder(folder, [&] { engine().snapshot(folder); });
 }
 
 void Store::replaceWithFiles(const QString& folder, const std::function<void(int tablesDone, int tables)>& progress) {
@@ -69,23 +61,9 @@ void Store::replaceWithFiles(const QString& folder, const std::function<void(int
     if (os::isSamePlace(folder, this->folder()))
         throw StoreError("不能以資料夾自己的資料取代它");
     checkCopies(catalogue(), folder);
-    whileClosed([&](const QString& data) {
-        os::Replacement replacement;
-        for (const DatabaseDefinition& database : catalogue().databases) {
-            const QString target = fileOf(database, data);
-            // A journal left by the old file would be played into the new one.
-            replacement.remove(target + "-journal");
-            if (QFile copy(fileOf(database, folder)); !copy.copy(replacement.aside(target)))
-                throw StoreError(QString("無法複製資料檔 %1: %2").arg(copy.fileName(), copy.errorString()));
-        }
-        replacement.commit();
-    });
-    if (progress) {
-        int tables = 0;
-        for (const DatabaseDefinition& database : catalogue().databases)
-            tables += static_cast<int>(database.tables.size());
-        progress(tables, tables);
-    }
+    whileClosed([&](const QString& data) { replaceDatabaseFiles(catalogue(), folder, data); });
+    if (progress)
+        progress(catalogue().tableCount(), catalogue().tableCount());
 }
 
 void Store::reindex() {

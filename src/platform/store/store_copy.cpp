@@ -7,22 +7,20 @@
 #include <QTemporaryDir>
 
 namespace nv {
-namespace {
 
-/// The files of `copies` in place of those in `folder`, all of them or none.
-void replaceFiles(const Catalogue& catalogue, const QString& copies, const QString& folder) {
-    os::Replacement replacement;
-    for (const DatabaseDefinition& database : catalogue.databases) {
-        const QString target = Store::fileOf(database, folder);
-        // A journal left by the old file would be played into the new one.
-        replacement.remove(target + "-journal");
-        if (QFile copy(Store::fileOf(database, copies)); !copy.copy(replacement.aside(target)))
-            throw StoreError(QString("無法複製資料檔 %1: %2").arg(copy.fileName(), copy.errorString()));
-    }
-    replacement.commit();
+void replaceDatabaseFiles(const Catalogue& catalogue, const QString& copies, const QString& folder) {
+    os::intoFolder(folder, [&] {
+        os::Replacement replacement;
+        for (const DatabaseDefinition& database : catalogue.databases) {
+            const QString target = Store::fileOf(database, folder);
+            // A journal left by the old file would be played into the new one.
+            replacement.remove(target + "-journal");
+            if (QFile copy(Store::fileOf(database, copies)); !copy.copy(replacement.aside(target)))
+                throw StoreError(QString("無法複製資料檔 %1: %2").arg(copy.fileName(), copy.errorString()));
+        }
+        replacement.commit();
+    });
 }
-
-} // namespace
 
 void copyStore(Store& from, const QString& folder, const std::optional<ServerAddress>& server) {
     QTemporaryDir copies;
@@ -30,7 +28,7 @@ void copyStore(Store& from, const QString& folder, const std::optional<ServerAdd
         throw StoreError("無法建立暫存資料夾: " + copies.errorString());
     from.snapshot(copies.path());
     if (!server)
-        return replaceFiles(from.catalogue(), copies.path(), folder);
+        return replaceDatabaseFiles(from.catalogue(), copies.path(), folder);
     replaceOnServer(from.catalogue(), copies.path(), folder, *server);
 }
 

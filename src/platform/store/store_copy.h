@@ -10,6 +10,11 @@ namespace nv {
 /// server's schemas; nobody may use the files meanwhile.
 void copyStore(Store& from, const QString& folder, const std::optional<ServerAddress>& server);
 
+/// Puts the database files in `copies` in place of those in `folder`, all of them or none, and a journal left beside
+/// an old one goes. A folder that is absent is made, and goes again when the copy fails. Nobody may use the files
+/// meanwhile. Throws StoreError.
+void replaceDatabaseFiles(const Catalogue& catalogue, const QString& copies, const QString& folder);
+
 /// Puts the database files in `copies` in place of the same databases on `server`, made there when absent, at once.
 /// Throws StoreError while another station uses them.
 void replaceOnServer(const Catalogue& catalogue, const QString& copies, const QString& folder,

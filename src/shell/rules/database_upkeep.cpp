@@ -3,16 +3,15 @@
 #include "core/passwords.h"
 #include "core/station.h"
 #include "platform/os/paths.h"
-#include "platform/os/replace_file.h"
 #include "platform/store/presence.h"
 #include "platform/store/sql/syntax.h"
+#include "platform/store/store_copy.h"
 #include "schema/builders.h"
 #include "schema/copy_back.h"
 #include "schema/staged_databases.h"
 #include "shell/rules/data_copies.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace nv {
 namespace {
@@ -77,18 +76,6 @@ void hashClearPasswordsIn(Store& store) {
         }
         transaction.commit();
     }
-}
-
-/// Copies the database files of `from` into `to`, a folder not yet there, whole or not at all.
-void copyDatabases(const Catalogue& catalogue, const QString& from, const QString& to) {
-    os::Replacement copy;
-    const QString made = copy.aside(to);
-    if (!QDir().mkpath(made))
-        throw FileError("無法建立資料夾", made);
-    for (const DatabaseDefinition& database : catalogue.databases)
-        if (QFile file(Store::fileOf(database, from)); !file.copy(Store::fileOf(database, made)))
-            throw os::writeFailure(Store::fileOf(database, to), file.errorString());
-    copy.commit();
 }
 
 /// The source folder of a refill.
@@ -189,7 +176,7 @@ bool updateStructure(Station& station, const UpkeepField& field, const UpkeepHoo
         // into tables made anew by field name, as a copy into new databases would, and no copy of every row is made
         // on the station between. The rows keep their ids.
         if (field.isBackupFolder())
-            copyDatabases(store.catalogue(), station.path("bak"), dated);
+            replaceDatabaseFiles(store.catalogue(), station.path("bak"), dated);
         else
             store.snapshot(dated);
         tell(hooks, "資料回覆中請稍後!");

@@ -230,11 +230,9 @@ void ServerEngine::copyInto(const QString& schema, const TableDefinition& table,
 }
 
 void ServerEngine::load(const QString& folder, const std::function<void(int tablesDone, int tables)>& progress) {
-    int tables = 0;
-    for (const DatabaseDefinition& database : catalogue_.databases) {
+    for (const DatabaseDefinition& database : catalogue_.databases)
         DatabaseFile::requireContent(Store::fileOf(database, folder));
-        tables += static_cast<int>(database.tables.size());
-    }
+    const int tables = catalogue_.tableCount();
     int done = 0;
     const auto tell = [&] {
         if (progress)
