@@ -2,6 +2,7 @@
 #include "platform/os/replace_file.h"
 #include "shell/rules/data_copies.h"
 #include "support/clerk.h"
+#include "support/killed_runs.h"
 #include "support/processes.h"
 #include "support/programs.h"
 #include "support/rows.h"
@@ -9,11 +10,8 @@
 
 #include "core/version.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
-
-#include <thread>
 
 namespace nv::test {
 namespace {
@@ -374,16 +372,7 @@ TEST_F(DataCopies, ARestoreKilledAtAnyMomentLeavesTheOfficeWhollyBeforeOrWhollyA
 
     // How long a whole restore takes in a child process, to spread the kills over it and a little beyond.
     station.reset();
-    const auto timedRestore = [&] {
-        Office child(place.path(), database);
-        QElapsedTimer clock;
-        clock.start();
-        restoreIn(child);
-        os::replaceFile(place.path() + "/lasting.txt", QByteArray::number(clock.elapsed()));
-        dieAtOnce();
-    };
-    EXPECT_EXIT(timedRestore(), diedAtOnce(), "");
-    const qint64 lasting = std::max<qint64>(os::readFile(place.path() + "/lasting.txt").toLongLong(), 20);
+    const qint64 lasting = millisecondsInAChild(place.path(), database, restoreIn);
     station = std::make_unique<Office>(place.path(), database);
     makeBefore();
 
@@ -395,29 +384,8 @@ TEST_F(DataCopies, ARestoreKilledAtAnyMomentLeavesTheOfficeWhollyBeforeOrWhollyA
         const bool killedMidway = kill < kills - 1;
         const auto delay = std::chrono::microseconds(lasting * 1000 * kill / (kills - 2));
         station.reset();
-        const auto restoreUntilKilled = [&] {
-            Office child(place.path(), database);
-            if (killedMidway)
-                std::thread([delay] {
-                    std::this_thread::sleep_for(delay);
-                    dieAtOnce();
-                }).detach();
-            restoreIn(child);
-            dieAtOnce();
-        };
-        EXPECT_EXIT(restoreUntilKilled(), diedAtOnce(), "");
-        // The next start, once a server has seen that the killed station is gone.
-        QElapsedTimer waited;
-        waited.start();
-        while (!station) {
-            try {
-                station = std::make_unique<Office>(place.path(), database);
-            } catch (const StoreError&) {
-                if (waited.elapsed() > 10'000)
-                    throw;
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-        }
+        station = startAfterAKilledChild(place.path(), database, restoreIn,
+                                         killedMidway ? std::optional(delay) : std::nullopt);
         const QStringList found = station->column("ctm", "ctmno");
         const QString title = station->settings().variable("_xtitle").text();
         SCOPED_TRACE(

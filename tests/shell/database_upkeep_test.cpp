@@ -4,11 +4,11 @@
 #include "schema/schema.h"
 #include "shell/rules/database_upkeep.h"
 #include "support/clerk.h"
-#include "support/processes.h"
+#include "support/killed_runs.h"
 #include "support/programs.h"
+#include "support/systems.h"
 
 #include <QAbstractButton>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QProcess>
 #include <QProgressBar>
@@ -16,8 +16,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <gmock/gmock.h>
-
-#include <thread>
 
 namespace nv::test {
 namespace {
@@ -119,16 +117,7 @@ TEST(StructureUpdate, KilledAtAnyMomentItLosesNoRowAndEachCopyItKeepsStandsApart
 
     // How long a whole update takes in a child process, to spread the kills by it.
     station.reset();
-    const auto timedUpdate = [&] {
-        Office child(place.path(), database);
-        QElapsedTimer clock;
-        clock.start();
-        updateIn(child);
-        os::replaceFile(place.path() + "/lasting.txt", QByteArray::number(clock.elapsed()));
-        dieAtOnce();
-    };
-    EXPECT_EXIT(timedUpdate(), diedAtOnce(), "");
-    const qint64 lasting = std::max<qint64>(os::readFile(place.path() + "/lasting.txt").toLongLong(), 20);
+    const qint64 lasting = millisecondsInAChild(place.path(), database, updateIn);
 
     // Spread over its second half and a little beyond, where the copies are kept and the new files swapped in.
     constexpr int kills = 12;
@@ -138,29 +127,8 @@ TEST(StructureUpdate, KilledAtAnyMomentItLosesNoRowAndEachCopyItKeepsStandsApart
         const bool killedMidway = kill < kills - 1;
         const auto delay = std::chrono::microseconds(lasting * 1000 * (kills + kill) / (2 * kills - 4));
         station.reset();
-        const auto updateUntilKilled = [&] {
-            Office child(place.path(), database);
-            if (killedMidway)
-                std::thread([delay] {
-                    std::this_thread::sleep_for(delay);
-                    dieAtOnce();
-                }).detach();
-            updateIn(child);
-            dieAtOnce();
-        };
-        EXPECT_EXIT(updateUntilKilled(), diedAtOnce(), "");
-        // The next start, once a server has seen that the killed station is gone.
-        QElapsedTimer waited;
-        waited.start();
-        while (!station) {
-            try {
-                station = std::make_unique<Office>(place.path(), database);
-            } catch (const StoreError&) {
-                if (waited.elapsed() > 10'000)
-                    throw;
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-        }
+        station = startAfterAKilledChild(place.path(), database, updateIn,
+                                         killedMidway ? std::optional(delay) : std::nullopt);
         SCOPED_TRACE(QString("killed after %1 us").arg(delay.count()).toStdString());
         EXPECT_THAT(station->column("ctm", "ctmno"), ElementsAre("OLD", "NEW"));
         // A row saved now reaches no copy: none shares a file with the data.
